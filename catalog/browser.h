@@ -1,0 +1,13 @@
+// The rows of one directory listing, as the browse list shows them.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace catalog {
+
+// Indices of the records of the listing of CurrentPath: from LocateDirectory's start, hopping
+// along Next, up to the end record; the record at RecordCount is never listed.
+std::vector<std::int32_t> listCurrentDirectory();
+
+}  // namespace catalog

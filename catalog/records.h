@@ -1,0 +1,91 @@
+// The record table of the open catalog, the browser's position in it, and the path walk.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace catalog {
+
+// A text of at most N bytes; assigning a longer one keeps its first N bytes, silently.
+template <std::size_t N>
+class FixedText {
+ public:
+  FixedText() = default;
+  FixedText(std::string_view text) { assign(text); }  // NOLINT: assignment from text is the point
+  FixedText &operator=(std::string_view text) {
+    assign(text);
+    return *this;
+  }
+  void assign(std::string_view text) {
+    m_length = static_cast<std::uint8_t>(text.size() < N ? text.size() : N);
+    text.copy(m_bytes, m_length);
+  }
+  std::string_view view() const { return {m_bytes, m_length}; }
+  std::string str() const { return std::string(view()); }
+  bool empty() const { return m_length == 0; }
+  std::size_t size() const { return m_length; }
+  char front() const { return m_bytes[0]; }
+  static constexpr std::size_t capacity() { return N; }
+  friend bool operator==(const FixedText &a, std::string_view b) { return a.view() == b; }
+
+ private:
+  char m_bytes[N] = {};
+  std::uint8_t m_length = 0;
+};
+
+struct TRec {
+  std::string Name;     // the entry's name; a directory's in "[" and "]"; empty in an end record
+  FixedText<11> Size;   // the size line, or "<DIR>" for a directory
+  FixedText<19> Date;   // the date-time line
+  FixedText<5> Attr;    // the attribute letters; four blanks in an end record
+  std::int32_t Next = 0;  // index of the record after this entry and its whole subtree
+};
+
+// The directory test: an Attr that is not empty and begins with the letter d.
+inline bool isDirectory(const TRec &r) { return !r.Attr.empty() && r.Attr.front() == 'd'; }
+inline bool isEndRecord(const TRec &r) { return r.Name.empty(); }
+
+constexpr std::int32_t kRecordCapacity = 80000;
+
+// 80000 records indexed 1 to 80000, allocated once; never cleared between loads.
+class RecordTable {
+ public:
+  RecordTable() : m_records(new TRec[kRecordCapacity]) {}
+  TRec &operator[](std::int32_t index) { return m_records[index - 1]; }
+  const TRec &operator[](std::int32_t index) const { return m_records[index - 1]; }
+  static constexpr std::int32_t capacity() { return kRecordCapacity; }
+
+ private:
+  std::unique_ptr<TRec[]> m_records;
+};
+
+extern RecordTable Records;
+extern std::int32_t RecordCount;   // records filled by the latest load; the last one's index
+extern std::string CurrentPath;    // the browser's directory: "" or "DIR\SUB\" (bytes)
+
+struct Location {
+  std::int32_t start;       // first record of the listing of CurrentPath, or 1 when not found
+  std::string TrackedPath;  // the path the walk reached when it stopped
+};
+
+// The walk from record 1 to the listing of CurrentPath (one pass, one comparison per record).
+Location LocateDirectory();
+
+// The tracking step that the walk and the search apply to every record they pass.
+inline void trackRecord(const TRec &r, std::string &trackedPath);
+
+// Moves a path one level up: "DIR\SUB\" -> "DIR\", "DIR\" -> "", "DIR\SUB" -> "DIR\".
+void CutLastDir(std::string &path);
+
+inline void trackRecord(const TRec &r, std::string &trackedPath) {
+  if (isDirectory(r)) {
+    trackedPath.append(r.Name, 1, r.Name.size() >= 2 ? r.Name.size() - 2 : 0);
+    trackedPath.push_back('\\');
+  }
+  if (isEndRecord(r)) CutLastDir(trackedPath);
+}
+
+}  // namespace catalog

@@ -1,0 +1,15 @@
+// The star pattern test of the name search.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace catalog {
+
+// Upper-cases the letters a to z only; every other byte is kept.
+std::string UpperStr(std::string_view s);
+
+// The star pattern test; both arguments are already upper-cased.
+bool MatchName(std::string_view pattern, std::string_view name);
+
+}  // namespace catalog

@@ -1,0 +1,19 @@
+// The catalog files of a directory and their header lines.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <utility>
+
+namespace catalog {
+
+// Calls `found` with the name of every catalog file (ending in ".cd", not a directory) in `dir`,
+// hidden, system and read-only files included, in the order the directory gives them.
+// A directory that cannot be read finds nothing.
+void forEachCatalogFile(const std::string &dir, const std::function<void(const std::string &fileName)> &found);
+
+// The first two lines (description, owner) of a catalog file, read by the catalog rules; past
+// the end of the file a line is empty. Throws platform::IoError when the file cannot be read.
+std::pair<std::string, std::string> ReadCatalogHeader(const std::string &fileName);
+
+}  // namespace catalog

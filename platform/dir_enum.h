@@ -1,0 +1,69 @@
+// Directory enumeration: the entries of one directory with the fields a catalog records.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Attribute bits of an entry, numbered as the catalog's attribute letters expect them.
+enum Attr : std::uint32_t {
+  kAttrReadOnly = 0x01,
+  kAttrHidden = 0x02,
+  kAttrSystem = 0x04,
+  kAttrVolume = 0x08,
+  kAttrDirectory = 0x10,
+  kAttrArchive = 0x20,
+};
+
+struct DirEntry {
+  std::string name;        // the entry's name bytes, as the file system holds them
+  std::uint32_t size = 0;  // low 32 bits of the size in bytes; 0 for a directory
+  std::uint32_t attr = 0;  // Attr bits, from lstat: a symbolic link is an entry of its own
+  std::time_t mtime = 0;   // last write, seconds since the epoch (UTC)
+  std::uint64_t dev = 0;   // st_dev and st_ino, so a walk can tell file systems and loops apart
+  std::uint64_t ino = 0;
+};
+
+// An open directory, held as a file descriptor so that a walk can open its children
+// relative to it (openat) at any depth, whatever the length of the whole path.
+class DirHandle {
+ public:
+  DirHandle() = default;
+  ~DirHandle();
+  DirHandle(DirHandle &&other) noexcept;
+  DirHandle &operator=(DirHandle &&other) noexcept;
+  DirHandle(const DirHandle &) = delete;
+  DirHandle &operator=(const DirHandle &) = delete;
+
+  // Opens a directory by path, or a child of an open directory by name; never follows a
+  // symbolic link in the last component. An invalid handle when it cannot be opened.
+  static DirHandle open(const std::string &path);
+  static DirHandle openChild(const DirHandle &parent, const std::string &name);
+
+  bool valid() const { return m_fd >= 0; }
+  int fd() const { return m_fd; }
+  // True when the directory's file system is mounted read-only.
+  bool readOnlyFileSystem() const;
+  // st_dev and st_ino of the directory itself.
+  std::uint64_t dev() const;
+  std::uint64_t ino() const;
+
+  void close() noexcept;
+
+ private:
+  int m_fd = -1;
+};
+
+// Reads all entries of an open directory except "." and "..", in the order the file system
+// gives them. An entry that vanishes between reading the directory and its lstat is left out.
+// `readOnlyFs` sets read-only on every entry and clears archive (a mounted CD).
+// Returns false (and no entries) when the directory cannot be read.
+bool readEntries(const DirHandle &dir, bool readOnlyFs, std::vector<DirEntry> &entries);
+
+// Attribute bits of one entry from its lstat fields.
+std::uint32_t attributesOf(const std::string &name, unsigned mode, bool readOnlyFs);
+
+}  // namespace platform

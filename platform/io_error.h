@@ -1,0 +1,44 @@
+// The one error of every file operation: an input/output error with the platform's code and its message.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace platform {
+
+// Codes of the input/output errors that the program reports by name.
+enum IoCode : int {
+  kFileNotFound = 2,
+  kPathNotFound = 3,
+  kTooManyOpenFiles = 4,
+  kAccessDenied = 5,
+  kReadBeyondEnd = 100,
+  kDiskFull = 101,
+  kInvalidNumericInput = 106,
+};
+
+class IoError : public std::runtime_error {
+ public:
+  // An error of the platform's own numbering; the message comes from ioMessage(code).
+  explicit IoError(int code);
+  // An operating-system error: errno is mapped onto the platform's codes where one fits;
+  // any other errno keeps its own number and reads "I/O error <errno>".
+  static IoError fromErrno(int err);
+  // The error of opening or creating `path`: as fromErrno, except that ENOENT becomes
+  // "Invalid filename" (code 3) when the directory part of the path does not exist.
+  static IoError fromOpen(const std::string &path, int err);
+
+  int code() const noexcept { return m_code; }
+
+ private:
+  IoError(int code, const std::string &message);
+  int m_code;
+};
+
+// The message shown for a code: "File not found", "Disk full", ... or "I/O error <code>".
+std::string ioMessage(int code);
+
+// Throws IoError::fromErrno(errno); for the `if (call() < 0) throwErrno();` idiom.
+[[noreturn]] void throwErrno();
+
+}  // namespace platform

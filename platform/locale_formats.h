@@ -1,0 +1,33 @@
+// Date texts in the user's short date and long time formats.
+#pragma once
+
+#include <ctime>
+#include <string>
+
+namespace platform {
+
+// strftime patterns of the user's short date and long time.
+struct LocaleFormats {
+  std::string shortDate;  // such as "%d.%m.%Y"
+  std::string longTime;   // such as "%H:%M:%S"
+
+  // From the C library's LC_TIME data (nl_langinfo(D_FMT) and T_FMT) of the current locale.
+  static LocaleFormats fromLocale();
+};
+
+// The catalog's date text of a last-write time: local time (the zone rules for that date),
+// seconds made even, clamped to 1.1.1980 00:00:00 .. 31.12.2107 23:59:58; the short date,
+// then, unless the time is 00:00:00, a blank and the long time.
+// Caches the date text of the last day it formatted, so a scan formats each day once.
+class DateFormatter {
+ public:
+  explicit DateFormatter(LocaleFormats formats);
+  std::string format(std::time_t t);
+
+ private:
+  LocaleFormats m_formats;
+  int m_cachedDayKey = -1;
+  std::string m_cachedDate;
+};
+
+}  // namespace platform

@@ -1,0 +1,75 @@
+// Line-oriented text files: the catalog reading rules, and a buffered CR LF writer.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// Reads a file line by line by the catalog rules:
+//  - a CR ends a line; an LF right after it belongs to the line end; a lone CR ends a line too;
+//  - an LF that follows no CR is an ordinary character of the line;
+//  - a byte 0x1A ends the data: nothing behind it is ever read;
+//  - the end of the data ends the last line when no line end follows;
+//  - reading at the end of the data gives an empty line and is no error.
+// The file is read in large blocks; each line costs one append to the caller's string.
+// Every failure (open, read) throws IoError. The file is closed by close() or the destructor.
+class TextReader {
+ public:
+  TextReader() = default;
+  explicit TextReader(const std::string &path) { open(path); }
+  ~TextReader();
+  TextReader(const TextReader &) = delete;
+  TextReader &operator=(const TextReader &) = delete;
+
+  void open(const std::string &path);
+  void close() noexcept;
+
+  // True once nothing but the end of the data (or a byte 0x1A) is left to read.
+  bool eof();
+  // Replaces `line` with the next line, without its line end.
+  void readLine(std::string &line);
+  std::string readLine() {
+    std::string line;
+    readLine(line);
+    return line;
+  }
+
+ private:
+  bool fill();  // reads the next block; false at the end of the file or at a 0x1A
+
+  int m_fd = -1;
+  std::vector<char> m_buffer;
+  std::size_t m_pos = 0;   // next unread byte in m_buffer
+  std::size_t m_end = 0;   // bytes of m_buffer that hold data
+  bool m_sawEnd = false;   // the file (or its 0x1A) is exhausted
+};
+
+// Creates or replaces a file and writes lines, each followed by CR LF, through a large buffer.
+// Every failure (create, write, close) throws IoError; the bytes already written stay in the file.
+class TextWriter {
+ public:
+  TextWriter() = default;
+  explicit TextWriter(const std::string &path) { create(path); }
+  ~TextWriter();  // closes without reporting; call close() to learn of a failed final write
+  TextWriter(const TextWriter &) = delete;
+  TextWriter &operator=(const TextWriter &) = delete;
+
+  void create(const std::string &path);
+  void writeLine(std::string_view line);
+  void close();  // flushes the buffer and closes the file
+
+ private:
+  void flush();
+
+  int m_fd = -1;
+  std::string m_buffer;
+};
+
+// Reads a whole file into lines for the settings file's rules: CR LF, a lone LF and a lone CR
+// all end a line. Throws IoError when the file cannot be opened or read.
+std::vector<std::string> readAllLines(const std::string &path);
+
+}  // namespace platform
