@@ -1,0 +1,372 @@
+// The main window: the shelf, opening catalogs, browsing, the view buttons and deleting.
+#include <QAbstractItemView>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Unit1/main_window.h"
+#include "Unit1/startup.h"
+#include "Unit7/delete_confirmation.h"
+#include "catalog/records.h"
+#include "controls/error_box.h"
+#include "controls/list_control.h"
+#include "controls/notice.h"
+
+namespace {
+
+// Writes a catalog file line by line, each line ended by CR LF.
+void writeCatalog(const std::string &fileName, const std::vector<std::string> &lines) {
+  std::ofstream out(fileName, std::ios::binary);
+  for (const std::string &line : lines) out << line << "\r\n";
+}
+
+// An entry's four lines.
+std::vector<std::string> entry(const std::string &name, bool directory) {
+  return {name, directory ? "0" : "12", "24.12.1999 13:45:02", directory ? "d-a--" : " -a--"};
+}
+
+std::vector<std::string> concat(std::initializer_list<std::vector<std::string>> parts) {
+  std::vector<std::string> all;
+  for (const auto &p : parts) all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
+
+const std::vector<std::string> kEnd = {""};
+
+// Root: DIR (with SUB holding deep.txt, and f.txt), [a] (holding inner.txt), " .. " (holding x),
+// [x].txt, !a.txt, a.txt.
+void writeSampleCatalog(const std::string &name) {
+  writeCatalog(name + ".cd", concat({{"Popis vzorku", "Majitel vzorku"},
+                                     entry("DIR", true), entry("SUB", true), entry("deep.txt", false), kEnd,
+                                     entry("f.txt", false), kEnd,
+                                     entry("[a]", true), entry("inner.txt", false), kEnd,
+                                     entry(" .. ", true), entry("x", false), kEnd,
+                                     entry("[x].txt", false), entry("!a.txt", false), entry("a.txt", false),
+                                     kEnd}));
+}
+
+std::vector<std::string> captions(const ui::ListControl *list) {
+  std::vector<std::string> all;
+  for (int i = 0; i < list->rowCount(); ++i) all.push_back(list->row(i).caption);
+  return all;
+}
+
+int rowOf(const ui::ListControl *list, const std::string &caption) {
+  for (int i = 0; i < list->rowCount(); ++i)
+    if (list->row(i).caption == caption) return i;
+  return -1;
+}
+
+void select(ui::ListControl *list, const std::string &caption) {
+  const int row = rowOf(list, caption);
+  QVERIFY2(row >= 0, caption.c_str());
+  list->setSelectedRow(row);
+}
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir *m_dir = nullptr;
+  QStringList m_errors;
+  QStringList m_notices;
+
+  void start() {
+    createWindows();
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+  }
+
+ private slots:
+  void init() {
+    m_dir = new QTemporaryDir;
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    m_errors.clear();
+    m_notices.clear();
+    ui::setErrorBoxHook([this](const QString &text) { m_errors << text; });
+    ui::setNoticeHook([this](const QString &text) { m_notices << text; });
+  }
+
+  void cleanup() {
+    destroyWindows();
+    QDir::setCurrent(QDir::tempPath());
+    delete m_dir;
+    ui::setErrorBoxHook(nullptr);
+    ui::setNoticeHook(nullptr);
+  }
+
+  void startsAsDesigned() {
+    start();
+    QCOMPARE(Form1->windowTitle(), QString("Diskarta"));
+    QCOMPARE(Form1->panel(0).label->text(), QString());
+    QCOMPARE(Form1->panel(1).label->text(), QString());
+    QCOMPARE(Form1->ListView1->rowCount(), 0);
+    QCOMPARE(Form1->ListView1->viewStyle(), ui::ViewStyle::Report);
+    for (QToolButton *b : {Form1->ToolButton_Large, Form1->ToolButton_Small, Form1->ToolButton_List,
+                           Form1->ToolButton_Report, Form1->ToolButton_Grid1, Form1->ToolButton_Grid2})
+      QVERIFY(!b->isChecked());
+    QVERIFY(Form1->ListView1->currentView()->hasFocus() || !QApplication::focusWidget());
+    QVERIFY(Form1->minimumWidth() >= 450 && Form1->minimumHeight() >= 150);
+  }
+
+  void shelf_data() {
+    QTest::addColumn<QStringList>("files");  // "name=content", content with | for CR LF; "dir/" for a directory
+    QTest::addColumn<QStringList>("rows");   // "caption|description|owner"
+    QTest::newRow("no catalog") << QStringList{} << QStringList{"||"};
+    QTest::newRow("sorted by caption") << QStringList{"b.cd=B|ob", "c.cd=C|oc", "a.cd=A|oa"}
+                                       << QStringList{"a|A|oa", "b|B|ob", "c|C|oc"};
+    QTest::newRow("zero bytes") << QStringList{"z.cd="} << QStringList{"z||"};
+    QTest::newRow("one line") << QStringList{"one.cd=Popis"} << QStringList{"one|Popis|"};
+    QTest::newRow("hidden catalog") << QStringList{".h.cd=H|o"} << QStringList{".h|H|o"};
+    QTest::newRow("directory x.cd") << QStringList{"x.cd/", "y.cd=Y|o"} << QStringList{"y|Y|o"};
+    QTest::newRow("file named .cd") << QStringList{".cd=D|O"} << QStringList{"|D|O"};
+    QTest::newRow("other endings") << QStringList{"a.txt=x", "b.cdx=x", "c.cd=C|o"} << QStringList{"c|C|o"};
+  }
+
+  void shelf() {
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, rows);
+    for (const QString &f : files) {
+      if (f.endsWith('/')) {
+        QVERIFY(QDir().mkdir(f.chopped(1)));
+        continue;
+      }
+      const QString name = f.section('=', 0, 0);
+      QString content = f.section('=', 1);
+      std::ofstream out(name.toStdString(), std::ios::binary);
+      if (!content.isEmpty()) out << content.replace('|', "\r\n").toStdString() << "\r\n";
+    }
+    start();
+    QStringList shown;
+    for (int i = 0; i < Form1->ListView2->rowCount(); ++i) {
+      const ui::ListRow &r = Form1->ListView2->row(i);
+      QString line = QString::fromStdString(r.caption);
+      for (int s = 0; s < 2; ++s)
+        line += "|" + QString::fromStdString(s < int(r.subItems.size()) ? r.subItems[s] : std::string());
+      shown << line;
+      QCOMPARE(r.image, 7);
+    }
+    QCOMPARE(shown, rows);
+    QCOMPARE(Form1->ListView2->selectedRow(), -1);
+  }
+
+  void openingSetsTitleAndPanels() {
+    writeSampleCatalog("abc");
+    writeSampleCatalog("second");
+    start();
+    select(Form1->ListView2, "abc");
+    Form1->ListView2DblClick();
+    QCOMPARE(Form1->windowTitle(), QString("Diskarta - abc \\\\ "));
+    QCOMPARE(Form1->panel(0).label->text(), QString("abc"));
+    QCOMPARE(Form1->panel(1).label->text(), QString());
+    QCOMPARE(Form1->Edit1.bytes, std::string());
+    // The parent row comes first at the root, with "!a.txt" above it and a.txt below the directories.
+    QCOMPARE(captions(Form1->ListView1),
+             (std::vector<std::string>{"!a.txt", "[ .. ]", "[ .. ]", "[[a]]", "[DIR]", "[x].txt", "a.txt"}));
+
+    select(Form1->ListView1, "[DIR]");
+    Form1->ListView1DblClick();
+    QCOMPARE(Form1->windowTitle(), QString("Diskarta - abc \\\\ DIR\\"));
+    QCOMPARE(Form1->panel(1).label->text(), QString("DIR\\"));
+
+    // Opening another catalog returns to its root and names it.
+    select(Form1->ListView2, "second");
+    QTest::keyClick(Form1->ListView2->currentView(), Qt::Key_Return);
+    QCOMPARE(Form1->windowTitle(), QString("Diskarta - second \\\\ "));
+    QCOMPARE(Form1->panel(0).label->text(), QString("second"));
+  }
+
+  void navigation() {
+    writeSampleCatalog("abc");
+    start();
+    select(Form1->ListView2, "abc");
+    Form1->ListView2DblClick();
+    ui::ListControl *list = Form1->ListView1;
+
+    // Enter on a directory goes down; the parent row's caption is "[ .. ]" with "<DIR>".
+    select(list, "[DIR]");
+    Form1->ListView1KeyPress(13);
+    QCOMPARE(catalog::CurrentPath, std::string("DIR\\"));
+    QCOMPARE(captions(list), (std::vector<std::string>{"[ .. ]", "[SUB]", "f.txt"}));
+    QCOMPARE(list->row(0).subItems.at(0), std::string("<DIR>"));
+    QCOMPARE(list->row(0).image, 10);
+
+    select(list, "[SUB]");
+    Form1->ListView1DblClick();
+    QCOMPARE(catalog::CurrentPath, std::string("DIR\\SUB\\"));
+    QCOMPARE(Form1->Edit1.bytes, std::string("DIR\\SUB\\"));
+
+    // A file row: nothing is rebuilt and the selection stays.
+    select(list, "deep.txt");
+    const int selected = list->selectedRow();
+    Form1->ListView1DblClick();
+    Form1->ListView1KeyPress(13);
+    QCOMPARE(list->selectedRow(), selected);
+    QCOMPARE(catalog::CurrentPath, std::string("DIR\\SUB\\"));
+
+    // Backspace goes up whatever is selected; "[ .. ]" by double click too.
+    list->setSelectedRow(-1);
+    Form1->ListView1KeyPress(13);  // Enter without a selection does nothing
+    QCOMPARE(catalog::CurrentPath, std::string("DIR\\SUB\\"));
+    Form1->ListView1KeyPress(8);
+    QCOMPARE(catalog::CurrentPath, std::string("DIR\\"));
+    list->setSelectedRow(0);
+    Form1->ListView1DblClick();
+    QCOMPARE(catalog::CurrentPath, std::string());
+    Form1->ListView1KeyPress(8);  // at the root it stays the root
+    QCOMPARE(catalog::CurrentPath, std::string());
+    QCOMPARE(Form1->windowTitle(), QString("Diskarta - abc \\\\ "));
+
+    // A directory named [a] is entered as "[a]\".
+    select(list, "[[a]]");
+    Form1->ListView1DblClick();
+    QCOMPARE(catalog::CurrentPath, std::string("[a]\\"));
+    QCOMPARE(captions(list), (std::vector<std::string>{"[ .. ]", "inner.txt"}));
+    Form1->ListView1KeyPress(8);
+
+    // A file named [x].txt is taken for a directory: no directory matches, the root is listed.
+    select(list, "[x].txt");
+    Form1->ListView1DblClick();
+    QCOMPARE(catalog::CurrentPath, std::string("x].tx\\"));
+    QCOMPARE(Form1->panel(1).label->text(), QString("x].tx\\"));
+    QCOMPARE(list->rowCount(), 7);
+    Form1->ListView1KeyPress(8);
+    QCOMPARE(catalog::CurrentPath, std::string());
+  }
+
+  // A directory named " .. " shows the parent row's caption but is entered like any directory.
+  void directoryNamedLikeTheParentRow() {
+    writeSampleCatalog("abc");
+    start();
+    select(Form1->ListView2, "abc");
+    Form1->ListView2DblClick();
+    ui::ListControl *list = Form1->ListView1;
+    int directoryRow = -1;
+    for (int i = 0; i < list->rowCount(); ++i)
+      if (list->row(i).caption == "[ .. ]" && list->row(i).tag > 0) directoryRow = i;
+    QVERIFY(directoryRow >= 0);
+    list->setSelectedRow(directoryRow);
+    Form1->ListView1DblClick();
+    QCOMPARE(catalog::CurrentPath, std::string(" .. \\"));
+    QCOMPARE(captions(list), (std::vector<std::string>{"[ .. ]", "x"}));
+  }
+
+  void viewAndGridButtons() {
+    start();
+    Form1->ToolButton_Report->click();
+    QVERIFY(Form1->ToolButton_Report->isChecked());
+    Form1->ToolButton_Small->click();
+    QVERIFY(Form1->ToolButton_Small->isChecked());
+    QVERIFY(!Form1->ToolButton_Report->isChecked());
+    QCOMPARE(Form1->ListView1->viewStyle(), ui::ViewStyle::SmallIcon);
+    Form1->ToolButton_Small->click();  // pressing the one that is down keeps it down
+    QVERIFY(Form1->ToolButton_Small->isChecked());
+    Form1->ToolButton_Large->click();
+    QCOMPARE(Form1->ListView1->viewStyle(), ui::ViewStyle::Icon);
+    Form1->ToolButton_List->click();
+    QCOMPARE(Form1->ListView1->viewStyle(), ui::ViewStyle::List);
+    QCOMPARE(Form1->ListView2->viewStyle(), ui::ViewStyle::Report);
+
+    Form1->ToolButton_Grid2->click();  // the left one: the shelf
+    QVERIFY(Form1->ListView2->gridLines());
+    QVERIFY(!Form1->ListView1->gridLines());
+    Form1->ToolButton_Grid1->click();
+    QVERIFY(Form1->ListView1->gridLines());
+    Form1->ToolButton_Grid2->click();
+    QVERIFY(!Form1->ListView2->gridLines());
+    QCOMPARE(Form1->ToolButton_Grid1->toolTip(), Form1->ToolButton_Grid2->toolTip());
+  }
+
+  void deleting_data() {
+    QTest::addColumn<QString>("answer");  // "Ano", "Ne" or "close"
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("Ano") << "Ano" << true;
+    QTest::newRow("Ne") << "Ne" << false;
+    QTest::newRow("close box") << "close" << false;
+  }
+
+  void deleting() {
+    QFETCH(QString, answer);
+    QFETCH(bool, deleted);
+    writeSampleCatalog("abc");
+    writeSampleCatalog("keep");
+    start();
+    select(Form1->ListView2, "abc");
+    QTimer::singleShot(0, [answer] {
+      if (answer == "close") {
+        Form7->close();
+        return;
+      }
+      for (QPushButton *b : Form7->findChildren<QPushButton *>())
+        if (b->text() == answer) b->click();
+    });
+    Form1->Odstranit1Click();
+    QCOMPARE(QFile::exists("abc.cd"), !deleted);
+    QVERIFY(QFile::exists("keep.cd"));
+    QCOMPARE(Form1->ListView2->selectedRow(), -1);
+    QCOMPARE(Form1->ListView2->rowCount(), deleted ? 1 : 2);
+  }
+
+  void deletingTheEmptyRowShowsNoDialog() {
+    start();
+    Form1->ListView2->setSelectedRow(0);
+    Form1->Odstranit1Click();  // would wait for the confirmation if it showed it
+    QCOMPARE(Form1->ListView2->rowCount(), 1);
+  }
+
+  void openingTheEmptyRow() {
+    start();
+    Form1->ListView2->setSelectedRow(0);
+    Form1->ListView2DblClick();
+    QCOMPARE(Form1->windowTitle(), QString("Diskarta -  \\\\ "));
+    QCOMPARE(Form1->ListView1->rowCount(), 0);
+  }
+
+  void catalogDeletedBeforeItIsOpened() {
+    writeSampleCatalog("abc");
+    writeSampleCatalog("gone");
+    start();
+    select(Form1->ListView2, "abc");
+    Form1->ListView2DblClick();
+    select(Form1->ListView1, "[DIR]");
+    Form1->ListView1DblClick();
+    QFile::remove("gone.cd");
+    select(Form1->ListView2, "gone");
+    emit Form1->ListView2->doubleClicked();  // through the window's own error guard
+    QCOMPARE(m_errors, QStringList{"File not found."});
+    QCOMPARE(Form1->windowTitle(), QString("Diskarta - abc \\\\ DIR\\"));
+    QCOMPARE(Form1->panel(0).label->text(), QString("abc"));
+    QCOMPARE(catalog::RecordCount, 0);
+    Form1->ListView1KeyPress(8);  // the table counts no records: only the parent row
+    QCOMPARE(Form1->ListView1->rowCount(), 1);
+  }
+
+  void truncatedCatalogIsReported() {
+    std::vector<std::string> lines = {"big", "owner"};
+    for (int i = 0; i < 80005; ++i) {
+      lines.push_back("f" + std::to_string(i));
+      lines.insert(lines.end(), {"1", "1.1.2000", " -a--"});
+    }
+    lines.push_back("");
+    writeCatalog("big.cd", lines);
+    start();
+    select(Form1->ListView2, "big");
+    Form1->ListView2DblClick();
+    QCOMPARE(m_notices.size(), 1);
+    QVERIFY(m_notices[0].contains("80000"));
+    QCOMPARE(catalog::RecordCount, 80000);
+  }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"

@@ -1,0 +1,45 @@
+// The toolbar's commands.
+#include <QDesktopServices>
+#include <QFontDialog>
+#include <QToolButton>
+#include <QUrl>
+
+#include "Unit1/main_window.h"
+#include "Unit4/new_catalog_dialog.h"
+#include "Unit5/about_dialog.h"
+#include "Unit6/search_dialog.h"
+#include "controls/list_control.h"
+#include "controls/program_info.h"
+
+void TForm1::ToolButton_NewClick() {
+  FormCD->exec();
+  NactiSoubory();  // whether or not a catalog was made
+}
+
+void TForm1::NatinovCD1Click() { ToolButton_NewClick(); }
+
+void TForm1::ToolButton_FindClick() { FormFind->exec(); }
+
+void TForm1::ToolButton_Grid1Click() { ListView1->setGridLines(ToolButton_Grid1->isChecked()); }
+
+void TForm1::ToolButton_Grid2Click() { ListView2->setGridLines(ToolButton_Grid2->isChecked()); }
+
+void TForm1::ToolButton_LargeClick() { ListView1->setViewStyle(ui::ViewStyle::Icon); }
+
+void TForm1::ToolButton_SmallClick() { ListView1->setViewStyle(ui::ViewStyle::SmallIcon); }
+
+void TForm1::ToolButton_ListClick() { ListView1->setViewStyle(ui::ViewStyle::List); }
+
+void TForm1::ToolButton_ReportClick() { ListView1->setViewStyle(ui::ViewStyle::Report); }
+
+void TForm1::ToolButton_SetupClick() {
+  // The dialog keeps the font last chosen in it, not the lists' current one.
+  if (FontDialog1->exec() != QDialog::Accepted) return;
+  const QFont font = FontDialog1->selectedFont();
+  ListView1->setListFont(font);
+  ListView2->setListFont(font);
+}
+
+void TForm1::ToolButton_WWWClick() { QDesktopServices::openUrl(QUrl(QString::fromUtf8(ui::kHomePage))); }
+
+void TForm1::ToolButton_HelpClick() { About->exec(); }

@@ -1,0 +1,249 @@
+#include "Unit1/main_window.h"
+
+#include <QAbstractItemView>
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QFontDialog>
+#include <QLabel>
+#include <QMenu>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+#include "catalog/images.h"
+#include "catalog/records.h"
+#include "controls/error_box.h"
+#include "controls/fonts.h"
+#include "controls/image_list.h"
+#include "controls/list_control.h"
+#include "controls/program_info.h"
+#include "controls/text_codec.h"
+
+TForm1 *Form1 = nullptr;
+
+namespace {
+
+constexpr int kToolBarHeight = 27;
+constexpr int kButtonSize = 23;
+constexpr int kShelfWidth = 172;
+constexpr int kStatusBarHeight = 19;
+
+QToolButton *makeButton(QToolBar *bar, const char *name, const char *tip, int image, bool checkable) {
+  auto *button = new QToolButton(bar);
+  button->setObjectName(name);
+  button->setToolTip(QString::fromUtf8(tip));
+  button->setIcon(ui::ImageListSmall().icon(image));
+  button->setIconSize(QSize(16, 16));
+  button->setFixedSize(kButtonSize, kButtonSize);
+  button->setCheckable(checkable);
+  button->setAutoRaise(true);
+  button->setFocusPolicy(Qt::NoFocus);
+  bar->addWidget(button);
+  return button;
+}
+
+void addGap(QToolBar *bar, const char *name, int width) {
+  auto *gap = new QWidget(bar);
+  gap->setObjectName(name);
+  gap->setFixedSize(width, kButtonSize);
+  bar->addWidget(gap);
+}
+
+}  // namespace
+
+void ByteField::setBytes(const std::string &value) {
+  bytes = value;
+  if (label) label->setText(ui::decodeForDisplay(bytes));
+}
+
+TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
+  setObjectName("Form1");
+  setWindowTitle(ui::kApplicationTitle);
+  // The window's own hint is never shown; only the toolbar buttons show tooltips.
+  setProperty("hint", QString::fromUtf8("Prohlížeč CD bez mechaniky CD-ROM"));
+  setFont(ui::designFont(13));
+  resize(612, 439);
+  setMinimumSize(450, 150);
+
+  buildToolBar();
+  buildLists();
+  buildStatusBar();
+  buildMenus();
+  FontDialog1 = new QFontDialog(ui::designFont(11), this);
+  FontDialog1->setObjectName("FontDialog1");
+
+  setTabOrder(ListView1, ListView2);
+  FormCreate();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::buildToolBar() {
+  ToolBar1 = new QToolBar(this);
+  ToolBar1->setObjectName("ToolBar1");
+  ToolBar1->setMovable(false);
+  ToolBar1->setFloatable(false);
+  ToolBar1->setFixedHeight(kToolBarHeight);
+  ToolBar1->setIconSize(QSize(16, 16));
+  ToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
+  ToolBar1->setFocusPolicy(Qt::NoFocus);
+  addToolBar(Qt::TopToolBarArea, ToolBar1);
+
+  using namespace catalog;
+  ToolButton_New = makeButton(ToolBar1, "ToolButton_New", "Tvorba nového seznamu CD", kImageCatalog, false);
+  addGap(ToolBar1, "ToolButton5", 26);
+  ToolButton_Find = makeButton(ToolBar1, "ToolButton_Find", "Vyhledávání", kImageSearch, false);
+  addGap(ToolBar1, "ToolButton2", 73);
+  ToolButton_Grid2 = makeButton(ToolBar1, "ToolButton_Grid2", "Mřížka", kImageGrid, true);
+  ToolButton_Grid1 = makeButton(ToolBar1, "ToolButton_Grid1", "Mřížka", kImageGrid, true);
+  addGap(ToolBar1, "ToolButton1", 41);
+  ToolButton_Large = makeButton(ToolBar1, "ToolButton_Large", "Velké ikony", kImageLargeIcons, true);
+  ToolButton_Small = makeButton(ToolBar1, "ToolButton_Small", "Malé ikony", kImageSmallIcons, true);
+  ToolButton_List = makeButton(ToolBar1, "ToolButton_List", "Seznam", kImageList, true);
+  ToolButton_Report = makeButton(ToolBar1, "ToolButton_Report", "Detaily", kImageDetails, true);
+  addGap(ToolBar1, "ToolButton3", 36);
+  ToolButton_Setup = makeButton(ToolBar1, "ToolButton_Setup", "Nastavení", kImageSettings, false);
+  ToolButton_WWW = makeButton(ToolBar1, "ToolButton_WWW", "WWW domovská stránka", kImageWeb, false);
+  ToolButton_Help = makeButton(ToolBar1, "ToolButton_Help", "O programu ...", kImageAbout, false);
+
+  // An exclusive group: pressing one releases the others, pressing the one that is down keeps it.
+  m_viewButtons = new QButtonGroup(this);
+  m_viewButtons->setExclusive(true);
+  for (QToolButton *b : {ToolButton_Large, ToolButton_Small, ToolButton_List, ToolButton_Report})
+    m_viewButtons->addButton(b);
+
+  auto on = [this](QToolButton *button, void (TForm1::*handler)()) {
+    connect(button, &QToolButton::clicked, this, [this, handler] { ui::runGuarded(this, [&] { (this->*handler)(); }); });
+  };
+  on(ToolButton_New, &TForm1::ToolButton_NewClick);
+  on(ToolButton_Find, &TForm1::ToolButton_FindClick);
+  on(ToolButton_Grid2, &TForm1::ToolButton_Grid2Click);
+  on(ToolButton_Grid1, &TForm1::ToolButton_Grid1Click);
+  on(ToolButton_Large, &TForm1::ToolButton_LargeClick);
+  on(ToolButton_Small, &TForm1::ToolButton_SmallClick);
+  on(ToolButton_List, &TForm1::ToolButton_ListClick);
+  on(ToolButton_Report, &TForm1::ToolButton_ReportClick);
+  on(ToolButton_Setup, &TForm1::ToolButton_SetupClick);
+  on(ToolButton_WWW, &TForm1::ToolButton_WWWClick);
+  on(ToolButton_Help, &TForm1::ToolButton_HelpClick);
+}
+
+void TForm1::buildLists() {
+  Splitter1 = new QSplitter(Qt::Horizontal, this);
+  Splitter1->setObjectName("Splitter1");
+  Splitter1->setHandleWidth(4);
+  Splitter1->setChildrenCollapsible(false);
+  Splitter1->setFocusPolicy(Qt::NoFocus);
+
+  ListView2 = new ui::ListControl(Splitter1);
+  ListView2->setObjectName("ListView2");
+  ListView2->setColumns({{"CD", 100, 0, Qt::AlignLeft}, {"Popis", 30, 0, Qt::AlignLeft}, {"Majitel", 30, 0, Qt::AlignLeft}});
+
+  ListView1 = new ui::ListControl(Splitter1);
+  ListView1->setObjectName("ListView1");
+  ListView1->setColumns({{QString::fromUtf8("Název"), 180, 10, Qt::AlignLeft},
+                         {"Velikost", 90, 10, Qt::AlignRight},
+                         {"Datum", 100, 5, Qt::AlignLeft},
+                         {"Atribut", 50, 5, Qt::AlignRight}});
+
+  for (ui::ListControl *list : {ListView2, ListView1}) {
+    list->setImageLists(&ui::ImageListSmall(), &ui::ImageListLarge());
+    list->setListFont(ui::designFont(15, true));
+    list->setMinimumSize(50, 24);
+    list->setViewStyle(ui::ViewStyle::Report);
+  }
+  Splitter1->addWidget(ListView2);
+  Splitter1->addWidget(ListView1);
+  Splitter1->setStretchFactor(0, 0);
+  Splitter1->setStretchFactor(1, 1);
+  Splitter1->setSizes({kShelfWidth, 612 - kShelfWidth - Splitter1->handleWidth()});
+  setCentralWidget(Splitter1);
+
+  connect(ListView1, &ui::ListControl::doubleClicked, this,
+          [this] { ui::runGuarded(this, [&] { ListView1DblClick(); }); });
+  connect(ListView1, &ui::ListControl::keyPressed, this,
+          [this](int key) { ui::runGuarded(this, [&] { ListView1KeyPress(key); }); });
+  connect(ListView2, &ui::ListControl::doubleClicked, this,
+          [this] { ui::runGuarded(this, [&] { ListView2DblClick(); }); });
+  connect(ListView2, &ui::ListControl::keyPressed, this,
+          [this](int key) { ui::runGuarded(this, [&] { ListView2KeyPress(key); }); });
+  connect(ListView2, &ui::ListControl::resized, this, [this] { ListView2Resize(); });
+}
+
+void TForm1::buildStatusBar() {
+  StatusBar1 = new QStatusBar(this);
+  StatusBar1->setObjectName("StatusBar1");
+  StatusBar1->setFixedHeight(kStatusBarHeight);
+  StatusBar1->setSizeGripEnabled(false);
+  setStatusBar(StatusBar1);
+  for (ByteField *field : {&m_panel0, &m_panel1}) {
+    field->label = new QLabel(StatusBar1);
+    field->label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    field->label->setTextFormat(Qt::PlainText);
+    field->label->setMinimumWidth(1);
+  }
+  m_panel0.label->setObjectName("StatusPanel0");
+  m_panel1.label->setObjectName("StatusPanel1");
+  StatusBar1->addWidget(m_panel0.label);
+  StatusBar1->addWidget(m_panel1.label, 1);
+  m_panel0.label->setFixedWidth(kShelfWidth);
+}
+
+void TForm1::buildMenus() {
+  PopupMenu1 = new QMenu(this);
+  PopupMenu1->setObjectName("PopupMenu1");
+  Copidatsem1 = PopupMenu1->addAction(QString::fromUtf8("Co přidat sem ?"));
+  Copidatsem1->setObjectName("Copidatsem1");
+
+  PopupMenu2 = new QMenu(this);
+  PopupMenu2->setObjectName("PopupMenu2");
+  NatinovCD1 = PopupMenu2->addAction(ui::ImageListSmall().icon(catalog::kImageCatalog), QString::fromUtf8("Načti nové CD ..."));
+  NatinovCD1->setObjectName("NatinovCD1");
+  QAction *separator = PopupMenu2->addSeparator();
+  separator->setObjectName("N1");
+  Odstranit1 = PopupMenu2->addAction(ui::ImageListSmall().icon(catalog::kImageDelete), "Odstranit");
+  Odstranit1->setObjectName("Odstranit1");
+  Pejmenovat1 = PopupMenu2->addAction(QString::fromUtf8("Přejmenovat"));
+  Pejmenovat1->setObjectName("Pejmenovat1");
+
+  connect(NatinovCD1, &QAction::triggered, this, [this] { ui::runGuarded(this, [&] { NatinovCD1Click(); }); });
+  connect(Odstranit1, &QAction::triggered, this, [this] { ui::runGuarded(this, [&] { Odstranit1Click(); }); });
+
+  ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(ListView1, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint &at) { PopupMenu1->popup(ListView1->mapToGlobal(at)); });
+  ListView2->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(ListView2, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint &at) { PopupMenu2->popup(ListView2->mapToGlobal(at)); });
+}
+
+void TForm1::FormCreate() {
+  catalog::CurrentPath.clear();
+  // A catalog that cannot be read while the shelf is filled leaves out the settings too.
+  if (!ui::runGuarded(this, [&] { NactiSoubory(); })) return;
+  LoadSettings();
+}
+
+void TForm1::showEvent(QShowEvent *event) {
+  QMainWindow::showEvent(event);
+  if (m_shownOnce) return;
+  m_shownOnce = true;
+  ListView1->currentView()->setFocus();
+  // The window manager reports the frame once the window is mapped.
+  QTimer::singleShot(0, this, [this] { applyPendingOuterSize(); });
+}
+
+void TForm1::closeEvent(QCloseEvent *event) {
+  // The program ends even when the settings cannot be written; the box has said why.
+  ui::runGuarded(this, [&] { FormClose(); });
+  event->accept();
+}
+
+void TForm1::FormClose() { SaveSettings(); }
+
+void TForm1::setTitleFor(const std::string &catalogName) {
+  setWindowTitle(QStringLiteral("Diskarta - ") + ui::decodeForDisplay(catalogName) + QStringLiteral(" \\\\ ") +
+                 ui::decodeForDisplay(catalog::CurrentPath));
+}

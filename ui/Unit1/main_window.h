@@ -1,0 +1,132 @@
+// The main window: toolbar, shelf, browse list, status bar, and the program's start-up.
+#pragma once
+
+#include <QMainWindow>
+
+#include <string>
+#include <vector>
+
+class QFontDialog;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QSplitter;
+class QStatusBar;
+class QToolBar;
+class QToolButton;
+class QAction;
+class QButtonGroup;
+
+namespace ui {
+class ListControl;
+}
+
+// A one-line field that holds bytes: the hidden copy of CurrentPath, and the status panels,
+// whose texts are names that must come back byte for byte.
+struct ByteField {
+  std::string bytes;
+  QLabel *label = nullptr;  // shows the decoded bytes; nullptr for a hidden field
+  void setBytes(const std::string &value);
+};
+
+class TForm1 : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TForm1(QWidget *parent = nullptr);
+  ~TForm1() override;
+
+  // Start-up of the window: CurrentPath cleared, the shelf filled, the settings read.
+  void FormCreate();
+
+  // Catalog browsing.
+  void NactiCD(const std::string &catalogName);
+  void VypisAdresar();
+  void NactiSoubory();
+
+  // The caption bytes of the shelf's selected row; false when no row is selected.
+  bool selectedCatalog(std::string &caption) const;
+  // The name of the catalog opened last (the first status panel).
+  const std::string &openCatalogName() const { return m_panel0.bytes; }
+
+  // Controls, under the names of the design.
+  QToolBar *ToolBar1 = nullptr;
+  QToolButton *ToolButton_New = nullptr;
+  QToolButton *ToolButton_Find = nullptr;
+  QToolButton *ToolButton_Grid2 = nullptr;
+  QToolButton *ToolButton_Grid1 = nullptr;
+  QToolButton *ToolButton_Large = nullptr;
+  QToolButton *ToolButton_Small = nullptr;
+  QToolButton *ToolButton_List = nullptr;
+  QToolButton *ToolButton_Report = nullptr;
+  QToolButton *ToolButton_Setup = nullptr;
+  QToolButton *ToolButton_WWW = nullptr;
+  QToolButton *ToolButton_Help = nullptr;
+  ui::ListControl *ListView2 = nullptr;  // the shelf
+  QSplitter *Splitter1 = nullptr;
+  ui::ListControl *ListView1 = nullptr;  // the browse list
+  QStatusBar *StatusBar1 = nullptr;
+  ByteField Edit1;                       // hidden, read-only copy of CurrentPath
+  std::vector<std::string> MemoINI;      // the settings file's lines
+  QFontDialog *FontDialog1 = nullptr;
+  QMenu *PopupMenu1 = nullptr;
+  QMenu *PopupMenu2 = nullptr;
+  QAction *Copidatsem1 = nullptr;
+  QAction *NatinovCD1 = nullptr;
+  QAction *Odstranit1 = nullptr;
+  QAction *Pejmenovat1 = nullptr;
+
+  // Handlers.
+  void ToolButton_NewClick();
+  void NatinovCD1Click();
+  void ToolButton_FindClick();
+  void ToolButton_Grid1Click();
+  void ToolButton_Grid2Click();
+  void ToolButton_LargeClick();
+  void ToolButton_SmallClick();
+  void ToolButton_ListClick();
+  void ToolButton_ReportClick();
+  void ToolButton_SetupClick();
+  void ToolButton_WWWClick();
+  void ToolButton_HelpClick();
+  void ListView1DblClick();
+  void ListView1KeyPress(int key);
+  void ListView2DblClick();
+  void ListView2KeyPress(int key);
+  void ListView2Resize();
+  void Odstranit1Click();
+  void FormClose();
+
+  // The settings file: read at start-up, written at close.
+  void LoadSettings();
+  void SaveSettings();
+
+  // The window's outer size, frame included, as the settings file keeps it.
+  QSize outerSize() const;
+  void setOuterSize(const QSize &size);
+
+  // The two status panels: the open catalog's name and CurrentPath.
+  ByteField &panel(int index) { return index == 0 ? m_panel0 : m_panel1; }
+
+ protected:
+  void closeEvent(QCloseEvent *event) override;
+  void showEvent(QShowEvent *event) override;
+
+ private:
+  void buildToolBar();
+  void buildLists();
+  void buildStatusBar();
+  void buildMenus();
+  void setTitleFor(const std::string &catalogName);
+  void goUp();
+  void enterSelectedDirectory();
+
+  ByteField m_panel0;
+  ByteField m_panel1;
+  QButtonGroup *m_viewButtons = nullptr;
+  bool m_shownOnce = false;
+  QSize m_pendingOuterSize;  // an outer size read before the frame was known; invalid when none
+  void applyPendingOuterSize();
+};
+
+extern TForm1 *Form1;

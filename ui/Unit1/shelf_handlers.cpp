@@ -1,0 +1,70 @@
+// The shelf: the catalogs of the working directory, opening and deleting them.
+#include <QLabel>
+
+#include <unistd.h>
+
+#include "Unit1/main_window.h"
+#include "Unit7/delete_confirmation.h"
+#include "catalog/images.h"
+#include "catalog/records.h"
+#include "catalog/shelf.h"
+#include "controls/list_control.h"
+
+namespace {
+
+// Shows the rows read so far also when reading a header ends the fill with an error.
+class ShelfRowsPublisher {
+ public:
+  explicit ShelfRowsPublisher(ui::ListControl *shelf) : m_shelf(shelf) {}
+  ~ShelfRowsPublisher() { m_shelf->setRows(std::move(rows)); }
+  std::vector<ui::ListRow> rows;
+
+ private:
+  ui::ListControl *m_shelf;
+};
+
+}  // namespace
+
+void TForm1::NactiSoubory() {
+  ShelfRowsPublisher shelf(ListView2);
+  catalog::forEachCatalogFile(".", [&](const std::string &fileName) {
+    shelf.rows.push_back({fileName.substr(0, fileName.size() - 3), {}, catalog::kImageCatalog, 0});
+    auto [description, owner] = catalog::ReadCatalogHeader(fileName);
+    shelf.rows.back().subItems = {std::move(description), std::move(owner)};
+  });
+  // A directory without catalogs still shows one row, with an empty caption.
+  if (shelf.rows.empty()) shelf.rows.push_back({"", {}, catalog::kImageCatalog, 0});
+}
+
+bool TForm1::selectedCatalog(std::string &caption) const {
+  const int selected = ListView2->selectedRow();
+  if (selected < 0) return false;
+  caption = ListView2->row(selected).caption;
+  return true;
+}
+
+void TForm1::ListView2DblClick() {
+  std::string caption;
+  if (!selectedCatalog(caption)) return;
+  if (!caption.empty()) NactiCD(caption);
+  setTitleFor(caption);
+  m_panel0.setBytes(caption);
+  m_panel1.setBytes(catalog::CurrentPath);
+}
+
+void TForm1::ListView2KeyPress(int key) {
+  if (key == 13) ListView2DblClick();
+}
+
+void TForm1::ListView2Resize() { m_panel0.label->setFixedWidth(ListView2->width()); }
+
+void TForm1::Odstranit1Click() {
+  std::string caption;
+  if (selectedCatalog(caption) && !caption.empty()) {
+    DeleteConfirmed = false;
+    Form7->exec();
+    // A deletion that fails is not reported: the refill shows the catalog again.
+    if (DeleteConfirmed) ::unlink((caption + ".cd").c_str());
+  }
+  NactiSoubory();
+}

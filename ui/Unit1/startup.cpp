@@ -1,0 +1,25 @@
+#include "Unit1/startup.h"
+
+#include "Unit1/main_window.h"
+#include "Unit4/new_catalog_dialog.h"
+#include "Unit5/about_dialog.h"
+#include "Unit6/search_dialog.h"
+#include "Unit7/delete_confirmation.h"
+
+void createWindows() {
+  // The main window's start-up runs inside its construction and must not use any dialog.
+  Form1 = new TForm1;
+  FormCD = new TFormCD(Form1);
+  About = new TAbout(Form1);
+  FormFind = new TFormFind(Form1);
+  Form7 = new TForm7(Form1);
+}
+
+void destroyWindows() {
+  delete Form1;  // owns the dialogs
+  Form1 = nullptr;
+  FormCD = nullptr;
+  About = nullptr;
+  FormFind = nullptr;
+  Form7 = nullptr;
+}

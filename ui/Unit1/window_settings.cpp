@@ -1,0 +1,88 @@
+// The look of the main window, kept in the settings file between runs.
+#include <QSplitter>
+#include <QTimer>
+#include <QToolButton>
+
+#include "Unit1/main_window.h"
+#include "controls/list_control.h"
+#include "settings/settings_file.h"
+
+namespace {
+
+// Applies the values of the file to the window's controls as they are read.
+class WindowSettingsApplier : public settings::SettingsApplier {
+ public:
+  explicit WindowSettingsApplier(TForm1 &window) : w(window) {}
+
+  void viewStyle(int style) override {
+    QToolButton *buttons[] = {w.ToolButton_Large, w.ToolButton_Small, w.ToolButton_List, w.ToolButton_Report};
+    buttons[style]->setChecked(true);
+    w.ListView1->setViewStyle(static_cast<ui::ViewStyle>(style));
+  }
+  void gridLines1(bool on) override {
+    w.ToolButton_Grid1->setChecked(on);
+    w.ListView1->setGridLines(on);
+  }
+  void gridLines2(bool on) override {
+    w.ToolButton_Grid2->setChecked(on);
+    w.ListView2->setGridLines(on);
+  }
+  void browseColumnWidth(int column, int width) override { w.ListView1->setColumnWidth(column, width); }
+  void shelfColumnWidth(int column, int width) override { w.ListView2->setColumnWidth(column, width); }
+  void windowWidth(int width) override { w.setOuterSize(QSize(width, w.outerSize().height())); }
+  void windowHeight(int height) override { w.setOuterSize(QSize(w.outerSize().width(), height)); }
+  void shelfWidth(int width) override {
+    const QList<int> sizes = w.Splitter1->sizes();
+    w.Splitter1->setSizes({width, qMax(0, sizes.value(0) + sizes.value(1) - width)});
+  }
+  void windowLeft(int left) override { w.move(left, w.pos().y()); }
+  void windowTop(int top) override { w.move(w.pos().x(), top); }
+
+ private:
+  TForm1 &w;
+};
+
+settings::SettingsValues collect(const TForm1 &w) {
+  settings::SettingsValues v;
+  v.viewStyle = static_cast<int>(w.ListView1->viewStyle());
+  v.gridLines1 = w.ListView1->gridLines();
+  v.gridLines2 = w.ListView2->gridLines();
+  for (int c = 0; c < 4; ++c) v.browseColumnWidths[c] = w.ListView1->columnWidth(c);
+  for (int c = 0; c < 3; ++c) v.shelfColumnWidths[c] = w.ListView2->columnWidth(c);
+  v.windowWidth = w.outerSize().width();
+  v.windowHeight = w.outerSize().height();
+  v.shelfWidth = w.ListView2->width();
+  v.windowLeft = w.pos().x();
+  v.windowTop = w.pos().y();
+  return v;
+}
+
+}  // namespace
+
+QSize TForm1::outerSize() const {
+  if (m_pendingOuterSize.isValid()) return m_pendingOuterSize;
+  return frameGeometry().size();
+}
+
+// The file holds the outer size, frame included. Before the window is shown its frame is not
+// known, so the size goes to the client area now and is corrected by the frame once shown.
+void TForm1::setOuterSize(const QSize &size) {
+  resize(size - (frameGeometry().size() - this->size()));
+  if (!isVisible()) m_pendingOuterSize = size.expandedTo(minimumSize());
+}
+
+void TForm1::applyPendingOuterSize() {
+  if (!m_pendingOuterSize.isValid()) return;
+  resize(m_pendingOuterSize - (frameGeometry().size() - size()));
+  m_pendingOuterSize = QSize();
+}
+
+void TForm1::LoadSettings() {
+  WindowSettingsApplier applier(*this);
+  settings::loadSettingsFile(settings::kSettingsFileName, MemoINI, applier);
+}
+
+void TForm1::SaveSettings() {
+  MemoINI = settings::formatSettings(collect(*this));
+  settings::saveSettingsFile(settings::kSettingsFileName, MemoINI);
+}

@@ -1,0 +1,115 @@
+// One list control for every list of the program: four view styles over one model.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+#include <QWidget>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class QAbstractItemView;
+class QListView;
+class QTableView;
+class QStackedWidget;
+class QItemSelectionModel;
+
+namespace ui {
+
+class ImageList;
+class ListModel;
+
+// One row: caption and sub-items as the original bytes (decoded only for display), a picture
+// index into the image lists, and a tag the owner of the list gives it meaning.
+struct ListRow {
+  std::string caption;
+  std::vector<std::string> subItems;
+  int image = -1;
+  std::int64_t tag = 0;
+};
+
+enum class ViewStyle : int { Icon = 0, SmallIcon = 1, List = 2, Report = 3 };
+
+struct ListColumn {
+  QString caption;
+  int width = 50;
+  int minWidth = 0;
+  Qt::Alignment alignment = Qt::AlignLeft;
+  int headerImage = -1;  // index into the small image list, -1 for none
+};
+
+// Rows are kept in ascending caption order (compareCaptions). setRows() replaces all rows in one
+// model reset and sorts once; equal captions keep the order in which they were given. One row at
+// most is selected, whole rows, captions cannot be edited. Large icons, small icons and list
+// show caption and picture; the details view shows the columns.
+class ListControl : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit ListControl(QWidget *parent = nullptr);
+  ~ListControl() override;
+
+  void setColumns(const std::vector<ListColumn> &columns);
+  void setImageLists(const ImageList *small, const ImageList *large);
+
+  void setRows(std::vector<ListRow> rows);
+  void clear();
+  int rowCount() const;
+  const ListRow &row(int index) const;  // in the displayed (sorted) order
+
+  int selectedRow() const;  // -1 when no row is selected
+  // Marks a row as selected (-1: none) without scrolling to it or moving the keyboard focus.
+  void setSelectedRow(int index);
+
+  void setViewStyle(ViewStyle style);
+  ViewStyle viewStyle() const;
+  void setGridLines(bool on);
+  bool gridLines() const;
+
+  int columnCount() const;
+  int columnWidth(int column) const;
+  void setColumnWidth(int column, int width);  // applied as given, negative included
+
+  void setListFont(const QFont &font);  // the font (and its colour) of the rows
+  QFont listFont() const;
+  void setListTextColor(const QColor &color);  // the colour a font selection brings along
+  QColor listTextColor() const;
+
+  // The view that shows the rows now (for focus and tests).
+  QAbstractItemView *currentView() const;
+
+ signals:
+  void doubleClicked();
+  // A character key typed while the list has the focus: 13 for Enter, 8 for Backspace, or the
+  // typed character. Enter and Backspace are consumed; other keys also go to the list itself.
+  void keyPressed(int character);
+  void resized();
+
+ protected:
+  void resizeEvent(QResizeEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
+ private:
+  void configureView(QAbstractItemView *view);
+  void applyIconViewStyle();
+  void applyRowMetrics();
+  void applyColumnWidths();
+  void onSectionResized(int column, int newSize);
+  int widestCaption() const;
+
+  ListModel *m_model;
+  QItemSelectionModel *m_selection;
+  QStackedWidget *m_stack;
+  QListView *m_iconView;  // large icons, small icons and list
+  QTableView *m_detailsView;
+  ViewStyle m_style = ViewStyle::Report;
+  const ImageList *m_small = nullptr;
+  const ImageList *m_large = nullptr;
+  std::vector<int> m_minWidths;
+  std::vector<int> m_widths;      // as last set by the program or by dragging a divider
+  bool m_applyingWidths = false;  // the header is being resized by the control itself
+};
+
+}  // namespace ui

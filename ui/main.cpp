@@ -1,0 +1,19 @@
+// Program start: the application title, the five windows in their order, the event loop.
+#include <QApplication>
+
+#include "Unit1/main_window.h"
+#include "Unit1/startup.h"
+#include "controls/command_line.h"
+#include "controls/program_info.h"
+
+int main(int argc, char **argv) {
+  QApplication app(argc, argv);
+  // The application title; no display name, which X11 would append to every window title.
+  QApplication::setApplicationName(ui::kApplicationTitle);
+  QApplication::setApplicationVersion(DISKARTA_VERSION);
+  if (ui::handleCommandLine(app)) return 0;
+
+  createWindows();
+  Form1->show();
+  return app.exec();
+}
