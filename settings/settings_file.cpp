@@ -1,0 +1,122 @@
+#include "settings/settings_file.h"
+
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+#include "platform/io_error.h"
+#include "platform/str_to_int.h"
+#include "platform/text_file.h"
+
+namespace settings {
+
+namespace {
+
+const std::string &lineAt(const std::vector<std::string> &lines, std::size_t index) {
+  static const std::string kEmpty;
+  return index < lines.size() ? lines[index] : kEmpty;
+}
+
+// The steps of one file; `number(i)` is empty when line i does not convert, and that ends the steps.
+class LineSteps {
+ public:
+  explicit LineSteps(const std::vector<std::string> &lines) : m_lines(lines) {}
+  std::optional<int> number(std::size_t index) const { return platform::strToInt(lineAt(m_lines, index)); }
+  bool isOn(std::size_t index) const { return lineAt(m_lines, index) == "1"; }
+
+ private:
+  const std::vector<std::string> &m_lines;
+};
+
+bool applyColumnWidths(const LineSteps &steps, SettingsApplier &applier) {
+  for (int column = 0; column < 4; ++column) {
+    const auto width = steps.number(3 + column);
+    if (!width) return false;
+    applier.browseColumnWidth(column, *width);
+  }
+  for (int column = 0; column < 3; ++column) {
+    const auto width = steps.number(7 + column);
+    if (!width) return false;
+    applier.shelfColumnWidth(column, *width);
+  }
+  return true;
+}
+
+bool applyPlacement(const LineSteps &steps, SettingsApplier &applier) {
+  using Setter = void (SettingsApplier::*)(int);
+  static constexpr Setter kSetters[] = {&SettingsApplier::windowWidth, &SettingsApplier::windowHeight,
+                                        &SettingsApplier::shelfWidth, &SettingsApplier::windowLeft,
+                                        &SettingsApplier::windowTop};
+  std::size_t index = 10;
+  for (const Setter setter : kSetters) {
+    const auto value = steps.number(index++);
+    if (!value) return false;
+    (applier.*setter)(*value);
+  }
+  return true;
+}
+
+std::string decimal(std::int32_t value) { return std::to_string(value); }
+
+std::string temporaryPathFor(const std::string &path) { return path + ".tmp"; }
+
+}  // namespace
+
+bool applySettingsLines(const std::vector<std::string> &lines, SettingsApplier &applier) {
+  const LineSteps steps(lines);
+  const auto style = steps.number(0);
+  if (!style) return false;
+  if (*style >= 0 && *style <= 3) applier.viewStyle(*style);
+  applier.gridLines1(steps.isOn(1));
+  applier.gridLines2(steps.isOn(2));
+  return applyColumnWidths(steps, applier) && applyPlacement(steps, applier);
+}
+
+std::vector<std::string> formatSettings(const SettingsValues &values) {
+  std::vector<std::string> lines;
+  lines.reserve(kSettingsLineCount);
+  lines.push_back(decimal(values.viewStyle));
+  lines.push_back(values.gridLines1 ? "1" : "0");
+  lines.push_back(values.gridLines2 ? "1" : "0");
+  for (const std::int32_t width : values.browseColumnWidths) lines.push_back(decimal(width));
+  for (const std::int32_t width : values.shelfColumnWidths) lines.push_back(decimal(width));
+  for (const std::int32_t value : {values.windowWidth, values.windowHeight, values.shelfWidth,
+                                   values.windowLeft, values.windowTop})
+    lines.push_back(decimal(value));
+  return lines;
+}
+
+bool loadSettingsFile(const std::string &path, std::vector<std::string> &lines, SettingsApplier &applier) {
+  lines.clear();
+  // The settings only restore a look; nothing about them is worth an error box at start-up,
+  // so every failure of reading them is swallowed here.
+  try {
+    lines = platform::readAllLines(path);
+    return applySettingsLines(lines, applier);
+  } catch (...) {
+    return false;
+  }
+}
+
+void saveSettingsFile(const std::string &path, const std::vector<std::string> &lines) {
+  // Replacing the file in place would leave a cut-off file, and so the designed look at the next
+  // start, when the disc fills up halfway; the new content goes to a file of its own first and
+  // replaces the old one only once it is complete.
+  const std::string temporary = temporaryPathFor(path);
+  platform::TextWriter writer(temporary);  // nothing to clean up when even this fails
+  std::error_code ignored;
+  try {
+    for (const std::string &line : lines) writer.writeLine(line);
+    writer.close();
+  } catch (...) {
+    std::filesystem::remove(temporary, ignored);
+    throw;
+  }
+  std::error_code renameError;
+  std::filesystem::rename(temporary, path, renameError);
+  if (!renameError) return;
+  std::filesystem::remove(temporary, ignored);
+  throw platform::IoError::fromErrno(renameError.value());
+}
+
+}  // namespace settings

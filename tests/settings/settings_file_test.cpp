@@ -1,0 +1,248 @@
+// Reading the settings file step by step, writing it back, and a save that fails.
+#include "settings/settings_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "platform/io_error.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Records every call, so a test sees what was applied and in which order.
+class RecordingApplier : public settings::SettingsApplier {
+ public:
+  void viewStyle(int style) override { record("viewStyle", style); }
+  void gridLines1(bool on) override { record("gridLines1", on); }
+  void gridLines2(bool on) override { record("gridLines2", on); }
+  void browseColumnWidth(int column, int width) override {
+    calls.push_back("browseColumn " + std::to_string(column) + " " + std::to_string(width));
+  }
+  void shelfColumnWidth(int column, int width) override {
+    calls.push_back("shelfColumn " + std::to_string(column) + " " + std::to_string(width));
+  }
+  void windowWidth(int width) override { record("windowWidth", width); }
+  void windowHeight(int height) override { record("windowHeight", height); }
+  void shelfWidth(int width) override { record("shelfWidth", width); }
+  void windowLeft(int left) override { record("windowLeft", left); }
+  void windowTop(int top) override { record("windowTop", top); }
+
+  std::vector<std::string> calls;
+
+ private:
+  void record(const char *what, int value) { calls.push_back(std::string(what) + " " + std::to_string(value)); }
+};
+
+// A complete file and, line by line, the call that each of its lines makes.
+const std::vector<std::string> kLines = {"1",   "1",   "0",   "200", "80",  "110", "50", "120",
+                                         "220", "90",  "800", "600", "250", "100", "50"};
+const std::vector<std::string> kCalls = {
+    "viewStyle 1",      "gridLines1 1",      "gridLines2 0",      "browseColumn 0 200", "browseColumn 1 80",
+    "browseColumn 2 110", "browseColumn 3 50", "shelfColumn 0 120", "shelfColumn 1 220", "shelfColumn 2 90",
+    "windowWidth 800",  "windowHeight 600",  "shelfWidth 250",    "windowLeft 100",     "windowTop 50"};
+
+std::string joined(const std::vector<std::string> &lines, const std::string &end) {
+  std::string text;
+  for (const std::string &line : lines) text += line + end;
+  return text;
+}
+
+std::vector<std::string> replaced(std::vector<std::string> lines, std::size_t index, std::string text) {
+  lines[index] = std::move(text);
+  return lines;
+}
+
+std::vector<std::string> firstCalls(std::size_t count) { return {kCalls.begin(), kCalls.begin() + count}; }
+
+std::vector<std::string> allCallsBut(std::size_t index) {
+  std::vector<std::string> calls = kCalls;
+  calls.erase(calls.begin() + index);
+  return calls;
+}
+
+std::string crlf(const std::vector<std::string> &lines) { return joined(lines, "\r\n"); }
+
+struct FileCase {
+  const char *name;
+  std::optional<std::string> bytes;  // nullopt: there is no file
+  std::vector<std::string> calls;
+};
+
+std::vector<FileCase> fileCases() {
+  return {
+      {"complete file", crlf(kLines), kCalls},
+      {"missing file", std::nullopt, {}},
+      {"empty file", "", {}},
+      {"only the line 2", "2\r\n", {"viewStyle 2", "gridLines1 0", "gridLines2 0"}},
+      {"first line x", crlf(replaced(kLines, 0, "x")), {}},
+      {"first line 7", crlf(replaced(kLines, 0, "7")), allCallsBut(0)},
+      {"first line -1", crlf(replaced(kLines, 0, "-1")), allCallsBut(0)},
+      {"first line with leading blanks", crlf(replaced(kLines, 0, "  2")),
+       replaced(kCalls, 0, "viewStyle 2")},
+      {"blank before the 1 of line 1", crlf(replaced(kLines, 1, " 1")), replaced(kCalls, 1, "gridLines1 0")},
+      {"blank after the 1 of line 1", crlf(replaced(kLines, 1, "1 ")), replaced(kCalls, 1, "gridLines1 0")},
+      {"line 2 holding 01", crlf(replaced(kLines, 2, "01")), kCalls},
+      {"line 2 is on", crlf(replaced(kLines, 2, "1")), replaced(kCalls, 2, "gridLines2 1")},
+      {"letters in line 7", crlf(replaced(kLines, 7, "abc")), firstCalls(7)},
+      {"empty line 5", crlf(replaced(kLines, 5, "")), firstCalls(5)},
+      {"trailing blank in line 11", crlf(replaced(kLines, 11, "600 ")), firstCalls(11)},
+      {"fourteen lines", crlf({kLines.begin(), kLines.end() - 1}), firstCalls(14)},
+      {"last line without a line end", crlf(kLines).substr(0, crlf(kLines).size() - 2), kCalls},
+      {"more lines than fifteen", crlf(kLines) + "9\r\nrubbish\r\n", kCalls},
+      {"LF-only line ends", joined(kLines, "\n"), kCalls},
+      {"CR-only line ends", joined(kLines, "\r"), kCalls},
+      {"mixed line ends", "1\n1\r0\r\n" + crlf({kLines.begin() + 3, kLines.end()}), kCalls},
+      {"negative widths and an off-screen place",
+       crlf(replaced(replaced(replaced(kLines, 3, "-5"), 8, "-1"), 13, "-3000")),
+       replaced(replaced(replaced(kCalls, 3, "browseColumn 0 -5"), 8, "shelfColumn 1 -1"), 13, "windowLeft -3000")},
+      {"hexadecimal width", crlf(replaced(kLines, 12, "$FA")), kCalls},  // $FA is 250, as line 12 holds
+  };
+}
+
+class SettingsFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string pattern = (fs::temp_directory_path() / "settings_file_test_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    m_dir = pattern;
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    fs::permissions(m_dir, fs::perms::owner_all, ignored);
+    fs::remove_all(m_dir, ignored);
+  }
+
+  std::string path(const std::string &name) const { return (m_dir / name).string(); }
+
+  static void writeBytes(const std::string &path, const std::string &bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+  }
+  static std::string readBytes(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  }
+
+  fs::path m_dir;
+};
+
+TEST_F(SettingsFileTest, ReadingAppliesLinesUpToTheFirstFailure) {
+  for (const FileCase &c : fileCases()) {
+    SCOPED_TRACE(c.name);
+    const std::string file = path(settings::kSettingsFileName);
+    fs::remove(file);
+    if (c.bytes) writeBytes(file, *c.bytes);
+
+    RecordingApplier applier;
+    std::vector<std::string> lines = {"stale line of an earlier read"};
+    const bool complete = settings::loadSettingsFile(file, lines, applier);
+
+    EXPECT_EQ(applier.calls, c.calls);
+    EXPECT_EQ(complete, !c.calls.empty() && c.calls.back().starts_with("windowTop"));
+    if (!c.bytes) {
+      EXPECT_TRUE(lines.empty());
+    }
+  }
+}
+
+TEST_F(SettingsFileTest, SavedValuesReadBackTheSame) {
+  settings::SettingsValues values;
+  values.viewStyle = 0;
+  values.gridLines1 = true;
+  values.gridLines2 = false;
+  values.browseColumnWidths = {150, -20, 0, 2147483647};
+  values.shelfColumnWidths = {60, 300, -2147483647 - 1};
+  values.windowWidth = 1024;
+  values.windowHeight = 700;
+  values.shelfWidth = 333;
+  values.windowLeft = -8;
+  values.windowTop = -30;
+
+  const std::vector<std::string> lines = settings::formatSettings(values);
+  ASSERT_EQ(lines, (std::vector<std::string>{"0", "1", "0", "150", "-20", "0", "2147483647", "60", "300",
+                                              "-2147483648", "1024", "700", "333", "-8", "-30"}));
+
+  // The old file is longer than the new one: nothing of it may survive the save.
+  const std::string file = path(settings::kSettingsFileName);
+  writeBytes(file, crlf(kLines) + crlf(kLines));
+  settings::saveSettingsFile(file, lines);
+  EXPECT_EQ(readBytes(file), crlf(lines));
+  EXPECT_FALSE(fs::exists(file + ".tmp"));
+
+  settings::SettingsCollector collector;
+  std::vector<std::string> read;
+  EXPECT_TRUE(settings::loadSettingsFile(file, read, collector));
+  EXPECT_EQ(collector.values, values);
+  EXPECT_EQ(read, lines);
+}
+
+// How a save is made to fail, what it must report, and what it must leave behind.
+struct FailedSaveCase {
+  const char *name;
+  void (*prepare)(const fs::path &dir);
+  const char *message;  // nullptr: any input/output error
+  bool oldFileKept;
+  bool temporaryGone;   // false: what stood in the temporary file's place is still there
+};
+
+const FailedSaveCase kFailedSaves[] = {
+    // The whole file goes to /dev/full, so the data is lost only at the final write.
+    {"disk full while writing",
+     [](const fs::path &dir) { fs::create_symlink("/dev/full", dir / "Diskarta.INI.tmp"); }, "Disk full", true, true},
+    // Somebody else's directory in the place of the temporary file must survive the failure as well.
+    {"temporary name taken by a directory",
+     [](const fs::path &dir) { fs::create_directories(dir / "Diskarta.INI.tmp" / "keep"); }, nullptr, true,
+     false},
+    {"settings name taken by a directory",
+     [](const fs::path &dir) {
+       fs::remove(dir / "Diskarta.INI");
+       fs::create_directories(dir / "Diskarta.INI" / "keep");
+     },
+     nullptr, false, true},
+};
+
+TEST_F(SettingsFileTest, FailedSaveKeepsThePreviousFile) {
+  const std::string file = path(settings::kSettingsFileName);
+  const std::vector<std::string> newLines = settings::formatSettings({});
+  for (const FailedSaveCase &c : kFailedSaves) {
+    SCOPED_TRACE(c.name);
+    for (const auto &entry : fs::directory_iterator(m_dir)) fs::remove_all(entry.path());
+    writeBytes(file, crlf(kLines));
+    c.prepare(m_dir);
+
+    try {
+      settings::saveSettingsFile(file, newLines);
+      ADD_FAILURE() << "the save did not fail";
+    } catch (const platform::IoError &error) {
+      if (c.message) {
+        EXPECT_STREQ(error.what(), c.message);
+      }
+    }
+
+    if (c.oldFileKept) {
+      EXPECT_EQ(readBytes(file), crlf(kLines));
+    }
+    if (c.temporaryGone) {
+      EXPECT_FALSE(fs::exists(fs::symlink_status(file + ".tmp")));
+    } else {
+      EXPECT_TRUE(fs::exists(file + ".tmp/keep"));
+    }
+  }
+}
+
+TEST_F(SettingsFileTest, SaveIntoMissingDirectoryIsAnInvalidFilename) {
+  try {
+    settings::saveSettingsFile(path("missing/Diskarta.INI"), settings::formatSettings({}));
+    FAIL() << "the save did not fail";
+  } catch (const platform::IoError &error) {
+    EXPECT_STREQ(error.what(), "Invalid filename");
+  }
+}
+
+}  // namespace

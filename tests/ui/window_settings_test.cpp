@@ -1,0 +1,169 @@
+// The main window's look survives a restart through the settings file.
+#include <QDir>
+#include <QSplitter>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "Unit1/main_window.h"
+#include "Unit1/startup.h"
+#include "controls/error_box.h"
+#include "controls/list_control.h"
+
+namespace {
+
+void writeFile(const std::string &name, const std::string &bytes) {
+  std::ofstream(name, std::ios::binary) << bytes;
+}
+
+std::string readFile(const std::string &name) {
+  std::ifstream in(name, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+}  // namespace
+
+class WindowSettingsTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir *m_dir = nullptr;
+  QStringList m_errors;
+
+ private slots:
+  void init() {
+    m_dir = new QTemporaryDir;
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+    m_errors.clear();
+    ui::setErrorBoxHook([this](const QString &text) { m_errors << text; });
+  }
+
+  void cleanup() {
+    destroyWindows();
+    QDir::setCurrent(QDir::tempPath());
+    delete m_dir;
+    ui::setErrorBoxHook(nullptr);
+  }
+
+  // What a file applies, seen through the controls.
+  void reading_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("style");       // -1: none of the four buttons down, details view
+    QTest::addColumn<bool>("grid1");
+    QTest::addColumn<bool>("grid2");
+    QTest::addColumn<int>("nameWidth");   // browse-list column 0
+    QTest::addColumn<int>("ownerWidth");  // shelf column 2
+    QTest::addColumn<int>("shelfWidth");
+    const QByteArray full = "1\r\n1\r\n1\r\n200\r\n91\r\n101\r\n51\r\n111\r\n31\r\n32\r\n700\r\n500\r\n210\r\n10\r\n20\r\n";
+    QTest::newRow("missing file") << QByteArray() << -1 << false << false << 180 << 30 << 172;
+    QTest::newRow("all fifteen") << full << 1 << true << true << 200 << 32 << 210;
+    QTest::newRow("LF only") << QByteArray(full).replace("\r\n", "\n") << 1 << true << true << 200 << 32 << 210;
+    QTest::newRow("CR only") << QByteArray(full).replace("\r\n", "\r") << 1 << true << true << 200 << 32 << 210;
+    QTest::newRow("only 2") << QByteArray("2\r\n") << 2 << false << false << 180 << 30 << 172;
+    QTest::newRow("first line x") << QByteArray(full).replace(0, 1, "x") << -1 << false << false << 180 << 30 << 172;
+    QTest::newRow("first line 7") << QByteArray(full).replace(0, 1, "7") << -1 << true << true << 200 << 32 << 210;
+    QTest::newRow("blank around the 1") << QByteArray(full).replace(3, 1, " 1") << 1 << false << true << 200 << 32 << 210;
+    QTest::newRow("letters in line 7")
+        << QByteArray(full).replace("111", "abc") << 1 << true << true << 200 << 30 << 172;
+  }
+
+  void reading() {
+    QFETCH(QByteArray, file);
+    QFETCH(int, style);
+    QFETCH(bool, grid1);
+    QFETCH(bool, grid2);
+    QFETCH(int, nameWidth);
+    QFETCH(int, ownerWidth);
+    QFETCH(int, shelfWidth);
+    if (!file.isNull()) writeFile("Diskarta.INI", file.toStdString());
+    createWindows();
+    QToolButton *buttons[] = {Form1->ToolButton_Large, Form1->ToolButton_Small, Form1->ToolButton_List,
+                              Form1->ToolButton_Report};
+    for (int i = 0; i < 4; ++i) QCOMPARE(buttons[i]->isChecked(), i == style);
+    QCOMPARE(static_cast<int>(Form1->ListView1->viewStyle()), style < 0 ? 3 : style);
+    QCOMPARE(Form1->ListView1->gridLines(), grid1);
+    QCOMPARE(Form1->ToolButton_Grid1->isChecked(), grid1);
+    QCOMPARE(Form1->ListView2->gridLines(), grid2);
+    QCOMPARE(Form1->ListView1->columnWidth(0), nameWidth);
+    QCOMPARE(Form1->ListView2->columnWidth(2), ownerWidth);
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    QCOMPARE(Form1->ListView2->width(), shelfWidth);
+    QVERIFY(m_errors.isEmpty());
+  }
+
+  void windowGeometryAndMinimum() {
+    writeFile("Diskarta.INI", "3\r\n0\r\n0\r\n-5\r\n90\r\n100\r\n50\r\n100\r\n30\r\n30\r\n100\r\n90\r\n172\r\n-40\r\n33\r\n");
+    createWindows();
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    QCOMPARE(Form1->ListView1->columnWidth(0), -5);  // applied unchanged, as read
+    QVERIFY(Form1->outerSize().width() >= 450);
+    QVERIFY(Form1->outerSize().height() >= 150);
+    QCOMPARE(Form1->pos(), QPoint(-40, 33));
+  }
+
+  void saveAfterChangesReadsBack() {
+    createWindows();
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    Form1->ToolButton_List->click();
+    Form1->ToolButton_Grid1->click();
+    Form1->ListView1->setColumnWidth(1, 123);
+    Form1->ListView2->setColumnWidth(1, 77);
+    Form1->setOuterSize(QSize(640, 480));
+    Form1->move(12, 34);
+    Form1->Splitter1->setSizes({200, 400});
+    QTest::qWait(20);
+    Form1->close();
+    QVERIFY(m_errors.isEmpty());
+    const std::string saved = readFile("Diskarta.INI");
+    QCOMPARE(std::count(saved.begin(), saved.end(), '\n'), 15L);
+    QVERIFY(saved.starts_with("2\r\n1\r\n0\r\n180\r\n123\r\n"));
+    destroyWindows();
+
+    createWindows();
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    QVERIFY(Form1->ToolButton_List->isChecked());
+    QVERIFY(Form1->ListView1->gridLines());
+    QVERIFY(!Form1->ListView2->gridLines());
+    QCOMPARE(Form1->ListView1->columnWidth(1), 123);
+    QCOMPARE(Form1->ListView2->columnWidth(1), 77);
+    QCOMPARE(Form1->outerSize(), QSize(640, 480));
+    QCOMPARE(Form1->pos(), QPoint(12, 34));
+    QCOMPARE(Form1->ListView2->width(), 200);
+    Form1->close();
+    QCOMPARE(readFile("Diskarta.INI"), saved);
+  }
+
+  void saveThatCannotBeWritten() {
+    QVERIFY(QDir().mkdir("Diskarta.INI"));  // a directory where the file should go
+    createWindows();
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    Form1->close();
+    QCOMPARE(m_errors.size(), 1);
+    QVERIFY(!Form1->isVisible());  // the program still ends
+  }
+
+  void shelfErrorSkipsTheSettings() {
+    writeFile("Diskarta.INI", "2\r\n");
+    writeFile("locked.cd", "x\r\n");
+    // A catalog that cannot be read: a dangling link stands in for a locked file.
+    QVERIFY(QFile::link("missing-target", "broken.cd"));
+    createWindows();
+    QCOMPARE(m_errors.size(), 1);
+    QVERIFY(!Form1->ToolButton_List->isChecked());
+    QCOMPARE(Form1->ListView1->viewStyle(), ui::ViewStyle::Report);
+  }
+};
+
+QTEST_MAIN(WindowSettingsTest)
+#include "window_settings_test.moc"
