@@ -36,15 +36,21 @@ class TextReader {
     readLine(line);
     return line;
   }
+  // The next line without copying it where it lies whole in the current block: the view is
+  // valid until the next read or end-of-file test. A line that runs across blocks is gathered
+  // in `spill`, and the view shows that.
+  std::string_view readLineView(std::string &spill);
 
  private:
   bool fill();  // reads the next block; false at the end of the file or at a 0x1A
+  void skipPendingLf();  // an LF right after the last line's CR belongs to that line end
 
   int m_fd = -1;
   std::vector<char> m_buffer;
   std::size_t m_pos = 0;   // next unread byte in m_buffer
   std::size_t m_end = 0;   // bytes of m_buffer that hold data
   bool m_sawEnd = false;   // the file (or its 0x1A) is exhausted
+  bool m_pendingLf = false;  // the last line ended with a CR; an LF next is still part of it
 };
 
 // Creates or replaces a file and writes lines, each followed by CR LF, through a large buffer.

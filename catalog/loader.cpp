@@ -1,0 +1,82 @@
+#include "catalog/loader.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "catalog/records.h"
+#include "platform/text_file.h"
+
+namespace catalog {
+
+namespace {
+
+void makeEndRecord(TRec &r) {
+  r.Name.clear();
+  r.Size = std::string_view();
+  r.Date = std::string_view();
+  r.Attr = "    ";  // four blanks: never a directory, and no entry has it
+}
+
+// Every directory entry whose listing is still open points past the last filled record, as
+// it would on the way back up from a file that ends here.
+void closeOpenListings(const std::vector<std::int32_t> &open) {
+  for (const std::int32_t m : open) Records[m].Next = RecordCount + 1;
+}
+
+// The root listing and every listing nested in it, depth first. Each directory entry pushes
+// its index on `open` where a recursive reader would call itself, so nesting of any depth
+// costs heap, not call stack. Returns false when the table is full and the file needs more.
+bool readListings(platform::TextReader &in, std::string &spill) {
+  std::vector<std::int32_t> open;  // directory entries whose listings are being read, innermost last
+  for (;;) {
+    if (in.eof()) {
+      closeOpenListings(open);  // a cut-off file: no end records for the open listings
+      return true;
+    }
+    std::string_view line = in.readLineView(spill);
+    if (RecordCount == kRecordCapacity) {  // one more record needed, none left
+      closeOpenListings(open);
+      return false;
+    }
+    const std::int32_t m = ++RecordCount;
+    TRec &r = Records[m];
+    if (line.empty()) {  // the empty line closes the innermost listing
+      makeEndRecord(r);
+      if (open.empty()) return true;  // the root's end record: lines behind it are never read
+      Records[open.back()].Next = RecordCount + 1;
+      open.pop_back();
+      continue;
+    }
+    // Given at once, so an entry that a read error leaves unfinished still points past itself.
+    r.Next = m + 1;
+    r.Name.assign(line);
+    // Size, date and attributes are read without an end test: past the end they come out empty.
+    r.Size = in.readLineView(spill);
+    r.Date = in.readLineView(spill);
+    line = in.readLineView(spill);
+    r.Attr = line;
+    if (!line.empty() && line.front() == 'd') {
+      r.Size = "<DIR>";
+      r.Name.insert(r.Name.begin(), '[');
+      r.Name.push_back(']');
+      open.push_back(m);  // its listing follows at once; Next is set when that listing closes
+    }
+  }
+}
+
+}  // namespace
+
+LoadOutcome LoadCatalog(const std::string &fileName) {
+  RecordCount = 0;  // the previous catalog is gone even when the file cannot be opened
+  platform::TextReader in(fileName);
+  // Lines are taken straight from the reader's block; only a line that runs across two blocks
+  // is gathered, always in this one buffer.
+  std::string spill;
+  if (!in.eof()) in.readLineView(spill);  // the description
+  if (!in.eof()) in.readLineView(spill);  // the owner
+  LoadOutcome outcome;
+  outcome.truncated = !readListings(in, spill);
+  return outcome;
+}
+
+}  // namespace catalog

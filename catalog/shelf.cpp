@@ -1,0 +1,45 @@
+#include "catalog/shelf.h"
+
+#include <vector>
+
+#include "platform/dir_enum.h"
+#include "platform/text_file.h"
+
+namespace catalog {
+
+namespace {
+
+constexpr std::string_view kCatalogEnding = ".cd";
+
+// Exactly the lower-case ending that catalog files are created with. The file system here tells
+// letter case apart, so X.CD is another file than X.cd: it is not listed, since opening and
+// deleting, which append ".cd" to the caption, could not reach it.
+bool isCatalogName(std::string_view name) {
+  return name.size() >= kCatalogEnding.size() && name.substr(name.size() - kCatalogEnding.size()) == kCatalogEnding;
+}
+
+}  // namespace
+
+void forEachCatalogFile(const std::string &dir, const std::function<void(const std::string &fileName)> &found) {
+  std::vector<platform::DirEntry> entries;
+  {
+    const platform::DirHandle handle = platform::DirHandle::open(dir);
+    if (!handle.valid() || !platform::readEntries(handle, false, entries)) return;
+  }  // closed before any file is opened by `found`
+  // The entries come from lstat: a directory named x.cd is passed over, a symbolic link named
+  // x.cd is a file like any other; hidden, system and read-only files are all found.
+  for (const platform::DirEntry &entry : entries) {
+    if ((entry.attr & platform::kAttrDirectory) != 0 || !isCatalogName(entry.name)) continue;
+    found(entry.name);
+  }
+}
+
+std::pair<std::string, std::string> ReadCatalogHeader(const std::string &fileName) {
+  platform::TextReader in(fileName);
+  // No end test: past the end of the file a line reads as empty text.
+  std::string description = in.readLine();
+  std::string owner = in.readLine();
+  return {std::move(description), std::move(owner)};
+}
+
+}  // namespace catalog

@@ -1,0 +1,212 @@
+#include "platform/text_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cassert>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/io_error.h"
+
+namespace platform {
+
+namespace {
+
+// Large blocks keep the system calls few: a catalog of 80000 records is a few megabytes.
+constexpr std::size_t kBlockSize = 256 * 1024;
+
+constexpr char kCr = '\r';
+constexpr char kLf = '\n';
+constexpr char kEndOfData = 0x1A;  // Ctrl-Z: nothing behind it belongs to the text
+
+// read(2) that retries when a signal interrupts it; throws IoError on failure.
+std::size_t readSome(int fd, char *into, std::size_t size) {
+  for (;;) {
+    const ssize_t got = ::read(fd, into, size);
+    if (got >= 0) return static_cast<std::size_t>(got);
+    if (errno != EINTR) throwErrno();
+  }
+}
+
+// Writes all bytes, resuming after short writes and interruptions; throws IoError on failure.
+void writeAll(int fd, const char *bytes, std::size_t size) {
+  while (size > 0) {
+    const ssize_t done = ::write(fd, bytes, size);
+    if (done < 0) {
+      if (errno == EINTR) continue;
+      throwErrno();
+    }
+    bytes += done;
+    size -= static_cast<std::size_t>(done);
+  }
+}
+
+}  // namespace
+
+// --- TextReader ---------------------------------------------------------------------------
+
+TextReader::~TextReader() { close(); }
+
+void TextReader::open(const std::string &path) {
+  close();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw IoError::fromOpen(path, errno);
+  m_fd = fd;
+  m_buffer.resize(kBlockSize);
+  m_pos = m_end = 0;
+  m_sawEnd = false;
+  m_pendingLf = false;
+}
+
+void TextReader::close() noexcept {
+  if (m_fd >= 0) ::close(m_fd);
+  m_fd = -1;
+  m_pos = m_end = 0;
+  m_sawEnd = true;
+  m_pendingLf = false;
+}
+
+bool TextReader::fill() {
+  if (m_sawEnd || m_fd < 0) return false;
+  m_pos = 0;
+  m_end = readSome(m_fd, m_buffer.data(), m_buffer.size());
+  if (m_end == 0) {
+    m_sawEnd = true;
+    return false;
+  }
+  // A 0x1A ends the data here: the bytes behind it are never handed out, and no more is read.
+  if (const void *stop = std::memchr(m_buffer.data(), kEndOfData, m_end)) {
+    m_end = static_cast<std::size_t>(static_cast<const char *>(stop) - m_buffer.data());
+    m_sawEnd = true;
+  }
+  return m_end > 0;
+}
+
+void TextReader::skipPendingLf() {
+  if (!m_pendingLf) return;
+  m_pendingLf = false;
+  // Looked at only now, so that the line just handed out stays in the buffer until the next read.
+  if ((m_pos < m_end || fill()) && m_buffer[m_pos] == kLf) ++m_pos;
+}
+
+bool TextReader::eof() {
+  skipPendingLf();
+  return m_pos >= m_end && !fill();
+}
+
+std::string_view TextReader::readLineView(std::string &spill) {
+  skipPendingLf();
+  if (m_pos >= m_end && !fill()) return {};  // reading at the end gives an empty line
+  const char *from = m_buffer.data() + m_pos;
+  const void *cr = std::memchr(from, kCr, m_end - m_pos);
+  if (cr != nullptr) {  // the common case: the whole line lies in this block
+    const auto length = static_cast<std::size_t>(static_cast<const char *>(cr) - from);
+    m_pos += length + 1;
+    m_pendingLf = true;
+    return {from, length};
+  }
+  // The line goes on in the next blocks, or ends with the data.
+  spill.assign(from, m_end - m_pos);
+  m_pos = m_end;
+  while (fill()) {
+    const char *block = m_buffer.data();
+    cr = std::memchr(block, kCr, m_end);
+    if (cr != nullptr) {
+      const auto length = static_cast<std::size_t>(static_cast<const char *>(cr) - block);
+      spill.append(block, length);
+      m_pos = length + 1;
+      m_pendingLf = true;
+      return spill;
+    }
+    spill.append(block, m_end);
+    m_pos = m_end;
+  }
+  return spill;
+}
+
+void TextReader::readLine(std::string &line) {
+  const std::string_view view = readLineView(line);
+  if (view.data() != line.data()) line.assign(view.data(), view.size());
+}
+
+// --- TextWriter ---------------------------------------------------------------------------
+
+TextWriter::~TextWriter() {
+  if (m_fd < 0) return;
+  // Best effort: what the buffer holds goes into the file, so an operation that ends early
+  // leaves everything it wrote; a failure here has nobody left to report to.
+  try {
+    flush();
+  } catch (const IoError &) {
+  }
+  ::close(m_fd);
+}
+
+void TextWriter::create(const std::string &path) {
+  if (m_fd >= 0) close();
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) throw IoError::fromOpen(path, errno);
+  m_fd = fd;
+  m_buffer.clear();
+  m_buffer.reserve(kBlockSize + 2);
+}
+
+void TextWriter::writeLine(std::string_view line) {
+  assert(m_fd >= 0 && "writeLine on a closed TextWriter");
+  m_buffer.append(line);
+  m_buffer.append("\r\n", 2);
+  if (m_buffer.size() >= kBlockSize) flush();
+}
+
+void TextWriter::flush() {
+  if (m_buffer.empty()) return;
+  // The buffer is given up whether or not the write succeeds: after a failure (a full disk)
+  // the same bytes must not be tried again on close.
+  std::string pending;
+  pending.swap(m_buffer);
+  m_buffer.reserve(kBlockSize + 2);
+  writeAll(m_fd, pending.data(), pending.size());
+}
+
+void TextWriter::close() {
+  if (m_fd < 0) return;
+  flush();
+  const int fd = m_fd;
+  m_fd = -1;
+  if (::close(fd) != 0) throwErrno();
+}
+
+// --- readAllLines -------------------------------------------------------------------------
+
+std::vector<std::string> readAllLines(const std::string &path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) throw IoError::fromOpen(path, errno);
+  std::string text;
+  std::vector<char> block(kBlockSize);
+  try {
+    while (const std::size_t got = readSome(fd, block.data(), block.size())) text.append(block.data(), got);
+  } catch (...) {
+    ::close(fd);
+    throw;
+  }
+  ::close(fd);
+
+  // CR LF, a lone CR and a lone LF each end one line; a last line without a line end is a line
+  // too, so an empty file has no lines and "a\r\nb" has two.
+  std::vector<std::string> lines;
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    const std::size_t stop = text.find_first_of("\r\n", begin);
+    if (stop == std::string::npos) {
+      lines.emplace_back(text, begin);
+      break;
+    }
+    lines.emplace_back(text, begin, stop - begin);
+    begin = stop + 1;
+    if (text[stop] == kCr && begin < text.size() && text[begin] == kLf) ++begin;
+  }
+  return lines;
+}
+
+}  // namespace platform

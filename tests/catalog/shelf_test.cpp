@@ -1,0 +1,134 @@
+// The catalog files of a directory, and their two header lines.
+#include "catalog/shelf.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/io_error.h"
+
+namespace catalog {
+namespace {
+
+namespace fs = std::filesystem;
+
+class ShelfTest : public testing::Test {
+ protected:
+  ShelfTest() {
+    std::string pattern = (fs::temp_directory_path() / "diskarta-shelf-XXXXXX").string();
+    m_dir = mkdtemp(pattern.data());
+  }
+  ~ShelfTest() override { fs::remove_all(m_dir); }
+
+  std::string path(const std::string &name) const { return (m_dir / name).string(); }
+  std::string write(const std::string &name, const std::string &bytes = "d\r\no\r\n") const {
+    std::ofstream(path(name), std::ios::binary) << bytes;
+    return path(name);
+  }
+  std::vector<std::string> found(const std::string &dir) const {
+    std::vector<std::string> names;
+    forEachCatalogFile(dir, [&](const std::string &name) { names.push_back(name); });
+    return names;
+  }
+  std::string dir() const { return m_dir.string(); }
+
+ private:
+  fs::path m_dir;
+};
+
+// The shelf lists files by their exact lower-case ending. Letter case counts on this file system,
+// so X.CD is a different file from X.cd and is not listed: the shelf opens and deletes a catalog
+// by appending ".cd" to its caption, which would not reach it.
+TEST_F(ShelfTest, FindsEveryFileEndingInDotCdButNoDirectory) {
+  for (const char *name : {"a.cd", "b.cd", ".hidden.cd", ".cd", "a.cd.cd", "sp ace.cd", "X.CD", "y.Cd", "a.cdx", "cd",
+                           "notes.txt", "xcd"})
+    write(name);
+  const std::string readOnly = write("ro.cd");
+  chmod(readOnly.c_str(), 0444);
+  fs::create_directory(path("dir.cd"));
+  fs::create_symlink("a.cd", path("link.cd"));
+  fs::create_symlink("missing-target", path("dangling.cd"));  // a link is an entry of its own
+  fs::create_directory_symlink(".", path("dirlink.cd"));  // not followed: a link, not a directory
+  ASSERT_EQ(mkfifo(path("pipe.cd").c_str(), 0644), 0);  // a system entry, still not a directory
+
+  std::vector<std::string> names = found(dir());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".cd", ".hidden.cd", "a.cd", "a.cd.cd", "b.cd", "dangling.cd", "dirlink.cd",
+                                             "link.cd", "pipe.cd", "ro.cd", "sp ace.cd"}));
+}
+
+TEST_F(ShelfTest, ADirectoryThatCannotBeReadFindsNothing) {
+  EXPECT_TRUE(found(path("missing")).empty());
+  EXPECT_TRUE(found(write("file.cd")).empty());
+  EXPECT_TRUE(found(dir()).size() == 1);
+}
+
+TEST_F(ShelfTest, HeaderIsTheFirstTwoLinesByTheCatalogRules) {
+  const struct {
+    std::string bytes, description, owner;
+  } cases[] = {
+      {"", "", ""},                                      // past the end: empty, no error
+      {"desc", "desc", ""},
+      {"desc\r\n", "desc", ""},
+      {"desc\r\nowner\r\nf\r\n1\r\n", "desc", "owner"},
+      {"\r\nowner\r\n", "", "owner"},
+      {"d\ro\r", "d", "o"},
+      {"d\no\n\r\n", "d\no\n", ""},                      // a lone LF is part of the line
+      {"d\x1A" "\r\no\r\n", "d", ""},                    // nothing behind 0x1A
+      {"Popis \xe8\r\nMajitel \xf8\r\n", "Popis \xe8", "Majitel \xf8"},  // bytes as stored
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    const auto header = ReadCatalogHeader(write("h.cd", c.bytes));
+    EXPECT_EQ(header.first, c.description);
+    EXPECT_EQ(header.second, c.owner);
+  }
+}
+
+std::string headerError(const std::string &file) {
+  try {
+    ReadCatalogHeader(file);
+  } catch (const platform::IoError &e) {
+    return e.what();
+  }
+  return "(no error)";
+}
+
+TEST_F(ShelfTest, AFileThatCannotBeReadIsAnError) {
+  EXPECT_EQ(headerError(path("gone.cd")), "File not found");  // deleted between listing and reading
+  fs::create_directory(path("dir.cd"));
+  EXPECT_EQ(headerError(path("dir.cd")), "I/O error 21");
+}
+
+// Root reads every file whatever its permission bits, so the denial is met by a child process
+// that has given up root for the nobody user.
+TEST_F(ShelfTest, AFileWithoutReadPermissionIsAccessDenied) {
+  const std::string file = write("secret.cd");
+  chmod(file.c_str(), 0);
+  chmod(dir().c_str(), 0755);
+  if (geteuid() != 0) {
+    EXPECT_EQ(headerError(file), "File access denied");
+    return;
+  }
+  const pid_t child = fork();
+  if (child == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+    _exit(headerError(file) == "File access denied" ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  if (WEXITSTATUS(status) == 2) GTEST_SKIP() << "running as root and cannot switch to the nobody user to meet a denial";
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the nobody user read the file, or got another error";
+}
+
+}  // namespace
+}  // namespace catalog
