@@ -54,7 +54,13 @@ class DirHandle {
   void close() noexcept;
 
  private:
+  void statOnce() const;
+
   int m_fd = -1;
+  // st_dev and st_ino, read by the first dev() or ino(): a walk asks for them several times.
+  mutable bool m_statted = false;
+  mutable std::uint64_t m_dev = 0;
+  mutable std::uint64_t m_ino = 0;
 };
 
 // Reads all entries of an open directory except "." and "..", in the order the file system

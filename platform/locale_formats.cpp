@@ -1,0 +1,89 @@
+#include "platform/locale_formats.h"
+
+#include <langinfo.h>
+#include <locale.h>
+
+#include <array>
+#include <utility>
+
+namespace platform {
+
+namespace {
+
+// The two-second date-and-time form holds 1.1.1980 00:00:00 to 31.12.2107 23:59:58.
+constexpr int kFirstYear = 1980;
+constexpr int kLastYear = 2107;
+
+struct tm clampedTm(int year) {
+  struct tm tm {};
+  tm.tm_year = year - 1900;
+  tm.tm_mon = year == kFirstYear ? 0 : 11;
+  tm.tm_mday = year == kFirstYear ? 1 : 31;
+  if (year == kLastYear) {
+    tm.tm_hour = 23;
+    tm.tm_min = 59;
+    tm.tm_sec = 58;
+  }
+  // Weekday and day of the year, for formats that show them; timegm only normalises the fields.
+  struct tm copy = tm;
+  ::timegm(&copy);
+  tm.tm_wday = copy.tm_wday;
+  tm.tm_yday = copy.tm_yday;
+  tm.tm_isdst = -1;
+  return tm;
+}
+
+// Local time of t as the two-second form holds it: seconds even, clamped to its range.
+struct tm twoSecondLocalTime(std::time_t t) {
+  struct tm tm;
+  if (::localtime_r(&t, &tm) == nullptr) return clampedTm(t < 0 ? kFirstYear : kLastYear);
+  const int year = tm.tm_year + 1900;
+  if (year < kFirstYear) return clampedTm(kFirstYear);
+  if (year > kLastYear) return clampedTm(kLastYear);
+  tm.tm_sec &= ~1;
+  if (tm.tm_sec > 58) tm.tm_sec = 58;  // a leap second
+  return tm;
+}
+
+void appendFormatted(std::string &out, const std::string &format, const struct tm &tm) {
+  std::array<char, 256> buffer;
+  const std::size_t n = std::strftime(buffer.data(), buffer.size(), format.c_str(), &tm);
+  out.append(buffer.data(), n);
+}
+
+std::string langinfoText(nl_item item, locale_t locale) {
+  const char *text = locale != nullptr ? ::nl_langinfo_l(item, locale) : ::nl_langinfo(item);
+  return text != nullptr ? text : "";
+}
+
+}  // namespace
+
+LocaleFormats LocaleFormats::fromLocale() {
+  // The user's own LC_TIME from the environment, whether or not the process has called
+  // setlocale; when it is not installed, the process's current locale.
+  locale_t user = ::newlocale(LC_TIME_MASK, "", nullptr);
+  LocaleFormats formats{langinfoText(D_FMT, user), langinfoText(T_FMT, user)};
+  if (user != nullptr) ::freelocale(user);
+  return formats;
+}
+
+DateFormatter::DateFormatter(LocaleFormats formats) : m_formats(std::move(formats)) {}
+
+std::string DateFormatter::format(std::time_t t) {
+  const struct tm tm = twoSecondLocalTime(t);
+  // Entries of one disc share few days: format the date once per day.
+  const int dayKey = (tm.tm_year * 12 + tm.tm_mon) * 31 + tm.tm_mday;
+  if (dayKey != m_cachedDayKey) {
+    m_cachedDate.clear();
+    appendFormatted(m_cachedDate, m_formats.shortDate, tm);
+    m_cachedDayKey = dayKey;
+  }
+  std::string text = m_cachedDate;
+  if (tm.tm_hour != 0 || tm.tm_min != 0 || tm.tm_sec != 0) {
+    text.push_back(' ');
+    appendFormatted(text, m_formats.longTime, tm);
+  }
+  return text;
+}
+
+}  // namespace platform

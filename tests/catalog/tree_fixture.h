@@ -1,0 +1,301 @@
+// Test trees on disk: temporary directories, files with set times and sizes, catalog lines,
+// and a forked child for what only another user or a private mount namespace can show.
+#pragma once
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <functional>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/drives.h"
+#include "platform/io_error.h"
+
+namespace fixture {
+
+// The user that a child drops to when the test runs as root: permission bits do not stop root.
+constexpr uid_t kNobody = 65534;
+
+[[noreturn]] inline void fail(const std::string &what) {
+  throw std::runtime_error(what + ": " + std::strerror(errno));
+}
+
+inline void check(bool ok, const std::string &what) {
+  if (!ok) fail(what);
+}
+
+// A fresh directory under /tmp, removed with everything in it (a deep tree too) at the end.
+// Open to every user, so that a child running as nobody can reach what lies in it.
+class TempDir {
+ public:
+  TempDir() {
+    char pattern[] = "/tmp/diskarta-test-XXXXXX";
+    check(::mkdtemp(pattern) != nullptr, "mkdtemp");
+    m_path = pattern;
+    check(::chmod(m_path.c_str(), 0777) == 0, "chmod temp dir");
+  }
+  ~TempDir() {
+    // rm walks trees far deeper than PATH_MAX; std::filesystem::remove_all does not. Another
+    // user than root must first open the directories that a test locked.
+    const std::string unlock = ::geteuid() == 0 ? "" : "chmod -R u+rwx '" + m_path + "' 2>/dev/null; ";
+    const std::string command = unlock + "rm -rf '" + m_path + "'";
+    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", m_path.c_str());
+  }
+  TempDir(const TempDir &) = delete;
+  TempDir &operator=(const TempDir &) = delete;
+
+  const std::string &path() const { return m_path; }
+  std::string operator/(const std::string &name) const { return m_path + "/" + name; }
+
+ private:
+  std::string m_path;
+};
+
+inline void makeDir(const std::string &path, mode_t mode = 0755) {
+  check(::mkdir(path.c_str(), mode) == 0 && ::chmod(path.c_str(), mode) == 0, "mkdir " + path);
+}
+
+inline void writeFile(const std::string &path, const std::string &content, mode_t mode = 0644) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+  check(fd >= 0, "create " + path);
+  const bool ok = ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
+  ::close(fd);
+  check(ok && ::chmod(path.c_str(), mode) == 0, "write " + path);
+}
+
+// A file of `size` bytes that takes no disk space.
+inline void makeSparse(const std::string &path, std::uint64_t size) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  check(fd >= 0, "create " + path);
+  const bool ok = ::ftruncate(fd, static_cast<off_t>(size)) == 0;
+  ::close(fd);
+  check(ok, "truncate " + path);
+}
+
+// Sets the last-write time of a file, directory or symbolic link (not its target).
+inline void setMtime(const std::string &path, std::time_t t) {
+  const struct timespec times[2] = {{t, 0}, {t, 0}};
+  check(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW) == 0, "utimensat " + path);
+}
+
+// Seconds since the epoch of a date and time in UTC.
+inline std::time_t utc(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
+  struct tm tm {};
+  tm.tm_year = year - 1900;
+  tm.tm_mon = month - 1;
+  tm.tm_mday = day;
+  tm.tm_hour = hour;
+  tm.tm_min = minute;
+  tm.tm_sec = second;
+  return ::timegm(&tm);
+}
+
+inline std::string readFile(const std::string &path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  check(fd >= 0, "open " + path);
+  std::string data;
+  char buffer[65536];
+  ssize_t got;
+  while ((got = ::read(fd, buffer, sizeof buffer)) > 0) data.append(buffer, static_cast<std::size_t>(got));
+  ::close(fd);
+  return data;
+}
+
+// The lines of a catalog file, split at CR LF exactly. A file that does not end with CR LF
+// gets the last line "<no CR LF at the end>", so that a comparison shows it.
+inline std::vector<std::string> catalogLines(const std::string &path) {
+  const std::string data = readFile(path);
+  std::vector<std::string> lines;
+  std::size_t pos = 0;
+  while (pos < data.size()) {
+    const std::size_t end = data.find("\r\n", pos);
+    if (end == std::string::npos) {
+      lines.push_back("<no CR LF at the end>");
+      break;
+    }
+    lines.push_back(data.substr(pos, end - pos));
+    pos = end + 2;
+  }
+  return lines;
+}
+
+// One entry of a catalog as its four lines give it.
+struct Listed {
+  std::string name, size, date, attr;
+  friend bool operator<(const Listed &a, const Listed &b) { return a.name < b.name; }
+  friend bool operator==(const Listed &a, const Listed &b) {
+    return a.name == b.name && a.size == b.size && a.date == b.date && a.attr == b.attr;
+  }
+};
+
+// The listings of a catalog (lines after the two header lines), by catalog path ("" for the
+// root, "A\B\" below), each sorted by name, since a listing keeps the file system's order.
+// Read independently of the loader; throws on a malformed structure.
+inline std::map<std::string, std::vector<Listed>> listingsOf(const std::vector<std::string> &lines) {
+  std::map<std::string, std::vector<Listed>> listings;
+  std::vector<std::string> open{""};
+  listings[""];
+  std::size_t i = 2;
+  while (!open.empty()) {
+    if (i >= lines.size()) throw std::runtime_error("catalog ends inside a listing");
+    if (lines[i].empty()) {
+      std::sort(listings[open.back()].begin(), listings[open.back()].end());
+      open.pop_back();
+      ++i;
+      continue;
+    }
+    if (i + 4 > lines.size()) throw std::runtime_error("catalog ends inside an entry");
+    const Listed entry{lines[i], lines[i + 1], lines[i + 2], lines[i + 3]};
+    listings[open.back()].push_back(entry);
+    i += 4;
+    if (!entry.attr.empty() && entry.attr[0] == 'd') {
+      open.push_back(open.back() + entry.name + "\\");
+      listings[open.back()];
+    }
+  }
+  if (i != lines.size()) throw std::runtime_error("lines after the root's closing line");
+  return listings;
+}
+
+// Maps a drive letter onto a directory for the scanner, in place of the mount table.
+inline void mapDrive(char letter, const std::string &root) {
+  platform::DriveTable table;
+  table.map(letter, root, platform::kDriveFixed);
+  platform::setDrives(table);
+}
+
+// Sets an environment variable for one test and puts the old value back.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char *name, const char *value) : m_name(name) {
+    if (const char *old = std::getenv(name)) m_old = old;
+    ::setenv(name, value, 1);
+    ::tzset();
+  }
+  ~ScopedEnv() {
+    if (m_old) ::setenv(m_name, m_old->c_str(), 1);
+    else ::unsetenv(m_name);
+    ::tzset();
+  }
+  ScopedEnv(const ScopedEnv &) = delete;
+  ScopedEnv &operator=(const ScopedEnv &) = delete;
+
+ private:
+  const char *m_name;
+  std::optional<std::string> m_old;
+};
+
+// The number of open file descriptors of this process.
+inline int openDescriptorCount() {
+  DIR *dir = ::opendir("/proc/self/fd");
+  if (dir == nullptr) return -1;
+  int count = 0;
+  while (const dirent *d = ::readdir(dir)) count += d->d_name[0] != '.';
+  ::closedir(dir);
+  return count - 1;  // less the one that lists them
+}
+
+// Thrown in a child when the machine cannot give it what the test needs (a mount, say).
+struct SkipChild : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Mounts in a child's private namespace, or skips the test with the reason.
+inline void mountOrSkip(const char *source, const std::string &target, const char *type, unsigned long flags) {
+  if (::mount(source, target.c_str(), type, flags, nullptr) != 0)
+    throw SkipChild(std::string("cannot mount ") + (type ? type : "bind") + " on " + target + ": " + std::strerror(errno));
+}
+
+// What a child wants for itself before the test body runs in it.
+struct ChildSetup {
+  bool privateMounts = false;  // its own mount namespace: mounts vanish with the child
+  bool asNobody = false;       // drops to nobody when the test runs as root
+};
+
+// The outcome of a forked child: `skipped` holds why it could not set itself up; otherwise
+// `report` is what the body returned, or "IoError <code> <message>" when it threw one.
+struct ChildOutcome {
+  std::string skipped;
+  std::string report;
+};
+
+inline std::string setUpChild(const ChildSetup &setup) {
+  if (setup.privateMounts) {
+    if (::unshare(CLONE_NEWNS) != 0) return std::string("no private mount namespace: ") + std::strerror(errno);
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+      return std::string("mounts cannot be made private: ") + std::strerror(errno);
+  }
+  if (setup.asNobody && ::geteuid() == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
+        ::setresuid(kNobody, kNobody, kNobody) != 0)
+      return std::string("cannot drop to user nobody: ") + std::strerror(errno);
+  }
+  return {};
+}
+
+// Runs `body` in a forked child. The body may call the scanner; gtest assertions stay in the
+// parent, which judges the report.
+inline ChildOutcome runInChild(const ChildSetup &setup, const std::function<std::string()> &body) {
+  int pipeFds[2];
+  check(::pipe(pipeFds) == 0, "pipe");
+  const pid_t pid = ::fork();
+  check(pid >= 0, "fork");
+  if (pid == 0) {
+    ::close(pipeFds[0]);
+    std::string message = setUpChild(setup);
+    char kind = 'S';
+    if (message.empty()) {
+      kind = 'R';
+      try {
+        message = body();
+      } catch (const SkipChild &e) {
+        kind = 'S';
+        message = e.what();
+      } catch (const platform::IoError &e) {
+        message = "IoError " + std::to_string(e.code()) + " " + e.what();
+      } catch (const std::exception &e) {
+        message = std::string("exception ") + e.what();
+      }
+    }
+    message.insert(message.begin(), kind);
+    const ssize_t ignored = ::write(pipeFds[1], message.data(), message.size());
+    (void)ignored;
+    ::_exit(0);
+  }
+  ::close(pipeFds[1]);
+  std::string message;
+  char buffer[4096];
+  ssize_t got;
+  while ((got = ::read(pipeFds[0], buffer, sizeof buffer)) > 0) message.append(buffer, static_cast<std::size_t>(got));
+  ::close(pipeFds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  ChildOutcome outcome;
+  if (message.empty()) {
+    outcome.report = "child died, status " + std::to_string(status);
+  } else if (message[0] == 'S') {
+    outcome.skipped = message.substr(1);
+  } else {
+    outcome.report = message.substr(1);
+  }
+  return outcome;
+}
+
+}  // namespace fixture
