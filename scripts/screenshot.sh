@@ -1,0 +1,59 @@
+#!/usr/bin/env bash
+# Refreshes the README's screenshots of the main window with a catalog open:
+#   docs/screenshot-main.png (device pixel ratio 1) and docs/screenshot-main@2x.png (ratio 2).
+# Generates a small tree of two "discs", reads them into catalogs in a scratch working directory
+# and photographs the program's own window there, under Xvfb when it is installed, else offscreen.
+#   scripts/screenshot.sh [BUILD_DIR]      (default: build)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$root/${1:-build}
+
+cmake -S "$root" -B "$build" -G Ninja >/dev/null
+cmake --build "$build" --target diskarta_screenshot >/dev/null
+tool=$build/packaging/diskarta_screenshot
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+# Qt wants a private runtime directory and complains on every start without one.
+[ -n "${XDG_RUNTIME_DIR:-}" ] || { export XDG_RUNTIME_DIR=$work/runtime; mkdir -m 700 "$XDG_RUNTIME_DIR"; }
+
+# file PATH SIZE: a file of SIZE bytes with a fixed date, so that every refresh looks the same.
+file() { mkdir -p "$(dirname "$1")"; truncate -s "$2" "$1"; touch -d "2024-08-17 14:32:10" "$1"; }
+
+disc="$work/tree/Dovolená 2024"
+file "$disc/Fotky/Pláž u moře.jpg" 2483110
+file "$disc/Fotky/Západ slunce.jpg" 1918233
+file "$disc/Fotky/Hrad Bouzov.jpg" 3102456
+file "$disc/Fotky/Panorama.bmp" 8294454
+file "$disc/Fotky/Výlet lodí.avi" 48211968
+file "$disc/Fotky/Album/Rodina.jpg" 1538116
+file "$disc/Fotky/Album/Děti u vody.jpg" 2011402
+file "$disc/Fotky/Trasa výletu.txt" 1843
+file "$disc/Fotky/Hudba z cesty.mp3" 5123072
+file "$disc/Fotky/Všechny fotky.zip" 21704339
+file "$disc/Prohlížeč/prohlizec.exe" 1265664
+file "$disc/Prohlížeč/Nápověda.hlp" 48213
+file "$disc/Deník z cesty.doc" 61440
+file "$disc/autorun.inf" 64
+touch -d "2024-08-18 09:05:00" "$disc"/* "$disc"/*/*/
+
+other="$work/tree/Programy"
+file "$other/Instalace/setup.exe" 3460096
+file "$other/Čti mě.txt" 2210
+touch -d "2023-11-02 18:00:00" "$other"/*
+
+# The Czech date and time formats when the system has them.
+locale -a 2>/dev/null | grep -qi '^cs_CZ\.utf-\?8$' && export LC_TIME=cs_CZ.UTF-8
+
+mkdir -p "$root/docs" "$work/cwd"
+shoot() {  # shoot SCALE OUTPUT
+  rm -f "$work"/cwd/*
+  if command -v xvfb-run >/dev/null; then
+    (cd "$work/cwd" && QT_SCALE_FACTOR=$1 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1920x1200x24" \
+      "$tool" "$work/tree" "$2")
+  else
+    (cd "$work/cwd" && QT_SCALE_FACTOR=$1 QT_QPA_PLATFORM=offscreen "$tool" "$work/tree" "$2")
+  fi
+}
+shoot 1 "$root/docs/screenshot-main.png"
+shoot 2 "$root/docs/screenshot-main@2x.png"

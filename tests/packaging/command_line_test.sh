@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# The two answers on the command line, from the built program: command_line_test.sh BINARY "NAME VERSION"
+# Each answer goes to standard output alone, with exit code 0; any other argument starts the program.
+set -uo pipefail
+binary=$1 version_line=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+# Qt warns on standard error without a private runtime directory; give it one, so that any
+# text there comes from the program.
+export XDG_RUNTIME_DIR=$work/runtime
+mkdir -m 700 "$XDG_RUNTIME_DIR"
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+# Runs the program with a time limit; a program that would wait for the user is stopped (124).
+run() { timeout 20 "$binary" "$@" >out.txt 2>err.txt; }
+
+for option in --version -v; do
+  run "$option"; rc=$?
+  [ "$rc" -eq 0 ] || fail "$option: exit code $rc"
+  [ "$(cat out.txt)" = "$version_line" ] || fail "$option: standard output '$(cat out.txt)', expected '$version_line'"
+  [ ! -s err.txt ] || fail "$option: standard error: $(cat err.txt)"
+done
+
+for option in --help -h --help-all; do
+  run "$option"; rc=$?
+  [ "$rc" -eq 0 ] || fail "$option: exit code $rc"
+  expect=("--help" "--help-all" "--version" "Katalogy (*.cd)")
+  [ "$option" = --help-all ] && expect+=("--platform <")
+  for expected in "${expect[@]}"; do
+    grep -qF -- "$expected" out.txt || fail "$option: help lacks '$expected'"
+  done
+  [ ! -s err.txt ] || fail "$option: standard error: $(cat err.txt)"
+done
+
+# An unknown option or a stray argument is ignored: the program starts and waits for the user.
+for args in "--no-such-option" "catalog.cd"; do
+  timeout 3 "$binary" $args >out.txt 2>err.txt; rc=$?
+  [ "$rc" -eq 124 ] || fail "'$args': the program ended with $rc instead of starting; $(cat out.txt err.txt)"
+done
+[ ! -e Diskarta.INI ] || fail "a command-line answer or a stopped start wrote the settings file"
+
+[ "$failures" -eq 0 ] && echo "command line: all answers as expected"
+exit $((failures > 0))

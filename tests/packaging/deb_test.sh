@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Builds the .deb, unpacks it into a scratch root as dpkg would install it, and checks that the
+# program is there with its menu entry, icon and metadata, and that it starts from there.
+#   deb_test.sh CPACK_CONFIG WORK_DIR DESKTOP_ID "NAME VERSION"
+set -uo pipefail
+config=$1 work=$2 id=$3 version_line=$4
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+rm -rf "$work" && mkdir -p "$work/root"
+if ! cpack -G DEB --config "$config" -B "$work/pkg" >"$work/cpack.log" 2>&1; then
+  cat "$work/cpack.log"; echo "FAIL: cpack"; exit 1
+fi
+debs=("$work"/pkg/*.deb)
+[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "FAIL: expected one .deb in $work/pkg"; exit 1; }
+deb=${debs[0]}
+
+[ "$(dpkg-deb -f "$deb" Package)" = diskarta ] || fail "package name $(dpkg-deb -f "$deb" Package)"
+[ "$(dpkg-deb -f "$deb" Version)" = "${version_line##* }" ] || fail "package version $(dpkg-deb -f "$deb" Version)"
+depends=$(dpkg-deb -f "$deb" Depends)
+for lib in libqt6widgets6 libqt6gui6 libqt6svg6 libc6; do
+  [[ $depends == *"$lib"* ]] || fail "Depends lacks $lib: $depends"
+done
+
+dpkg -x "$deb" "$work/root"
+root=$work/root/usr
+for file in bin/diskarta share/applications/$id.desktop share/icons/hicolor/scalable/apps/$id.svg \
+            share/metainfo/$id.metainfo.xml; do
+  [ -f "$root/$file" ] || fail "not installed: /usr/$file"
+done
+
+# The menu finds the program and its icon through these names.
+entry=$root/share/applications/$id.desktop
+exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
+icon_name=$(sed -n 's/^Icon=//p' "$entry")
+[ -x "$root/bin/$exec_name" ] || fail "Exec=$exec_name is not an installed program"
+[ -f "$root/share/icons/hicolor/scalable/apps/$icon_name.svg" ] || fail "Icon=$icon_name has no installed picture"
+grep -qF "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$root/share/metainfo/$id.metainfo.xml" ||
+  fail "the metadata does not launch $id.desktop"
+
+# The installed program starts and answers, in an empty working directory.
+mkdir -p "$work/home" && cd "$work/home"
+mkdir -m 700 "$work/runtime"
+output=$(XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=offscreen timeout 20 "$root/bin/diskarta" --version 2>"$work/stderr.txt"); rc=$?
+[ "$rc" -eq 0 ] || fail "installed diskarta --version: exit code $rc; $(cat "$work/stderr.txt")"
+[ "$output" = "$version_line" ] || fail "installed diskarta --version printed '$output'"
+
+[ "$failures" -eq 0 ] && echo "deb: $(basename "$deb") installs and starts"
+exit $((failures > 0))
