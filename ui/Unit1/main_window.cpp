@@ -175,7 +175,8 @@ void TForm1::buildLists() {
 void TForm1::buildStatusBar() {
   StatusBar1 = new QStatusBar(this);
   StatusBar1->setObjectName("StatusBar1");
-  StatusBar1->setFixedHeight(kStatusBarHeight);
+  // The designed height, or more where the desktop's font needs it to show whole lines.
+  StatusBar1->setFixedHeight(qMax(kStatusBarHeight, QFontMetrics(font()).height() + 8));
   StatusBar1->setSizeGripEnabled(false);
   setStatusBar(StatusBar1);
   for (ByteField *field : {&m_panel0, &m_panel1}) {
@@ -183,6 +184,7 @@ void TForm1::buildStatusBar() {
     field->label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     field->label->setTextFormat(Qt::PlainText);
     field->label->setMinimumWidth(1);
+    field->label->setContentsMargins(2, 0, 2, 0);
   }
   m_panel0.label->setObjectName("StatusPanel0");
   m_panel1.label->setObjectName("StatusPanel1");

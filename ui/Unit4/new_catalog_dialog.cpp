@@ -1,0 +1,180 @@
+// The new-catalog dialog: its controls as designed, the drive list and the reading of a disc.
+#include "Unit4/new_catalog_dialog.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+
+#include <algorithm>
+
+#include "catalog/scanner.h"
+#include "controls/error_box.h"
+#include "controls/fonts.h"
+#include "controls/text_codec.h"
+#include "platform/drives.h"
+
+TFormCD *FormCD = nullptr;
+
+namespace {
+
+QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, int left, int top) {
+  auto *label = new QLabel(text, parent);
+  label->setObjectName(name);
+  label->move(left, top);
+  return label;
+}
+
+// A label's text and the width it may take before it runs into the control beside it.
+struct LabelRoom {
+  QLabel *label;
+  int width;
+};
+
+// The stand-in face is wider than the designed one, and the places are fixed: the largest
+// bold font, up to the designed height, at which every text fits its room. One size for all,
+// so that labels side by side keep the same look.
+QFont fittingFont(int designHeight, std::initializer_list<LabelRoom> rooms) {
+  constexpr int kSmallestHeight = 9;
+  QFont font = ui::designFont(designHeight, true);
+  for (int height = designHeight; height > kSmallestHeight; --height) {
+    font.setPixelSize(height);
+    const QFontMetrics metrics(font);
+    const bool fits = std::all_of(rooms.begin(), rooms.end(), [&](const LabelRoom &room) {
+      return metrics.horizontalAdvance(room.label->text()) <= room.width;
+    });
+    if (fits) break;
+  }
+  return font;
+}
+
+QLineEdit *makeEdit(QWidget *parent, const char *name, const QString &text, int top) {
+  auto *edit = new QLineEdit(text, parent);
+  edit->setObjectName(name);
+  edit->setFont(ui::designFont(14, false));
+  edit->setGeometry(98, top, 189, 24);
+  return edit;
+}
+
+}  // namespace
+
+TFormCD::TFormCD(QWidget *parent) : QDialog(parent) {
+  setObjectName("FormCD");
+  setWindowTitle(QStringLiteral("Načtení nového CD"));
+  setFixedSize(435, 138);
+  move(277, 258);
+  createControls();
+  FormCreate();
+}
+
+void TFormCD::createControls() {
+  // Made in tab order, so that the focus chain starts at the description as designed.
+  Edit2 = makeEdit(this, "Edit2", QStringLiteral("Popis"), 39);
+  Edit3 = makeEdit(this, "Edit3", QStringLiteral("Majitel"), 69);
+
+  Button1 = new QPushButton(QStringLiteral("Proveď"), this);
+  Button1->setObjectName("Button1");
+  Button1->setFont(ui::designFont(14, false));
+  Button1->setGeometry(325, 98, 92, 31);
+  // Not a default button: Enter in an edit field must not start a scan.
+  Button1->setAutoDefault(false);
+  connect(Button1, &QPushButton::clicked, this, &TFormCD::Button1Click);
+
+  ComboBox1 = new QComboBox(this);
+  ComboBox1->setObjectName("ComboBox1");
+  ComboBox1->setEditable(true);
+  // A typed drive is only read, never added to the list.
+  ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+  ComboBox1->setFont(ui::designFont(14, false));
+  ComboBox1->setGeometry(364, 10, 61, 24);
+
+  Edit1 = makeEdit(this, "Edit1", QStringLiteral("Nazev CD"), 10);
+
+  setTabOrder(Edit2, Edit3);
+  setTabOrder(Edit3, Button1);
+  setTabOrder(Button1, ComboBox1);
+  setTabOrder(ComboBox1, Edit1);
+
+  Label1 = makeLabel(this, "Label1", QStringLiteral("Název CD"), 20, 20);
+  Label2 = makeLabel(this, "Label2", QStringLiteral("Popis"), 20, 49);
+  Label3 = makeLabel(this, "Label3", QStringLiteral("Majitel"), 20, 79);
+  Label4 = makeLabel(this, "Label4", QStringLiteral("Jednotka"), 295, 20);
+
+  Label5 = new QLabel(QStringLiteral("Probíhá načítání CD, čekejte prosím."), this);
+  Label5->setObjectName("Label5");
+  Label5->setGeometry(69, 59, 305, 20);
+  Label5->hide();
+
+  const int gap = 4;  // between a label's text and the field right of it
+  const QFont labelFont = fittingFont(15, {{Label1, Edit1->x() - Label1->x() - gap},
+                                           {Label2, Edit2->x() - Label2->x() - gap},
+                                           {Label3, Edit3->x() - Label3->x() - gap},
+                                           {Label4, ComboBox1->x() - Label4->x() - gap}});
+  for (QLabel *label : {Label1, Label2, Label3, Label4}) {
+    label->setFont(labelFont);
+    label->adjustSize();
+  }
+  Label5->setFont(fittingFont(17, {{Label5, Label5->width()}}));
+}
+
+void TFormCD::FormCreate() {
+  const platform::DriveTable &table = platform::drives();
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    if (table.typeOf(letter) <= platform::kDriveNoRoot) continue;
+    // A letter alone says nothing on Linux, so the item names its mount point too; the letter
+    // stays the first character, which is all that reading the drive uses.
+    ComboBox1->addItem(QString(QChar(letter)) + "  " + ui::decodeForDisplay(table.rootOf(letter)));
+  }
+  // Adding items picks the first one; no drive is chosen until the user picks or types one.
+  ComboBox1->setCurrentIndex(-1);
+  ComboBox1->clearEditText();
+  // The field is narrow; its list opens wide enough to show whole mount points.
+  QAbstractItemView *list = ComboBox1->view();
+  list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() + 8);
+}
+
+void TFormCD::FormActivate() {
+  setScanningLook(false);
+  update();
+}
+
+void TFormCD::showEvent(QShowEvent *event) {
+  QDialog::showEvent(event);
+  // Only an opening counts: a window that comes back from being minimised gets a spontaneous
+  // show event, and returning from the error box gets no show event at all.
+  if (!event->spontaneous()) FormActivate();
+}
+
+void TFormCD::Button1Click() {
+  if (ComboBox1->currentText().isEmpty()) return;
+  if (Edit1->text().isEmpty()) return;
+
+  setScanningLook(true);
+  // The scan holds this thread until it ends, so the wait text must be on the screen now.
+  repaint();
+
+  // Only the first character names the drive; a letter is one byte of the typed text.
+  const char driveLetter = ui::encodeTyped(ComboBox1->currentText()).front();
+  const std::string name = ui::encodeTyped(Edit1->text());
+  const std::string description = ui::encodeTyped(Edit2->text());
+  const std::string owner = ui::encodeTyped(Edit3->text());
+  const bool read = ui::runGuarded(this, [&] { catalog::CreateCatalog(driveLetter, name, description, owner); });
+  // After a failure the dialog keeps its scanning look until it is closed; the next opening
+  // brings the inputs back.
+  if (!read) return;
+
+  setScanningLook(false);
+  repaint();
+  accept();
+}
+
+void TFormCD::setScanningLook(bool scanning) {
+  const bool inputs = !scanning;
+  for (QWidget *w : std::initializer_list<QWidget *>{Edit1, Edit2, Edit3, Button1, ComboBox1, Label1, Label2,
+                                                      Label3, Label4})
+    w->setVisible(inputs);
+  Label5->setVisible(scanning);
+}
