@@ -1,0 +1,431 @@
+// The list control: one sorted model under four view styles, selection, columns and events.
+#include "catalog/images.h"
+#include "ui/controls/image_list.h"
+#include "ui/controls/list_control.h"
+
+#include <QAbstractItemModelTester>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QListView>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTableView>
+#include <QtTest>
+
+#include <memory>
+
+using ui::ListColumn;
+using ui::ListControl;
+using ui::ListRow;
+using ui::ViewStyle;
+
+Q_DECLARE_METATYPE(ViewStyle)
+
+namespace {
+
+ListRow makeRow(const char *caption, std::vector<std::string> subItems = {}, int image = catalog::kImageFile,
+                std::int64_t tag = 0) {
+  return ListRow{caption, std::move(subItems), image, tag};
+}
+
+// The browse list's columns, given unsorted rows like a listing of one directory.
+struct Fixture {
+  std::unique_ptr<ListControl> list = std::make_unique<ListControl>();
+  Fixture() {
+    list->setColumns({{QString::fromUtf8("Název"), 180, 10, Qt::AlignLeft},
+                      {"Velikost", 90, 10, Qt::AlignRight, catalog::kImageDirectory},
+                      {"Datum", 100, 5, Qt::AlignLeft},
+                      {"Atribut", 50, 5, Qt::AlignRight}});
+    list->setImageLists(&ui::ImageListSmall(), &ui::ImageListLarge());
+    list->resize(500, 300);
+    list->setRows({makeRow("b.txt", {"12", "1.1.2001", "a"}),
+                   makeRow("[DATA]", {"<DIR>", "2.2.2002", "d"}, catalog::kImageDirectory),
+                   makeRow("a.txt", {"7", "3.3.2003", "a"}, catalog::kImageDocuments),
+                   makeRow("[ .. ]", {"<DIR>"}, catalog::kImageParent),
+                   makeRow("!x.txt", {"1"})});
+  }
+  QTableView *details() {
+    list->setViewStyle(ViewStyle::Report);
+    return qobject_cast<QTableView *>(list->currentView());
+  }
+  QAbstractItemModel *model() { return list->currentView()->model(); }
+  QStringList captions() const {
+    QStringList shown;
+    for (int i = 0; i < list->rowCount(); ++i) shown << QString::fromStdString(list->row(i).caption);
+    return shown;
+  }
+  void show() {
+    list->show();
+    QVERIFY(QTest::qWaitForWindowExposed(list.get()));
+  }
+  QPoint rowCenter(int row) {
+    QAbstractItemView *view = list->currentView();
+    return view->visualRect(view->model()->index(row, 0)).center();
+  }
+};
+
+const QStringList kSortedCaptions = {"!x.txt", "[ .. ]", "[DATA]", "a.txt", "b.txt"};
+
+}  // namespace
+
+class ListControlTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void modelPassesModelTester();
+  void rebuildSortsOnceAndKeepsEqualCaptionsInOrder();
+  void captionsShownDecodedWhileRowsKeepBytes();
+  void detailsCellsAndHeader();
+  void headerClickDoesNotReorder();
+  void selectionIsSingleWholeRowAndShared();
+  void markingARowDoesNotScroll();
+  void doubleClick_data();
+  void doubleClick();
+  void keys_data();
+  void keys();
+  void columnWidthsAndMinimums();
+  void viewStyles_data();
+  void viewStyles();
+  void gridLinesFontAndColour();
+  void resizeIsReported();
+  void picturesOfBothImageLists();
+};
+
+void ListControlTest::modelPassesModelTester() {
+  Fixture f;
+  QAbstractItemModelTester tester(f.model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+  f.list->setRows({makeRow("z"), makeRow("y", {"1", "2", "3", "4", "5"}), makeRow("")});
+  for (ViewStyle style : {ViewStyle::Icon, ViewStyle::SmallIcon, ViewStyle::List, ViewStyle::Report})
+    f.list->setViewStyle(style);
+  f.list->setColumns({{"CD", 100}, {"Popis", 30}, {"Majitel", 30}});
+  f.list->setImageLists(nullptr, nullptr);
+  f.list->clear();
+  QCOMPARE(f.list->rowCount(), 0);
+}
+
+void ListControlTest::rebuildSortsOnceAndKeepsEqualCaptionsInOrder() {
+  Fixture f;
+  QCOMPARE(f.captions(), kSortedCaptions);
+
+  QSignalSpy resets(f.model(), &QAbstractItemModel::modelReset);
+  QSignalSpy inserts(f.model(), &QAbstractItemModel::rowsInserted);
+  QSignalSpy moves(f.model(), &QAbstractItemModel::layoutChanged);
+  f.list->setRows({makeRow("b", {}, 5, 1), makeRow("A", {}, 5, 2), makeRow("b", {}, 5, 3),
+                   makeRow("a", {}, 5, 4), makeRow("b", {}, 5, 5), makeRow("B", {}, 5, 6)});
+  QCOMPARE(resets.count(), 1);
+  QCOMPARE(inserts.count(), 0);
+  QCOMPARE(moves.count(), 0);
+  std::vector<std::int64_t> tags;
+  for (int i = 0; i < f.list->rowCount(); ++i) tags.push_back(f.list->row(i).tag);
+  QCOMPARE(tags, (std::vector<std::int64_t>{4, 2, 1, 3, 5, 6}));
+}
+
+// What reaches the file system is the row's bytes; only the screen sees the decoded text.
+void ListControlTest::captionsShownDecodedWhileRowsKeepBytes() {
+  Fixture f;
+  const std::string windows1250 = "\x8Elu\x9Dou\xE8k\xFD.txt";
+  const std::string utf8 = "\xC5\xBD" "aba.txt";
+  f.list->setRows({makeRow(windows1250.c_str(), {"\x9A\xEC"}), makeRow(utf8.c_str())});
+  QCOMPARE(f.list->row(0).caption, utf8);
+  QCOMPARE(f.list->row(1).caption, windows1250);
+  QCOMPARE(f.list->row(1).subItems.at(0), std::string("\x9A\xEC"));
+  QAbstractItemModel *model = f.details()->model();
+  QCOMPARE(model->index(0, 0).data().toString(), QString::fromUtf8("Žaba.txt"));
+  QCOMPARE(model->index(1, 0).data().toString(), QString::fromUtf8("Žluťoučký.txt"));
+  QCOMPARE(model->index(1, 1).data().toString(), QString::fromUtf8("šě"));
+}
+
+void ListControlTest::detailsCellsAndHeader() {
+  Fixture f;
+  QAbstractItemModel *model = f.details()->model();
+  QCOMPARE(model->columnCount(), 4);
+  const int parent = 1, file = 3;  // "[ .. ]" and "a.txt" in caption order
+  QCOMPARE(model->index(file, 1).data().toString(), QString("7"));
+  QCOMPARE(model->index(file, 2).data().toString(), QString("3.3.2003"));
+  QCOMPARE(model->index(file, 3).data().toString(), QString("a"));
+  // The parent row has only its size; the other cells stay empty.
+  QCOMPARE(model->index(parent, 1).data().toString(), QString("<DIR>"));
+  QVERIFY(!model->index(parent, 2).data().isValid());
+  // One picture per row, in the first column only.
+  QVERIFY(!model->index(file, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
+  QVERIFY(!model->index(file, 1).data(Qt::DecorationRole).isValid());
+  // The size and attribute columns are right-aligned, cells and headings alike.
+  QCOMPARE(model->index(file, 1).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask, int(Qt::AlignRight));
+  QCOMPARE(model->index(file, 3).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask, int(Qt::AlignRight));
+  QCOMPARE(model->index(file, 2).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask, int(Qt::AlignLeft));
+  QCOMPARE(model->headerData(1, Qt::Horizontal, Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask,
+           int(Qt::AlignRight));
+  QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), QString::fromUtf8("Název"));
+  QVERIFY(!model->headerData(1, Qt::Horizontal, Qt::DecorationRole).value<QIcon>().isNull());
+  QVERIFY(!model->headerData(2, Qt::Horizontal, Qt::DecorationRole).isValid());
+  // Read-only: no cell can be edited.
+  QVERIFY(!(model->flags(model->index(file, 0)) & Qt::ItemIsEditable));
+  QCOMPARE(f.details()->editTriggers(), QAbstractItemView::NoEditTriggers);
+}
+
+void ListControlTest::headerClickDoesNotReorder() {
+  Fixture f;
+  f.show();
+  QHeaderView *header = f.details()->horizontalHeader();
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(1) + 20, 5));
+  QCOMPARE(f.captions(), kSortedCaptions);
+}
+
+void ListControlTest::selectionIsSingleWholeRowAndShared() {
+  Fixture f;
+  f.show();
+  QTableView *details = f.details();
+  QCOMPARE(f.list->selectedRow(), -1);
+  QTest::mouseClick(details->viewport(), Qt::LeftButton, {}, f.rowCenter(1));
+  QCOMPARE(f.list->selectedRow(), 1);
+  QTest::mouseClick(details->viewport(), Qt::LeftButton, Qt::ControlModifier, f.rowCenter(3));
+  QCOMPARE(f.list->selectedRow(), 3);
+  QCOMPARE(details->selectionModel()->selectedRows().size(), 1);
+  QCOMPARE(details->selectionModel()->selectedIndexes().size(), 4);  // the whole row
+
+  // The other views show the same selection.
+  f.list->setViewStyle(ViewStyle::List);
+  QCOMPARE(f.list->selectedRow(), 3);
+  QTest::mouseClick(f.list->currentView()->viewport(), Qt::LeftButton, {}, f.rowCenter(0));
+  QCOMPARE(f.list->selectedRow(), 0);
+  f.list->setViewStyle(ViewStyle::Report);
+  QCOMPARE(f.list->selectedRow(), 0);
+
+  // A click beside the rows ends the selection.
+  QTest::mouseClick(details->viewport(), Qt::LeftButton, {}, QPoint(20, details->viewport()->height() - 5));
+  QCOMPARE(f.list->selectedRow(), -1);
+
+  f.list->setSelectedRow(4);
+  QCOMPARE(f.list->selectedRow(), 4);
+  f.list->setSelectedRow(-1);
+  QCOMPARE(f.list->selectedRow(), -1);
+  // After a rebuild no row is selected.
+  f.list->setSelectedRow(2);
+  f.list->setRows({makeRow("a"), makeRow("b"), makeRow("c")});
+  QCOMPARE(f.list->selectedRow(), -1);
+}
+
+// The search's jump only marks the row: the list stays where it was scrolled.
+void ListControlTest::markingARowDoesNotScroll() {
+  Fixture f;
+  std::vector<ListRow> rows;
+  for (int i = 0; i < 500; ++i) rows.push_back(makeRow(QByteArray::number(1000 + i).constData()));
+  f.list->setRows(std::move(rows));
+  f.show();
+  QTableView *details = f.details();
+  QCOMPARE(details->verticalScrollBar()->value(), 0);
+  f.list->setSelectedRow(450);
+  QCOMPARE(f.list->selectedRow(), 450);
+  QCOMPARE(details->verticalScrollBar()->value(), 0);
+}
+
+void ListControlTest::doubleClick_data() {
+  QTest::addColumn<ViewStyle>("style");
+  QTest::newRow("large icons") << ViewStyle::Icon;
+  QTest::newRow("small icons") << ViewStyle::SmallIcon;
+  QTest::newRow("list") << ViewStyle::List;
+  QTest::newRow("details") << ViewStyle::Report;
+}
+
+void ListControlTest::doubleClick() {
+  QFETCH(ViewStyle, style);
+  Fixture f;
+  f.show();
+  f.list->setViewStyle(style);
+  QAbstractItemView *view = f.list->currentView();
+  QSignalSpy clicks(f.list.get(), &ListControl::doubleClicked);
+  int selectedAtSignal = -2;
+  connect(f.list.get(), &ListControl::doubleClicked, this, [&] { selectedAtSignal = f.list->selectedRow(); });
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, f.rowCenter(2));
+  QCOMPARE(clicks.count(), 1);
+  QCOMPARE(selectedAtSignal, 2);
+  QVERIFY(!view->findChild<QLineEdit *>());  // no caption editor opened
+  QCOMPARE(f.captions(), kSortedCaptions);
+
+  // On the empty part of the list: the event still comes, with no row selected.
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, {},
+                     QPoint(view->viewport()->width() - 3, view->viewport()->height() - 3));
+  QCOMPARE(clicks.count(), 2);
+  QCOMPARE(selectedAtSignal, -1);
+}
+
+void ListControlTest::keys_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QList<int>>("characters");
+  QTest::addColumn<int>("selectedAfter");  // from row 1, "[ .. ]"
+  QTest::newRow("Return") << int(Qt::Key_Return) << "\r" << QList<int>{13} << 1;
+  QTest::newRow("Enter") << int(Qt::Key_Enter) << "\r" << QList<int>{13} << 1;
+  QTest::newRow("Backspace") << int(Qt::Key_Backspace) << "\b" << QList<int>{8} << 1;
+  // A typed letter reaches the owner and then the list's own search by first letters.
+  QTest::newRow("letter b") << int(Qt::Key_B) << "b" << QList<int>{'b'} << 4;
+  // Arrows are the list's alone.
+  QTest::newRow("down") << int(Qt::Key_Down) << "" << QList<int>{} << 2;
+  QTest::newRow("escape") << int(Qt::Key_Escape) << "\x1b" << QList<int>{} << 1;
+}
+
+void ListControlTest::keys() {
+  QFETCH(int, key);
+  QFETCH(QString, text);
+  QFETCH(QList<int>, characters);
+  QFETCH(int, selectedAfter);
+  Fixture f;
+  f.show();
+  QTableView *details = f.details();
+  QTest::mouseClick(details->viewport(), Qt::LeftButton, {}, f.rowCenter(1));
+  QList<int> received;
+  connect(f.list.get(), &ListControl::keyPressed, this, [&](int c) { received << c; });
+  QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+  QApplication::sendEvent(details, &press);
+  QCOMPARE(received, characters);
+  QCOMPARE(f.list->selectedRow(), selectedAfter);
+}
+
+void ListControlTest::columnWidthsAndMinimums() {
+  Fixture f;
+  f.show();
+  QHeaderView *header = f.details()->horizontalHeader();
+  QCOMPARE(f.list->columnCount(), 4);
+  QCOMPARE(header->sectionSize(0), 180);
+  QCOMPARE(header->sectionSize(3), 50);
+
+  // A width set by the program is kept as given, also below the minimum or negative; the
+  // heading shows at least the minimum.
+  f.list->setColumnWidth(0, 3);
+  f.list->setColumnWidth(1, -7);
+  f.list->setColumnWidth(2, 123);
+  QCOMPARE(f.list->columnWidth(0), 3);
+  QCOMPARE(f.list->columnWidth(1), -7);
+  QCOMPARE(f.list->columnWidth(2), 123);
+  QCOMPARE(header->sectionSize(0), 10);
+  QCOMPARE(header->sectionSize(1), 10);
+  QCOMPARE(header->sectionSize(2), 123);
+
+  // Dragging a divider cannot go below the minimum; the dragged width is the current one.
+  header->resizeSection(3, 2);
+  QCOMPARE(header->sectionSize(3), 5);
+  QCOMPARE(f.list->columnWidth(3), 5);
+  header->resizeSection(3, 77);
+  QCOMPARE(f.list->columnWidth(3), 77);
+
+  // A rebuild keeps the widths.
+  f.list->setRows({makeRow("x")});
+  QCOMPARE(header->sectionSize(2), 123);
+  QCOMPARE(header->sectionSize(3), 77);
+  QCOMPARE(f.list->columnWidth(1), -7);
+}
+
+void ListControlTest::viewStyles_data() {
+  QTest::addColumn<ViewStyle>("style");
+  QTest::addColumn<bool>("details");
+  QTest::addColumn<int>("viewMode");
+  QTest::addColumn<int>("flow");
+  QTest::addColumn<int>("iconSize");
+  QTest::newRow("large icons") << ViewStyle::Icon << false << int(QListView::IconMode) << int(QListView::LeftToRight) << 32;
+  QTest::newRow("small icons") << ViewStyle::SmallIcon << false << int(QListView::ListMode) << int(QListView::LeftToRight) << 16;
+  QTest::newRow("list") << ViewStyle::List << false << int(QListView::ListMode) << int(QListView::TopToBottom) << 16;
+  QTest::newRow("details") << ViewStyle::Report << true << -1 << -1 << 16;
+}
+
+void ListControlTest::viewStyles() {
+  QFETCH(ViewStyle, style);
+  QFETCH(bool, details);
+  QFETCH(int, viewMode);
+  QFETCH(int, flow);
+  QFETCH(int, iconSize);
+  Fixture f;
+  f.show();
+  f.list->activateWindow();
+  f.list->currentView()->setFocus();
+  f.list->setViewStyle(style);
+  QCOMPARE(f.list->viewStyle(), style);
+  QAbstractItemView *view = f.list->currentView();
+  QVERIFY(view->isVisible());
+  QCOMPARE(view->iconSize(), QSize(iconSize, iconSize));
+  QCOMPARE(f.list->focusProxy(), view);
+  if (QApplication::focusWidget()) QCOMPARE(QApplication::focusWidget(), view);
+  QCOMPARE(qobject_cast<QTableView *>(view) != nullptr, details);
+  if (auto *list = qobject_cast<QListView *>(view)) {
+    QCOMPARE(int(list->viewMode()), viewMode);
+    QCOMPARE(int(list->flow()), flow);
+    QVERIFY(list->isWrapping());
+    QVERIFY(list->uniformItemSizes());
+    QCOMPARE(list->modelColumn(), 0);  // caption and picture only
+    QCOMPARE(list->movement(), QListView::Static);
+  }
+  // Every row is laid out inside the view's area, no row on top of another.
+  QRect previous;
+  for (int row = 0; row < f.list->rowCount(); ++row) {
+    const QRect rect = view->visualRect(view->model()->index(row, 0));
+    QVERIFY(rect.isValid());
+    QVERIFY(!rect.intersects(previous));
+    previous = rect;
+  }
+  QVERIFY(!view->model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
+  QCOMPARE(f.list->selectedRow(), -1);
+}
+
+void ListControlTest::gridLinesFontAndColour() {
+  Fixture f;
+  f.show();
+  QTableView *details = f.details();
+  QVERIFY(!f.list->gridLines());
+  f.list->setGridLines(true);
+  QVERIFY(f.list->gridLines());
+  QVERIFY(details->showGrid());
+  f.list->setGridLines(false);
+  QVERIFY(!details->showGrid());
+
+  QFont big;
+  big.setPixelSize(30);
+  big.setBold(true);
+  f.list->setListFont(big);
+  QCOMPARE(f.list->listFont(), big);
+  QCOMPARE(details->font(), big);
+  QVERIFY(details->rowHeight(0) >= QFontMetrics(big).height());
+  f.list->setViewStyle(ViewStyle::List);
+  QCOMPARE(f.list->currentView()->font(), big);
+  QVERIFY(f.list->currentView()->visualRect(f.model()->index(0, 0)).height() >= QFontMetrics(big).height());
+
+  f.list->setListTextColor(Qt::red);
+  QCOMPARE(f.list->listTextColor(), QColor(Qt::red));
+  QCOMPARE(f.list->currentView()->palette().color(QPalette::Text), QColor(Qt::red));
+}
+
+void ListControlTest::resizeIsReported() {
+  Fixture f;
+  f.show();
+  QSignalSpy resized(f.list.get(), &ListControl::resized);
+  f.list->resize(321, 222);
+  QTRY_VERIFY(resized.count() >= 1);
+}
+
+// Every index has its own picture, drawn with a transparent background, sharp at twice the
+// pixel density; there is nothing beyond the 21.
+void ListControlTest::picturesOfBothImageLists() {
+  QCOMPARE(ui::ImageListSmall().size(), 16);
+  QCOMPARE(ui::ImageListLarge().size(), 32);
+  QList<QImage> seen;
+  for (int index = 0; index < catalog::kImageCount; ++index) {
+    const QIcon icon = ui::ImageListSmall().icon(index);
+    QVERIFY2(!icon.isNull(), qPrintable(QString::number(index)));
+    const QImage small = icon.pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32);
+    QCOMPARE(small.size(), QSize(16, 16));
+    QCOMPARE(qAlpha(small.pixel(0, 0)), 0);
+    int drawn = 0;
+    for (int y = 0; y < 16; ++y)
+      for (int x = 0; x < 16; ++x) drawn += qAlpha(small.pixel(x, y)) > 128;
+    QVERIFY2(drawn >= 30, qPrintable(QString("picture %1 is nearly empty").arg(index)));
+    QVERIFY2(!seen.contains(small), qPrintable(QString("picture %1 repeats another").arg(index)));
+    seen << small;
+
+    const QPixmap dense = ui::ImageListLarge().icon(index).pixmap(QSize(16, 16), 2.0);
+    QCOMPARE(dense.size(), QSize(32, 32));
+    QCOMPARE(dense.devicePixelRatio(), 2.0);
+  }
+  QVERIFY(ui::ImageListSmall().icon(catalog::kImageCount).isNull());
+  QVERIFY(ui::ImageListLarge().icon(-1).isNull());
+}
+
+QTEST_MAIN(ListControlTest)
+#include "list_control_test.moc"

@@ -1,0 +1,74 @@
+// Names are bytes: shown as UTF-8 when they are valid UTF-8, else as Windows-1250.
+#include "ui/controls/text_codec.h"
+
+#include <QtTest>
+
+#include <random>
+#include <string>
+
+class TextCodecTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void decodeForDisplay_data();
+  void decodeForDisplay();
+  void anyBytesDecodeOneCharacterPerByteUnlessUtf8();
+  void typedTextBecomesUtf8();
+};
+
+namespace {
+std::string bytes(const QByteArray &array) { return std::string(array.constData(), size_t(array.size())); }
+}  // namespace
+
+void TextCodecTest::decodeForDisplay_data() {
+  QTest::addColumn<QByteArray>("input");
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("ascii") << QByteArray("[ .. ]") << "[ .. ]";
+  QTest::newRow("empty") << QByteArray() << QString();
+  QTest::newRow("utf-8") << QByteArray("\xC5\xBDlu\xC5\xA5ou\xC4\x8Dk\xC3\xBD k\xC5\xAF\xC5\x88")
+                         << QString::fromUtf8("Žluťoučký kůň");
+  // The same name as a catalog written on the original platform holds it.
+  QTest::newRow("windows-1250") << QByteArray("\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2") << QString::fromUtf8("Žluťoučký kůň");
+  QTest::newRow("windows-1250 š ě ř") << QByteArray("\x9A\xEC\xF8.txt") << QString::fromUtf8("šěř.txt");
+  // Bytes that are not UTF-8, although they start like it, are Windows-1250 as a whole.
+  QTest::newRow("cut sequence at the end") << QByteArray("caf\xC3") << QString::fromUtf8("cafĂ");
+  QTest::newRow("overlong slash") << QByteArray("\xC0\xAF") << QString::fromUtf8("ŔŻ");
+  QTest::newRow("encoded surrogate") << QByteArray("\xED\xA0\x80") << QString::fromUtf8("í\u00A0€");
+  QTest::newRow("mixed utf-8 and 1250") << QByteArray("\xC3\xA1\xE1") << QString::fromUtf8("Ăˇá");
+  QTest::newRow("embedded NUL") << QByteArray("a\0b", 3) << QString(QStringLiteral("a") + QChar(0) + "b");
+}
+
+void TextCodecTest::decodeForDisplay() {
+  QFETCH(QByteArray, input);
+  QFETCH(QString, shown);
+  QCOMPARE(ui::decodeForDisplay(bytes(input)), shown);
+}
+
+// Every byte string decodes without a crash; when it is not UTF-8 each byte is one character,
+// so a name never loses or gains characters on the screen.
+void TextCodecTest::anyBytesDecodeOneCharacterPerByteUnlessUtf8() {
+  for (int byte = 0; byte < 256; ++byte) {
+    const std::string one(1, char(byte));
+    QCOMPARE(ui::decodeForDisplay(one).size(), 1);
+  }
+  std::mt19937 random(1250);
+  std::uniform_int_distribution<int> byteValue(0, 255), length(1, 40);
+  for (int i = 0; i < 5000; ++i) {
+    std::string name(size_t(length(random)), '\0');
+    for (char &c : name) c = char(byteValue(random));
+    const QString shown = ui::decodeForDisplay(name);
+    const bool utf8 = QString::fromUtf8(name.data(), qsizetype(name.size())).toUtf8() ==
+                      QByteArray(name.data(), qsizetype(name.size()));
+    if (!utf8) QCOMPARE(shown.size(), qsizetype(name.size()));
+  }
+}
+
+void TextCodecTest::typedTextBecomesUtf8() {
+  const QString typed = QString::fromUtf8("Žluťoučký kůň");
+  QCOMPARE(ui::encodeTyped(typed), std::string("\xC5\xBDlu\xC5\xA5ou\xC4\x8Dk\xC3\xBD k\xC5\xAF\xC5\x88"));
+  QCOMPARE(ui::decodeForDisplay(ui::encodeTyped(typed)), typed);
+  QCOMPARE(ui::encodeTyped(QString()), std::string());
+}
+
+QTEST_APPLESS_MAIN(TextCodecTest)
+#include "text_codec_test.moc"

@@ -1,0 +1,352 @@
+#include "ui/controls/list_control.h"
+
+#include "ui/controls/image_list.h"
+#include "ui/controls/list_model.h"
+
+#include <QHeaderView>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
+#include <QListView>
+#include <QMouseEvent>
+#include <QStackedWidget>
+#include <QStyledItemDelegate>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <numeric>
+#include <utility>
+
+namespace ui {
+namespace {
+
+constexpr int kSmallPicture = 16;
+constexpr int kLargePicture = 32;
+
+// The list view measures only the longest captions for its column width: with a proportional
+// font the widest caption is nearly always among them, and measuring every row would cost more
+// than the listing itself on large directories.
+constexpr size_t kMeasuredCaptions = 64;
+
+bool isPrintable(QChar c) { return c.unicode() >= 0x20 && c.unicode() != 0x7F; }
+
+// Column headings shortened with an ellipsis when they do not fit, as the desktop's list
+// headings are; Qt 6.4's header with the Fusion style would cut such a heading off instead.
+class ElidingHeader : public QHeaderView {
+ public:
+  using QHeaderView::QHeaderView;
+
+ protected:
+  void initStyleOptionForIndex(QStyleOptionHeader *option, int logicalIndex) const override {
+    QHeaderView::initStyleOptionForIndex(option, logicalIndex);
+    const int margin = style()->pixelMetric(QStyle::PM_HeaderMargin, option, this);
+    int room = sectionSize(logicalIndex) - 2 * margin;
+    if (!option->icon.isNull()) room -= style()->pixelMetric(QStyle::PM_SmallIconSize, option, this) + margin;
+    option->text = fontMetrics().elidedText(option->text, Qt::ElideRight, std::max(room, 0));
+  }
+};
+
+// In the large-icon view every cell gets the same size, room for the picture and two lines of
+// caption, so that long captions wrap instead of taking the size of the first row's caption.
+class CellDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void setCellSize(QSize size) { m_cellSize = size; }
+  QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override {
+    return m_cellSize.isValid() ? m_cellSize : QStyledItemDelegate::sizeHint(option, index);
+  }
+
+ private:
+  QSize m_cellSize;
+};
+
+}  // namespace
+
+ListControl::ListControl(QWidget *parent)
+    : QWidget(parent),
+      m_model(new ListModel(this)),
+      m_selection(new QItemSelectionModel(m_model, this)),
+      m_stack(new QStackedWidget(this)),
+      m_iconView(new QListView(m_stack)),
+      m_detailsView(new QTableView(m_stack)) {
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(m_stack);
+  m_stack->addWidget(m_iconView);
+  m_stack->addWidget(m_detailsView);
+  m_iconView->setObjectName(QStringLiteral("iconView"));
+  m_detailsView->setObjectName(QStringLiteral("detailsView"));
+
+  configureView(m_iconView);
+  configureView(m_detailsView);
+  // Every row has the same height and every cell of an icon view the same size, so that the
+  // views lay out a large list without asking each row for its size.
+  m_iconView->setUniformItemSizes(true);
+  m_iconView->setItemDelegate(new CellDelegate(m_iconView));
+  m_iconView->setLayoutMode(QListView::SinglePass);
+
+  m_detailsView->setShowGrid(false);
+  m_detailsView->setWordWrap(false);
+  m_detailsView->setCornerButtonEnabled(false);
+  m_detailsView->setSortingEnabled(false);
+  m_detailsView->setIconSize(QSize(kSmallPicture, kSmallPicture));
+  m_detailsView->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+  QHeaderView *rows = m_detailsView->verticalHeader();
+  rows->hide();
+  rows->setSectionResizeMode(QHeaderView::Fixed);
+  m_detailsView->setHorizontalHeader(new ElidingHeader(Qt::Horizontal, m_detailsView));
+  QHeaderView *header = m_detailsView->horizontalHeader();
+  header->setSectionsClickable(false);
+  header->setSectionsMovable(false);
+  header->setHighlightSections(false);
+  header->setStretchLastSection(false);
+  header->setSectionResizeMode(QHeaderView::Interactive);
+  header->setMinimumSectionSize(0);  // the columns' own minimum widths apply instead
+  header->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  connect(header, &QHeaderView::sectionResized, this,
+          [this](int column, int, int newSize) { onSectionResized(column, newSize); });
+
+  applyRowMetrics();
+  setViewStyle(ViewStyle::Report);
+}
+
+ListControl::~ListControl() = default;
+
+void ListControl::configureView(QAbstractItemView *view) {
+  view->setModel(m_model);
+  QItemSelectionModel *own = view->selectionModel();
+  view->setSelectionModel(m_selection);
+  if (own != m_selection) delete own;
+  view->setSelectionMode(QAbstractItemView::SingleSelection);
+  view->setSelectionBehavior(QAbstractItemView::SelectRows);
+  view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  view->setTabKeyNavigation(false);
+  view->setDragEnabled(false);
+  view->setTextElideMode(Qt::ElideRight);
+  view->installEventFilter(this);
+  view->viewport()->installEventFilter(this);
+}
+
+void ListControl::setColumns(const std::vector<ListColumn> &columns) {
+  m_minWidths.clear();
+  m_widths.clear();
+  for (const ListColumn &column : columns) {
+    m_minWidths.push_back(column.minWidth);
+    m_widths.push_back(column.width);
+  }
+  m_applyingWidths = true;
+  m_model->setColumns(columns);
+  m_applyingWidths = false;
+  applyColumnWidths();
+}
+
+void ListControl::setImageLists(const ImageList *small, const ImageList *large) {
+  m_small = small;
+  m_large = large;
+  m_model->setImageLists(small, large);
+}
+
+void ListControl::setRows(std::vector<ListRow> rows) {
+  m_applyingWidths = true;
+  m_model->setRows(std::move(rows));
+  m_applyingWidths = false;
+  applyColumnWidths();
+  if (m_style == ViewStyle::List) applyIconViewStyle();
+}
+
+void ListControl::clear() { setRows({}); }
+
+int ListControl::rowCount() const { return m_model->size(); }
+
+const ListRow &ListControl::row(int index) const { return m_model->row(index); }
+
+int ListControl::selectedRow() const {
+  const QModelIndexList selected = m_selection->selectedRows();
+  return selected.isEmpty() ? -1 : selected.first().row();
+}
+
+void ListControl::setSelectedRow(int index) {
+  if (index < 0 || index >= m_model->size()) {
+    m_selection->clearSelection();
+    return;
+  }
+  m_selection->select(m_model->index(index, 0),
+                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+void ListControl::setViewStyle(ViewStyle style) {
+  const bool hadFocus = currentView()->hasFocus();
+  m_style = style;
+  m_model->setLargePictures(style == ViewStyle::Icon);
+  if (style != ViewStyle::Report) applyIconViewStyle();
+  m_stack->setCurrentWidget(currentView());
+  setFocusProxy(currentView());
+  if (hadFocus) currentView()->setFocus();
+}
+
+ViewStyle ListControl::viewStyle() const { return m_style; }
+
+// Large icons: pictures above wrapped captions in rows of equal cells. Small icons: pictures
+// beside captions, in rows of equal cells. List: the same in columns as wide as the widest
+// caption, filled from top to bottom.
+void ListControl::applyIconViewStyle() {
+  const QFontMetrics metrics(m_iconView->font());
+  const int rowHeight = std::max(metrics.height(), kSmallPicture) + 4;
+  auto *delegate = static_cast<CellDelegate *>(m_iconView->itemDelegate());
+  delegate->setCellSize(QSize());
+  switch (m_style) {
+    case ViewStyle::Icon: {
+      const QSize cell(std::max(80, metrics.averageCharWidth() * 12), kLargePicture + 10 + 2 * metrics.lineSpacing());
+      m_iconView->setViewMode(QListView::IconMode);
+      m_iconView->setFlow(QListView::LeftToRight);
+      m_iconView->setIconSize(QSize(kLargePicture, kLargePicture));
+      m_iconView->setWordWrap(true);
+      m_iconView->setGridSize(cell);
+      delegate->setCellSize(cell - QSize(6, 4));
+      break;
+    }
+    case ViewStyle::SmallIcon:
+      m_iconView->setViewMode(QListView::ListMode);
+      m_iconView->setFlow(QListView::LeftToRight);
+      m_iconView->setIconSize(QSize(kSmallPicture, kSmallPicture));
+      m_iconView->setWordWrap(false);
+      m_iconView->setGridSize(QSize(kSmallPicture + 10 + metrics.averageCharWidth() * 16, rowHeight));
+      break;
+    case ViewStyle::List:
+    case ViewStyle::Report:
+      m_iconView->setViewMode(QListView::ListMode);
+      m_iconView->setFlow(QListView::TopToBottom);
+      m_iconView->setIconSize(QSize(kSmallPicture, kSmallPicture));
+      m_iconView->setWordWrap(false);
+      m_iconView->setGridSize(QSize(std::clamp(kSmallPicture + 14 + widestCaption(), 60, 400), rowHeight));
+      break;
+  }
+  m_iconView->setMovement(QListView::Static);
+  m_iconView->setWrapping(true);
+  m_iconView->setResizeMode(QListView::Adjust);
+}
+
+int ListControl::widestCaption() const {
+  const int count = m_model->size();
+  std::vector<int> order(static_cast<size_t>(count));
+  std::iota(order.begin(), order.end(), 0);
+  const auto longer = [this](int a, int b) {
+    return m_model->displayCaption(a).size() > m_model->displayCaption(b).size();
+  };
+  const size_t measured = std::min(order.size(), kMeasuredCaptions);
+  std::nth_element(order.begin(), order.begin() + qsizetype(measured), order.end(), longer);
+  const QFontMetrics metrics(m_iconView->font());
+  int widest = 0;
+  for (size_t i = 0; i < measured; ++i)
+    widest = std::max(widest, metrics.horizontalAdvance(m_model->displayCaption(order[i])));
+  return widest;
+}
+
+void ListControl::applyRowMetrics() {
+  const QFontMetrics metrics(m_detailsView->font());
+  m_detailsView->verticalHeader()->setMinimumSectionSize(1);
+  m_detailsView->verticalHeader()->setDefaultSectionSize(std::max(metrics.height(), kSmallPicture) + 4);
+  if (m_style != ViewStyle::Report) applyIconViewStyle();
+}
+
+void ListControl::setGridLines(bool on) { m_detailsView->setShowGrid(on); }
+
+bool ListControl::gridLines() const { return m_detailsView->showGrid(); }
+
+int ListControl::columnCount() const { return int(m_widths.size()); }
+
+int ListControl::columnWidth(int column) const {
+  if (column < 0 || column >= columnCount()) return 0;
+  return m_widths[size_t(column)];
+}
+
+void ListControl::setColumnWidth(int column, int width) {
+  if (column < 0 || column >= columnCount()) return;
+  m_widths[size_t(column)] = width;
+  applyColumnWidths();
+}
+
+// The header shows a width that is below the column's minimum (a negative one included) at the
+// minimum, while columnWidth() keeps reporting the width as it was set.
+void ListControl::applyColumnWidths() {
+  m_applyingWidths = true;
+  QHeaderView *header = m_detailsView->horizontalHeader();
+  for (size_t i = 0; i < m_widths.size(); ++i)
+    header->resizeSection(int(i), std::max({m_widths[i], m_minWidths[i], 0}));
+  m_applyingWidths = false;
+}
+
+void ListControl::onSectionResized(int column, int newSize) {
+  if (m_applyingWidths || column < 0 || column >= columnCount()) return;
+  const int minWidth = m_minWidths[size_t(column)];
+  m_widths[size_t(column)] = std::max(newSize, minWidth);
+  if (newSize >= minWidth) return;
+  m_applyingWidths = true;
+  m_detailsView->horizontalHeader()->resizeSection(column, minWidth);
+  m_applyingWidths = false;
+}
+
+void ListControl::setListFont(const QFont &font) {
+  m_iconView->setFont(font);
+  m_detailsView->setFont(font);
+  // The heading takes the rows' font, as in the desktop's own lists; set on it directly so that
+  // its captions are measured (and shortened) in the font they are drawn in.
+  m_detailsView->horizontalHeader()->setFont(font);
+  applyRowMetrics();
+}
+
+QFont ListControl::listFont() const { return m_detailsView->font(); }
+
+void ListControl::setListTextColor(const QColor &color) {
+  for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_iconView),
+                                  static_cast<QAbstractItemView *>(m_detailsView)}) {
+    QPalette palette = view->palette();
+    palette.setColor(QPalette::Text, color);
+    view->setPalette(palette);
+  }
+}
+
+QColor ListControl::listTextColor() const { return m_detailsView->palette().color(QPalette::Text); }
+
+QAbstractItemView *ListControl::currentView() const {
+  if (m_style == ViewStyle::Report) return m_detailsView;
+  return m_iconView;
+}
+
+void ListControl::resizeEvent(QResizeEvent *event) {
+  QWidget::resizeEvent(event);
+  emit resized();
+}
+
+bool ListControl::eventFilter(QObject *watched, QEvent *event) {
+  const bool onView = watched == m_iconView || watched == m_detailsView;
+  const bool onViewport = watched == m_iconView->viewport() || watched == m_detailsView->viewport();
+  if (onView && event->type() == QEvent::KeyPress) {
+    const auto *key = static_cast<QKeyEvent *>(event);
+    if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+      emit keyPressed(13);
+      return true;
+    }
+    if (key->key() == Qt::Key_Backspace) {
+      emit keyPressed(8);
+      return true;
+    }
+    const QString text = key->text();
+    if (!text.isEmpty() && isPrintable(text.front())) emit keyPressed(text.front().unicode());
+    return false;
+  }
+  if (onViewport && event->type() == QEvent::MouseButtonDblClick) {
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    if (mouse->button() != Qt::LeftButton) return false;
+    // The row under the pointer is the selected one when the owner hears of the double click,
+    // also where the press before it did not reach the list.
+    auto *view = static_cast<QAbstractItemView *>(watched->parent());
+    const QModelIndex index = view->indexAt(mouse->position().toPoint());
+    setSelectedRow(index.isValid() ? index.row() : -1);
+    emit doubleClicked();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+}  // namespace ui
