@@ -1,0 +1,39 @@
+// The walk of one name search over the listing of CurrentPath and every listing nested in it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "catalog/records.h"
+
+namespace catalog {
+
+// A cursor over the records that a search examines, in table order. It starts where the listing
+// of CurrentPath begins and ends after that listing's own end record (TrackedPath is then shorter
+// than CurrentPath), or before record RecordCount, which is never examined. Each record is first
+// tested and only then tracked, so a directory is reported under its parent's path.
+// Reads Records, RecordCount and CurrentPath; changes none of them.
+class SearchWalk {
+ public:
+  SearchWalk();  // one LocateDirectory walk: O(records before the listing)
+
+  bool inRange() const { return m_index < RecordCount && CurrentPath.size() <= m_trackedPath.size(); }
+
+  std::int32_t index() const { return m_index; }  // the record examined next (1-based)
+  const TRec &record() const { return Records[m_index]; }
+  // The path of the listing that record() belongs to: "" or "A\B\" (bytes).
+  const std::string &trackedPath() const { return m_trackedPath; }
+
+  // Whether record()'s name, upper-cased, matches a pattern that is already upper-cased.
+  bool matches(std::string_view upperPattern) const;
+
+  // The tracking step for record(), then on to the next record.
+  void advance();
+
+ private:
+  std::int32_t m_index;
+  std::string m_trackedPath;
+};
+
+}  // namespace catalog

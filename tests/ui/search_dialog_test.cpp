@@ -1,0 +1,530 @@
+// The search dialog: searching the open catalog, the two modes, the limit field, the jump to a
+// hit, the layout rule and closing.
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Unit1/main_window.h"
+#include "Unit1/startup.h"
+#include "Unit6/search_dialog.h"
+#include "Unit6/up_down.h"
+#include "catalog/images.h"
+#include "catalog/records.h"
+#include "controls/list_control.h"
+
+namespace {
+
+void writeCatalog(const std::string &fileName, const std::vector<std::string> &lines) {
+  std::ofstream out(fileName, std::ios::binary);
+  for (const std::string &line : lines) out << line << "\r\n";
+}
+
+// Records of CD1, in table order (the path each is examined under in brackets):
+//  1 README.TXT ()   2 [A] ()   3 a1.txt (A\)   4 [DOCS] (A\)   5 deep.doc (A\DOCS\)
+//  6 end of DOCS     7 a2.txt (A\)   8 end of A   9 [B] ()   10 [E] (B\)   11 end of E
+// 12 end of B       13 z.dat ()   14 čti.txt ()   15 ČTI.TXT ()   16 end of the root
+// B follows A, so a search in B must not report A's entries; E is empty.
+void writeFixtureCatalogs() {
+  const auto file = [](const char *name, const char *size) { return std::vector<std::string>{name, size, "1.1.2000", " -a--"}; };
+  const auto dir = [](const char *name) { return std::vector<std::string>{name, "0", "2.2.2002 10:00:00", "d----"}; };
+  std::vector<std::vector<std::string>> parts = {
+      {"Popis", "Majitel"}, {"README.TXT", "10", "24.12.1999 13:45:02", " -a--"},
+      dir("A"), file("a1.txt", "1"), dir("DOCS"), file("deep.doc", "2"), {""}, file("a2.txt", "3"), {""},
+      dir("B"), dir("E"), {""}, {""},
+      file("z.dat", "4"), file("čti.txt", "5"), file("ČTI.TXT", "6"), {""}};
+  std::vector<std::string> lines;
+  for (const auto &part : parts) lines.insert(lines.end(), part.begin(), part.end());
+  writeCatalog("CD1.cd", lines);
+  writeCatalog("CD2.cd", {"Druhý", "Majitel", ""});
+}
+
+const QStringList kAllHitsOfCd1 = {
+    R"(CD1 \\ README.TXT)", R"(CD1 \\ [A])",  R"(CD1 \\ A\a1.txt)",  R"(CD1 \\ A\[DOCS])",
+    R"(CD1 \\ A\DOCS\deep.doc)", R"(CD1 \\ A\a2.txt)", R"(CD1 \\ [B])", R"(CD1 \\ B\[E])",
+    R"(CD1 \\ z.dat)", R"(CD1 \\ čti.txt)", R"(CD1 \\ ČTI.TXT)"};
+
+QStringList memoLines() {
+  const QString text = FormFind->Memo1->toPlainText();
+  return text.isEmpty() ? QStringList() : text.split(u'\n');
+}
+
+// A row as "caption|Adresář|Soubor|Velikost|Datum|Atribut|picture".
+QStringList resultRows() {
+  QStringList rows;
+  const ui::ListControl *list = FormFind->ListView1;
+  for (int i = 0; i < list->rowCount(); ++i) {
+    const ui::ListRow &row = list->row(i);
+    QStringList cells = {QString::fromStdString(row.caption)};
+    for (const std::string &cell : row.subItems) cells << QString::fromStdString(cell);
+    cells << QString::number(row.image);
+    rows << cells.join(u'|');
+  }
+  return rows;
+}
+
+int resultRowOf(const std::string &name) {
+  for (int i = 0; i < FormFind->ListView1->rowCount(); ++i)
+    if (FormFind->ListView1->row(i).subItems.at(1) == name) return i;
+  return -1;
+}
+
+// Resets the limit to 500, then leaves limitText typed in the field.
+void typeLimit(const QString &limitText) {
+  FormFind->Edit3->setText("500");
+  FormFind->UpDown1->position();
+  FormFind->Edit3->setText(limitText);
+}
+
+void search(const QByteArray &path, const QString &pattern, bool pictures, const QString &limitText = "500") {
+  catalog::CurrentPath = path.toStdString();
+  FormFind->Edit1->setText(pattern);
+  FormFind->CheckBox1->setChecked(pictures);
+  typeLimit(limitText);
+  FormFind->Button_HledejClick();
+}
+
+void showDialog() {
+  FormFind->show();
+  QVERIFY(QTest::qWaitForWindowExposed(FormFind));
+}
+
+}  // namespace
+
+class SearchDialogTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir *m_dir = nullptr;
+
+ private slots:
+  void initTestCase() {
+    m_dir = new QTemporaryDir;
+    QVERIFY(m_dir->isValid());
+    QDir::setCurrent(m_dir->path());
+    writeFixtureCatalogs();
+    createWindows();
+    // Open CD1 from the shelf, as the user does.
+    ui::ListControl *shelf = Form1->ListView2;
+    for (int i = 0; i < shelf->rowCount(); ++i)
+      if (shelf->row(i).caption == "CD1") shelf->setSelectedRow(i);
+    Form1->ListView2DblClick();
+    QCOMPARE(catalog::RecordCount, 16);
+  }
+
+  void cleanupTestCase() {
+    destroyWindows();
+    delete m_dir;
+  }
+
+  void freshDialogShowsTheDesignState() {
+    QCOMPARE(FormFind->Edit1->text(), QString("Hledaný soubor"));
+    QCOMPARE(FormFind->Edit1->maxLength(), 20);
+    QVERIFY(!FormFind->CheckBox1->isChecked());
+    QVERIFY(!FormFind->Memo1->isHidden());
+    QVERIFY(FormFind->ListView1->isHidden());
+    QVERIFY(FormFind->Edit2->isHidden());
+    QCOMPARE(FormFind->Edit3->text(), QString("500"));
+    QCOMPARE(FormFind->UpDown1->position(), 500);
+    QVERIFY(FormFind->Edit4->text().isEmpty());
+    showDialog();
+    QCOMPARE(FormFind->windowTitle(), QString("Vyhledávání"));
+  }
+
+  void searchInTextMode_data() {
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("limit");
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("progress");
+
+    const QString all = "500";
+    QTest::newRow("root: every entry in record order, never the record at RecordCount")
+        << QByteArray() << "*.*" << all << kAllHitsOfCd1 << "Test č.: 16";
+    QTest::newRow("subdirectory: its listing and below, up to its own end record")
+        << QByteArray("A\\") << "*.*" << all << kAllHitsOfCd1.mid(2, 4) << "Test č.: 9";
+    QTest::newRow("empty directory: only its end record is examined")
+        << QByteArray("B\\E\\") << "*.*" << all << QStringList() << "Test č.: 12";
+    QTest::newRow("directories under their parents' paths, with their brackets")
+        << QByteArray() << "[" << all << QStringList{kAllHitsOfCd1[1], kAllHitsOfCd1[3], kAllHitsOfCd1[6], kAllHitsOfCd1[7]}
+        << "Test č.: 16";
+    QTest::newRow("limit 1 stops right after the first hit")
+        << QByteArray() << "*.*" << "1" << kAllHitsOfCd1.mid(0, 1) << "Test č.: 2";
+    QTest::newRow("limit reached by a later hit in a subdirectory")
+        << QByteArray("A\\") << "*.*" << "2" << kAllHitsOfCd1.mid(2, 2) << "Test č.: 5";
+    QTest::newRow("a typed limit is taken without an arrow")
+        << QByteArray() << "*.*" << "3" << kAllHitsOfCd1.mid(0, 3) << "Test č.: 4";
+    QTest::newRow("letters in the limit field keep the last limit")
+        << QByteArray() << "*.*" << "abc" << kAllHitsOfCd1 << "Test č.: 16";
+    QTest::newRow("0 keeps the last limit") << QByteArray() << "*.*" << "0" << kAllHitsOfCd1 << "Test č.: 16";
+    QTest::newRow("a limit above the hits runs to the end of the range")
+        << QByteArray("A\\") << "*.*" << "30000" << kAllHitsOfCd1.mid(2, 4) << "Test č.: 9";
+    QTest::newRow("a lone star never matches, the range is still walked")
+        << QByteArray() << "*" << all << QStringList() << "Test č.: 16";
+    QTest::newRow("letters a to z match in either case")
+        << QByteArray() << "*txt*" << all
+        << QStringList{kAllHitsOfCd1[0], kAllHitsOfCd1[2], kAllHitsOfCd1[5], kAllHitsOfCd1[9], kAllHitsOfCd1[10]}
+        << "Test č.: 16";
+    QTest::newRow("a small č does not match a capital Č")
+        << QByteArray() << "č" << all << QStringList{kAllHitsOfCd1[9]} << "Test č.: 16";
+    QTest::newRow("the initial pattern is searched like any other")
+        << QByteArray() << "Hledaný soubor" << all << QStringList() << "Test č.: 16";
+    QTest::newRow("a path that names no directory examines nothing")
+        << QByteArray("X\\") << "*.*" << all << QStringList() << "before";
+  }
+
+  void searchInTextMode() {
+    QFETCH(QByteArray, path);
+    QFETCH(QString, pattern);
+    QFETCH(QString, limit);
+    QFETCH(QStringList, lines);
+    QFETCH(QString, progress);
+
+    FormFind->Edit2->setText("before");
+    bool progressShown = false;
+    const auto watch = connect(FormFind->Edit2, &QLineEdit::textChanged, this,
+                               [&] { progressShown = progressShown || !FormFind->Edit2->isHidden(); });
+    search(path, pattern, false, limit);
+    disconnect(watch);
+
+    QCOMPARE(memoLines(), lines);
+    QCOMPARE(FormFind->memoLineCount(), int(lines.size()));
+    QCOMPARE(FormFind->ListView1->rowCount(), 0);
+    QCOMPARE(FormFind->Edit4->text(), QString::number(lines.size()));
+    QCOMPARE(FormFind->Edit2->text(), progress);
+    QVERIFY2(!progressShown, "text mode shows no progress");
+    QVERIFY(!FormFind->Memo1->isHidden());
+    QVERIFY(!FormFind->CheckBox1->isHidden());
+  }
+
+  void searchInPictureMode_data() {
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QString>("limit");
+    QTest::addColumn<QStringList>("rows");
+
+    const QString documents = QString::number(catalog::kImageDocuments);
+    const QString directory = QString::number(catalog::kImageDirectory);
+    const QString file = QString::number(catalog::kImageFile);
+    const QString dirCells = "<DIR>|2.2.2002 10:00:00|d----|" + directory;
+    const QStringList all = {
+        "CD1||README.TXT|10|24.12.1999 13:45:02| -a--|" + documents,
+        "CD1||[A]|" + dirCells,
+        R"(CD1|A\|a1.txt|1|1.1.2000| -a--|)" + documents,
+        R"(CD1|A\|[DOCS]|)" + dirCells,
+        R"(CD1|A\DOCS\|deep.doc|2|1.1.2000| -a--|)" + documents,
+        R"(CD1|A\|a2.txt|3|1.1.2000| -a--|)" + documents,
+        "CD1||[B]|" + dirCells,
+        R"(CD1|B\|[E]|)" + dirCells,
+        "CD1||z.dat|4|1.1.2000| -a--|" + file,
+        "CD1||čti.txt|5|1.1.2000| -a--|" + documents,
+        "CD1||ČTI.TXT|6|1.1.2000| -a--|" + documents,
+    };
+    // All rows carry the same caption, so the sorted list keeps them in record order.
+    QTest::newRow("root, every entry") << QByteArray() << "500" << all;
+    QTest::newRow("subdirectory, limit 2") << QByteArray("A\\") << "2" << all.mid(2, 2);
+  }
+
+  void searchInPictureMode() {
+    QFETCH(QByteArray, path);
+    QFETCH(QString, limit);
+    QFETCH(QStringList, rows);
+
+    search(QByteArray(), "*.*", false);  // text-mode hits, which the picture-mode search clears
+    struct Look {
+      bool list, checkBox, progress, memo;
+    };
+    std::vector<Look> looks;
+    const auto watch = connect(FormFind->Edit2, &QLineEdit::textChanged, this, [&] {
+      looks.push_back({!FormFind->ListView1->isHidden(), !FormFind->CheckBox1->isHidden(),
+                       !FormFind->Edit2->isHidden(), !FormFind->Memo1->isHidden()});
+    });
+    search(path, "*.*", true, limit);
+    disconnect(watch);
+
+    QCOMPARE(resultRows(), rows);
+    QVERIFY(memoLines().isEmpty());
+    QCOMPARE(FormFind->memoLineCount(), 0);
+    QCOMPARE(FormFind->Edit4->text(), QString::number(rows.size()));
+    // During the search only the big label and the progress field are in view.
+    QVERIFY(!looks.empty());
+    for (const Look &look : looks) {
+      QVERIFY(!look.list && !look.checkBox && look.progress && !look.memo);
+    }
+    QVERIFY(!FormFind->ListView1->isHidden());
+    QVERIFY(!FormFind->CheckBox1->isHidden());
+    QVERIFY(FormFind->Edit2->isHidden());
+    FormFind->CheckBox1->setChecked(false);
+  }
+
+  void hitsCarryTheShelfsSelectedCatalog_data() {
+    QTest::addColumn<QByteArray>("selected");
+    QTest::addColumn<QString>("firstLine");
+    QTest::newRow("the shelf's selected row, not the loaded catalog") << QByteArray("CD2") << R"(CD2 \\ README.TXT)";
+    QTest::newRow("no shelf row selected: the catalog opened last") << QByteArray() << R"(CD1 \\ README.TXT)";
+  }
+
+  void hitsCarryTheShelfsSelectedCatalog() {
+    QFETCH(QByteArray, selected);
+    QFETCH(QString, firstLine);
+    ui::ListControl *shelf = Form1->ListView2;
+    shelf->setSelectedRow(-1);
+    for (int i = 0; i < shelf->rowCount(); ++i)
+      if (!selected.isEmpty() && shelf->row(i).caption == selected.toStdString()) shelf->setSelectedRow(i);
+    search(QByteArray(), "*.*", false, "1");
+    QCOMPARE(memoLines(), QStringList{firstLine});
+  }
+
+  void switchingModes() {
+    search(QByteArray(), "*.*", false);
+    const QStringList lines = memoLines();
+    QCOMPARE(lines.size(), 11);
+    FormFind->CheckBox1->click();
+    QVERIFY(!FormFind->ListView1->isHidden());
+    QVERIFY(FormFind->Memo1->isHidden());
+    QCOMPARE(FormFind->ListView1->rowCount(), 0);  // the other mode's area is empty
+    FormFind->CheckBox1->click();
+    QVERIFY(FormFind->ListView1->isHidden());
+    QVERIFY(!FormFind->Memo1->isHidden());
+    // Neither click searched or cleared anything.
+    QCOMPARE(memoLines(), lines);
+    QCOMPARE(FormFind->Edit4->text(), QString("11"));
+  }
+
+  void enterSearchesOnlyFromThePatternField() {
+    catalog::CurrentPath.clear();
+    FormFind->Edit1->setText("*.*");
+    FormFind->Edit4->clear();
+    FormFind->Memo1->clear();
+    QTest::keyClick(FormFind->Edit3, Qt::Key_Return);
+    QVERIFY(FormFind->Edit4->text().isEmpty());
+    QVERIFY(FormFind->Memo1->toPlainText().isEmpty());
+    QVERIFY(FormFind->isVisible());
+    QTest::keyClick(FormFind->Edit1, Qt::Key_Return);
+    QCOMPARE(FormFind->Edit4->text(), QString("11"));
+    QCOMPARE(memoLines(), kAllHitsOfCd1);
+  }
+
+  void tabOrder_data() {
+    QTest::addColumn<bool>("pictures");
+    QTest::addColumn<QStringList>("order");
+    // Hidden controls are passed over: the progress field, and the result area not in use.
+    QTest::newRow("text mode") << false
+                               << QStringList{"Button_Hledej", "CheckBox1", "Memo1", "Edit3", "Edit4", "UpDown1", "Edit1"};
+    QTest::newRow("picture mode") << true
+                                  << QStringList{"Button_Hledej", "CheckBox1", "Edit3", "Edit4", "UpDown1", "ListView1", "Edit1"};
+  }
+
+  void tabOrder() {
+    QFETCH(bool, pictures);
+    QFETCH(QStringList, order);
+    const QStringList controls = {"ListView1", "Edit1", "Button_Hledej", "Edit2", "CheckBox1",
+                                  "Memo1", "Edit3", "Edit4", "UpDown1"};
+    FormFind->CheckBox1->setChecked(pictures);
+    FormFind->activateWindow();
+    FormFind->Edit1->setFocus();
+    QStringList visited;
+    for (int i = 0; i < order.size(); ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QWidget *w = QApplication::focusWidget();
+      while (w && !controls.contains(w->objectName())) w = w->parentWidget();
+      visited << (w ? w->objectName() : QString("?"));
+    }
+    FormFind->CheckBox1->setChecked(false);
+    QCOMPARE(visited, order);
+  }
+
+  void limitField_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("action");  // read, up, down (arrows), keyUp, keyDown (in the field)
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("text");
+
+    const QString nbsp = QChar(0x00A0);
+    QTest::newRow("a typed number is taken at once") << "C" << "3" << "read" << 3 << "3";
+    QTest::newRow("30000 is taken") << "C" << "30000" << "read" << 30000 << "30000";
+    QTest::newRow("letters keep the last limit and stay") << "C" << "abc" << "read" << 500 << "abc";
+    QTest::newRow("empty keeps the last limit") << "C" << "" << "read" << 500 << "";
+    QTest::newRow("0 keeps the last limit") << "C" << "0" << "read" << 500 << "0";
+    QTest::newRow("above 30000 keeps the last limit") << "C" << "40000" << "read" << 500 << "40000";
+    QTest::newRow("a sign is not part of a whole number") << "C" << "-3" << "read" << 500 << "-3";
+    QTest::newRow("group separators are left out") << "C" << "1,200" << "read" << 1200 << "1,200";
+    QTest::newRow("Czech group separator") << "cs_CZ" << "1" + nbsp + "200" << "read" << 1200 << "1" + nbsp + "200";
+    QTest::newRow("Czech: a typed blank for the separator") << "cs_CZ" << "1 200" << "read" << 1200 << "1 200";
+    QTest::newRow("Czech: a comma is no separator") << "cs_CZ" << "1,200" << "read" << 500 << "1,200";
+    QTest::newRow("up arrow steps by 100") << "C" << "500" << "up" << 600 << "600";
+    QTest::newRow("down arrow steps by 100") << "C" << "500" << "down" << 400 << "400";
+    QTest::newRow("Up key in the field") << "C" << "500" << "keyUp" << 600 << "600";
+    QTest::newRow("Down key in the field") << "C" << "500" << "keyDown" << 400 << "400";
+    QTest::newRow("an arrow takes a typed number first") << "C" << "250" << "up" << 350 << "350";
+    QTest::newRow("an arrow after letters steps from the last limit") << "C" << "abc" << "up" << 600 << "600";
+    QTest::newRow("never below 1") << "C" << "50" << "down" << 1 << "1";
+    QTest::newRow("from 1 up") << "C" << "1" << "up" << 101 << "101";
+    QTest::newRow("never above 30000, written in groups") << "C" << "29950" << "up" << 30000 << "30,000";
+    QTest::newRow("Czech groups") << "cs_CZ" << "2950" << "keyUp" << 3050 << "3" + nbsp + "050";
+  }
+
+  void limitField() {
+    QFETCH(QString, locale);
+    QFETCH(QString, typed);
+    QFETCH(QString, action);
+    QFETCH(int, position);
+    QFETCH(QString, text);
+
+    QLocale::setDefault(QLocale(locale));
+    typeLimit(typed);
+    if (action == "up") QTest::mouseClick(FormFind->UpDown1->upButton(), Qt::LeftButton);
+    if (action == "down") QTest::mouseClick(FormFind->UpDown1->downButton(), Qt::LeftButton);
+    if (action == "keyUp") QTest::keyClick(FormFind->Edit3, Qt::Key_Up);
+    if (action == "keyDown") QTest::keyClick(FormFind->Edit3, Qt::Key_Down);
+    const int taken = FormFind->UpDown1->position();
+    QLocale::setDefault(QLocale::c());
+
+    QCOMPARE(taken, position);
+    QCOMPARE(FormFind->Edit3->text(), text);
+  }
+
+  void jumpToHit_data() {
+    QTest::addColumn<QByteArray>("hit");
+    QTest::addColumn<bool>("byEnter");
+    QTest::addColumn<QByteArray>("path");
+    QTest::newRow("a file hit by double click") << QByteArray("deep.doc") << false << QByteArray("A\\DOCS\\");
+    QTest::newRow("a file hit by Enter") << QByteArray("a2.txt") << true << QByteArray("A\\");
+    QTest::newRow("a directory hit: its parent, with its row") << QByteArray("[DOCS]") << false << QByteArray("A\\");
+    QTest::newRow("a file in the root") << QByteArray("README.TXT") << true << QByteArray();
+  }
+
+  void jumpToHit() {
+    QFETCH(QByteArray, hit);
+    QFETCH(bool, byEnter);
+    QFETCH(QByteArray, path);
+
+    if (!FormFind->isVisible()) showDialog();
+    search(QByteArray(), "*.*", true);
+    const int row = resultRowOf(hit.toStdString());
+    QVERIFY(row >= 0);
+    QAbstractItemView *view = FormFind->ListView1->currentView();
+    if (byEnter) {
+      FormFind->ListView1->setSelectedRow(row);
+      QTest::keyClick(view, Qt::Key_Return);
+    } else {
+      QCoreApplication::processEvents();  // the list was shown again at the end of the search
+      const QRect rect = view->visualRect(view->model()->index(row, 0));
+      QVERIFY(view->viewport()->rect().contains(rect.center()));
+      QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, rect.center());
+    }
+
+    QCOMPARE(QByteArray::fromStdString(catalog::CurrentPath), path);
+    QCOMPARE(QByteArray::fromStdString(Form1->Edit1.bytes), path);
+    QCOMPARE(QByteArray::fromStdString(Form1->panel(1).bytes), path);
+    QCOMPARE(Form1->windowTitle(), R"(Diskarta - CD1 \\ )" + QString::fromUtf8(path));
+    const int selected = Form1->ListView1->selectedRow();
+    QVERIFY(selected >= 0);
+    QCOMPARE(QByteArray::fromStdString(Form1->ListView1->row(selected).caption), hit);
+    // Closed, which cleared the results.
+    QVERIFY(!FormFind->isVisible());
+    QCOMPARE(FormFind->ListView1->rowCount(), 0);
+    QVERIFY(FormFind->Edit4->text().isEmpty());
+  }
+
+  void jumpNeedsASelectedRow() {
+    showDialog();
+    search(QByteArray(), "*.*", true);
+    FormFind->ListView1->setSelectedRow(-1);
+    catalog::CurrentPath = "B\\";
+    FormFind->ListView1DblClick();
+    QVERIFY(FormFind->Edit4->text().isEmpty());
+    QCOMPARE(catalog::CurrentPath, std::string("B\\"));
+    QVERIFY(FormFind->isVisible());
+    QCOMPARE(FormFind->ListView1->rowCount(), 11);
+    FormFind->CheckBox1->setChecked(false);
+  }
+
+  void closingClearsResultsAndKeepsTheInputs() {
+    if (!FormFind->isVisible()) showDialog();
+    search(QByteArray(), "*txt*", false, "4");
+    QCOMPARE(FormFind->memoLineCount(), 4);
+    const QRect place = FormFind->geometry();
+    FormFind->close();
+    QVERIFY(!FormFind->isVisible());
+    QCOMPARE(FormFind->windowTitle(), QString("Zavírá se formulář ..."));
+    QVERIFY(memoLines().isEmpty());
+    QCOMPARE(FormFind->memoLineCount(), 0);
+    QVERIFY(FormFind->Edit4->text().isEmpty());
+
+    showDialog();
+    QCOMPARE(FormFind->windowTitle(), QString("Vyhledávání"));
+    QCOMPARE(FormFind->Edit1->text(), QString("*txt*"));
+    QCOMPARE(FormFind->Edit3->text(), QString("4"));
+    QVERIFY(!FormFind->CheckBox1->isChecked());
+    QVERIFY(memoLines().isEmpty());
+    QCOMPARE(FormFind->geometry(), place);
+  }
+
+  void layoutFollowsTheWindowSize_data() {
+    QTest::addColumn<QSize>("asked");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("design size") << QSize(487, 266) << QSize(487, 266);
+    QTest::newRow("larger") << QSize(900, 640) << QSize(900, 640);
+    QTest::newRow("the minimum") << QSize(450, 150) << QSize(450, 150);
+    QTest::newRow("smaller than the minimum") << QSize(120, 90) << QSize(450, 150);
+  }
+
+  void layoutFollowsTheWindowSize() {
+    QFETCH(QSize, asked);
+    QFETCH(QSize, size);
+    if (!FormFind->isVisible()) showDialog();
+    FormFind->resize(asked);
+    QTRY_COMPARE(FormFind->size(), size);
+    const int w = size.width();
+    const int h = size.height();
+    // The result areas fill the client area; the list starts 5 pixels lower and is 4 shorter.
+    QCOMPARE(FormFind->ListView1->geometry(), QRect(0, 69, w, h - 69));
+    QCOMPARE(FormFind->Memo1->geometry(), QRect(0, 64, w, h - 65));
+    // The pattern field ends 4 pixels before the button; the second row stays where it was.
+    QCOMPARE(FormFind->Edit1->geometry(), QRect(0, 0, w - 54, 24));
+    QCOMPARE(FormFind->Button_Hledej->x(), w - 50);
+    QCOMPARE(FormFind->Edit3->geometry(), QRect(230, 34, 73, 24));
+    QCOMPARE(FormFind->Edit2->geometry(), QRect(98, 212, 149, 24));
+  }
+
+  // Pictures of the dialog to look at, written only when DISKARTA_SCREENSHOTS names a folder.
+  void screenshots() {
+    const QString folder = qEnvironmentVariable("DISKARTA_SCREENSHOTS");
+    if (folder.isEmpty()) QSKIP("DISKARTA_SCREENSHOTS is not set");
+    if (!FormFind->isVisible()) showDialog();
+    FormFind->resize(487, 266);
+    const auto save = [&](const QString &name) { QVERIFY(FormFind->grab().save(folder + "/" + name + ".png")); };
+
+    search(QByteArray(), "*txt*", false);
+    save("search_text_after");
+    bool grabbed = false;
+    const auto watch = connect(FormFind->Edit2, &QLineEdit::textChanged, this, [&] {
+      if (grabbed) return;
+      grabbed = true;
+      save("search_pictures_during");
+    });
+    search(QByteArray(), "*.*", true);
+    disconnect(watch);
+    QVERIFY(grabbed);
+    save("search_pictures_after");
+    FormFind->resize(700, 420);
+    save("search_pictures_large");
+    FormFind->CheckBox1->setChecked(false);
+    FormFind->resize(487, 266);
+  }
+};
+
+QTEST_MAIN(SearchDialogTest)
+#include "search_dialog_test.moc"

@@ -1,0 +1,242 @@
+// The search dialog's controls as designed, its layout rule and its life from showing to closing.
+#include "Unit6/search_dialog.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShowEvent>
+
+#include <algorithm>
+#include <iterator>
+
+#include "Unit6/up_down.h"
+#include "catalog/images.h"
+#include "controls/fonts.h"
+#include "controls/image_list.h"
+#include "controls/list_control.h"
+
+TFormFind *FormFind = nullptr;
+
+namespace {
+
+// The layout rule works on the window's outer size as the platform it was made for measures it:
+// the client area plus a frame 8 pixels wide and 19 high. With that frame the result areas fill
+// the client area whatever frame this desktop draws around it.
+constexpr int kFrameWidth = 8;
+constexpr int kFrameHeight = 19;
+constexpr int kButtonWidth = 61;
+
+QLineEdit *makeEdit(QWidget *parent, const char *name, const QString &text, QRect bounds) {
+  auto *edit = new QLineEdit(text, parent);
+  edit->setObjectName(name);
+  edit->setGeometry(bounds);
+  return edit;
+}
+
+QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, QPoint place) {
+  auto *label = new QLabel(text, parent);
+  label->setObjectName(name);
+  label->move(place);
+  label->adjustSize();
+  return label;
+}
+
+}  // namespace
+
+TFormFind::TFormFind(QWidget *parent) : QDialog(parent) {
+  setObjectName("FormFind");
+  setWindowTitle(QStringLiteral("Vyhledávání"));
+  setSizeGripEnabled(true);
+  setFont(ui::designFont(14));
+  createControls();
+  setTabOrders();
+  // The design's outer minimum of 450 by 150, applied to the client area, which keeps the outer
+  // size above it on every desktop.
+  setMinimumSize(450, 150);
+  resize(487, 266);
+  move(237, 214);
+}
+
+void TFormFind::createControls() {
+  // The big label first, so that the result areas made after it lie on top of it.
+  Label1 = makeLabel(this, "Label1", QStringLiteral("Vyhledávám ..."), {89, 113});
+  Label1->setFont(ui::designFont(28, true));
+  Label1->setGeometry(89, 113, std::max(191, Label1->sizeHint().width()), 32);
+
+  createResultAreas();
+
+  Edit1 = makeEdit(this, "Edit1", QStringLiteral("Hledaný soubor"), {0, 0, 385, 24});
+  Edit1->setMaxLength(20);
+  Edit1->installEventFilter(this);
+
+  Button_Hledej = new QPushButton(QStringLiteral("Najdi"), this);
+  Button_Hledej->setObjectName("Button_Hledej");
+  Button_Hledej->setGeometry(394, 0, kButtonWidth, 26);
+  // Not a default button: Enter in the limit field must not search. A focused button still
+  // answers Enter (see eventFilter).
+  Button_Hledej->setAutoDefault(false);
+  Button_Hledej->installEventFilter(this);
+  connect(Button_Hledej, &QPushButton::clicked, this, &TFormFind::Button_HledejClick);
+
+  CheckBox1 = new QCheckBox(QStringLiteral("Včetně ikonek (velmi pomalé)"), this);
+  CheckBox1->setObjectName("CheckBox1");
+  CheckBox1->setGeometry(10, 34, 228, 21);
+  // Also a change made in code switches the result areas, as the check box's click did.
+  connect(CheckBox1, &QCheckBox::toggled, this, &TFormFind::CheckBox1Click);
+
+  Edit3 = makeEdit(this, "Edit3", QStringLiteral("500"), {230, 34, 73, 24});
+  UpDown1 = new ui::UpDown(Edit3, this);
+  UpDown1->setObjectName("UpDown1");
+  UpDown1->setRange(1, 30000);
+  UpDown1->setIncrement(100);
+  UpDown1->setPosition(500);
+  // Attached at the field's right edge, as high as the field.
+  UpDown1->setGeometry(Edit3->geometry().right() + 1, Edit3->y(), 18, Edit3->height());
+
+  Label2 = makeLabel(this, "Label2", QStringLiteral("Max."), {0, 37});
+  fitSecondRow();
+
+  Label3 = makeLabel(this, "Label3", QStringLiteral("Nalezeno"), {346, 37});
+  Edit4 = makeEdit(this, "Edit4", QString(), {413, 34, 74, 24});
+  Edit4->setReadOnly(true);
+
+  Edit2 = makeEdit(this, "Edit2", QStringLiteral("Edit2"), {98, 212, 149, 24});
+  Edit2->setReadOnly(true);
+  Edit2->hide();
+}
+
+void TFormFind::fitSecondRow() {
+  // "Max." labels the limit field from its left. The row was laid out for a face narrower than
+  // most desktops' sans-serif: where the check box's caption and the label do not both fit
+  // before the field, the two are condensed just enough, so that the warning "(velmi pomalé)"
+  // stays whole. The check box keeps its designed bounds, which reach under the field.
+  constexpr int kGap = 4;
+  const int room = Edit3->x() - kGap - CheckBox1->x();
+  for (int stretch = 100; stretch >= 70; stretch -= 2) {
+    QFont font = ui::designFont(14);
+    font.setStretch(stretch);
+    CheckBox1->setFont(font);
+    Label2->setFont(font);
+    if (CheckBox1->sizeHint().width() + kGap + Label2->sizeHint().width() <= room) break;
+  }
+  Label2->adjustSize();
+  Label2->move(Edit3->x() - kGap - Label2->width(), 37);
+}
+
+void TFormFind::createResultAreas() {
+  ListView1 = new ui::ListControl(this);
+  ListView1->setObjectName("ListView1");
+  ListView1->setGeometry(0, 69, 400, 197);
+  ListView1->setImageLists(&ui::ImageListSmall(), &ui::ImageListLarge());
+  ListView1->setColumns({{QStringLiteral("CD"), 50, 0, Qt::AlignLeft},
+                         {QStringLiteral("Adresář"), 150, 0, Qt::AlignLeft, catalog::kImageDirectory},
+                         {QStringLiteral("Soubor"), 100, 0, Qt::AlignLeft},
+                         {QStringLiteral("Velikost"), 50, 0, Qt::AlignRight},
+                         {QStringLiteral("Datum"), 40, 0, Qt::AlignLeft},
+                         {QStringLiteral("Atribut"), 30, 0, Qt::AlignLeft}});
+  ListView1->setViewStyle(ui::ViewStyle::Report);
+  ListView1->setGridLines(true);
+  ListView1->setListFont(ui::designFont(14));
+  ListView1->hide();
+  connect(ListView1, &ui::ListControl::doubleClicked, this, &TFormFind::ListView1DblClick);
+  connect(ListView1, &ui::ListControl::keyPressed, this, &TFormFind::ListView1KeyPress);
+
+  Memo1 = new QPlainTextEdit(this);
+  Memo1->setObjectName("Memo1");
+  Memo1->setGeometry(0, 64, 228, 109);
+  Memo1->setReadOnly(true);
+  Memo1->setTabChangesFocus(true);
+  Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+}
+
+void TFormFind::setTabOrders() {
+  QWidget *order[] = {ListView1, Edit1, Button_Hledej, Edit2, CheckBox1, Memo1, Edit3, Edit4, UpDown1};
+  for (std::size_t i = 0; i + 1 < std::size(order); ++i) setTabOrder(order[i], order[i + 1]);
+}
+
+void TFormFind::FormActivate() { setWindowTitle(QStringLiteral("Vyhledávání")); }
+
+void TFormFind::FormClose() {
+  setWindowTitle(QStringLiteral("Zavírá se formulář ..."));
+  clearResults();
+  Edit4->clear();
+}
+
+void TFormFind::FormResize() {
+  // W and H are taken afresh at every step, since step 1 may change them.
+  const auto outerWidth = [this] { return width() + kFrameWidth; };
+  const auto outerHeight = [this] { return height() + kFrameHeight; };
+  if (outerWidth() < 300) resize(300 - kFrameWidth, height());
+  if (outerHeight() < 150) resize(width(), 150 - kFrameHeight);
+  ListView1->resize(outerWidth() - 8, ListView1->height());
+  Memo1->resize(outerWidth() - 8, Memo1->height());
+  ListView1->resize(ListView1->width(), outerHeight() - 88);
+  Memo1->resize(Memo1->width(), outerHeight() - 84);
+  Edit1->resize(outerWidth() - 62, Edit1->height());
+  Button_Hledej->move(outerWidth() - 58, Button_Hledej->y());
+  // Placed by the rule, the designed width would reach past the right edge of the window.
+  Button_Hledej->resize(std::min(kButtonWidth, width() - Button_Hledej->x()), Button_Hledej->height());
+  update();
+}
+
+void TFormFind::Edit1KeyPress(int key) {
+  if (key == 13) Button_HledejClick();
+}
+
+void TFormFind::CheckBox1Click() {
+  ListView1->setVisible(CheckBox1->isChecked());
+  Memo1->setVisible(!CheckBox1->isChecked());
+}
+
+void TFormFind::ListView1KeyPress(int key) {
+  if (key == 13) ListView1DblClick();
+}
+
+void TFormFind::done(int result) {
+  FormClose();
+  QDialog::done(result);
+}
+
+bool TFormFind::event(QEvent *event) {
+  if (event->type() == QEvent::WindowActivate) FormActivate();
+  return QDialog::event(event);
+}
+
+bool TFormFind::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
+  const int key = static_cast<QKeyEvent *>(event)->key();
+  if (key != Qt::Key_Return && key != Qt::Key_Enter) return QDialog::eventFilter(watched, event);
+  // Enter in the pattern field searches; on the focused button it presses the button.
+  if (watched == Edit1) Edit1KeyPress(13);
+  if (watched == Button_Hledej) Button_HledejClick();
+  return true;
+}
+
+void TFormFind::showEvent(QShowEvent *event) {
+  QDialog::showEvent(event);
+  // The caption must read "Vyhledávání" from the first painted frame on, also where the desktop
+  // activates the window only later.
+  if (!event->spontaneous()) FormActivate();
+}
+
+void TFormFind::resizeEvent(QResizeEvent *event) {
+  QDialog::resizeEvent(event);
+  FormResize();
+}
+
+void TFormFind::clearResults() {
+  ListView1->clear();
+  Memo1->clear();
+  m_memoLines = 0;
+}
+
+void TFormFind::showHitLines(const QStringList &lines) {
+  Memo1->setPlainText(lines.join(u'\n'));
+  m_memoLines = static_cast<int>(lines.size());
+}
