@@ -1,7 +1,12 @@
 // The main window: the shelf, opening catalogs, browsing, the view buttons and deleting.
 #include <QAbstractItemView>
 #include <QDir>
+#include <QAction>
+#include <QComboBox>
+#include <QFontDialog>
 #include <QLabel>
+#include <QSplitter>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,11 +19,13 @@
 
 #include "Unit1/main_window.h"
 #include "Unit1/startup.h"
+#include "Unit4/new_catalog_dialog.h"
 #include "Unit7/delete_confirmation.h"
 #include "catalog/records.h"
 #include "controls/error_box.h"
 #include "controls/list_control.h"
 #include "controls/notice.h"
+#include "platform/drives.h"
 
 namespace {
 
@@ -349,6 +356,60 @@ class MainWindowTest : public QObject {
     QCOMPARE(catalog::RecordCount, 0);
     Form1->ListView1KeyPress(8);  // the table counts no records: only the parent row
     QCOMPARE(Form1->ListView1->rowCount(), 1);
+  }
+
+  // The New command refills the shelf after the dialog has closed, whether or not it read a disc.
+  void newCatalogShowsOnTheShelf() {
+    QVERIFY(QDir().mkpath("disc/DATA"));
+    std::ofstream("disc/DATA/a.txt") << "x";
+    platform::DriveTable table;
+    table.map('D', QDir("disc").absolutePath().toStdString(), platform::kDriveCdRom);
+    platform::setDrives(table);
+    start();
+    QTimer::singleShot(0, [] {
+      FormCD->Edit1->setText(QString::fromUtf8("Nový disk"));
+      FormCD->ComboBox1->setEditText("D");
+      FormCD->Button1Click();
+    });
+    Form1->ToolButton_NewClick();
+    QCOMPARE(captions(Form1->ListView2), std::vector<std::string>{"Nový disk"});
+    QCOMPARE(Form1->ListView2->row(0).subItems.at(0), std::string("Popis"));
+
+    // Closed without reading: a catalog that appeared meanwhile shows all the same.
+    QTimer::singleShot(0, [] {
+      writeSampleCatalog("later");
+      FormCD->close();
+    });
+    emit Form1->NatinovCD1->triggered();
+    QCOMPARE(captions(Form1->ListView2), (std::vector<std::string>{"later", "Nový disk"}));
+  }
+
+  void fontSelectionChangesBothLists() {
+    start();
+    QFont chosen("DejaVu Serif");
+    chosen.setPixelSize(21);
+    chosen.setItalic(true);
+    QTimer::singleShot(0, [chosen] {
+      Form1->FontDialog1->setCurrentFont(chosen);
+      Form1->FontDialog1->accept();
+    });
+    Form1->ToolButton_SetupClick();
+    QCOMPARE(Form1->ListView1->listFont().italic(), true);
+    QCOMPARE(Form1->ListView2->listFont().italic(), true);
+    const QFont shown = Form1->ListView1->listFont();
+
+    QTimer::singleShot(0, [] { Form1->FontDialog1->reject(); });  // cancel changes nothing
+    Form1->ToolButton_SetupClick();
+    QCOMPARE(Form1->ListView2->listFont(), shown);
+  }
+
+  void splitterMovesTheFirstPanel() {
+    start();
+    QCOMPARE(Form1->panel(0).label->width(), Form1->ListView2->width());
+    Form1->Splitter1->setSizes({260, 300});
+    QCoreApplication::processEvents();
+    QCOMPARE(Form1->ListView2->width(), 260);
+    QCOMPARE(Form1->panel(0).label->width(), 260);
   }
 
   void truncatedCatalogIsReported() {

@@ -1,0 +1,89 @@
+// Start-up with a full shelf: creating the five windows and showing the main window in a working
+// directory of 1000 catalogs. The floor is reading the same 1000 headers without any window.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <unistd.h>
+
+#include "Unit1/main_window.h"
+#include "Unit1/startup.h"
+#include "catalog/shelf.h"
+#include "controls/list_control.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kCatalogs = 1000;
+
+// 1000 small catalogs with Czech descriptions, in a fresh working directory for the whole run.
+struct Shelf {
+  fs::path dir;
+  Shelf() {
+    std::string pattern = (fs::temp_directory_path() / "diskarta_startup_XXXXXX").string();
+    dir = mkdtemp(pattern.data());
+    for (int i = 0; i < kCatalogs; ++i) {
+      std::ofstream out(dir / ("Disk " + std::to_string(i) + ".cd"), std::ios::binary);
+      out << "Záloha číslo " << i << "\r\nJana Nováková\r\nsoubor.txt\r\n12\r\n1.1.2000\r\n -a--\r\n\r\n";
+    }
+    fs::current_path(dir);
+  }
+  ~Shelf() {
+    std::error_code ignored;
+    fs::current_path(fs::temp_directory_path(), ignored);
+    fs::remove_all(dir, ignored);
+  }
+};
+
+Shelf &shelf() {
+  static Shelf s;
+  return s;
+}
+
+void BM_Startup_By_ReadingHeaders(benchmark::State &state) {
+  shelf();
+  for (auto _ : state) {
+    int rows = 0;
+    catalog::forEachCatalogFile(".", [&](const std::string &name) {
+      benchmark::DoNotOptimize(catalog::ReadCatalogHeader(name));
+      ++rows;
+    });
+    if (rows != kCatalogs) state.SkipWithError("the floor did not see every catalog");
+  }
+}
+
+void BM_Startup_By_MainWindow(benchmark::State &state) {
+  shelf();
+  for (auto _ : state) {
+    createWindows();
+    Form1->show();
+    QCoreApplication::processEvents();  // the first paint
+    state.PauseTiming();
+    const int rows = Form1->ListView2->rowCount();
+    destroyWindows();
+    QCoreApplication::processEvents();
+    state.ResumeTiming();
+    if (rows != kCatalogs) state.SkipWithError("the shelf does not show every catalog");
+  }
+}
+
+BENCHMARK(BM_Startup_By_ReadingHeaders)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Startup_By_MainWindow)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
