@@ -19,6 +19,7 @@
 #include "Unit4/new_catalog_dialog.h"
 #include "catalog/scanner.h"
 #include "platform/drives.h"
+#include "scratch_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -60,20 +61,12 @@ long countLines(const std::string &fileName) {
 
 // The working directory and the drive D: made once for the whole run.
 struct Workspace {
-  fs::path dir;
+  ScratchWorkingDirectory dir{"diskarta_bench"};
   Workspace() {
-    std::string pattern = (fs::temp_directory_path() / "diskarta_bench_XXXXXX").string();
-    dir = mkdtemp(pattern.data());
-    makeTree(dir / "disc");
-    fs::current_path(dir);
+    makeTree(dir.path() / "disc");
     platform::DriveTable table;
-    table.map('D', (dir / "disc").string(), platform::kDriveCdRom);
+    table.map('D', (dir.path() / "disc").string(), platform::kDriveCdRom);
     platform::setDrives(table);
-  }
-  ~Workspace() {
-    std::error_code ignored;
-    fs::current_path(fs::temp_directory_path(), ignored);
-    fs::remove_all(dir, ignored);
   }
 };
 

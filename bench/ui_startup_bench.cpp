@@ -4,19 +4,14 @@
 
 #include <QApplication>
 
-#include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
-#include <system_error>
-#include <unistd.h>
 
 #include "Unit1/main_window.h"
 #include "Unit1/startup.h"
 #include "catalog/shelf.h"
 #include "controls/list_control.h"
-
-namespace fs = std::filesystem;
+#include "scratch_dir.h"
 
 namespace {
 
@@ -24,20 +19,12 @@ constexpr int kCatalogs = 1000;
 
 // 1000 small catalogs with Czech descriptions, in a fresh working directory for the whole run.
 struct Shelf {
-  fs::path dir;
+  ScratchWorkingDirectory dir{"diskarta_startup"};
   Shelf() {
-    std::string pattern = (fs::temp_directory_path() / "diskarta_startup_XXXXXX").string();
-    dir = mkdtemp(pattern.data());
     for (int i = 0; i < kCatalogs; ++i) {
-      std::ofstream out(dir / ("Disk " + std::to_string(i) + ".cd"), std::ios::binary);
+      std::ofstream out("Disk " + std::to_string(i) + ".cd", std::ios::binary);
       out << "Záloha číslo " << i << "\r\nJana Nováková\r\nsoubor.txt\r\n12\r\n1.1.2000\r\n -a--\r\n\r\n";
     }
-    fs::current_path(dir);
-  }
-  ~Shelf() {
-    std::error_code ignored;
-    fs::current_path(fs::temp_directory_path(), ignored);
-    fs::remove_all(dir, ignored);
   }
 };
 
