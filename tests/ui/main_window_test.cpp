@@ -14,6 +14,7 @@
 #include <QToolButton>
 
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,7 @@
 #include "controls/error_box.h"
 #include "controls/list_control.h"
 #include "controls/notice.h"
+#include "window_test_scope.h"
 #include "platform/drives.h"
 
 namespace {
@@ -84,9 +86,7 @@ class MainWindowTest : public QObject {
   Q_OBJECT
 
  private:
-  QTemporaryDir *m_dir = nullptr;
-  QStringList m_errors;
-  QStringList m_notices;
+  std::unique_ptr<WindowTestScope> m_scope;
 
   void start() {
     createWindows();
@@ -96,21 +96,11 @@ class MainWindowTest : public QObject {
 
  private slots:
   void init() {
-    m_dir = new QTemporaryDir;
-    QVERIFY(QDir::setCurrent(m_dir->path()));
-    m_errors.clear();
-    m_notices.clear();
-    ui::setErrorBoxHook([this](const QString &text) { m_errors << text; });
-    ui::setNoticeHook([this](const QString &text) { m_notices << text; });
+    m_scope = std::make_unique<WindowTestScope>();
+    QVERIFY(m_scope->valid());
   }
 
-  void cleanup() {
-    destroyWindows();
-    QDir::setCurrent(QDir::tempPath());
-    delete m_dir;
-    ui::setErrorBoxHook(nullptr);
-    ui::setNoticeHook(nullptr);
-  }
+  void cleanup() { m_scope.reset(); }
 
   void startsAsDesigned() {
     start();
@@ -350,7 +340,7 @@ class MainWindowTest : public QObject {
     QFile::remove("gone.cd");
     select(Form1->ListView2, "gone");
     emit Form1->ListView2->doubleClicked();  // through the window's own error guard
-    QCOMPARE(m_errors, QStringList{"File not found."});
+    QCOMPARE(m_scope->errors, QStringList{"File not found."});
     QCOMPARE(Form1->windowTitle(), QString("Diskarta - abc \\\\ DIR\\"));
     QCOMPARE(Form1->panel(0).label->text(), QString("abc"));
     QCOMPARE(catalog::RecordCount, 0);
@@ -423,8 +413,8 @@ class MainWindowTest : public QObject {
     start();
     select(Form1->ListView2, "big");
     Form1->ListView2DblClick();
-    QCOMPARE(m_notices.size(), 1);
-    QVERIFY(m_notices[0].contains("80000"));
+    QCOMPARE(m_scope->notices.size(), 1);
+    QVERIFY(m_scope->notices[0].contains("80000"));
     QCOMPARE(catalog::RecordCount, 80000);
   }
 };

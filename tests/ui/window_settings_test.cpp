@@ -6,6 +6,7 @@
 #include <QToolButton>
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "Unit1/startup.h"
 #include "controls/error_box.h"
 #include "controls/list_control.h"
+#include "window_test_scope.h"
 
 namespace {
 
@@ -33,23 +35,15 @@ class WindowSettingsTest : public QObject {
   Q_OBJECT
 
  private:
-  QTemporaryDir *m_dir = nullptr;
-  QStringList m_errors;
+  std::unique_ptr<WindowTestScope> m_scope;
 
  private slots:
   void init() {
-    m_dir = new QTemporaryDir;
-    QVERIFY(QDir::setCurrent(m_dir->path()));
-    m_errors.clear();
-    ui::setErrorBoxHook([this](const QString &text) { m_errors << text; });
+    m_scope = std::make_unique<WindowTestScope>();
+    QVERIFY(m_scope->valid());
   }
 
-  void cleanup() {
-    destroyWindows();
-    QDir::setCurrent(QDir::tempPath());
-    delete m_dir;
-    ui::setErrorBoxHook(nullptr);
-  }
+  void cleanup() { m_scope.reset(); }
 
   // What a file applies, seen through the controls.
   void reading_data() {
@@ -95,7 +89,7 @@ class WindowSettingsTest : public QObject {
     Form1->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
     QCOMPARE(Form1->ListView2->width(), shelfWidth);
-    QVERIFY(m_errors.isEmpty());
+    QVERIFY(m_scope->errors.isEmpty());
   }
 
   void windowGeometryAndMinimum() {
@@ -122,7 +116,7 @@ class WindowSettingsTest : public QObject {
     Form1->Splitter1->setSizes({200, 400});
     QTest::qWait(20);
     Form1->close();
-    QVERIFY(m_errors.isEmpty());
+    QVERIFY(m_scope->errors.isEmpty());
     const std::string saved = readFile("Diskarta.INI");
     QCOMPARE(std::count(saved.begin(), saved.end(), '\n'), 15L);
     QVERIFY(saved.starts_with("2\r\n1\r\n0\r\n180\r\n123\r\n"));
@@ -149,7 +143,7 @@ class WindowSettingsTest : public QObject {
     Form1->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
     Form1->close();
-    QCOMPARE(m_errors.size(), 1);
+    QCOMPARE(m_scope->errors.size(), 1);
     QVERIFY(!Form1->isVisible());  // the program still ends
   }
 
@@ -159,7 +153,7 @@ class WindowSettingsTest : public QObject {
     // A catalog that cannot be read: a dangling link stands in for a locked file.
     QVERIFY(QFile::link("missing-target", "broken.cd"));
     createWindows();
-    QCOMPARE(m_errors.size(), 1);
+    QCOMPARE(m_scope->errors.size(), 1);
     QVERIFY(!Form1->ToolButton_List->isChecked());
     QCOMPARE(Form1->ListView1->viewStyle(), ui::ViewStyle::Report);
   }

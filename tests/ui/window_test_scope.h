@@ -1,0 +1,36 @@
+// One test's surroundings for the program's windows: a fresh working directory, error boxes and
+// notices recorded instead of shown, and the windows destroyed at the end.
+#pragma once
+
+#include <QDir>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include "Unit1/startup.h"
+#include "controls/error_box.h"
+#include "controls/notice.h"
+
+class WindowTestScope {
+ public:
+  WindowTestScope() {
+    QDir::setCurrent(m_dir.path());
+    ui::setErrorBoxHook([this](const QString &text) { errors << text; });
+    ui::setNoticeHook([this](const QString &text) { notices << text; });
+  }
+  ~WindowTestScope() {
+    destroyWindows();
+    QDir::setCurrent(QDir::tempPath());
+    ui::setErrorBoxHook(nullptr);
+    ui::setNoticeHook(nullptr);
+  }
+  WindowTestScope(const WindowTestScope &) = delete;
+  WindowTestScope &operator=(const WindowTestScope &) = delete;
+
+  bool valid() const { return m_dir.isValid() && QDir::currentPath() == QDir(m_dir.path()).canonicalPath(); }
+
+  QStringList errors;   // the texts of the error boxes, as they would be shown
+  QStringList notices;
+
+ private:
+  QTemporaryDir m_dir;
+};
