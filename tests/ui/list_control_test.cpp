@@ -7,11 +7,13 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QListView>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTableView>
 #include <QtTest>
 
+#include <cstdlib>
 #include <memory>
 
 using ui::ListColumn;
@@ -66,6 +68,42 @@ struct Fixture {
 
 const QStringList kSortedCaptions = {"!x.txt", "[ .. ]", "[DATA]", "a.txt", "b.txt"};
 
+using RowRuns = std::vector<std::pair<int, int>>;
+
+// The runs of pixel rows inside `area` that hold anything besides the background colour, as
+// first and last row relative to the area's top.
+RowRuns inkedRows(const QImage &image, const QRect &area, QColor background) {
+  const auto inked = [&](int x, int y) {
+    const QColor c = image.pixelColor(x, y);
+    return std::abs(c.red() - background.red()) + std::abs(c.green() - background.green()) +
+               std::abs(c.blue() - background.blue()) > 90;
+  };
+  RowRuns runs;
+  int start = -1;
+  for (int y = area.top(); y <= area.bottom() + 1; ++y) {
+    bool any = false;
+    for (int x = area.left(); y <= area.bottom() && x <= area.right() && !any; ++x) any = inked(x, y);
+    if (any && start < 0) start = y;
+    if (!any && start >= 0) {
+      runs.emplace_back(start - area.top(), y - 1 - area.top());
+      start = -1;
+    }
+  }
+  return runs;
+}
+
+// The rows a picture covers when drawn by itself on the background, in device pixels.
+std::pair<int, int> pictureRows(const QIcon &icon, int size, int ratio, QColor background) {
+  QImage canvas(size * ratio, size * ratio, QImage::Format_ARGB32);
+  canvas.setDevicePixelRatio(ratio);
+  canvas.fill(background);
+  QPainter painter(&canvas);
+  icon.paint(&painter, QRect(0, 0, size, size));
+  painter.end();
+  const RowRuns runs = inkedRows(canvas, canvas.rect(), background);
+  return runs.empty() ? std::pair(0, -1) : std::pair(runs.front().first, runs.back().second);
+}
+
 }  // namespace
 
 class ListControlTest : public QObject {
@@ -86,6 +124,8 @@ class ListControlTest : public QObject {
   void columnWidthsAndMinimums();
   void viewStyles_data();
   void viewStyles();
+  void largeIconCells_data();
+  void largeIconCells();
   void gridLinesFontAndColour();
   void resizeIsReported();
   void picturesOfBothImageLists();
@@ -353,16 +393,91 @@ void ListControlTest::viewStyles() {
     QCOMPARE(list->modelColumn(), 0);  // caption and picture only
     QCOMPARE(list->movement(), QListView::Static);
   }
-  // Every row is laid out inside the view's area, no row on top of another.
+  // Every row is laid out inside the view's area, no row on top of another. In the icon views
+  // every row has a whole grid cell: a row is not cut to the width of the last (short) caption.
   QRect previous;
   for (int row = 0; row < f.list->rowCount(); ++row) {
     const QRect rect = view->visualRect(view->model()->index(row, 0));
     QVERIFY(rect.isValid());
     QVERIFY(!rect.intersects(previous));
+    if (auto *list = qobject_cast<QListView *>(view)) QCOMPARE(rect.size(), list->gridSize());
     previous = rect;
   }
   QVERIFY(!view->model()->index(0, 0).data(Qt::DecorationRole).value<QIcon>().isNull());
   QCOMPARE(f.list->selectedRow(), -1);
+}
+
+void ListControlTest::largeIconCells_data() {
+  QTest::addColumn<int>("pixelSize");
+  QTest::addColumn<bool>("bold");
+  QTest::newRow("dialog 11 px") << 11 << false;
+  QTest::newRow("lists 15 px bold") << 15 << true;
+  QTest::newRow("large 24 px bold") << 24 << true;
+}
+
+// Every cell of the large-icon view shows its whole picture a little below the cell's top, the
+// first row of cells as well as the later ones, and its caption right under the picture, at the
+// same height for one- and two-line captions; long names take two lines, also without a blank.
+void ListControlTest::largeIconCells() {
+  QFETCH(int, pixelSize);
+  QFETCH(bool, bold);
+  Fixture f;
+  QFont font;
+  font.setPixelSize(pixelSize);
+  font.setBold(bold);
+  f.list->setListFont(font);
+  const QString twoWords = QString::fromUtf8("Žluťoučký kůň.txt");
+  const QString oneLongWord = "dokumentace_projektu_2001.doc";
+  std::vector<ListRow> rows = {makeRow(twoWords.toUtf8().constData()), makeRow(oneLongWord.toLatin1().constData())};
+  for (int i = 10; i < 20; ++i) rows.push_back(makeRow(("f" + QByteArray::number(i) + ".txt").constData()));
+  f.list->setRows(std::move(rows));
+  f.list->resize(520, 420);
+  f.show();
+  f.list->setViewStyle(ViewStyle::Icon);
+  auto *view = qobject_cast<QListView *>(f.list->currentView());
+  view->selectionModel()->clearCurrentIndex();  // no focus frame among the captions
+  QCOMPARE(view->verticalScrollBar()->value(), 0);
+  // Measured in device pixels, so that the test holds at any scale factor.
+  const QImage shot = view->viewport()->grab().toImage();
+  const int ratio = qRound(shot.devicePixelRatio());
+  const QColor background = view->viewport()->palette().color(QPalette::Base);
+  const std::pair<int, int> picture =
+      pictureRows(ui::ImageListLarge().icon(catalog::kImageFile), 32, ratio, background);
+  const QFontMetrics metrics(font);
+
+  int checked = 0, firstRowCells = 0, captionTop = -1;
+  for (int row = 0; row < f.list->rowCount(); ++row) {
+    const QModelIndex index = view->model()->index(row, 0);
+    const QString caption = index.data().toString();
+    const QRect cell = view->visualRect(index);
+    QCOMPARE(cell.size(), view->gridSize());
+    QVERIFY(cell.left() >= 0 && cell.top() >= 0);
+    for (int other = 0; other < row; ++other)
+      QVERIFY(!cell.intersects(view->visualRect(view->model()->index(other, 0))));
+    if (!view->viewport()->rect().contains(cell)) continue;
+    firstRowCells += cell.top() == 0;
+    ++checked;
+    const RowRuns runs = inkedRows(shot, QRect(cell.topLeft() * ratio, cell.size() * ratio), background);
+    QVERIFY2(runs.size() >= 2, qPrintable(caption));
+    // The picture: all its rows, and not glued to the cell's top edge.
+    const int pictureTop = runs.front().first - picture.first;
+    QVERIFY2(pictureTop >= 2 * ratio, qPrintable(QString("%1: picture at %2").arg(caption).arg(pictureTop)));
+    QCOMPARE(runs.front().second - picture.second, pictureTop);
+    // The caption: starting at one height in every cell, ending inside the cell.
+    const int top = runs[1].first;
+    const int bottom = runs.back().second;
+    if (captionTop < 0) captionTop = top;
+    QVERIFY2(std::abs(top - captionTop) <= std::max(3, metrics.height() / 4) * ratio,
+             qPrintable(QString("%1: caption at %2, another at %3").arg(caption).arg(top).arg(captionTop)));
+    QVERIFY2(bottom < (cell.height() - 1) * ratio, qPrintable(caption));
+    const bool twoLines = caption == twoWords || caption == oneLongWord;
+    if (twoLines)
+      QVERIFY2(bottom - top + 1 > metrics.lineSpacing() * ratio, qPrintable(caption));
+    else
+      QVERIFY2(bottom - top + 1 <= metrics.height() * ratio, qPrintable(caption));
+  }
+  QVERIFY(firstRowCells >= 2);
+  QVERIFY(checked > firstRowCells);
 }
 
 void ListControlTest::gridLinesFontAndColour() {
@@ -381,6 +496,16 @@ void ListControlTest::gridLinesFontAndColour() {
   big.setBold(true);
   f.list->setListFont(big);
   QCOMPARE(f.list->listFont(), big);
+  QCOMPARE(details->font(), big);
+  // The headings keep the window's font, also when that changes later.
+  QHeaderView *header = details->horizontalHeader();
+  QCOMPARE(header->font(), f.list->font());
+  QVERIFY(!header->font().bold());
+  QFont window;
+  window.setPixelSize(17);
+  f.list->setFont(window);
+  QCOMPARE(header->font(), f.list->font());
+  QCOMPARE(header->font().pixelSize(), 17);
   QCOMPARE(details->font(), big);
   QVERIFY(details->rowHeight(0) >= QFontMetrics(big).height());
   f.list->setViewStyle(ViewStyle::List);

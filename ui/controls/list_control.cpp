@@ -1,5 +1,6 @@
 #include "ui/controls/list_control.h"
 
+#include "ui/controls/icon_cell_delegate.h"
 #include "ui/controls/image_list.h"
 #include "ui/controls/list_model.h"
 
@@ -9,7 +10,6 @@
 #include <QListView>
 #include <QMouseEvent>
 #include <QStackedWidget>
-#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -46,20 +46,6 @@ class ElidingHeader : public QHeaderView {
   }
 };
 
-// In the large-icon view every cell gets the same size, room for the picture and two lines of
-// caption, so that long captions wrap instead of taking the size of the first row's caption.
-class CellDelegate : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-  void setCellSize(QSize size) { m_cellSize = size; }
-  QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override {
-    return m_cellSize.isValid() ? m_cellSize : QStyledItemDelegate::sizeHint(option, index);
-  }
-
- private:
-  QSize m_cellSize;
-};
-
 }  // namespace
 
 ListControl::ListControl(QWidget *parent)
@@ -82,7 +68,7 @@ ListControl::ListControl(QWidget *parent)
   // Every row has the same height and every cell of an icon view the same size, so that the
   // views lay out a large list without asking each row for its size.
   m_iconView->setUniformItemSizes(true);
-  m_iconView->setItemDelegate(new CellDelegate(m_iconView));
+  m_iconView->setItemDelegate(new IconCellDelegate(m_iconView));
   m_iconView->setLayoutMode(QListView::SinglePass);
 
   m_detailsView->setShowGrid(false);
@@ -106,6 +92,7 @@ ListControl::ListControl(QWidget *parent)
   connect(header, &QHeaderView::sectionResized, this,
           [this](int column, int, int newSize) { onSectionResized(column, newSize); });
 
+  applyHeaderFont();
   applyRowMetrics();
   setViewStyle(ViewStyle::Report);
 }
@@ -192,34 +179,41 @@ ViewStyle ListControl::viewStyle() const { return m_style; }
 void ListControl::applyIconViewStyle() {
   const QFontMetrics metrics(m_iconView->font());
   const int rowHeight = std::max(metrics.height(), kSmallPicture) + 4;
-  auto *delegate = static_cast<CellDelegate *>(m_iconView->itemDelegate());
-  delegate->setCellSize(QSize());
+  auto *delegate = static_cast<IconCellDelegate *>(m_iconView->itemDelegate());
   switch (m_style) {
     case ViewStyle::Icon: {
-      const QSize cell(std::max(80, metrics.averageCharWidth() * 12), kLargePicture + 10 + 2 * metrics.lineSpacing());
+      // The grid and the cells are the same size, so the cells tile the view from its top left
+      // corner and the margins inside a cell keep neighbouring captions apart.
+      const QSize cell = IconCellDelegate::largeCellSize(m_iconView->font(), kLargePicture);
       m_iconView->setViewMode(QListView::IconMode);
       m_iconView->setFlow(QListView::LeftToRight);
       m_iconView->setIconSize(QSize(kLargePicture, kLargePicture));
       m_iconView->setWordWrap(true);
       m_iconView->setGridSize(cell);
-      delegate->setCellSize(cell - QSize(6, 4));
+      delegate->setCell(cell, IconCellDelegate::Placement::PictureAbove);
       break;
     }
-    case ViewStyle::SmallIcon:
+    case ViewStyle::SmallIcon: {
+      const QSize cell(kSmallPicture + 10 + metrics.averageCharWidth() * 16, rowHeight);
       m_iconView->setViewMode(QListView::ListMode);
       m_iconView->setFlow(QListView::LeftToRight);
       m_iconView->setIconSize(QSize(kSmallPicture, kSmallPicture));
       m_iconView->setWordWrap(false);
-      m_iconView->setGridSize(QSize(kSmallPicture + 10 + metrics.averageCharWidth() * 16, rowHeight));
+      m_iconView->setGridSize(cell);
+      delegate->setCell(cell, IconCellDelegate::Placement::PictureBeside);
       break;
+    }
     case ViewStyle::List:
-    case ViewStyle::Report:
+    case ViewStyle::Report: {
+      const QSize cell(std::clamp(kSmallPicture + 14 + widestCaption(), 60, 400), rowHeight);
       m_iconView->setViewMode(QListView::ListMode);
       m_iconView->setFlow(QListView::TopToBottom);
       m_iconView->setIconSize(QSize(kSmallPicture, kSmallPicture));
       m_iconView->setWordWrap(false);
-      m_iconView->setGridSize(QSize(std::clamp(kSmallPicture + 14 + widestCaption(), 60, 400), rowHeight));
+      m_iconView->setGridSize(cell);
+      delegate->setCell(cell, IconCellDelegate::Placement::PictureBeside);
       break;
+    }
   }
   m_iconView->setMovement(QListView::Static);
   m_iconView->setWrapping(true);
@@ -289,10 +283,21 @@ void ListControl::onSectionResized(int column, int newSize) {
 void ListControl::setListFont(const QFont &font) {
   m_iconView->setFont(font);
   m_detailsView->setFont(font);
-  // The heading takes the rows' font, as in the desktop's own lists; set on it directly so that
-  // its captions are measured (and shortened) in the font they are drawn in.
-  m_detailsView->horizontalHeader()->setFont(font);
   applyRowMetrics();
+}
+
+// The headings stay in the window's font whatever font the rows have: in the rows' large bold
+// font the headings of the narrow columns would show little more than their ellipsis. Every
+// property is fixed on the header, so the rows' font set on the table cannot seep into it.
+void ListControl::applyHeaderFont() {
+  QFont own = font();
+  own.setResolveMask(QFont::AllPropertiesResolved);
+  m_detailsView->horizontalHeader()->setFont(own);
+}
+
+void ListControl::changeEvent(QEvent *event) {
+  QWidget::changeEvent(event);
+  if (event->type() == QEvent::FontChange) applyHeaderFont();
 }
 
 QFont ListControl::listFont() const { return m_detailsView->font(); }

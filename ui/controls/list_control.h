@@ -89,12 +89,14 @@ class ListControl : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent *event) override;
+  void changeEvent(QEvent *event) override;
   bool eventFilter(QObject *watched, QEvent *event) override;
 
  private:
   void configureView(QAbstractItemView *view);
   void applyIconViewStyle();
   void applyRowMetrics();
+  void applyHeaderFont();
   void applyColumnWidths();
   void onSectionResized(int column, int newSize);
   int widestCaption() const;
