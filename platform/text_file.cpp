@@ -1,6 +1,7 @@
 #include "platform/text_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cassert>
@@ -42,6 +43,18 @@ void writeAll(int fd, const char *bytes, std::size_t size) {
   }
 }
 
+// Opens a file to read it whole. A fifo or a device under a file's name is refused: a fifo
+// would wait for a writer (O_NONBLOCK keeps the open itself from waiting) and /dev/zero is one
+// endless line. A directory opens and fails at its first read, as before.
+int openForReading(const std::string &path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) throw IoError::fromOpen(path, errno);
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) return fd;
+  ::close(fd);
+  throw IoError(kAccessDenied);
+}
+
 }  // namespace
 
 // --- TextReader ---------------------------------------------------------------------------
@@ -50,9 +63,7 @@ TextReader::~TextReader() { close(); }
 
 void TextReader::open(const std::string &path) {
   close();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw IoError::fromOpen(path, errno);
-  m_fd = fd;
+  m_fd = openForReading(path);
   m_buffer.resize(kBlockSize);
   m_pos = m_end = 0;
   m_sawEnd = false;
@@ -180,8 +191,7 @@ void TextWriter::close() {
 // --- readAllLines -------------------------------------------------------------------------
 
 std::vector<std::string> readAllLines(const std::string &path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) throw IoError::fromOpen(path, errno);
+  const int fd = openForReading(path);
   std::string text;
   std::vector<char> block(kBlockSize);
   try {
