@@ -7,3 +7,7 @@ bash scripts/setup.sh
 
 bash scripts/build.sh build
 (cd build && ctest --output-on-failure --parallel "$(nproc)")
+
+# The same suite under AddressSanitizer and UBSan, then a bounded fuzzing run of every reader.
+bash scripts/sanitize.sh
+bash scripts/fuzz.sh 60
