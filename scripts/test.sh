@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test: the normal build, then the same suite under the sanitizers.
+# Sets up, builds and runs every test: the normal build, the fuzzing, then the suite under the sanitizers.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -8,6 +8,6 @@ bash scripts/setup.sh
 bash scripts/build.sh build
 (cd build && ctest --output-on-failure --parallel "$(nproc)")
 
-# The same suite under AddressSanitizer and UBSan, then a bounded fuzzing run of every reader.
-bash scripts/sanitize.sh
+# A bounded fuzzing run of every reader, then the whole suite again under AddressSanitizer and UBSan.
 bash scripts/fuzz.sh 60
+bash scripts/sanitize.sh
