@@ -11,6 +11,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "qt_bench_main.h"
+
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -111,12 +113,4 @@ BENCHMARK(BM_ListRows_In_List)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisec
 BENCHMARK(BM_ListRows_In_SmallIcons)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ListRows_In_LargeIcons)->Arg(2000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char **argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char **argv) { return runQtBenchmarks(argc, argv); }

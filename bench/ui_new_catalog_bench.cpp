@@ -3,6 +3,8 @@
 // repaints), nothing per entry.
 #include <benchmark/benchmark.h>
 
+#include "qt_bench_main.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -112,12 +114,5 @@ BENCHMARK(BM_ReadDisc_By_Dialog)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char **argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  g_dialog.reset();
-  benchmark::Shutdown();
-  return 0;
+  return runQtBenchmarks(argc, argv, [] { g_dialog.reset(); });
 }

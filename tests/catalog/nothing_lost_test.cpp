@@ -15,6 +15,7 @@
 
 namespace {
 
+using fixture::ioErrorOf;
 using Files = std::map<std::string, std::string>;
 
 // Every file of a directory (not below it) with its bytes.
@@ -32,14 +33,6 @@ Files filesIn(const std::string &dir) {
   return files;
 }
 
-std::string ioErrorOf(const std::function<void()> &operation) {
-  try {
-    operation();
-  } catch (const platform::IoError &e) {
-    return std::to_string(e.code()) + " " + e.what();
-  }
-  return "no error";
-}
 
 // A small file system of its own at `dir`, in the child's private mount namespace.
 void mountSmallDisk(const std::string &dir) {

@@ -15,20 +15,14 @@ namespace {
 
 using fixture::Listed;
 using fixture::utc;
+using fixture::ioErrorOf;
+using fixture::makeSocket;
 using Lines = std::vector<std::string>;
 
 // Scanner tests run in UTC with the C locale, whose short date is "%m/%d/%y".
 const std::time_t kNoon = utc(2001, 2, 3, 12, 0, 0);
 constexpr const char *kNoonText = "02/03/01 12:00:00";
 
-std::string ioErrorOf(const std::function<void()> &operation) {
-  try {
-    operation();
-  } catch (const platform::IoError &e) {
-    return std::to_string(e.code()) + " " + e.what();
-  }
-  return "no error";
-}
 
 class ScannerTest : public ::testing::Test {
  protected:
@@ -161,15 +155,6 @@ TEST_F(ScannerTest, DateLinesDropOddSecondsAndShowMidnightAsADate) {
   std::map<std::string, std::string> dates;
   for (const Listed &e : root) dates[e.name] = e.date;
   for (const auto &c : cases) EXPECT_EQ(dates[c.name], c.line) << c.name;
-}
-
-void makeSocket(const std::string &path) {
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-  fixture::check(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0, "bind " + path);
-  ::close(fd);
 }
 
 TEST_F(ScannerTest, AttributeLettersOfEveryKindOfEntry) {

@@ -7,6 +7,8 @@
 #include <grp.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -296,6 +298,26 @@ inline ChildOutcome runInChild(const ChildSetup &setup, const std::function<std:
     outcome.report = message.substr(1);
   }
   return outcome;
+}
+
+// A Unix socket at `path`, left behind after its descriptor is closed.
+inline void makeSocket(const std::string &path) {
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+  check(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0, "bind " + path);
+  ::close(fd);
+}
+
+// "code message" of the input/output error an operation ends with, or "no error".
+inline std::string ioErrorOf(const std::function<void()> &operation) {
+  try {
+    operation();
+  } catch (const platform::IoError &e) {
+    return std::to_string(e.code()) + " " + e.what();
+  }
+  return "no error";
 }
 
 }  // namespace fixture

@@ -58,15 +58,6 @@ std::map<std::string, DirEntry> entriesByName(const std::string &path) {
   return byName;
 }
 
-void makeSocket(const std::string &path) {
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-  fixture::check(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0, "bind " + path);
-  ::close(fd);
-}
-
 TEST(ReadEntries, GivesEveryKindOfEntryByLstat) {
   fixture::TempDir tmp;
   const std::string d = tmp / "d";
@@ -78,7 +69,7 @@ TEST(ReadEntries, GivesEveryKindOfEntryByLstat) {
   fixture::check(::symlink("target-text-14", (d + "/link").c_str()) == 0, "symlink");
   fixture::check(::symlink("sub", (d + "/dirlink").c_str()) == 0, "symlink");
   fixture::check(::mkfifo((d + "/fifo").c_str(), 0644) == 0, "mkfifo");
-  makeSocket(d + "/sock");
+  fixture::makeSocket(d + "/sock");
   fixture::makeSparse(d + "/two-gib", 2ull << 30);
   fixture::makeSparse(d + "/four-gib-and-5", (4ull << 30) + 5);
 
