@@ -7,11 +7,13 @@
 #include "controls/program_info.h"
 
 int main(int argc, char **argv) {
+  if (ui::answerCommandLine(argc, argv)) return 0;
+
   QApplication app(argc, argv);
   // The application title; no display name, which X11 would append to every window title.
   QApplication::setApplicationName(ui::kApplicationTitle);
   QApplication::setApplicationVersion(DISKARTA_VERSION);
-  if (ui::handleCommandLine(app)) return 0;
+  ui::setUpDesktopApplication(app);
 
   createWindows();
   Form1->show();

@@ -6,6 +6,8 @@
 
 #include <cstdio>
 
+#include "controls/program_info.h"
+
 namespace ui {
 
 namespace {
@@ -15,35 +17,47 @@ void printOut(const QString &text) {
   std::fflush(stdout);
 }
 
+struct Parser {
+  QCommandLineParser parser;
+  QCommandLineOption help;
+  QCommandLineOption version;
+
+  explicit Parser(const QStringList &arguments) : help(parser.addHelpOption()), version(parser.addVersionOption()) {
+    parser.setApplicationDescription(
+        "Katalog obsahu CD: disk se načte jednou a pak se prohlíží a prohledává bez disku v mechanice.\n"
+        "Katalogy (*.cd) a soubor Diskarta.INI jsou v pracovní složce, odkud se program spustí.");
+    // parse(), not process(): an unknown argument must not end the program.
+    parser.parse(arguments);
+  }
+};
+
 }  // namespace
 
-bool handleCommandLine(QApplication &app) {
-  QGuiApplication::setDesktopFileName(kDesktopId);
-  // Found only once the program is installed; a build-tree start keeps the platform's default.
-  QGuiApplication::setWindowIcon(QIcon::fromTheme(kDesktopId));
-
-  QCommandLineParser parser;
-  parser.setApplicationDescription(
-      "Katalog obsahu CD: disk se načte jednou a pak se prohlíží a prohledává bez disku v mechanice.\n"
-      "Katalogy (*.cd) a soubor Diskarta.INI jsou v pracovní složce, odkud se program spustí.");
-  const QCommandLineOption help = parser.addHelpOption();
-  const QCommandLineOption version = parser.addVersionOption();
-  // parse(), not process(): an unknown argument must not end the program, and the answers
-  // return to main() instead of exiting from here.
-  parser.parse(app.arguments());
-
-  // The help with Qt's own options has no text of its own to print: Qt's handling prints it and
-  // ends the process, which is all this answer needs.
-  if (parser.isSet(QStringLiteral("help-all"))) parser.process(app);
-  if (parser.isSet(help)) {
-    printOut(parser.helpText());
+bool answerCommandLine(int argc, char **argv) {
+  // A core application knows the arguments, the name and the version, and needs no display.
+  QCoreApplication core(argc, argv);
+  QCoreApplication::setApplicationName(kApplicationTitle);
+  QCoreApplication::setApplicationVersion(DISKARTA_VERSION);
+  Parser p(QCoreApplication::arguments());
+  if (p.parser.isSet(QStringLiteral("help-all"))) return false;  // answered by the full application
+  if (p.parser.isSet(p.help)) {
+    printOut(p.parser.helpText());
     return true;
   }
-  if (parser.isSet(version)) {
+  if (p.parser.isSet(p.version)) {
     printOut(QCoreApplication::applicationName() + ' ' + QCoreApplication::applicationVersion() + '\n');
     return true;
   }
   return false;
+}
+
+void setUpDesktopApplication(QApplication &app) {
+  QGuiApplication::setDesktopFileName(kDesktopId);
+  // Found only once the program is installed; a build-tree start keeps the platform's default.
+  QGuiApplication::setWindowIcon(QIcon::fromTheme(kDesktopId));
+  // Qt's own handling prints the full help with the window system's options and ends the process.
+  Parser p(app.arguments());
+  if (p.parser.isSet(QStringLiteral("help-all"))) p.parser.process(app);
 }
 
 }  // namespace ui

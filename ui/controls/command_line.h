@@ -1,4 +1,4 @@
-// The program's place on a Linux desktop: its desktop identity and its two command-line answers.
+// The program's place on a Linux desktop: its desktop identity and its command-line answers.
 #pragma once
 
 class QApplication;
@@ -8,11 +8,15 @@ namespace ui {
 // The reverse-domain name of the desktop entry, the icon and the AppStream metadata.
 inline constexpr char kDesktopId[] = "org.example.Diskarta";
 
-// Call right after the application is constructed, with its name and version set. Gives the
-// application its desktop identity (so a desktop matches its windows to the menu entry and
-// icon), then answers --help or --version on standard output. Returns true when one of them
-// was answered and the program must exit; any other argument is ignored and the program
-// starts as usual.
-bool handleCommandLine(QApplication &app);
+// Call first in main(), before any application object exists. Answers --help or --version on
+// standard output without connecting to a display, so both work on a plain terminal. Returns
+// true when one of them was answered and the program must exit; any other argument is ignored
+// and the program starts as usual.
+bool answerCommandLine(int argc, char **argv);
+
+// Call right after the application is constructed. Gives it its desktop identity (so a desktop
+// matches its windows to the menu entry and icon) and answers --help-all, whose list of the
+// window system's options only the full application knows.
+void setUpDesktopApplication(QApplication &app);
 
 }  // namespace ui
