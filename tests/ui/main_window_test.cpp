@@ -3,7 +3,6 @@
 #include <QDir>
 #include <QAction>
 #include <QComboBox>
-#include <QFontDialog>
 #include <QLabel>
 #include <QSplitter>
 #include <QLineEdit>
@@ -24,6 +23,7 @@
 #include "Unit7/delete_confirmation.h"
 #include "catalog/records.h"
 #include "controls/error_box.h"
+#include "controls/font_dialog.h"
 #include "controls/list_control.h"
 #include "controls/notice.h"
 #include "window_test_scope.h"
@@ -381,16 +381,23 @@ class MainWindowTest : public QObject {
     chosen.setItalic(true);
     QTimer::singleShot(0, [chosen] {
       Form1->FontDialog1->setCurrentFont(chosen);
+      Form1->FontDialog1->setCurrentColor(QColor(0x800000));
       Form1->FontDialog1->accept();
     });
     Form1->ToolButton_SetupClick();
     QCOMPARE(Form1->ListView1->listFont().italic(), true);
     QCOMPARE(Form1->ListView2->listFont().italic(), true);
     const QFont shown = Form1->ListView1->listFont();
+    QCOMPARE(Form1->ListView1->listTextColor(), QColor(0x800000));
+    QCOMPARE(Form1->ListView2->listTextColor(), QColor(0x800000));
 
-    QTimer::singleShot(0, [] { Form1->FontDialog1->reject(); });  // cancel changes nothing
+    QTimer::singleShot(0, [] {  // cancel changes nothing
+      Form1->FontDialog1->setCurrentColor(QColor(0x0000FF));
+      Form1->FontDialog1->reject();
+    });
     Form1->ToolButton_SetupClick();
     QCOMPARE(Form1->ListView2->listFont(), shown);
+    QCOMPARE(Form1->ListView2->listTextColor(), QColor(0x800000));
   }
 
   void splitterMovesTheFirstPanel() {

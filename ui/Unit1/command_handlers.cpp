@@ -1,6 +1,5 @@
 // The toolbar's commands.
 #include <QDesktopServices>
-#include <QFontDialog>
 #include <QToolButton>
 #include <QUrl>
 
@@ -8,6 +7,7 @@
 #include "Unit4/new_catalog_dialog.h"
 #include "Unit5/about_dialog.h"
 #include "Unit6/search_dialog.h"
+#include "controls/font_dialog.h"
 #include "controls/list_control.h"
 #include "controls/program_info.h"
 
@@ -36,8 +36,11 @@ void TForm1::ToolButton_SetupClick() {
   // The dialog keeps the font last chosen in it, not the lists' current one.
   if (FontDialog1->exec() != QDialog::Accepted) return;
   const QFont font = FontDialog1->selectedFont();
-  ListView1->setListFont(font);
-  ListView2->setListFont(font);
+  const QColor color = FontDialog1->selectedColor();
+  for (ui::ListControl *list : {ListView1, ListView2}) {
+    list->setListFont(font);
+    list->setListTextColor(color);
+  }
 }
 
 void TForm1::ToolButton_WWWClick() { QDesktopServices::openUrl(QUrl(QString::fromUtf8(ui::kHomePage))); }

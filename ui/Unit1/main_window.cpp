@@ -3,7 +3,6 @@
 #include <QAbstractItemView>
 #include <QButtonGroup>
 #include <QCloseEvent>
-#include <QFontDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QSplitter>
@@ -15,6 +14,7 @@
 #include "catalog/images.h"
 #include "catalog/records.h"
 #include "controls/error_box.h"
+#include "controls/font_dialog.h"
 #include "controls/fonts.h"
 #include "controls/image_list.h"
 #include "controls/list_control.h"
@@ -71,7 +71,7 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
   buildLists();
   buildStatusBar();
   buildMenus();
-  FontDialog1 = new QFontDialog(ui::designFont(11), this);
+  FontDialog1 = new ui::FontDialog(ui::designFont(11), this);
   FontDialog1->setObjectName("FontDialog1");
 
   setTabOrder(ListView1, ListView2);

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-class QFontDialog;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -18,6 +17,7 @@ class QAction;
 class QButtonGroup;
 
 namespace ui {
+class FontDialog;
 class ListControl;
 }
 
@@ -68,7 +68,7 @@ class TForm1 : public QMainWindow {
   QStatusBar *StatusBar1 = nullptr;
   ByteField Edit1;                       // hidden, read-only copy of CurrentPath
   std::vector<std::string> MemoINI;      // the settings file's lines
-  QFontDialog *FontDialog1 = nullptr;
+  ui::FontDialog *FontDialog1 = nullptr;
   QMenu *PopupMenu1 = nullptr;
   QMenu *PopupMenu2 = nullptr;
   QAction *Copidatsem1 = nullptr;

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QIcon>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include <cstdio>
 
@@ -52,6 +55,12 @@ bool answerCommandLine(int argc, char **argv) {
 }
 
 void setUpDesktopApplication(QApplication &app) {
+  // Qt's standard dialogs (the font selection, the buttons of a message box) in the user's
+  // language, where the desktop has Qt's translations for it.
+  auto *translator = new QTranslator(&app);
+  if (translator->load(QLocale(), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    QCoreApplication::installTranslator(translator);
+
   QGuiApplication::setDesktopFileName(kDesktopId);
   // Found only once the program is installed; a build-tree start keeps the platform's default.
   QGuiApplication::setWindowIcon(QIcon::fromTheme(kDesktopId));

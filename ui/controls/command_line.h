@@ -14,9 +14,10 @@ inline constexpr char kDesktopId[] = "org.example.Diskarta";
 // and the program starts as usual.
 bool answerCommandLine(int argc, char **argv);
 
-// Call right after the application is constructed. Gives it its desktop identity (so a desktop
-// matches its windows to the menu entry and icon) and answers --help-all, whose list of the
-// window system's options only the full application knows.
+// Call right after the application is constructed. Loads Qt's translations for the user's
+// language, gives the application its desktop identity (so a desktop matches its windows to the
+// menu entry and icon) and answers --help-all, whose list of the window system's options only
+// the full application knows.
 void setUpDesktopApplication(QApplication &app);
 
 }  // namespace ui
