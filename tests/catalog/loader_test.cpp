@@ -15,6 +15,7 @@
 
 #include "catalog/records.h"
 #include "platform/io_error.h"
+#include "tree_fixture.h"
 
 // Read errors cannot be provoked on an ordinary file in the middle of its data, so this test
 // binary routes read(2) through a switch that can fail the next reads with EIO. Disarmed
@@ -41,13 +42,7 @@ using Lines = std::vector<std::string>;
 
 class LoaderTest : public testing::Test {
  protected:
-  LoaderTest() {
-    std::string pattern = (fs::temp_directory_path() / "diskarta-loader-XXXXXX").string();
-    m_dir = mkdtemp(pattern.data());
-  }
-  ~LoaderTest() override { fs::remove_all(m_dir); }
-
-  std::string path(const std::string &name) const { return (m_dir / name).string(); }
+  std::string path(const std::string &name) const { return m_dir / name; }
   std::string write(const std::string &bytes, const std::string &name = "test.cd") const {
     std::ofstream(path(name), std::ios::binary) << bytes;
     return path(name);
@@ -55,7 +50,7 @@ class LoaderTest : public testing::Test {
   LoadOutcome load(const std::string &bytes) { return LoadCatalog(write(bytes)); }
 
  private:
-  fs::path m_dir;
+  fixture::TempDir m_dir;
 };
 
 // Lines joined with CR LF after each, as the scanner writes them.

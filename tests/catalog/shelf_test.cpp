@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/io_error.h"
+#include "tree_fixture.h"
 
 namespace catalog {
 namespace {
@@ -22,13 +23,7 @@ namespace fs = std::filesystem;
 
 class ShelfTest : public testing::Test {
  protected:
-  ShelfTest() {
-    std::string pattern = (fs::temp_directory_path() / "diskarta-shelf-XXXXXX").string();
-    m_dir = mkdtemp(pattern.data());
-  }
-  ~ShelfTest() override { fs::remove_all(m_dir); }
-
-  std::string path(const std::string &name) const { return (m_dir / name).string(); }
+  std::string path(const std::string &name) const { return m_dir / name; }
   std::string write(const std::string &name, const std::string &bytes = "d\r\no\r\n") const {
     std::ofstream(path(name), std::ios::binary) << bytes;
     return path(name);
@@ -38,10 +33,10 @@ class ShelfTest : public testing::Test {
     forEachCatalogFile(dir, [&](const std::string &name) { names.push_back(name); });
     return names;
   }
-  std::string dir() const { return m_dir.string(); }
+  std::string dir() const { return m_dir.path(); }
 
  private:
-  fs::path m_dir;
+  fixture::TempDir m_dir;
 };
 
 // The shelf lists files by their exact lower-case ending. Letter case counts on this file system,

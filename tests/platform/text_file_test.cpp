@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/io_error.h"
+#include "../catalog/tree_fixture.h"
 
 namespace platform {
 namespace {
@@ -20,21 +21,17 @@ namespace {
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
+// A temporary directory with the helpers these tests write their files through.
 class TempDir {
  public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "diskarta-text-XXXXXX").string();
-    m_path = mkdtemp(pattern.data());
-  }
-  ~TempDir() { fs::remove_all(m_path); }
-  std::string file(const std::string &name) const { return (m_path / name).string(); }
+  std::string file(const std::string &name) const { return m_dir / name; }
   std::string write(const std::string &name, const std::string &bytes) const {
     std::ofstream(file(name), std::ios::binary) << bytes;
     return file(name);
   }
 
  private:
-  fs::path m_path;
+  fixture::TempDir m_dir;
 };
 
 std::string contents(const std::string &path) {
