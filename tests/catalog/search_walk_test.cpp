@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <string>
 #include <utility>
@@ -12,6 +11,7 @@
 
 #include "catalog/loader.h"
 #include "catalog/records.h"
+#include "tree_fixture.h"
 
 namespace {
 
@@ -39,15 +39,16 @@ const char *const kCatalogLines[] = {
 
 class SearchWalkTest : public testing::Test {
  protected:
-  // Loaded for every test: other suites of this binary load catalogs of their own.
+  // Loaded for every test: other suites of this binary load catalogs of their own. Each test
+  // writes into a directory of its own, since ctest runs the tests of this binary side by side.
   void SetUp() override {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() / "search_walk_test.cd";
+    const fixture::TempDir dir;
+    const std::string file = dir / "search_walk_test.cd";
     {
       std::ofstream out(file, std::ios::binary);
       for (const char *line : kCatalogLines) out << line << "\r\n";
     }
-    catalog::LoadCatalog(file.string());
-    std::filesystem::remove(file);
+    catalog::LoadCatalog(file);
     ASSERT_EQ(catalog::RecordCount, 14);
   }
   void TearDown() override { catalog::CurrentPath.clear(); }
