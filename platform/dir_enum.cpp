@@ -65,44 +65,27 @@ bool appendEntry(int dirFd, const char *name, unsigned char type, std::uint64_t 
 
 }  // namespace
 
-DirHandle::~DirHandle() { close(); }
-
-DirHandle::DirHandle(DirHandle &&other) noexcept { *this = std::move(other); }
-
-DirHandle &DirHandle::operator=(DirHandle &&other) noexcept {
-  if (this != &other) {
-    close();
-    m_fd = other.m_fd;
-    m_statted = other.m_statted;
-    m_dev = other.m_dev;
-    m_ino = other.m_ino;
-    other.m_fd = -1;
-    other.m_statted = false;
-  }
-  return *this;
-}
-
 DirHandle DirHandle::open(const std::string &path) {
   DirHandle handle;
-  handle.m_fd = ::open(path.c_str(), kDirOpenFlags);
+  handle.m_fd.reset(::open(path.c_str(), kDirOpenFlags));
   return handle;
 }
 
 DirHandle DirHandle::openChild(const DirHandle &parent, const std::string &name) {
   DirHandle handle;
-  if (parent.valid()) handle.m_fd = ::openat(parent.m_fd, name.c_str(), kDirOpenFlags);
+  if (parent.valid()) handle.m_fd.reset(::openat(parent.fd(), name.c_str(), kDirOpenFlags));
   return handle;
 }
 
 bool DirHandle::readOnlyFileSystem() const {
   struct statvfs vfs;
-  return m_fd >= 0 && ::fstatvfs(m_fd, &vfs) == 0 && (vfs.f_flag & ST_RDONLY) != 0;
+  return valid() && ::fstatvfs(fd(), &vfs) == 0 && (vfs.f_flag & ST_RDONLY) != 0;
 }
 
 void DirHandle::statOnce() const {
   if (m_statted) return;
   struct stat st {};
-  if (m_fd >= 0 && ::fstat(m_fd, &st) != 0) st = {};
+  if (valid() && ::fstat(fd(), &st) != 0) st = {};
   m_dev = st.st_dev;
   m_ino = st.st_ino;
   m_statted = true;
@@ -119,8 +102,7 @@ std::uint64_t DirHandle::ino() const {
 }
 
 void DirHandle::close() noexcept {
-  if (m_fd >= 0) ::close(m_fd);
-  m_fd = -1;
+  m_fd.reset();
   m_statted = false;
 }
 

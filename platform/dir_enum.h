@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/unique_fd.h"
+
 namespace platform {
 
 // Attribute bits of an entry, numbered as the catalog's attribute letters expect them.
@@ -32,19 +34,14 @@ struct DirEntry {
 class DirHandle {
  public:
   DirHandle() = default;
-  ~DirHandle();
-  DirHandle(DirHandle &&other) noexcept;
-  DirHandle &operator=(DirHandle &&other) noexcept;
-  DirHandle(const DirHandle &) = delete;
-  DirHandle &operator=(const DirHandle &) = delete;
 
   // Opens a directory by path, or a child of an open directory by name; never follows a
   // symbolic link in the last component. An invalid handle when it cannot be opened.
   static DirHandle open(const std::string &path);
   static DirHandle openChild(const DirHandle &parent, const std::string &name);
 
-  bool valid() const { return m_fd >= 0; }
-  int fd() const { return m_fd; }
+  bool valid() const { return m_fd.valid(); }
+  int fd() const { return m_fd.get(); }
   // True when the directory's file system is mounted read-only.
   bool readOnlyFileSystem() const;
   // st_dev and st_ino of the directory itself.
@@ -56,7 +53,7 @@ class DirHandle {
  private:
   void statOnce() const;
 
-  int m_fd = -1;
+  UniqueFd m_fd;
   // st_dev and st_ino, read by the first dev() or ino(): a walk asks for them several times.
   mutable bool m_statted = false;
   mutable std::uint64_t m_dev = 0;

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "platform/unique_fd.h"
+
 namespace platform {
 
 namespace {
@@ -119,12 +121,11 @@ std::vector<MountEntry> parseMountTable(std::string_view mountsText) {
 
 std::string readMountTable() {
   std::string text;
-  const int fd = ::open("/proc/self/mounts", O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return text;
+  const UniqueFd fd(::open("/proc/self/mounts", O_RDONLY | O_CLOEXEC));
+  if (!fd.valid()) return text;
   char buffer[16384];
   ssize_t got;
-  while ((got = ::read(fd, buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(got));
-  ::close(fd);
+  while ((got = ::read(fd.get(), buffer, sizeof buffer)) > 0) text.append(buffer, static_cast<std::size_t>(got));
   return text;
 }
 

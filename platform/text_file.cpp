@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/file_ops.h"
 #include "platform/io_error.h"
 
 namespace platform {
@@ -46,12 +47,11 @@ void writeAll(int fd, const char *bytes, std::size_t size) {
 // Opens a file to read it whole. A fifo or a device under a file's name is refused: a fifo
 // would wait for a writer (O_NONBLOCK keeps the open itself from waiting) and /dev/zero is one
 // endless line. A directory opens and fails at its first read, as before.
-int openForReading(const std::string &path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) throw IoError::fromOpen(path, errno);
+UniqueFd openForReading(const std::string &path) {
+  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+  if (!fd.valid()) throw IoError::fromOpen(path, errno);
   struct stat st;
-  if (::fstat(fd, &st) == 0 && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) return fd;
-  ::close(fd);
+  if (::fstat(fd.get(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) return fd;
   throw IoError(kAccessDenied);
 }
 
@@ -71,17 +71,16 @@ void TextReader::open(const std::string &path) {
 }
 
 void TextReader::close() noexcept {
-  if (m_fd >= 0) ::close(m_fd);
-  m_fd = -1;
+  m_fd.reset();
   m_pos = m_end = 0;
   m_sawEnd = true;
   m_pendingLf = false;
 }
 
 bool TextReader::fill() {
-  if (m_sawEnd || m_fd < 0) return false;
+  if (m_sawEnd || !m_fd.valid()) return false;
   m_pos = 0;
-  m_end = readSome(m_fd, m_buffer.data(), m_buffer.size());
+  m_end = readSome(m_fd.get(), m_buffer.data(), m_buffer.size());
   if (m_end == 0) {
     m_sawEnd = true;
     return false;
@@ -143,6 +142,8 @@ void TextReader::readLine(std::string &line) {
 
 // --- TextWriter ---------------------------------------------------------------------------
 
+TextWriter::TextWriter(FileReplacement &file) : m_fd(file.fd()) { m_buffer.reserve(kBlockSize + 2); }
+
 TextWriter::~TextWriter() {
   if (m_fd < 0) return;
   // Best effort: what the buffer holds goes into the file, so an operation that ends early
@@ -151,14 +152,13 @@ TextWriter::~TextWriter() {
     flush();
   } catch (const IoError &) {
   }
-  ::close(m_fd);
 }
 
 void TextWriter::create(const std::string &path) {
   if (m_fd >= 0) close();
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) throw IoError::fromOpen(path, errno);
-  m_fd = fd;
+  m_owned.reset(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+  if (!m_owned.valid()) throw IoError::fromOpen(path, errno);
+  m_fd = m_owned.get();
   m_buffer.clear();
   m_buffer.reserve(kBlockSize + 2);
 }
@@ -182,25 +182,24 @@ void TextWriter::flush() {
 
 void TextWriter::close() {
   if (m_fd < 0) return;
-  flush();
-  const int fd = m_fd;
+  try {
+    flush();
+  } catch (...) {
+    m_fd = -1;
+    m_owned.reset();
+    throw;
+  }
   m_fd = -1;
-  if (::close(fd) != 0) throwErrno();
+  m_owned.close();
 }
 
 // --- readAllLines -------------------------------------------------------------------------
 
 std::vector<std::string> readAllLines(const std::string &path) {
-  const int fd = openForReading(path);
+  const UniqueFd fd = openForReading(path);
   std::string text;
   std::vector<char> block(kBlockSize);
-  try {
-    while (const std::size_t got = readSome(fd, block.data(), block.size())) text.append(block.data(), got);
-  } catch (...) {
-    ::close(fd);
-    throw;
-  }
-  ::close(fd);
+  while (const std::size_t got = readSome(fd.get(), block.data(), block.size())) text.append(block.data(), got);
 
   // CR LF, a lone CR and a lone LF each end one line; a last line without a line end is a line
   // too, so an empty file has no lines and "a\r\nb" has two.

@@ -6,7 +6,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/unique_fd.h"
+
 namespace platform {
+
+class FileReplacement;
 
 // Reads a file line by line by the catalog rules:
 //  - a CR ends a line; an LF right after it belongs to the line end; a lone CR ends a line too;
@@ -45,7 +49,7 @@ class TextReader {
   bool fill();  // reads the next block; false at the end of the file or at a 0x1A
   void skipPendingLf();  // an LF right after the last line's CR belongs to that line end
 
-  int m_fd = -1;
+  UniqueFd m_fd;
   std::vector<char> m_buffer;
   std::size_t m_pos = 0;   // next unread byte in m_buffer
   std::size_t m_end = 0;   // bytes of m_buffer that hold data
@@ -55,10 +59,13 @@ class TextReader {
 
 // Creates or replaces a file and writes lines, each followed by CR LF, through a large buffer.
 // Every failure (create, write, close) throws IoError; the bytes already written stay in the file.
+// A writer made over a FileReplacement writes into its temporary file instead: close() then
+// only flushes, and the replacement's commit() puts the file in place.
 class TextWriter {
  public:
   TextWriter() = default;
   explicit TextWriter(const std::string &path) { create(path); }
+  explicit TextWriter(FileReplacement &file);
   ~TextWriter();  // closes without reporting; call close() to learn of a failed final write
   TextWriter(const TextWriter &) = delete;
   TextWriter &operator=(const TextWriter &) = delete;
@@ -70,7 +77,8 @@ class TextWriter {
  private:
   void flush();
 
-  int m_fd = -1;
+  UniqueFd m_owned;  // the file create() made; empty when writing into a FileReplacement
+  int m_fd = -1;     // where the lines go
   std::string m_buffer;
 };
 

@@ -1,10 +1,8 @@
 #include "settings/settings_file.h"
 
-#include <filesystem>
 #include <optional>
-#include <system_error>
 
-#include "platform/io_error.h"
+#include "platform/file_ops.h"
 #include "platform/str_to_int.h"
 #include "platform/text_file.h"
 
@@ -58,8 +56,6 @@ bool applyPlacement(const LineSteps &steps, SettingsApplier &applier) {
 
 std::string decimal(std::int32_t value) { return std::to_string(value); }
 
-std::string temporaryPathFor(const std::string &path) { return path + ".tmp"; }
-
 }  // namespace
 
 bool applySettingsLines(const std::vector<std::string> &lines, SettingsApplier &applier) {
@@ -100,23 +96,10 @@ bool loadSettingsFile(const std::string &path, std::vector<std::string> &lines, 
 
 void saveSettingsFile(const std::string &path, const std::vector<std::string> &lines) {
   // Replacing the file in place would leave a cut-off file, and so the designed look at the next
-  // start, when the disc fills up halfway; the new content goes to a file of its own first and
-  // replaces the old one only once it is complete.
-  const std::string temporary = temporaryPathFor(path);
-  platform::TextWriter writer(temporary);  // nothing to clean up when even this fails
-  std::error_code ignored;
-  try {
-    for (const std::string &line : lines) writer.writeLine(line);
-    writer.close();
-  } catch (...) {
-    std::filesystem::remove(temporary, ignored);
-    throw;
-  }
-  std::error_code renameError;
-  std::filesystem::rename(temporary, path, renameError);
-  if (!renameError) return;
-  std::filesystem::remove(temporary, ignored);
-  throw platform::IoError::fromErrno(renameError.value());
+  // start, when the disc fills up halfway: the old file stays until the new one is complete.
+  platform::replaceTextFile(path, [&lines](platform::TextWriter &out) {
+    for (const std::string &line : lines) out.writeLine(line);
+  });
 }
 
 }  // namespace settings

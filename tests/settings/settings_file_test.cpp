@@ -170,10 +170,13 @@ TEST_F(SettingsFileTest, SavedValuesReadBackTheSame) {
 
   // The old file is longer than the new one: nothing of it may survive the save.
   const std::string file = path(settings::kSettingsFileName);
+  // A stranger's directory under a likely temporary name is neither used nor touched.
   writeBytes(file, crlf(kLines) + crlf(kLines));
+  fs::create_directories(file + ".tmp/keep");
   settings::saveSettingsFile(file, lines);
   EXPECT_EQ(readBytes(file), crlf(lines));
-  EXPECT_FALSE(fs::exists(file + ".tmp"));
+  EXPECT_TRUE(fs::exists(file + ".tmp/keep"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 2);
 
   settings::SettingsCollector collector;
   std::vector<std::string> read;
@@ -192,13 +195,21 @@ struct FailedSaveCase {
 };
 
 const FailedSaveCase kFailedSaves[] = {
-    // The whole file goes to /dev/full, so the data is lost only at the final write.
-    {"disk full while writing",
-     [](const fs::path &dir) { fs::create_symlink("/dev/full", dir / "Diskarta.INI.tmp"); }, "Disk full", true, true},
-    // Somebody else's directory in the place of the temporary file must survive the failure as well.
-    {"temporary name taken by a directory",
-     [](const fs::path &dir) { fs::create_directories(dir / "Diskarta.INI.tmp" / "keep"); }, nullptr, true,
-     false},
+    // A settings file that is a link to a device is refused before anything is written.
+    {"settings file a link to a device",
+     [](const fs::path &dir) {
+       fs::remove(dir / "Diskarta.INI");
+       fs::create_symlink("/dev/full", dir / "Diskarta.INI");
+     },
+     "File access denied", false, true},
+    // Somebody else's directory in a likely temporary place must survive the failure as well.
+    {"settings file a directory, temporary name taken by a directory",
+     [](const fs::path &dir) {
+       fs::remove(dir / "Diskarta.INI");
+       fs::create_directories(dir / "Diskarta.INI" / "keep");
+       fs::create_directories(dir / "Diskarta.INI.tmp" / "keep");
+     },
+     "File access denied", false, false},
     {"settings name taken by a directory",
      [](const fs::path &dir) {
        fs::remove(dir / "Diskarta.INI");

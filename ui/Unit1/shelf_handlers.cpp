@@ -1,14 +1,13 @@
 // The shelf: the catalogs of the working directory, opening and deleting them.
 #include <QLabel>
 
-#include <unistd.h>
-
 #include "Unit1/main_window.h"
 #include "Unit7/delete_confirmation.h"
 #include "catalog/images.h"
 #include "catalog/records.h"
 #include "catalog/shelf.h"
 #include "controls/list_control.h"
+#include "platform/file_ops.h"
 
 namespace {
 
@@ -64,7 +63,7 @@ void TForm1::Odstranit1Click() {
     DeleteConfirmed = false;
     Form7->exec();
     // A deletion that fails is not reported: the refill shows the catalog again.
-    if (DeleteConfirmed) ::unlink((caption + ".cd").c_str());
+    if (DeleteConfirmed) platform::removeFile(caption + ".cd");
   }
   NactiSoubory();
 }

@@ -1,0 +1,61 @@
+// File operations of the core and the settings: removing a file, and replacing one whole.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/unique_fd.h"
+
+namespace platform {
+
+class TextWriter;
+
+// Removes a file (never a directory). False when it could not be removed; a caller that must
+// report the failure uses the errno left behind.
+bool removeFile(const std::string &path) noexcept;
+
+// A new version of a file, written beside it and put in its place only when complete, so that
+// a failure (a full disk, a cancelled scan, a crash) leaves the old file exactly as it was.
+//
+// The new content goes into a temporary file of a unique name in the target's directory,
+// created exclusively (never opened through an existing name or a symbolic link). commit()
+// flushes it to the disk, closes it and renames it over the target; abort() (or destruction
+// without commit) removes it. Where the target is a symbolic link, the link stays and the file
+// it points to is replaced, in that file's directory. A target that exists and is not a plain
+// file (a directory, a fifo, a device) is refused with "File access denied" before anything is
+// written. An existing target's permission bits carry over to its replacement.
+//
+//   FileReplacement file(path);      // throws IoError when the file cannot be created
+//   TextWriter out(file);            // or ::write(file.fd(), ...)
+//   ... out.writeLine(...) ...
+//   out.close();                     // the writer's last bytes reach the temporary file
+//   file.commit();                   // throws IoError; the target is then unchanged
+class FileReplacement {
+ public:
+  explicit FileReplacement(const std::string &target);
+  ~FileReplacement();  // abort() unless committed
+  FileReplacement(const FileReplacement &) = delete;
+  FileReplacement &operator=(const FileReplacement &) = delete;
+
+  // The descriptor of the temporary file, open for writing; -1 after commit() or abort().
+  int fd() const noexcept { return m_file.get(); }
+  // The file that commit() replaces (a symbolic link's target, resolved).
+  const std::string &targetPath() const noexcept { return m_target; }
+
+  void commit();
+  void abort() noexcept;
+
+ private:
+  std::string m_target;     // the plain file to replace, links resolved
+  std::string m_directory;  // its directory
+  std::string m_temporaryName;  // the temporary file's name in m_directory
+  UniqueFd m_directoryFd;   // m_directory, held so that create and rename happen in the same place
+  UniqueFd m_file;          // the temporary file, while it is being written
+  bool m_done = false;
+};
+
+// Writes `target` anew through `writeLines`, as FileReplacement does: a failure anywhere
+// (thrown by the writer or by `writeLines`) leaves the old file and removes the new one.
+void replaceTextFile(const std::string &target, const std::function<void(TextWriter &)> &writeLines);
+
+}  // namespace platform
