@@ -236,11 +236,9 @@ TEST_F(HostileTreeTest, UnreadableDirectoriesAreEmptyListingsAndTheRestStays) {
   file(kRoot, "before.txt", "1234");
   const int locked = dir(kRoot, "locked", "dr---");             // neither listed nor entered
   unseenFile(locked, "secret.txt");
-  const int listOnly = dir(kRoot, "list-only", "dr---");        // listed, but no entry examined
-  fixture::writeFile(pathOf(listOnly) + "/a.txt", "");
-  m_want.add(listOnly, "a.txt", "0", " -a--");                  // what the listing alone tells
+  const int listOnly = dir(kRoot, "list-only", "dr---");        // listed, but no entry examined:
+  unseenFile(listOnly, "a.txt");                                // an empty listing, no made-up data
   fixture::makeDir(pathOf(listOnly) + "/sub");
-  m_want.add(listOnly, "[sub]", "<DIR>", "d----");              // and it cannot be entered
   unseenFile(kRoot, "list-only/sub/inner.txt");
   const int searchOnly = dir(kRoot, "search-only", "dr---");    // entered, but not listed
   unseenFile(searchOnly, "x.txt");

@@ -106,10 +106,8 @@ TEST_F(ScannerTest, EmptyAndUnreadableDirectoriesGiveEmptyListings) {
   for (const Listed &e : listings.at("")) names.push_back(e.name + "|" + e.attr);
   EXPECT_EQ(names, (Lines{"after.txt| -a--", "empty|d----", "list-only|d----", "locked|dr---", "open|d----"}));
   EXPECT_TRUE(listings.at("empty\\").empty());
-  // Such entries keep their names and kinds; size and time are unknown (0, and the earliest date).
-  EXPECT_EQ(listings.at("list-only\\"), (std::vector<Listed>{{"inner", "0", "01/01/80", "d----"},
-                                                              {"item.txt", "0", "01/01/80", " -a--"}}));
-  EXPECT_TRUE(listings.at("list-only\\inner\\").empty());
+  // Names alone would need a made-up size and date: such a listing is empty, as an unreadable one.
+  EXPECT_TRUE(listings.at("list-only\\").empty());
   EXPECT_TRUE(listings.at("locked\\").empty());
   ASSERT_EQ(listings.at("open\\").size(), 1u);
   EXPECT_EQ(listings.at("open\\")[0].name, "inside.txt");
