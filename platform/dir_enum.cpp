@@ -27,13 +27,6 @@ bool isDotOrDotDot(const char *name) {
   return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
-// Errors after which a walk would go on with less than the tree: they end it instead.
-bool outOfResources(int err) { return err == EMFILE || err == ENFILE || err == ENOMEM; }
-
-void throwIfOutOfResources(int err) {
-  if (outOfResources(err)) throw IoError::fromErrno(err);
-}
-
 enum class Examined { kAdded, kLeftOut, kNotExaminable };
 
 // Adds one entry from its lstat. An entry that vanished since the directory was read is left

@@ -253,6 +253,52 @@ TEST_F(HostileTreeTest, UnreadableDirectoriesAreEmptyListingsAndTheRestStays) {
   expectCatalogHoldsTheTree();
 }
 
+// Whether the scanning user may both list and search a directory of this mode, made by the
+// test's user: a child of root scans as nobody (the "other" bits), any other user as the owner.
+bool walkable(mode_t mode) { return ::geteuid() == 0 ? (mode & 05) == 05 : (mode & 0500) == 0500; }
+
+// Every mode of a directory, beside siblings with subtrees of their own, at the root and in a
+// parent 17 levels down (below the levels whose directories stay open, so that parent is
+// closed while a child is walked and must be found again): the directory is walked whole or
+// is an empty listing, and its siblings and their subtrees are always complete.
+TEST_F(HostileTreeTest, NoDirectoryModeChangesWhatItsSiblingsHold) {
+  constexpr mode_t kModes[] = {0000, 0111, 0333, 0444, 0555, 0666, 0004};
+  std::vector<std::pair<std::string, mode_t>> locks;
+  auto sibling = [&](int parent, const std::string &name) {
+    const int node = dir(parent, name);
+    file(node, "x.txt", "xx");
+    file(dir(node, "sub"), "y.txt", "y");
+  };
+  int parent = kRoot;
+  for (int depth = 0; depth <= 17; ++depth) {
+    if (depth == 0 || depth == 17) {
+      for (const mode_t mode : kModes) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%04o", static_cast<unsigned>(mode));
+        sibling(parent, std::string("before-") + name);
+        const int locked = dir(parent, std::string("mode-") + name, (mode & 0200) != 0 ? "d----" : "dr---");
+        if (walkable(mode)) {
+          file(locked, "inner.txt", "abc");
+          file(dir(locked, "sub"), "deep.txt", "d");
+        } else {
+          unseenFile(locked, "inner.txt");
+          fixture::makeDir(pathOf(locked) + "/sub");
+          fixture::writeFile(pathOf(locked) + "/sub/deep.txt", "d");
+        }
+        locks.emplace_back(pathOf(locked), mode);
+        sibling(parent, std::string("after-") + name);
+      }
+    }
+    if (depth < 17) parent = dir(parent, "level" + std::to_string(depth));
+  }
+  for (const auto &[path, mode] : locks) fixture::check(::chmod(path.c_str(), mode) == 0, "chmod " + path);
+
+  const std::string outcome = scan({.asNobody = true});
+  if (outcome.starts_with("skipped")) GTEST_SKIP() << "permission bits do not stop root: " << outcome;
+  ASSERT_EQ(outcome, "scanned");
+  expectCatalogHoldsTheTree();
+}
+
 TEST_F(HostileTreeTest, EntriesThatVanishBeforeTheirLstatAreLeftOut) {
   file(kRoot, "keep.txt", "k");
   fixture::writeFile(tree() + "/gone.txt", "g");

@@ -293,6 +293,67 @@ TEST_F(ScannerTest, StaysOnItsFileSystemAndOutOfLoops) {
   EXPECT_EQ(paths, (Lines{":4", "loop\\:0", "other\\:0", "real\\:1", "twin\\:0"}));
 }
 
+// "name:attr " of each root entry of the catalog, in name order.
+std::string rootAttributes(const std::string &catalogFile) {
+  const auto listings = fixture::listingsOf(fixture::catalogLines(catalogFile));
+  std::string attrs;
+  for (const Listed &e : listings.at("")) attrs += e.name + ":" + e.attr + " ";
+  return attrs;
+}
+
+// The entry of a mount point reads as its own file system: a read-only mount inside a writable
+// drive is dr---, a writable one inside a read-only drive d----, whatever the root's flag.
+TEST_F(ScannerTest, MountPointsTakeTheirOwnReadOnlyLetter) {
+  for (const char *name : {"ro", "rw", "ro-bind", "plain"}) fixture::makeDir(at(name));
+  const fixture::ChildOutcome writableRoot = fixture::runInChild({.privateMounts = true}, [&] {
+    fixture::mountOrSkip("tmpfs", at("ro"), "tmpfs", MS_RDONLY);
+    fixture::mountOrSkip("tmpfs", at("rw"), "tmpfs", 0);
+    fixture::mountOrSkip(at("plain").c_str(), at("ro-bind"), nullptr, MS_BIND);
+    fixture::mountOrSkip(nullptr, at("ro-bind"), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY);
+    scanDrive();
+    return rootAttributes(catalogFile());
+  });
+  if (!writableRoot.skipped.empty()) GTEST_SKIP() << writableRoot.skipped;
+  EXPECT_EQ(writableRoot.report, "plain:d---- ro:dr--- ro-bind:dr--- rw:d---- ");
+
+  const fixture::ChildOutcome readOnlyRoot = fixture::runInChild({.privateMounts = true}, [&] {
+    fixture::mountOrSkip("tmpfs", drive(), "tmpfs", 0);
+    fixture::makeDir(at("rw"));
+    fixture::makeDir(at("dir"));
+    fixture::mountOrSkip("tmpfs", at("rw"), "tmpfs", 0);
+    fixture::mountOrSkip("tmpfs", drive(), "tmpfs", MS_REMOUNT | MS_RDONLY);
+    scanDrive();
+    return rootAttributes(catalogFile());
+  });
+  if (!readOnlyRoot.skipped.empty()) GTEST_SKIP() << readOnlyRoot.skipped;
+  EXPECT_EQ(readOnlyRoot.report, "dir:dr--- rw:d---- ");
+}
+
+// With too few descriptors the scan ends with the input/output error, never with a shorter
+// catalog; with enough, the same tree is complete.
+TEST_F(ScannerTest, RunningOutOfDescriptorsIsAnErrorNotAShorterCatalog) {
+  std::string path = drive();
+  for (int level = 0; level < 12; ++level) {
+    path += "/d" + std::to_string(level);
+    fixture::makeDir(path);
+    fixture::writeFile(path + "/f", "");
+  }
+  fixture::mapDrive('Q', drive());
+  for (const int spare : {1, 2, 3, 5, 8}) {
+    const fixture::ChildOutcome outcome = fixture::runInChild({}, [&] {
+      rlimit lowered{};
+      ::getrlimit(RLIMIT_NOFILE, &lowered);
+      lowered.rlim_cur = static_cast<rlim_t>(fixture::openDescriptorCount() + spare);
+      fixture::check(::setrlimit(RLIMIT_NOFILE, &lowered) == 0, "setrlimit");
+      catalog::CreateCatalog('Q', catalogName(), "", "");
+      return std::string("scanned");
+    });
+    EXPECT_EQ(outcome.report, "IoError 4 Too many open files") << spare << " spare descriptors";
+  }
+  const auto listings = fixture::listingsOf(scan());
+  EXPECT_EQ(listings.size(), 13u);
+}
+
 // Makes `depth` nested directories d0000, d0001, ..., each beside a directory x0000, x0001, ...
 // that holds a file f, and a file at the bottom. The path is far longer than PATH_MAX, so the
 // tree is built relative to each parent. With two subdirectories on every level, whichever of
