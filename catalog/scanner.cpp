@@ -3,7 +3,13 @@
 #include <charconv>
 #include <string_view>
 
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "platform/drives.h"
+#include "platform/file_ops.h"
+#include "platform/io_error.h"
 #include "platform/locale_formats.h"
 #include "platform/text_file.h"
 
@@ -42,19 +48,44 @@ class CatalogLines : public platform::TreeReceiver {
   platform::DateFormatter &m_dates;
 };
 
+// The file of a catalog. A NUL would end the name where the system reads it, so that another
+// file than the named one were replaced. A catalog that its owner made read-only is not
+// replaced: a rename would pass over that protection.
+std::string catalogFileOf(const std::string &name) {
+  if (name.find('\0') != std::string::npos) throw platform::IoError(platform::kPathNotFound);
+  std::string fileName = name + ".cd";
+  if (::access(fileName.c_str(), F_OK) == 0 && ::access(fileName.c_str(), W_OK) != 0 && errno == EACCES)
+    throw platform::IoError(platform::kAccessDenied);
+  return fileName;
+}
+
+// The description and the owner are one line each: a CR or LF would end the line early and put
+// every line after it out of step, a 0x1A would end the whole catalog's data.
+std::string headerLine(std::string text) {
+  for (char &c : text)
+    if (c == '\r' || c == '\n' || c == '\x1a') c = '?';
+  return text;
+}
+
 }  // namespace
 
 bool CreateCatalog(char driveLetter, const std::string &name, const std::string &description,
                    const std::string &owner, platform::WalkObserver *observer) {
+  const std::string fileName = catalogFileOf(name);
   const std::string root = platform::drives().rootOf(driveLetter);
-  platform::TextWriter out(name + ".cd");
-  out.writeLine(description);
-  out.writeLine(owner);
+  // The new catalog is written beside the old one and replaces it only when complete: a scan
+  // that fails or is cancelled leaves the old catalog as it was, and no half-written file
+  // that the shelf would list like a good one.
+  platform::FileReplacement file(fileName);
+  platform::TextWriter out(file);
+  out.writeLine(headerLine(description));
+  out.writeLine(headerLine(owner));
   // The formats are taken once, so every entry of the catalog has the same form.
   platform::DateFormatter dates(platform::LocaleFormats::fromLocale());
-  const bool complete = ScanDirectory(root, out, dates, observer);
+  if (!ScanDirectory(root, out, dates, observer)) return false;  // the replacement removes its file
   out.close();
-  return complete;
+  file.commit();
+  return true;
 }
 
 bool ScanDirectory(const std::string &root, platform::TextWriter &out, platform::DateFormatter &dates,

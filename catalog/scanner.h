@@ -13,12 +13,17 @@ class DateFormatter;
 
 namespace catalog {
 
-// Creates (or replaces) the file `name` + ".cd", writes the description and owner lines and the
-// listing of the drive's whole tree. The drive table gives the letter's directory; a letter
-// with no root gives an empty listing. Throws platform::IoError when the file cannot be created
-// or written, or the walk runs out of descriptors or memory; the file is closed first and an
-// incomplete file stays. With an observer, a caller can follow the scan and cancel it: the
-// result is false when it was cancelled, and the file then ends where the scan stopped.
+// Writes the catalog file `name` + ".cd": the description and owner lines (a CR, LF or 0x1A in
+// them written as "?"), then the listing of the drive's whole tree. The drive table gives the
+// letter's directory; a letter with no root gives an empty listing. The catalog is written into
+// a temporary file beside the old one and replaces it only when whole and on the disk, so that
+// a failure or a cancel leaves the old catalog (or none) exactly as it was, and no temporary
+// file. A symbolic link stays: the file it points to is replaced. Throws platform::IoError when
+// the file cannot be created or written ("File access denied" for an existing catalog that is
+// read-only or no plain file, checked before the scan starts), or the walk runs out of
+// descriptors or memory. The name is used as given; the dialog checks typed names first
+// (checkCatalogName). With an observer, a caller can follow the scan and cancel it: the result
+// is false when it was cancelled.
 bool CreateCatalog(char driveLetter, const std::string &name, const std::string &description,
                    const std::string &owner, platform::WalkObserver *observer = nullptr);
 

@@ -412,9 +412,9 @@ TEST_F(HostileTreeTest, HundredThousandEntriesInOneDirectory) {
   EXPECT_EQ(mismatches, 0) << "records that differ from their entry in the file";
 }
 
-TEST_F(HostileTreeTest, CatalogNamedByALinkToDevFullIsDiskFull) {
-  // The writer's buffer is flushed when it closes the file for the small tree, and in the middle
-  // of the walk for the large one; either way the one error is the full disk.
+TEST_F(HostileTreeTest, CatalogNamedByALinkToDevFullIsRefused) {
+  // A catalog is replaced whole, and a device cannot be: refused before the walk, small tree or
+  // large.
   for (const int files : {3, 20000}) {
     SCOPED_TRACE(std::to_string(files) + " files");
     fixture::TempDir tmp;
@@ -429,10 +429,10 @@ TEST_F(HostileTreeTest, CatalogNamedByALinkToDevFullIsDiskFull) {
       catalog::CreateCatalog('F', name, "a", "b");
       return std::string("scanned");
     });
-    EXPECT_EQ(outcome.report, "IoError 101 Disk full");
+    EXPECT_EQ(outcome.report, "IoError 5 File access denied");
     struct stat st;
     ASSERT_EQ(::lstat((name + ".cd").c_str(), &st), 0);
-    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link is written through, never replaced";
+    EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link is never replaced";
   }
 }
 

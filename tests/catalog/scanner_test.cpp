@@ -6,6 +6,7 @@
 #include <sys/sysmacros.h>
 #include <sys/un.h>
 
+#include <filesystem>
 #include <set>
 
 #include "platform/io_error.h"
@@ -490,19 +491,19 @@ void makeWideTree(const std::string &root) {
   }
 }
 
-TEST_F(ScannerTest, DiskFullEndsTheScanAndLeavesTheFile) {
+TEST_F(ScannerTest, CatalogLinkedToADeviceIsRefusedBeforeTheScan) {
   makeWideTree(drive());
   fixture::check(::symlink("/dev/full", catalogFile().c_str()) == 0, "symlink");
   fixture::mapDrive('Q', drive());
   const int openBefore = fixture::openDescriptorCount();
-  EXPECT_EQ(ioErrorOf([&] { catalog::CreateCatalog('Q', catalogName(), "a", "b"); }), "101 Disk full");
+  EXPECT_EQ(ioErrorOf([&] { catalog::CreateCatalog('Q', catalogName(), "a", "b"); }), "5 File access denied");
   EXPECT_EQ(fixture::openDescriptorCount(), openBefore) << "the file and the directories are closed";
   struct stat st;
   EXPECT_EQ(::lstat(catalogFile().c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the catalog file stays";
 }
 
-TEST_F(ScannerTest, DiskFullKeepsWhatWasWritten) {
+TEST_F(ScannerTest, DiskFullLeavesNoIncompleteCatalog) {
   makeWideTree(drive());
   const std::string small = m_tmp / "small";
   fixture::makeDir(small);
@@ -511,11 +512,10 @@ TEST_F(ScannerTest, DiskFullKeepsWhatWasWritten) {
       throw fixture::SkipChild(std::string("cannot mount a small tmpfs: ") + std::strerror(errno));
     fixture::mapDrive('Q', drive());
     const std::string error = ioErrorOf([&] { catalog::CreateCatalog('Q', small + "/catalog", "a", "b"); });
-    const std::string data = fixture::readFile(small + "/catalog.cd");
-    return error + " | " + std::to_string(data.size() > 0) + " " + data.substr(0, 12);
+    return error + " | " + std::to_string(std::distance(std::filesystem::directory_iterator(small), {})) + " files left";
   });
   if (!outcome.skipped.empty()) GTEST_SKIP() << outcome.skipped;
-  EXPECT_EQ(outcome.report, "101 Disk full | 1 a\r\nb\r\nlevel0");
+  EXPECT_EQ(outcome.report, "101 Disk full | 0 files left") << "neither the catalog nor its temporary file";
 }
 
 }  // namespace
