@@ -1,10 +1,15 @@
-// The new-catalog dialog against a drive letter mapped onto a small tree made at run time.
+// The new-catalog dialog against a drive letter mapped onto a small tree made at run time, and
+// onto a large one for the progress line and the cancel.
+#include <QAbstractItemView>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
@@ -15,9 +20,13 @@
 #include <string>
 #include <vector>
 
+#include "Unit1/main_window.h"
 #include "Unit4/new_catalog_dialog.h"
+#include "catalog/shelf.h"
 #include "controls/error_box.h"
+#include "controls/list_control.h"
 #include "platform/drives.h"
+#include "window_test_scope.h"
 
 namespace {
 
@@ -41,10 +50,28 @@ bool contains(const Lines &lines, const std::string &line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
-void writeFile(const QString &path) {
+void writeFile(const QString &path, const QByteArray &content = "x") {
   QFile file(path);
   QVERIFY(file.open(QIODevice::WriteOnly));
-  file.write("x");
+  file.write(content);
+}
+
+QByteArray readFile(const QString &path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+// Every file and directory below `dir`, hidden ones included, with its content for files: what
+// a wrongly placed write or a temporary file left behind would change.
+QMap<QString, QByteArray> snapshot(const QString &dir) {
+  QMap<QString, QByteArray> files;
+  QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                  QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    files[QDir(dir).relativeFilePath(path)] = it.fileInfo().isFile() ? readFile(path) : QByteArray("<dir>");
+  }
+  return files;
 }
 
 // Names of the dialog's controls that are shown, in a fixed order.
@@ -52,30 +79,44 @@ QStringList shownControls(TFormCD *dialog) {
   QStringList shown;
   for (QWidget *w : std::initializer_list<QWidget *>{dialog->Label1, dialog->Edit1, dialog->Label2, dialog->Edit2,
                                                       dialog->Label3, dialog->Edit3, dialog->Label4, dialog->ComboBox1,
-                                                      dialog->Button1, dialog->Label5})
+                                                      dialog->Button1, dialog->Label5, dialog->Label6, dialog->Button2})
     if (w->isVisibleTo(dialog)) shown << w->objectName();
   return shown;
 }
 
 const QStringList kInputLook = {"Label1", "Edit1", "Label2", "Edit2", "Label3",
                                 "Edit3",  "Label4", "ComboBox1", "Button1"};
-const QStringList kScanningLook = {"Label5"};
+const QStringList kScanningLook = {"Label5", "Label6", "Button2"};
+// After a failed scan: nothing left to stop.
+const QStringList kFailedLook = {"Label5", "Label6"};
 
-// Records paints of the wait text, and whether the catalog file existed at that moment.
+// Records paints of the wait text, and whether the working directory held anything then.
 class PaintProbe : public QObject {
  public:
-  explicit PaintProbe(QString watchedFile) : m_watchedFile(std::move(watchedFile)) {}
-  std::vector<bool> fileExistedAtPaint;
+  explicit PaintProbe(QString watchedDir) : m_watchedDir(std::move(watchedDir)) {}
+  std::vector<bool> dirEmptyAtPaint;
 
  protected:
   bool eventFilter(QObject *, QEvent *event) override {
-    if (event->type() == QEvent::Paint) fileExistedAtPaint.push_back(QFile::exists(m_watchedFile));
+    if (event->type() == QEvent::Paint) dirEmptyAtPaint.push_back(snapshot(m_watchedDir).isEmpty());
     return false;
   }
 
  private:
-  QString m_watchedFile;
+  QString m_watchedDir;
 };
+
+// A disc of 150000 entries: enough that its scan takes several ticks of the progress line.
+void makeLargeDisc(const QString &root) {
+  constexpr int kDirs = 300;
+  constexpr int kFilesEach = 500;
+  for (int d = 0; d < kDirs; ++d) {
+    const QString dir = QString("%1/složka %2/podsložka").arg(root).arg(d);
+    QVERIFY(QDir().mkpath(dir));
+    const std::string base = QFile::encodeName(dir).toStdString() + "/soubor ";
+    for (int f = 0; f < kFilesEach; ++f) std::ofstream(base + std::to_string(f) + ".jpg");
+  }
+}
 
 }  // namespace
 
@@ -88,52 +129,73 @@ class NewCatalogDialogTest : public QObject {
   void cleanup();
 
   void driveListHoldsExistingDrivesOnce();
+  void pickedDriveShowsItsLetter();
   void refusesSilently_data();
   void refusesSilently();
+  void typedNames_data();
+  void typedNames();
+  void pastedTextsArriveWhole();
   void readsDiscAndKeepsTexts_data();
   void readsDiscAndKeepsTexts();
   void paintsWaitTextBeforeScanning();
   void failureKeepsScanningLook();
   void usesFirstCharacterOfDriveField_data();
   void usesFirstCharacterOfDriveField();
+  void progressLineMovesAndCancelKeepsTheOldCatalog_data();
+  void progressLineMovesAndCancelKeepsTheOldCatalog();
+  void newCatalogIsSelectedOnTheShelf();
 
  private:
-  void mapFixtureDrive();
+  void mapDrives();
+  void runScan();
+  QString work() const { return m_root.filePath("work"); }
   QStringList catalogFiles() const;
 
-  QTemporaryDir m_work;     // the working directory, where catalogs are written
+  QTemporaryDir m_root;     // holds the working directory "work" and a folder "elsewhere"
   QTemporaryDir m_fixture;  // the disc: readme.txt, DATA/FOTO/leto.jpg, an empty directory
+  QTemporaryDir m_large;    // the large disc, made by the first test that needs it
   QStringList m_errorBoxes;
   std::unique_ptr<TFormCD> m_dialog;
 };
 
 void NewCatalogDialogTest::initTestCase() {
-  QVERIFY(m_work.isValid() && m_fixture.isValid());
-  QVERIFY(QDir::setCurrent(m_work.path()));
+  QVERIFY(m_root.isValid() && m_fixture.isValid() && m_large.isValid());
+  QVERIFY(QDir(m_root.path()).mkpath("work") && QDir(m_root.path()).mkpath("elsewhere"));
   QDir disc(m_fixture.path());
   QVERIFY(disc.mkpath("DATA/FOTO") && disc.mkpath("prázdný"));
   writeFile(disc.filePath("readme.txt"));
   writeFile(disc.filePath("DATA/FOTO/leto.jpg"));
-  ui::setErrorBoxHook([this](const QString &text) { m_errorBoxes << text; });
 }
 
-void NewCatalogDialogTest::mapFixtureDrive() {
+void NewCatalogDialogTest::mapDrives() {
   platform::DriveTable table;
   table.map('D', m_fixture.path().toStdString(), platform::kDriveCdRom);
   platform::setDrives(table);
 }
 
 void NewCatalogDialogTest::init() {
-  for (const QString &file : catalogFiles()) QFile::remove(file);
+  QVERIFY(QDir::setCurrent(work()));
+  for (const QString &name : QDir(work()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+    QFileInfo info(work() + "/" + name);
+    if (info.isDir() && !info.isSymLink())
+      QVERIFY(QDir(info.filePath()).removeRecursively());
+    else
+      QVERIFY(QFile::remove(info.filePath()));
+  }
   m_errorBoxes.clear();
-  mapFixtureDrive();
+  ui::setErrorBoxHook([this](const QString &text) { m_errorBoxes << text; });
+  mapDrives();
   m_dialog = std::make_unique<TFormCD>();
 }
 
 void NewCatalogDialogTest::cleanup() { m_dialog.reset(); }
 
-QStringList NewCatalogDialogTest::catalogFiles() const {
-  return QDir(m_work.path()).entryList({"*.cd"}, QDir::Files);
+QStringList NewCatalogDialogTest::catalogFiles() const { return QDir(work()).entryList({"*.cd"}, QDir::Files); }
+
+// "Proveď", and the event loop until the scan has ended, as the modal dialog runs it.
+void NewCatalogDialogTest::runScan() {
+  m_dialog->Button1Click();
+  QTRY_VERIFY_WITH_TIMEOUT(!m_dialog->scanning(), 30000);
 }
 
 void NewCatalogDialogTest::driveListHoldsExistingDrivesOnce() {
@@ -153,9 +215,31 @@ void NewCatalogDialogTest::driveListHoldsExistingDrivesOnce() {
   QCOMPARE(dialog.ComboBox1->currentText(), QString());  // no drive chosen at first
 
   // Drives that appear later are not offered: the list is made once.
-  mapFixtureDrive();
+  mapDrives();
   dialog.show();
   QCOMPARE(dialog.ComboBox1->count(), expected.size());
+}
+
+void NewCatalogDialogTest::pickedDriveShowsItsLetter() {
+  platform::DriveTable table;
+  table.map('E', "/media/jana/Velmi dlouhý název svazku s fotkami", platform::kDriveRemovable);
+  table.map('F', "/media/jana/Druhý dlouhý název svazku s hudbou", platform::kDriveRemovable);
+  platform::setDrives(table);
+  TFormCD dialog;
+  dialog.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+  QLineEdit *field = dialog.ComboBox1->lineEdit();
+
+  // Picked from the list, and stepped to with the arrow key: the field shows the letter.
+  dialog.ComboBox1->setCurrentIndex(0);
+  QVERIFY(field->text().startsWith("E  "));
+  QCOMPARE(field->cursorPosition(), 0);
+  dialog.ComboBox1->setFocus();
+  QTest::keyClick(dialog.ComboBox1, Qt::Key_Down);
+  QVERIFY(field->text().startsWith("F  "));
+  QCOMPARE(field->cursorPosition(), 0);
+  // The first character is at the field's left edge, not scrolled out of sight.
+  QVERIFY(field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < field->width() / 4);
 }
 
 void NewCatalogDialogTest::refusesSilently_data() {
@@ -175,9 +259,91 @@ void NewCatalogDialogTest::refusesSilently() {
   QTest::mouseClick(m_dialog->Button1, Qt::LeftButton);
 
   QVERIFY(m_dialog->isVisible());
+  QVERIFY(!m_dialog->scanning());
   QCOMPARE(shownControls(m_dialog.get()), kInputLook);
   QCOMPARE(catalogFiles(), QStringList());
   QCOMPARE(m_errorBoxes, QStringList());
+}
+
+void NewCatalogDialogTest::typedNames_data() {
+  QTest::addColumn<QString>("name");     // "<elsewhere>" stands for that folder's absolute path
+  QTest::addColumn<QString>("written");  // the file made, relative to the root; empty: refused
+  QTest::newRow("plain") << "Zaloha" << "work/Zaloha.cd";
+  QTest::newRow("Czech") << "Dovolená 2023" << "work/Dovolená 2023.cd";
+  QTest::newRow("with a blank") << "moje cd" << "work/moje cd.cd";
+  QTest::newRow("leading dot") << ".skryty" << "work/.skryty.cd";
+  QTest::newRow("a/b") << "a/b" << "";
+  QTest::newRow("../x") << "../escape1" << "";
+  QTest::newRow("absolute name") << "<elsewhere>/victim" << "";
+  QTest::newRow(".") << "." << "";
+  QTest::newRow("..") << ".." << "";
+  QTest::newRow("with TAB") << "a\tb" << "";
+  QTest::newRow("with LF") << "a\nb" << "";
+  QTest::newRow("with NUL") << QString("victim") + QChar(0) + "x" << "";
+}
+
+void NewCatalogDialogTest::typedNames() {
+  QFETCH(QString, name);
+  QFETCH(QString, written);
+  name.replace("<elsewhere>", m_root.filePath("elsewhere"));
+  // A catalog in another folder, and a plain file of the working directory that is no catalog.
+  writeFile(m_root.filePath("elsewhere/victim.cd"), "victim catalog\r\n");
+  writeFile(work() + "/victim", "plain file");
+  const QMap<QString, QByteArray> before = snapshot(m_root.path());
+  m_dialog->show();
+  m_dialog->ComboBox1->setEditText("D");
+  m_dialog->Edit1->setText(name);
+  QCOMPARE(m_dialog->Edit1->text(), name);  // the field keeps what it is given, NUL included
+
+  runScan();
+
+  QMap<QString, QByteArray> after = snapshot(m_root.path());
+  if (written.isEmpty()) {
+    QCOMPARE(m_errorBoxes, QStringList{"Invalid filename."});
+    QVERIFY(m_dialog->isVisible());
+    QCOMPARE(shownControls(m_dialog.get()), kInputLook);  // the user may mend the name
+    QCOMPARE(after, before);
+  } else {
+    QCOMPARE(m_errorBoxes, QStringList());
+    QVERIFY(!m_dialog->isVisible());
+    QVERIFY2(after.contains(written), qPrintable(QStringList(after.keys()).join(", ")));
+    QVERIFY(after.take(written).startsWith("Popis\r\nMajitel\r\n"));
+    QCOMPARE(after, before);  // nothing else made or changed
+  }
+}
+
+void NewCatalogDialogTest::pastedTextsArriveWhole() {
+  QClipboard *clipboard = QGuiApplication::clipboard();
+  const auto paste = [clipboard](QLineEdit *edit, const QString &text) {
+    clipboard->setText(text);
+    if (clipboard->text() != text) QSKIP("this platform's clipboard does not keep the text");
+    edit->clear();
+    edit->paste();
+  };
+  writeFile(work() + "/victim", "plain file");
+  m_dialog->show();
+  m_dialog->ComboBox1->setEditText("D");
+
+  // A name with a NUL: the field keeps it, and the name is refused rather than cut short.
+  paste(m_dialog->Edit1, QString("victim") + QChar(0) + "x");
+  QCOMPARE(m_dialog->Edit1->text().size(), 8);
+  runScan();
+  QCOMPARE(m_errorBoxes, QStringList{"Invalid filename."});
+  QCOMPARE(readFile(work() + "/victim"), QByteArray("plain file"));
+
+  // Line breaks and a Ctrl-Z in the description and the owner: one header line each.
+  m_dialog->Edit1->setText("hlavička");
+  paste(m_dialog->Edit2, QString::fromUtf8("první řádek\r\ndruhý\ntřetí"));
+  paste(m_dialog->Edit3, QString("Jana") + QChar(0x1A) + "Nová");
+  runScan();
+  const auto [description, owner] = catalog::ReadCatalogHeader("hlavička.cd");
+  QCOMPARE(description, std::string("první řádek??druhý?třetí"));
+  QCOMPARE(owner, std::string("Jana?Nová"));
+  // The listing is in step: two header lines, four for each of the disc's five entries, and one
+  // closing line for each of its four listings.
+  const Lines lines = readCatalog("hlavička.cd");
+  QCOMPARE(lines.size(), std::size_t(2 + 4 * 5 + 4));
+  QVERIFY(contains(lines, "leto.jpg"));
 }
 
 void NewCatalogDialogTest::readsDiscAndKeepsTexts_data() {
@@ -216,6 +382,7 @@ void NewCatalogDialogTest::readsDiscAndKeepsTexts() {
   hangGuard.start(10000);
   QCOMPARE(m_dialog->exec(), int(QDialog::Accepted));
   QVERIFY(!m_dialog->isVisible());
+  QCOMPARE(m_dialog->readCatalogName(), name.toStdString());
 
   const Lines lines = readCatalog(fileName.toStdString());
   QVERIFY2(lines.size() > 3, fileName.constData());
@@ -225,6 +392,8 @@ void NewCatalogDialogTest::readsDiscAndKeepsTexts() {
     QVERIFY2(contains(lines, entry), entry);
   QCOMPARE(lines.back(), std::string());  // the root's listing is closed
   QCOMPARE(m_errorBoxes, QStringList());
+  QCOMPARE(catalogFiles(), QStringList{QFile::decodeName(fileName)});  // and no temporary file
+  QCOMPARE(snapshot(work()).size(), 1);
 
   // Opened again, the dialog shows what was used last, in its input look.
   m_dialog->show();
@@ -239,41 +408,42 @@ void NewCatalogDialogTest::paintsWaitTextBeforeScanning() {
   m_dialog->show();
   QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
   m_dialog->ComboBox1->setEditText("D");
-  PaintProbe probe(m_work.filePath("Nazev CD.cd"));
+  PaintProbe probe(work());
   m_dialog->Label5->installEventFilter(&probe);
 
-  // No event loop runs between the click and the end of the scan, so the wait text is on the
-  // screen only if the dialog painted it itself, before the catalog file was made.
+  // The dialog paints the wait text itself before the scan begins to write anything.
   m_dialog->Button1Click();
 
-  QVERIFY(!probe.fileExistedAtPaint.empty());
-  QCOMPARE(probe.fileExistedAtPaint.front(), false);
+  QVERIFY(!probe.dirEmptyAtPaint.empty());
+  QCOMPARE(probe.dirEmptyAtPaint.front(), true);
+  QTRY_VERIFY_WITH_TIMEOUT(!m_dialog->scanning(), 30000);
   QVERIFY(QFile::exists("Nazev CD.cd"));
 }
 
 void NewCatalogDialogTest::failureKeepsScanningLook() {
+  // A directory under the catalog's name: the scan is refused before it starts.
+  QVERIFY(QDir(work()).mkdir("Nazev CD.cd"));
   m_dialog->show();
   m_dialog->ComboBox1->setEditText("D");
-  m_dialog->Edit1->setText("nosuchdir/x");
 
-  m_dialog->Button1Click();
+  runScan();
 
-  QCOMPARE(m_errorBoxes, QStringList{"Invalid filename."});
+  QCOMPARE(m_errorBoxes, QStringList{"File access denied."});
   QVERIFY(m_dialog->isVisible());
-  QCOMPARE(shownControls(m_dialog.get()), kScanningLook);
+  QCOMPARE(shownControls(m_dialog.get()), kFailedLook);
 
   // Coming back from the error box activates the dialog again; that is no new opening.
   QEvent activate(QEvent::WindowActivate);
   QApplication::sendEvent(m_dialog.get(), &activate);
-  QCOMPARE(shownControls(m_dialog.get()), kScanningLook);
+  QCOMPARE(shownControls(m_dialog.get()), kFailedLook);
 
   // The user closes it with the close box; the next opening shows the inputs again.
   QVERIFY(m_dialog->close());
   QVERIFY(!m_dialog->isVisible());
   m_dialog->show();
   QCOMPARE(shownControls(m_dialog.get()), kInputLook);
-  QCOMPARE(m_dialog->Edit1->text(), QString("nosuchdir/x"));
-  QCOMPARE(catalogFiles(), QStringList());
+  QCOMPARE(m_dialog->Edit1->text(), QString("Nazev CD"));
+  QCOMPARE(snapshot(work()), (QMap<QString, QByteArray>{{"Nazev CD.cd", "<dir>"}}));
 }
 
 void NewCatalogDialogTest::usesFirstCharacterOfDriveField_data() {
@@ -299,7 +469,7 @@ void NewCatalogDialogTest::usesFirstCharacterOfDriveField() {
     m_dialog->ComboBox1->setEditText(drive);
   }
 
-  m_dialog->Button1Click();
+  runScan();
 
   QVERIFY(!m_dialog->isVisible());
   const Lines lines = readCatalog("Nazev CD.cd");
@@ -308,6 +478,94 @@ void NewCatalogDialogTest::usesFirstCharacterOfDriveField() {
   } else {
     QCOMPARE(lines, (Lines{"Popis", "Majitel", ""}));
   }
+}
+
+void NewCatalogDialogTest::progressLineMovesAndCancelKeepsTheOldCatalog_data() {
+  QTest::addColumn<bool>("byCloseBox");  // false: "Zrušit"
+  QTest::newRow("Zrušit") << false;
+  QTest::newRow("close box") << true;
+}
+
+void NewCatalogDialogTest::progressLineMovesAndCancelKeepsTheOldCatalog() {
+  QFETCH(bool, byCloseBox);
+  if (QDir(m_large.path()).isEmpty()) makeLargeDisc(m_large.path());
+  platform::DriveTable table;
+  table.map('L', m_large.path().toStdString(), platform::kDriveFixed);
+  platform::setDrives(table);
+  writeFile(work() + "/velký.cd", "stará\r\nJana\r\n\r\n");
+  const QMap<QString, QByteArray> before = snapshot(work());
+  m_dialog->show();
+  QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
+  m_dialog->Edit1->setText("velký");
+  m_dialog->ComboBox1->setEditText("L");
+
+  m_dialog->Button1Click();
+  QVERIFY(m_dialog->scanning());
+  QCOMPARE(shownControls(m_dialog.get()), kScanningLook);
+  QCOMPARE(m_dialog->Button2->text(), QString("Zrušit"));
+
+  // The progress line shows two different states while the scan runs: the event loop turns.
+  QSet<QString> seen;
+  QTRY_VERIFY_WITH_TIMEOUT(
+      (m_dialog->Label6->text().isEmpty() || (seen << m_dialog->Label6->text(), true)) &&
+          (seen.size() >= 2 || !m_dialog->scanning()),
+      30000);
+  QVERIFY2(m_dialog->scanning(), "the scan ended before it could be cancelled");
+  QVERIFY2(seen.size() >= 2, qPrintable(QStringList(seen.values()).join(" | ")));
+  for (const QString &text : seen) {
+    QVERIFY2(text.startsWith(QString::fromUtf8("Načteno položek: ")), qPrintable(text));
+    QVERIFY2(text.contains(QString::fromUtf8("složka")) || text.contains(m_large.path().left(5)), qPrintable(text));
+    // Cut to fit the line.
+    QVERIFY(m_dialog->Label6->fontMetrics().horizontalAdvance(text) <= m_dialog->Label6->width());
+  }
+
+  if (byCloseBox) {
+    QVERIFY(!m_dialog->close());  // the dialog waits for the scan to stop
+  } else {
+    QTest::mouseClick(m_dialog->Button2, Qt::LeftButton);
+  }
+  QTRY_VERIFY_WITH_TIMEOUT(!m_dialog->scanning(), 30000);
+
+  QCOMPARE(m_errorBoxes, QStringList());  // a cancel is no error
+  QCOMPARE(snapshot(work()), before);     // the old catalog as it was, no temporary file
+  if (byCloseBox) {
+    QVERIFY(!m_dialog->isVisible());
+  } else {
+    QVERIFY(m_dialog->isVisible());
+    QCOMPARE(shownControls(m_dialog.get()), kInputLook);
+  }
+}
+
+void NewCatalogDialogTest::newCatalogIsSelectedOnTheShelf() {
+  m_dialog.reset();
+  WindowTestScope scope;
+  QVERIFY(scope.valid());
+  writeFile("aaa.cd", "a\r\nb\r\n\r\n");
+  writeFile("zzz.cd", "a\r\nb\r\n\r\n");
+  createWindows();
+  Form1->show();
+  QVERIFY(QTest::qWaitForWindowExposed(Form1));
+  QTimer::singleShot(0, [] {
+    FormCD->Edit1->setText(QString::fromUtf8("Nový disk"));
+    FormCD->ComboBox1->setEditText("D");
+    FormCD->Button1Click();
+  });
+  Form1->ToolButton_NewClick();
+
+  std::string caption;
+  QVERIFY(Form1->selectedCatalog(caption));
+  QCOMPARE(caption, std::string("Nový disk"));
+  QAbstractItemView *shelf = Form1->ListView2->currentView();
+  QCOMPARE(Form1->focusWidget(), shelf);
+  // One Enter opens it.
+  QTest::keyClick(shelf, Qt::Key_Return);
+  QCOMPARE(Form1->openCatalogName(), std::string("Nový disk"));
+  QCOMPARE(scope.errors, QStringList());
+
+  // Closed without reading: the refilled shelf has no row selected.
+  QTimer::singleShot(0, [] { FormCD->close(); });
+  Form1->ToolButton_NewClick();
+  QVERIFY(!Form1->selectedCatalog(caption));
 }
 
 QTEST_MAIN(NewCatalogDialogTest)

@@ -8,10 +8,12 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
+#include <QTimer>
 
 #include <algorithm>
 
-#include "catalog/scanner.h"
+#include "Unit4/scan_job.h"
+#include "catalog/catalog_name.h"
 #include "controls/error_box.h"
 #include "controls/fonts.h"
 #include "controls/text_codec.h"
@@ -20,6 +22,10 @@
 TFormCD *FormCD = nullptr;
 
 namespace {
+
+// How often the progress line may change: often enough to show that the scan moves, seldom
+// enough to cost the scan nothing.
+constexpr int kProgressIntervalMs = 100;
 
 QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, int left, int top) {
   auto *label = new QLabel(text, parent);
@@ -67,8 +73,11 @@ TFormCD::TFormCD(QWidget *parent) : QDialog(parent) {
   setFixedSize(435, 138);
   move(277, 258);
   createControls();
+  createScanningControls();
   FormCreate();
 }
+
+TFormCD::~TFormCD() = default;
 
 void TFormCD::createControls() {
   // Made in tab order, so that the focus chain starts at the description as designed.
@@ -90,6 +99,8 @@ void TFormCD::createControls() {
   ComboBox1->setInsertPolicy(QComboBox::NoInsert);
   ComboBox1->setFont(ui::designFont(14, false));
   ComboBox1->setGeometry(364, 10, 61, 24);
+  // A picked item is longer than the narrow field: show its start, the letter that counts.
+  connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { ComboBox1->lineEdit()->setCursorPosition(0); });
 
   Edit1 = makeEdit(this, "Edit1", QStringLiteral("Nazev CD"), 10);
 
@@ -118,6 +129,28 @@ void TFormCD::createControls() {
     label->adjustSize();
   }
   Label5->setFont(fittingFont(17, {{Label5, Label5->width()}}));
+}
+
+void TFormCD::createScanningControls() {
+  // Below the wait text, both shown only while a scan runs; the button takes the place of
+  // "Proveď".
+  Label6 = new QLabel(this);
+  Label6->setObjectName("Label6");
+  Label6->setFont(ui::designFont(14, false));
+  Label6->setGeometry(20, 80, 395, 17);
+  Label6->hide();
+
+  Button2 = new QPushButton(QStringLiteral("Zrušit"), this);
+  Button2->setObjectName("Button2");
+  Button2->setFont(ui::designFont(14, false));
+  Button2->setGeometry(Button1->geometry());
+  Button2->setAutoDefault(false);
+  Button2->hide();
+  connect(Button2, &QPushButton::clicked, this, &TFormCD::Button2Click);
+
+  m_progressTimer = new QTimer(this);
+  m_progressTimer->setInterval(kProgressIntervalMs);
+  connect(m_progressTimer, &QTimer::timeout, this, &TFormCD::showProgress);
 }
 
 void TFormCD::FormCreate() {
@@ -151,24 +184,74 @@ void TFormCD::showEvent(QShowEvent *event) {
 void TFormCD::Button1Click() {
   if (ComboBox1->currentText().isEmpty()) return;
   if (Edit1->text().isEmpty()) return;
+  const std::string name = ui::encodeTyped(Edit1->text());
+  // A name that is no file name of the working directory is refused before anything is
+  // touched, in the input look, so that the user can mend it.
+  if (!ui::runGuarded(this, [&] { catalog::checkCatalogName(name); })) return;
 
   setScanningLook(true);
-  // The scan holds this thread until it ends, so the wait text must be on the screen now.
+  Label6->clear();
+  // The wait text is on the screen before the scan starts.
   repaint();
 
   // Only the first character names the drive; a letter is one byte of the typed text.
   const char driveLetter = ui::encodeTyped(ComboBox1->currentText()).front();
-  const std::string name = ui::encodeTyped(Edit1->text());
-  const std::string description = ui::encodeTyped(Edit2->text());
-  const std::string owner = ui::encodeTyped(Edit3->text());
-  const bool read = ui::runGuarded(this, [&] { catalog::CreateCatalog(driveLetter, name, description, owner); });
-  // After a failure the dialog keeps its scanning look until it is closed; the next opening
-  // brings the inputs back.
-  if (!read) return;
+  m_scanName = name;
+  m_closeRequested = false;
+  m_scan = std::make_unique<ui::ScanJob>(driveLetter, name, ui::encodeTyped(Edit2->text()),
+                                         ui::encodeTyped(Edit3->text()), [this] {
+                                           QMetaObject::invokeMethod(this, &TFormCD::scanEnded, Qt::QueuedConnection);
+                                         });
+  m_progressTimer->start();
+}
 
+void TFormCD::Button2Click() {
+  if (m_scan) m_scan->cancel();
+}
+
+void TFormCD::reject() {
+  if (!m_scan) {
+    QDialog::reject();
+    return;
+  }
+  m_closeRequested = true;
+  m_scan->cancel();
+}
+
+void TFormCD::showProgress() {
+  if (!m_scan) return;
+  const ui::ScanJob::Progress progress = m_scan->progress();
+  const QString count = QStringLiteral("Načteno položek: %1").arg(progress.entries);
+  const QString gap = QStringLiteral("   ");
+  const QFontMetrics metrics(Label6->font());
+  const int room = Label6->width() - metrics.horizontalAdvance(count + gap);
+  // Both ends of a long path tell where the scan is: the drive and the directory itself.
+  const QString directory =
+      metrics.elidedText(ui::decodeForDisplay(progress.directory), Qt::ElideMiddle, std::max(room, 0));
+  const QString text = directory.isEmpty() ? count : count + gap + directory;
+  if (Label6->text() != text) Label6->setText(text);
+}
+
+void TFormCD::scanEnded() {
+  m_progressTimer->stop();
+  const std::unique_ptr<ui::ScanJob> scan = std::move(m_scan);
+  bool complete = false;
+  const bool noError = ui::runGuarded(this, [&] { complete = scan->result(); });
+  if (!noError) {
+    // As after any failed scan, the dialog keeps its scanning look until it is closed; there
+    // is nothing left to stop.
+    Button2->hide();
+    if (m_closeRequested) QDialog::reject();
+    return;
+  }
   setScanningLook(false);
   repaint();
-  accept();
+  if (complete) {
+    m_readCatalog = m_scanName;
+    accept();
+  } else if (m_closeRequested) {
+    QDialog::reject();
+  }
 }
 
 void TFormCD::setScanningLook(bool scanning) {
@@ -176,5 +259,5 @@ void TFormCD::setScanningLook(bool scanning) {
   for (QWidget *w : std::initializer_list<QWidget *>{Edit1, Edit2, Edit3, Button1, ComboBox1, Label1, Label2,
                                                       Label3, Label4})
     w->setVisible(inputs);
-  Label5->setVisible(scanning);
+  for (QWidget *w : std::initializer_list<QWidget *>{Label5, Label6, Button2}) w->setVisible(scanning);
 }

@@ -3,25 +3,45 @@
 
 #include <QDialog>
 
+#include <memory>
+#include <string>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QShowEvent;
+class QTimer;
+
+namespace ui {
+class ScanJob;
+}
 
 class TFormCD : public QDialog {
   Q_OBJECT
 
  public:
   explicit TFormCD(QWidget *parent = nullptr);
+  ~TFormCD() override;  // a scan still running is cancelled and waited for
 
   // Fills the drive list from the drive table; runs once, from the constructor.
   void FormCreate();
   // Shows the input look; runs at every opening, not on returning from the error box.
   void FormActivate();
-  // "Proveď": reads the chosen drive into the catalog named in Edit1, then closes the dialog.
-  // On an input/output error the error box is shown and the dialog stays in its scanning look.
+  // "Proveď": checks the name ("Invalid filename" in the error box, the input look stays), then
+  // starts reading the chosen drive into the catalog named in Edit1 off this thread and shows
+  // the scanning look. The dialog answers meanwhile; when the scan has written the catalog, the
+  // dialog closes. On an input/output error the error box is shown and the dialog stays in its
+  // scanning look until it is closed.
   void Button1Click();
+  // "Zrušit": stops the scan; nothing is replaced, and the input look comes back.
+  void Button2Click();
+  // The window's close box (and Escape): during a scan, cancels it and closes once it has stopped.
+  void reject() override;
+
+  bool scanning() const { return m_scan != nullptr; }
+  // The name (as bytes) of the catalog that the last successful scan wrote.
+  const std::string &readCatalogName() const { return m_readCatalog; }
 
   // Controls, under the names of the design.
   QLabel *Label1 = nullptr;
@@ -34,14 +54,27 @@ class TFormCD : public QDialog {
   QComboBox *ComboBox1 = nullptr;  // drive; only the first character counts
   QPushButton *Button1 = nullptr;
   QLabel *Label5 = nullptr;  // the wait text
+  QLabel *Label6 = nullptr;  // the progress line below it, while scanning
+  QPushButton *Button2 = nullptr;  // "Zrušit", while scanning
 
  protected:
   void showEvent(QShowEvent *event) override;
 
  private:
   void createControls();
-  // Input look (inputs shown, wait text hidden) or scanning look (only the wait text shown).
+  void createScanningControls();
+  // Input look (inputs shown, wait text hidden) or scanning look (the wait text, the progress
+  // line and "Zrušit").
   void setScanningLook(bool scanning);
+  void showProgress();
+  // On the user-interface thread, once the scan's thread has finished.
+  void scanEnded();
+
+  std::unique_ptr<ui::ScanJob> m_scan;  // the scan in progress, if any
+  std::string m_scanName;               // the name it writes
+  std::string m_readCatalog;
+  bool m_closeRequested = false;        // closed during the scan: close once it has stopped
+  QTimer *m_progressTimer = nullptr;
 };
 
 // The single instance, created at start-up after the main window.

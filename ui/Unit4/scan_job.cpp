@@ -1,0 +1,48 @@
+#include "Unit4/scan_job.h"
+
+#include <utility>
+
+#include "catalog/scanner.h"
+
+namespace ui {
+
+ScanJob::ScanJob(char driveLetter, std::string name, std::string description, std::string owner,
+                 std::function<void()> finished)
+    : m_finished(std::move(finished)),
+      m_thread([this, driveLetter, name = std::move(name), description = std::move(description),
+                owner = std::move(owner)] { run(driveLetter, name, description, owner); }) {}
+
+ScanJob::~ScanJob() {
+  cancel();
+  if (m_thread.joinable()) m_thread.join();
+}
+
+void ScanJob::run(char driveLetter, const std::string &name, const std::string &description,
+                  const std::string &owner) {
+  try {
+    m_complete = catalog::CreateCatalog(driveLetter, name, description, owner, this);
+  } catch (...) {
+    m_error = std::current_exception();
+  }
+  m_finished();
+}
+
+void ScanJob::reading(std::string_view directory, std::uint64_t entriesSoFar) {
+  const std::lock_guard<std::mutex> lock(m_progressLock);
+  m_progress.entries = entriesSoFar;
+  m_progress.directory.assign(directory);
+}
+
+ScanJob::Progress ScanJob::progress() const {
+  const std::lock_guard<std::mutex> lock(m_progressLock);
+  return m_progress;
+}
+
+bool ScanJob::result() {
+  // The scan's thread has ended its work before `finished`; joining makes what it wrote visible.
+  if (m_thread.joinable()) m_thread.join();
+  if (m_error) std::rethrow_exception(std::exchange(m_error, nullptr));
+  return m_complete;
+}
+
+}  // namespace ui
