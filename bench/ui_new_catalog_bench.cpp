@@ -1,6 +1,11 @@
 // Reading a disc through the new-catalog dialog against calling the scanner directly, on one
-// generated tree of 50000 entries: the dialog may add only its fixed cost (two looks, two
-// repaints), nothing per entry.
+// realistic tree of 50000 entries (photo, music and system folders, long Czech names, some in
+// Windows-1250): the dialog's scan thread, its progress line every 100 ms and the event loop
+// that keeps the windows answering may add only a fixed cost, nothing per entry.
+//
+// Compare the two medians of one run, in interleaved order:
+//   build/bench/ui_new_catalog_bench --benchmark_repetitions=10 \
+//       --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
 #include "qt_bench_main.h"
@@ -9,65 +14,48 @@
 #include <QComboBox>
 #include <QLineEdit>
 
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <string>
-#include <system_error>
-#include <unistd.h>
 
 #include "Unit4/new_catalog_dialog.h"
+#include "bench/realistic_data.h"
 #include "catalog/scanner.h"
 #include "platform/drives.h"
 #include "scratch_dir.h"
 
-namespace fs = std::filesystem;
-
 namespace {
 
-constexpr int kTopDirs = 50;
-constexpr int kSubDirsEach = 9;
-constexpr int kDirs = kTopDirs + kTopDirs * kSubDirsEach;  // 500
-constexpr int kEntries = 50'000;
-constexpr int kFiles = kEntries - kDirs;
-// Two header lines, four per entry, one closing line per directory and one for the root.
-constexpr long kCatalogLines = 2 + 4L * kEntries + kDirs + 1;
-
-// Fifty directories of nine subdirectories each, the files spread over all of them at random
-// (fixed seed), so both sides read the very same tree.
-void makeTree(const fs::path &root) {
-  std::vector<fs::path> dirs;
-  for (int t = 0; t < kTopDirs; ++t) {
-    const fs::path top = root / ("dir" + std::to_string(t));
-    dirs.push_back(top);
-    for (int s = 0; s < kSubDirsEach; ++s) dirs.push_back(top / ("sub" + std::to_string(s)));
-  }
-  for (const fs::path &d : dirs) fs::create_directories(d);
-  std::mt19937 random(1234);
-  std::uniform_int_distribution<std::size_t> pick(0, dirs.size() - 1);
-  const char *endings[] = {".txt", ".jpg", ".mp3", ".exe", ".doc", ""};
-  for (int f = 0; f < kFiles; ++f) {
-    std::ofstream file(dirs[pick(random)] / ("file" + std::to_string(f) + endings[f % 6]));
-    if (f % 7 == 0) file << std::string(f % 4096, 'x');
-  }
-}
+constexpr std::int32_t kEntries = 50'000;
 
 long countLines(const std::string &fileName) {
   std::ifstream in(fileName, std::ios::binary);
-  long lines = 0;
-  for (char c; in.get(c);) lines += c == '\n';
-  return lines;
+  std::istreambuf_iterator<char> begin(in), end;
+  return static_cast<long>(std::count(begin, end, '\n'));
 }
 
 // The working directory and the drive D: made once for the whole run.
 struct Workspace {
   ScratchWorkingDirectory dir{"diskarta_bench"};
+  long catalogLines = 0;  // what a whole catalog of the tree has
+  bool ready = false;
   Workspace() {
-    makeTree(dir.path() / "disc");
+    const std::vector<bench::RealisticEntry> tree = bench::realisticTreeOfEntries(kEntries);
+    const std::string disc = (dir.path() / "disc").string();
+    std::filesystem::create_directory(disc);
+    ready = bench::writeTree(disc, tree);
+    // Two header lines, four per entry, one closing line per directory and one for the root;
+    // counted on the disk, where a name the generator gave twice in one folder is one entry.
+    long entries = 0, directories = 0;
+    for (const auto &entry : std::filesystem::recursive_directory_iterator(disc)) {
+      ++entries;
+      directories += entry.is_directory() && !entry.is_symlink();
+    }
+    catalogLines = 2 + 4 * entries + directories + 1;
     platform::DriveTable table;
-    table.map('D', (dir.path() / "disc").string(), platform::kDriveCdRom);
+    table.map('D', disc, platform::kDriveCdRom);
     platform::setDrives(table);
   }
 };
@@ -77,13 +65,19 @@ Workspace &workspace() {
   return w;
 }
 
+bool workspaceOrSkip(benchmark::State &state) {
+  if (!workspace().ready) state.SkipWithError("the tree could not be made");
+  return workspace().ready;
+}
+
 void checkCatalog(benchmark::State &state, const std::string &fileName) {
-  if (countLines(fileName) != kCatalogLines) state.SkipWithError("the catalog does not list the whole tree");
+  if (countLines(fileName) != workspace().catalogLines) state.SkipWithError("the catalog does not list the whole tree");
 }
 
 void BM_ReadDisc_By_CreateCatalog(benchmark::State &state) {
-  workspace();
+  if (!workspaceOrSkip(state)) return;
   for (auto _ : state) catalog::CreateCatalog('D', "direct", "Popis", "Majitel");
+  state.counters["entries"] = kEntries;
   checkCatalog(state, "direct.cd");
 }
 
@@ -91,7 +85,7 @@ void BM_ReadDisc_By_CreateCatalog(benchmark::State &state) {
 std::unique_ptr<TFormCD> g_dialog;
 
 void BM_ReadDisc_By_Dialog(benchmark::State &state) {
-  workspace();
+  if (!workspaceOrSkip(state)) return;
   if (!g_dialog) g_dialog = std::make_unique<TFormCD>();  // made after the drive table, as at start-up
   TFormCD &dialog = *g_dialog;
   dialog.Edit1->setText("dialog");
@@ -103,13 +97,16 @@ void BM_ReadDisc_By_Dialog(benchmark::State &state) {
     QCoreApplication::processEvents();
     state.ResumeTiming();
     dialog.Button1Click();
+    // The modal dialog's event loop, as it runs while the scan goes on.
+    while (dialog.scanning()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }
+  state.counters["entries"] = kEntries;
   if (dialog.isVisible()) state.SkipWithError("the dialog did not close after reading");
   checkCatalog(state, "dialog.cd");
 }
 
-BENCHMARK(BM_ReadDisc_By_CreateCatalog)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadDisc_By_Dialog)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadDisc_By_CreateCatalog)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ReadDisc_By_Dialog)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
