@@ -240,6 +240,18 @@ void NewCatalogDialogTest::pickedDriveShowsItsLetter() {
   QCOMPARE(field->cursorPosition(), 0);
   // The first character is at the field's left edge, not scrolled out of sight.
   QVERIFY(field->inputMethodQuery(Qt::ImCursorRectangle).toRect().left() < field->width() / 4);
+
+  // Entered by Tab (from "Proveď", as the tab order goes), the field is selected whole and
+  // still shows its start.
+  dialog.Button1->setFocus();
+  QTest::keyClick(dialog.Button1, Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), dialog.ComboBox1);
+  QCOMPARE(field->selectedText(), field->text());
+  QCOMPARE(field->cursorPosition(), 0);
+  // Typed text is the user's: the cursor stays where the typing leaves it.
+  QTest::keyClicks(field, "G:\\x");
+  QCOMPARE(field->text(), QString("G:\\x"));
+  QCOMPARE(field->cursorPosition(), 4);
 }
 
 void NewCatalogDialogTest::refusesSilently_data() {

@@ -99,8 +99,7 @@ void TFormCD::createControls() {
   ComboBox1->setInsertPolicy(QComboBox::NoInsert);
   ComboBox1->setFont(ui::designFont(14, false));
   ComboBox1->setGeometry(364, 10, 61, 24);
-  // A picked item is longer than the narrow field: show its start, the letter that counts.
-  connect(ComboBox1, &QComboBox::currentIndexChanged, this, [this] { ComboBox1->lineEdit()->setCursorPosition(0); });
+  keepDriveLetterInSight();
 
   Edit1 = makeEdit(this, "Edit1", QStringLiteral("Nazev CD"), 10);
 
@@ -151,6 +150,20 @@ void TFormCD::createScanningControls() {
   m_progressTimer = new QTimer(this);
   m_progressTimer->setInterval(kProgressIntervalMs);
   connect(m_progressTimer, &QTimer::timeout, this, &TFormCD::showProgress);
+}
+
+void TFormCD::keepDriveLetterInSight() {
+  // A picked item is longer than the narrow field, which shows the text around the cursor:
+  // the cursor goes to the start, so that the letter, the one character that counts, is seen.
+  QLineEdit *field = ComboBox1->lineEdit();
+  connect(ComboBox1, &QComboBox::currentIndexChanged, field, [field] { field->setCursorPosition(0); });
+  // Entering the field selects all of it with the cursor at the end; the same selection made
+  // from the end back to the start keeps the start in sight.
+  connect(field, &QLineEdit::selectionChanged, field, [field] {
+    const int length = int(field->text().size());
+    if (length > 0 && field->selectionLength() == length && field->cursorPosition() == length)
+      field->setSelection(length, -length);
+  });
 }
 
 void TFormCD::FormCreate() {

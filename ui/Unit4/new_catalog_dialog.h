@@ -63,6 +63,7 @@ class TFormCD : public QDialog {
  private:
   void createControls();
   void createScanningControls();
+  void keepDriveLetterInSight();
   // Input look (inputs shown, wait text hidden) or scanning look (the wait text, the progress
   // line and "Zrušit").
   void setScanningLook(bool scanning);
