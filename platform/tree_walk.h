@@ -41,7 +41,8 @@ class WalkObserver {
     (void)directory;
     (void)entriesSoFar;
   }
-  // Asked before every entry; true ends the walk at once, with the open listings left open.
+  // Asked before every step of the walk (each entry, each listing's end); true ends the walk
+  // at once, with the listings still open left unended.
   virtual bool cancelRequested() { return false; }
 };
 

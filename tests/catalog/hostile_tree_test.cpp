@@ -194,9 +194,10 @@ class HostileTreeTest : public ::testing::Test {
   void unseenFile(int parent, const std::string &name) { fixture::writeFile(child(parent, name), "x"); }
 
   // Scans the tree into the catalog in a child (as nobody when asked and run as root), which
-  // dies when the scan hangs. Returns "scanned", the IoError, or why the child could not run.
-  std::string scan(fixture::ChildSetup setup = {}) {
+  // dies when the scan hangs; `prepare` runs in the child first. Returns "scanned", the IoError, or why the child could not run.
+  std::string scan(fixture::ChildSetup setup = {}, const std::function<void()> &prepare = {}) {
     const fixture::ChildOutcome outcome = fixture::runInChild(setup, [&] {
+      if (prepare) prepare();
       ::alarm(kScanSeconds);
       catalog::CreateCatalog('H', catalogName(), "Nepřátelský strom", "Test");
       return std::string("scanned") + (g_vanishing.empty() ? "" : ", an entry did not vanish");
@@ -295,6 +296,45 @@ TEST_F(HostileTreeTest, NoDirectoryModeChangesWhatItsSiblingsHold) {
 
   const std::string outcome = scan({.asNobody = true});
   if (outcome.starts_with("skipped")) GTEST_SKIP() << "permission bits do not stop root: " << outcome;
+  ASSERT_EQ(outcome, "scanned");
+  expectCatalogHoldsTheTree();
+}
+
+// One generated tree with every obstacle at once: a deep chain with siblings, directories that
+// cannot be read or searched near the root and deep down, a read-only and a writable mount,
+// and a bind mount of an ancestor. Scanned by a user whom permission bits stop.
+TEST_F(HostileTreeTest, GeneratedTreeWithEveryObstacleLoadsBack) {
+  std::vector<std::pair<std::string, mode_t>> locks;
+  std::vector<std::string> readOnlyMounts, writableMounts, ancestorBinds;
+  int parent = kRoot;
+  for (int depth = 0; depth < 40; ++depth) {
+    file(parent, "soubor-" + std::to_string(depth) + ".txt", std::string(static_cast<std::size_t>(depth), 'z'));
+    if (depth % 10 == 0) {
+      for (const mode_t mode : {0000, 0111, 0444}) {
+        const std::string name = "zamčeno-" + std::to_string(mode);
+        const int locked = dir(parent, name, (mode & 0200) != 0 ? "d----" : "dr---");
+        unseenFile(locked, "tajné.txt");
+        locks.emplace_back(pathOf(locked), mode);
+      }
+      readOnlyMounts.push_back(pathOf(dir(parent, "cd-" + std::to_string(depth), "dr---")));
+      writableMounts.push_back(pathOf(dir(parent, "usb-" + std::to_string(depth))));
+      if (depth > 0) ancestorBinds.push_back(pathOf(dir(parent, "zpět-" + std::to_string(depth))));
+    }
+    parent = dir(parent, "úroveň-" + std::to_string(depth));
+  }
+  file(parent, "nejhlubší.txt", "konec");
+  for (const auto &[path, mode] : locks) fixture::check(::chmod(path.c_str(), mode) == 0, "chmod " + path);
+
+  const std::string outcome = scan({.privateMounts = true}, [&] {
+    for (const std::string &path : readOnlyMounts) fixture::mountOrSkip("tmpfs", path, "tmpfs", MS_RDONLY);
+    for (const std::string &path : writableMounts) {
+      fixture::mountOrSkip("tmpfs", path, "tmpfs", 0);
+      fixture::writeFile(path + "/unseen.txt", "u");
+    }
+    for (const std::string &path : ancestorBinds) fixture::mountOrSkip(tree().c_str(), path, nullptr, MS_BIND);
+    fixture::becomeUnprivileged();
+  });
+  if (outcome.starts_with("skipped")) GTEST_SKIP() << outcome;
   ASSERT_EQ(outcome, "scanned");
   expectCatalogHoldsTheTree();
 }

@@ -94,8 +94,8 @@ TEST_F(ScannerTest, EmptyAndUnreadableDirectoriesGiveEmptyListings) {
   fixture::makeDir(at("list-only"));
   file("list-only/item.txt", "12345");
   fixture::makeDir(at("list-only/inner"));
-  ::chmod(at("list-only").c_str(), 0704);
-  // Root reads every directory; nobody does not.
+  ::chmod(at("list-only").c_str(), 0444);
+  // Root reads every directory; nobody, or the test's own user, does not.
   const fixture::ChildOutcome outcome = fixture::runInChild({.asNobody = true}, [&] {
     scanDrive();
     return std::string("scanned");
@@ -105,7 +105,7 @@ TEST_F(ScannerTest, EmptyAndUnreadableDirectoriesGiveEmptyListings) {
   const auto listings = fixture::listingsOf(fixture::catalogLines(catalogFile()));
   std::vector<std::string> names;
   for (const Listed &e : listings.at("")) names.push_back(e.name + "|" + e.attr);
-  EXPECT_EQ(names, (Lines{"after.txt| -a--", "empty|d----", "list-only|d----", "locked|dr---", "open|d----"}));
+  EXPECT_EQ(names, (Lines{"after.txt| -a--", "empty|d----", "list-only|dr---", "locked|dr---", "open|d----"}));
   EXPECT_TRUE(listings.at("empty\\").empty());
   // Names alone would need a made-up size and date: such a listing is empty, as an unreadable one.
   EXPECT_TRUE(listings.at("list-only\\").empty());
