@@ -1,14 +1,19 @@
 // What a typed catalog name may be: a file name in the working directory, nothing else.
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace catalog {
 
-// True when `name` names a file of the working directory: not empty, not "." or "..", and free
-// of "/", NUL and the other control characters (below 0x20, and 0x7F). Any other bytes are the
-// user's to choose, blanks, a leading dot and a ".cd" ending included.
+// True when `name` names a file of the working directory: not empty, not "." or "..", free of
+// "/", NUL and the other control characters (below 0x20, and 0x7F), and short enough that the
+// file system takes it with ".cd" appended. Any other bytes are the user's to choose, blanks, a
+// leading dot and a ".cd" ending included.
 bool isValidCatalogName(std::string_view name);
+
+// The longest name of a catalog file, ".cd" included: the system's limit on one file name.
+extern const std::size_t kMaxCatalogFileName;
 
 // Throws platform::IoError "Invalid filename" unless isValidCatalogName(name).
 void checkCatalogName(std::string_view name);

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "catalog/catalog_name.h"
 #include "platform/drives.h"
 #include "platform/file_ops.h"
 #include "platform/io_error.h"
@@ -49,11 +50,15 @@ class CatalogLines : public platform::TreeReceiver {
 };
 
 // The file of a catalog. A NUL would end the name where the system reads it, so that another
-// file than the named one were replaced. A catalog that its owner made read-only is not
-// replaced: a rename would pass over that protection.
+// file than the named one were replaced; a name too long for the file system would fail only
+// when the finished catalog is put in place, after the whole scan. A catalog that its owner
+// made read-only is not replaced: a rename would pass over that protection.
 std::string catalogFileOf(const std::string &name) {
-  if (name.find('\0') != std::string::npos) throw platform::IoError(platform::kPathNotFound);
   std::string fileName = name + ".cd";
+  const std::size_t slash = fileName.rfind('/');
+  const std::size_t baseLength = slash == std::string::npos ? fileName.size() : fileName.size() - slash - 1;
+  if (name.find('\0') != std::string::npos || baseLength > kMaxCatalogFileName)
+    throw platform::IoError(platform::kPathNotFound);
   if (::access(fileName.c_str(), F_OK) == 0 && ::access(fileName.c_str(), W_OK) != 0 && errno == EACCES)
     throw platform::IoError(platform::kAccessDenied);
   return fileName;

@@ -32,6 +32,12 @@ Names namesIn(const std::string &dir) {
   return names;
 }
 
+std::string repeated(const std::string &text, int times) {
+  std::string all;
+  for (int i = 0; i < times; ++i) all += text;
+  return all;
+}
+
 // A private mount namespace for a forked child, also for an ordinary user (through a user
 // namespace of its own, where it is root over its own mounts only).
 void enterPrivateMountsOrSkip() {
@@ -119,6 +125,10 @@ TEST(TypedCatalogName, RefusedOrUsedAsTyped) {
       {"Ctrl-Z", "a\x1a", false},
       {"DEL", "a\x7f", false},
       {"NUL inside", std::string("victim\0x", 8), false},
+      {"as long as a file name can be", std::string(252, 'n'), true},
+      {"one byte longer", std::string(253, 'n'), false},
+      {"126 Czech letters: 252 bytes", repeated("č", 126), true},
+      {"127 Czech letters: 254 bytes", repeated("č", 127), false},
   };
   for (const Case &c : cases) {
     EXPECT_EQ(catalog::isValidCatalogName(c.name), c.valid) << c.what;
@@ -134,6 +144,15 @@ TEST_F(CreateCatalogTest, NulInTheNameTouchesNoOtherFile) {
             "3 Invalid filename");
   EXPECT_EQ(fixture::readFile(victim), "not a catalog");
   EXPECT_EQ(namesIn(work()), Names{"victim"});
+}
+
+TEST_F(CreateCatalogTest, NameTooLongIsRefusedBeforeTheScan) {
+  CancelAfter failIfWalked(0);  // a walk that began would end as cancelled, not with an error
+  EXPECT_EQ(ioErrorOf([&] { catalog::CreateCatalog('W', work() + "/" + std::string(253, 'n'), "a", "b", &failIfWalked); }),
+            "3 Invalid filename");
+  EXPECT_EQ(namesIn(work()), Names{});
+  EXPECT_TRUE(catalog::CreateCatalog('Q', work() + "/" + std::string(252, 'n'), "a", "b"));
+  EXPECT_EQ(namesIn(work()), Names{std::string(252, 'n') + ".cd"});
 }
 
 TEST_F(CreateCatalogTest, HeaderTextsLoadBackAsOneLineEach) {

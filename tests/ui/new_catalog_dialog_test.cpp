@@ -292,6 +292,7 @@ void NewCatalogDialogTest::typedNames_data() {
   QTest::newRow("with TAB") << "a\tb" << "";
   QTest::newRow("with LF") << "a\nb" << "";
   QTest::newRow("with NUL") << QString("victim") + QChar(0) + "x" << "";
+  QTest::newRow("too long for a file name") << QString(253, 'n') << "";
 }
 
 void NewCatalogDialogTest::typedNames() {
