@@ -113,7 +113,8 @@ class MainWindowTest : public QObject {
                            Form1->ToolButton_Report, Form1->ToolButton_Grid1, Form1->ToolButton_Grid2})
       QVERIFY(!b->isChecked());
     QVERIFY(Form1->ListView1->currentView()->hasFocus() || !QApplication::focusWidget());
-    QVERIFY(Form1->minimumWidth() >= 450 && Form1->minimumHeight() >= 150);
+    // The minimum is an outer size: the client's minimum and the frame make 450 x 150.
+    QCOMPARE(Form1->minimumSize() + (Form1->frameGeometry().size() - Form1->size()), QSize(450, 150));
   }
 
   void shelf_data() {

@@ -5,11 +5,13 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <utility>
 
 #include "catalog/images.h"
 #include "catalog/records.h"
@@ -65,12 +67,13 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
   setProperty("hint", QString::fromUtf8("Prohlížeč CD bez mechaniky CD-ROM"));
   setFont(ui::designFont(13));
   resize(612, 439);
-  setMinimumSize(450, 150);
+  setMinimumSize(kMinimumOuterSize);  // the frame is not known yet; adoptFrame corrects it
 
   buildToolBar();
   buildLists();
   buildStatusBar();
   buildMenus();
+  buildShortcuts();
   FontDialog1 = new ui::FontDialog(ui::designFont(11), this);
   FontDialog1->setObjectName("FontDialog1");
 
@@ -221,6 +224,30 @@ void TForm1::buildMenus() {
           [this](const QPoint &at) { PopupMenu2->popup(ListView2->mapToGlobal(at)); });
 }
 
+// The usual desktop keys. Those of toolbar commands press the button and are named in its
+// tooltip; Delete in the shelf is the popup menu's entry "Odstranit", confirmation included.
+void TForm1::buildShortcuts() {
+  const std::pair<QToolButton *, QKeySequence> buttonKeys[] = {
+      {ToolButton_New, QKeySequence(Qt::CTRL | Qt::Key_N)},
+      {ToolButton_Find, QKeySequence(Qt::CTRL | Qt::Key_F)},
+      {ToolButton_Help, QKeySequence(Qt::Key_F1)},
+  };
+  for (const auto &[button, keys] : buttonKeys) {
+    button->setShortcut(keys);
+    button->setToolTip(button->toolTip() + " (" + keys.toString(QKeySequence::NativeText) + ")");
+  }
+  auto *refresh = new QShortcut(QKeySequence(Qt::Key_F5), this);
+  refresh->setObjectName("ShortcutRefresh");
+  connect(refresh, &QShortcut::activated, this, [this] { ui::runGuarded(this, [&] { NactiSoubory(); }); });
+  auto *quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+  quit->setObjectName("ShortcutClose");
+  connect(quit, &QShortcut::activated, this, &QWidget::close);
+
+  Odstranit1->setShortcut(QKeySequence(Qt::Key_Delete));
+  Odstranit1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  ListView2->addAction(Odstranit1);
+}
+
 void TForm1::FormCreate() {
   catalog::CurrentPath.clear();
   // A catalog that cannot be read while the shelf is filled leaves out the settings too.
@@ -233,8 +260,14 @@ void TForm1::showEvent(QShowEvent *event) {
   if (m_shownOnce) return;
   m_shownOnce = true;
   ListView1->currentView()->setFocus();
-  // The window manager reports the frame once the window is mapped.
-  QTimer::singleShot(0, this, [this] { applyPendingOuterSize(); });
+}
+
+// The window manager reports the frame some time after the window is mapped, with a move or a
+// resize of the window.
+bool TForm1::event(QEvent *event) {
+  const bool handled = QMainWindow::event(event);
+  if (event->type() == QEvent::Move || event->type() == QEvent::Resize) adoptFrame();
+  return handled;
 }
 
 void TForm1::closeEvent(QCloseEvent *event) {
