@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -408,6 +409,23 @@ class MainWindowTest : public QObject {
     QCoreApplication::processEvents();
     QCOMPARE(Form1->ListView2->width(), 260);
     QCOMPARE(Form1->panel(0).label->width(), 260);
+  }
+
+  // Both panels lie whole inside the bar, so that each shows its frame; the bar keeps its designed
+  // height with the design's face.
+  void statusBarPanels() {
+    start();
+    const QRect bar = Form1->StatusBar1->rect();
+    for (int i = 0; i < 2; ++i) {
+      const QLabel *panel = Form1->panel(i).label;
+      QVERIFY(panel->frameShape() == QFrame::Panel && panel->frameShadow() == QFrame::Sunken);
+      QVERIFY2(bar.contains(panel->geometry()), qPrintable(QString("panel %1 leaves the bar").arg(i)));
+      QCOMPARE(panel->frameRect(), panel->rect());  // the whole frame is drawn
+      QVERIFY(panel->contentsRect().height() >= panel->fontMetrics().height() - 1);
+    }
+    QCOMPARE(Form1->panel(1).label->geometry().right(), bar.right());  // the second reaches the edge
+    QCOMPARE(Form1->panel(0).label->height(), bar.height());
+    if (QFontInfo(Form1->font()).family() == "Liberation Sans") QCOMPARE(Form1->StatusBar1->height(), 19);
   }
 
   void truncatedCatalogIsReported() {

@@ -31,6 +31,38 @@ constexpr int kToolBarHeight = 27;
 constexpr int kButtonSize = 23;
 constexpr int kShelfWidth = 172;
 constexpr int kStatusBarHeight = 19;
+constexpr int kStatusPanelGap = 2;
+
+// A status bar whose two panels fill its whole height, the first at its own width and the
+// second up to the right edge. (QStatusBar's own layout keeps three pixels above its items,
+// which the designed height cannot spare.)
+class PanelStatusBar : public QStatusBar {
+ public:
+  using QStatusBar::QStatusBar;
+  void setPanels(QWidget *first, QWidget *second) {
+    m_first = first;
+    m_second = second;
+    placePanels();
+  }
+
+ protected:
+  bool event(QEvent *event) override {
+    const bool handled = QStatusBar::event(event);
+    // A resize of the bar, or of the first panel (which asks its parent for a new layout).
+    if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest) placePanels();
+    return handled;
+  }
+
+ private:
+  void placePanels() {
+    if (!m_first || !m_second) return;
+    m_first->setGeometry(0, 0, m_first->width(), height());
+    const int left = m_first->width() + kStatusPanelGap;
+    m_second->setGeometry(left, 0, qMax(1, width() - left), height());
+  }
+  QWidget *m_first = nullptr;
+  QWidget *m_second = nullptr;
+};
 
 QToolButton *makeButton(QToolBar *bar, const char *name, const char *tip, int image, bool checkable) {
   auto *button = new QToolButton(bar);
@@ -176,24 +208,26 @@ void TForm1::buildLists() {
 }
 
 void TForm1::buildStatusBar() {
-  StatusBar1 = new QStatusBar(this);
+  auto *bar = new PanelStatusBar(this);
+  StatusBar1 = bar;
   StatusBar1->setObjectName("StatusBar1");
-  // The designed height, or more where the desktop's font needs it to show whole lines.
-  StatusBar1->setFixedHeight(qMax(kStatusBarHeight, QFontMetrics(font()).height() + 8));
   StatusBar1->setSizeGripEnabled(false);
   setStatusBar(StatusBar1);
   for (ByteField *field : {&m_panel0, &m_panel1}) {
+    // Each panel is drawn as a sunken panel of its own, with its frame around the text.
+    // (An indent, not contents margins: a frame is drawn around the contents, margins included.)
     field->label = new QLabel(StatusBar1);
     field->label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     field->label->setTextFormat(Qt::PlainText);
     field->label->setMinimumWidth(1);
-    field->label->setContentsMargins(2, 0, 2, 0);
+    field->label->setIndent(2);
   }
   m_panel0.label->setObjectName("StatusPanel0");
   m_panel1.label->setObjectName("StatusPanel1");
-  StatusBar1->addWidget(m_panel0.label);
-  StatusBar1->addWidget(m_panel1.label, 1);
+  bar->setPanels(m_panel0.label, m_panel1.label);
   m_panel0.label->setFixedWidth(kShelfWidth);
+  // The designed 19 pixels, or more where the font's line and the panels' frames need it.
+  StatusBar1->setFixedHeight(qMax(kStatusBarHeight, QFontMetrics(font()).height() + 2 * m_panel0.label->frameWidth()));
 }
 
 void TForm1::buildMenus() {
