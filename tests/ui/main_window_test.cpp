@@ -316,6 +316,69 @@ class MainWindowTest : public QObject {
     QCOMPARE(Form1->ListView2->rowCount(), deleted ? 1 : 2);
   }
 
+  // The usual desktop keys reach the commands, and the tooltips name them.
+  void desktopKeys_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("tip");
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::newRow("new") << "ToolButton_New" << QString::fromUtf8("Tvorba nového seznamu CD (Ctrl+N)") << QKeySequence("Ctrl+N");
+    QTest::newRow("find") << "ToolButton_Find" << QString::fromUtf8("Vyhledávání (Ctrl+F)") << QKeySequence("Ctrl+F");
+    QTest::newRow("about") << "ToolButton_Help" << QString::fromUtf8("O programu ... (F1)") << QKeySequence("F1");
+  }
+
+  void desktopKeys() {
+    QFETCH(QString, button);
+    QFETCH(QString, tip);
+    QFETCH(QKeySequence, keys);
+    start();
+    auto *b = Form1->findChild<QToolButton *>(button);
+    QVERIFY(b);
+    QCOMPARE(b->toolTip(), tip);
+    QCOMPARE(b->shortcut(), keys);
+    // The key presses the button, which shows its modal dialog; closing that ends the wait.
+    bool shown = false;
+    QTimer closer;
+    closer.setInterval(10);
+    connect(&closer, &QTimer::timeout, [&] {
+      if (QWidget *dialog = QApplication::activeModalWidget()) {
+        shown = true;
+        dialog->close();
+      }
+    });
+    closer.start();
+    QTest::keySequence(Form1, keys);
+    QTRY_VERIFY(shown);
+  }
+
+  void f5RefreshesTheShelfAndCtrlQCloses() {
+    start();
+    QCOMPARE(Form1->ListView2->rowCount(), 1);  // the empty row
+    writeSampleCatalog("abc");
+    QTest::keyClick(Form1, Qt::Key_F5);
+    QCOMPARE(Form1->ListView2->rowCount(), 1);
+    QCOMPARE(Form1->ListView2->row(0).caption, std::string("abc"));
+    QTest::keySequence(Form1, QKeySequence("Ctrl+Q"));
+    QVERIFY(!Form1->isVisible());
+    QVERIFY(QFile::exists("Diskarta.INI"));  // closed as by the close box, settings written
+  }
+
+  // Delete in the shelf asks exactly as the popup menu's entry does.
+  void deleteKeyOnTheShelf() {
+    writeSampleCatalog("abc");
+    start();
+    select(Form1->ListView2, "abc");
+    Form1->ListView2->currentView()->setFocus();
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+      asked = QApplication::activeModalWidget() == Form7;
+      for (QPushButton *b : Form7->findChildren<QPushButton *>())
+        if (b->text() == "Ano") b->click();
+    });
+    QTest::keyClick(Form1->ListView2->currentView(), Qt::Key_Delete);
+    QVERIFY(asked);
+    QVERIFY(!QFile::exists("abc.cd"));
+  }
+
   void deletingTheEmptyRowShowsNoDialog() {
     start();
     Form1->ListView2->setSelectedRow(0);
@@ -442,6 +505,8 @@ class MainWindowTest : public QObject {
     QCOMPARE(m_scope->notices.size(), 1);
     QVERIFY(m_scope->notices[0].contains("80000"));
     QCOMPARE(catalog::RecordCount, 80000);
+    // Every record loaded is listed, the last one included, with the parent row.
+    QCOMPARE(Form1->ListView1->rowCount(), 80001);
   }
 };
 
