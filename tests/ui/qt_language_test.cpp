@@ -41,6 +41,13 @@ class QtLanguageTest : public QObject {
     QVERIFY2(texts.contains(QString::fromUtf8("Zrušit")), qPrintable(texts.join(" | ")));
     QVERIFY2(!dialog.windowTitle().contains("Font"), qPrintable(dialog.windowTitle()));
   }
+
+  // The dialog starts on the regular style of its starting face, not on the first style listed.
+  void fontDialogStartsRegular() {
+    ui::FontDialog dialog(ui::designFont(11));
+    QCOMPARE(dialog.currentFont().weight(), QFont::Normal);
+    QVERIFY(!dialog.currentFont().italic());
+  }
 };
 
 QTEST_MAIN(QtLanguageTest)
