@@ -232,9 +232,16 @@ void ProgramE2eTest::startAndClose(const QString &workDir, Placement &placement,
     if (!framed) program.waitForFinished(100);
   }
   QVERIFY2(framed, "the window manager never framed the window");
-  // Time for the program to take in its frame, as a user's first look at the window would give.
-  program.waitForFinished(500);
-  QVERIFY(framedPlacement(windows.front(), placement));
+  // The program takes in its frame and may then resize its client area once: the placement
+  // counts when two looks a fifth of a second apart agree, as a user's first look would see it.
+  for (int look = 0; look < 25; ++look) {
+    program.waitForFinished(200);
+    Placement again;
+    QVERIFY(framedPlacement(windows.front(), again));
+    const bool settled = again.outer() == placement.outer() && again.client == placement.client;
+    placement = again;
+    if (settled) break;
+  }
 
   // A close request that arrives while the program has not yet taken in the mapping of its own
   // window is passed over by Qt; a user whose click did nothing clicks the close box again. So
