@@ -112,6 +112,7 @@ class ProgramE2eTest : public QObject {
   void cleanupTestCase();
   void comesUpAndClosesOnRequest();
   void keepsSizeAndPlaceOverRestarts();
+  void minimumIsAnOuterSize();
 
  private:
   QProcessEnvironment xEnvironment() const;
@@ -303,6 +304,23 @@ void ProgramE2eTest::keepsSizeAndPlaceOverRestarts() {
     QVERIFY2(kept == first, qPrintable(QString("round %1 wrote %2 after %3").arg(round).arg(kept.join(' '), first.join(' '))));
     QCOMPARE(placement.outer(), firstPlacement.outer());
   }
+}
+
+// A saved size below the minimum comes out at the minimum 450 x 150, frame included, at the
+// saved place.
+void ProgramE2eTest::minimumIsAnOuterSize() {
+  QTemporaryDir workDir;
+  QVERIFY(workDir.isValid());
+  QFile settings(workDir.filePath("Diskarta.INI"));
+  QVERIFY(settings.open(QIODevice::WriteOnly));
+  settings.write("3\r\n0\r\n0\r\n180\r\n90\r\n100\r\n50\r\n100\r\n30\r\n30\r\n100\r\n90\r\n172\r\n40\r\n50\r\n");
+  settings.close();
+  Placement placement;
+  QStringList lines;
+  startAndClose(workDir.path(), placement, lines);
+  QCOMPARE(placement.outer(), QRect(40, 50, 450, 150));
+  QCOMPARE(lines.mid(10, 2), (QStringList{"450", "150"}));
+  QCOMPARE(lines.mid(13, 2), (QStringList{"40", "50"}));
 }
 
 QTEST_GUILESS_MAIN(ProgramE2eTest)
