@@ -472,6 +472,10 @@ class MainWindowTest : public QObject {
     QCoreApplication::processEvents();
     QCOMPARE(Form1->ListView2->width(), 260);
     QCOMPARE(Form1->panel(0).label->width(), 260);
+    // The second panel starts after the first and still reaches the bar's right edge.
+    const QRect second = Form1->panel(1).label->geometry();
+    QVERIFY(second.left() > 260 && second.left() <= 264);
+    QCOMPARE(second.right(), Form1->StatusBar1->rect().right());
   }
 
   // Both panels lie whole inside the bar, so that each shows its frame; the bar keeps its designed
