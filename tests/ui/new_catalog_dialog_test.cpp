@@ -106,7 +106,18 @@ class PaintProbe : public QObject {
   QString m_watchedDir;
 };
 
-// A disc of 150000 entries: enough that its scan takes several ticks of the progress line.
+class PaintCounter : public QObject {
+ public:
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject *, QEvent *event) override {
+    count += event->type() == QEvent::Paint;
+    return false;
+  }
+};
+
+// A disc of 150000 entries: its scan takes several ticks of the progress line.
 void makeLargeDisc(const QString &root) {
   constexpr int kDirs = 300;
   constexpr int kFilesEach = 500;
@@ -525,12 +536,26 @@ void NewCatalogDialogTest::progressLineMovesAndCancelKeepsTheOldCatalog() {
       30000);
   QVERIFY2(m_dialog->scanning(), "the scan ended before it could be cancelled");
   QVERIFY2(seen.size() >= 2, qPrintable(QStringList(seen.values()).join(" | ")));
+  // Each state counts the entries read so far; the later ones name a directory of the disc.
+  bool namesADirectory = false;
   for (const QString &text : seen) {
     QVERIFY2(text.startsWith(QString::fromUtf8("Načteno položek: ")), qPrintable(text));
-    QVERIFY2(text.contains(QString::fromUtf8("složka")) || text.contains(m_large.path().left(5)), qPrintable(text));
+    namesADirectory = namesADirectory || text.contains(QString::fromUtf8("složka"));
     // Cut to fit the line.
     QVERIFY(m_dialog->Label6->fontMetrics().horizontalAdvance(text) <= m_dialog->Label6->width());
   }
+  QVERIFY2(namesADirectory, qPrintable(QStringList(seen.values()).join(" | ")));
+
+  // Another window repaints meanwhile, as the main window behind the dialog does.
+  QWidget other;
+  other.resize(100, 100);
+  other.show();
+  QVERIFY(QTest::qWaitForWindowExposed(&other));
+  PaintCounter paints;
+  other.installEventFilter(&paints);
+  other.update();
+  QTRY_VERIFY(paints.count > 0);
+  QVERIFY2(m_dialog->scanning(), "the scan ended before it could be cancelled");
 
   if (byCloseBox) {
     QVERIFY(!m_dialog->close());  // the dialog waits for the scan to stop

@@ -215,6 +215,7 @@ void TFormCD::Button1Click() {
                                          ui::encodeTyped(Edit3->text()), [this] {
                                            QMetaObject::invokeMethod(this, &TFormCD::scanEnded, Qt::QueuedConnection);
                                          });
+  showProgress();
   m_progressTimer->start();
 }
 
