@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "platform/io_error.h"
 #include "tree_fixture.h"
@@ -241,6 +242,24 @@ TEST_F(CreateCatalogTest, RescanOnAFullFileSystemKeepsTheEarlierCatalog) {
     if (!outcome.skipped.empty()) GTEST_SKIP() << outcome.skipped;
     EXPECT_EQ(outcome.report, "101 Disk full | earlier catalog kept | disc.cd");
   }
+}
+
+TEST_F(CreateCatalogTest, TwoScansUnderOneNameNeverShareAFile) {
+  // Two programs in one folder: each writes a temporary file of its own, and the catalog that
+  // is put in place last is whole.
+  std::string errors[2];
+  std::thread first([&] { errors[0] = ioErrorOf([&] { catalog::CreateCatalog('W', catalogName(), "první", "b"); }); });
+  std::thread second([&] { errors[1] = ioErrorOf([&] { catalog::CreateCatalog('W', catalogName(), "druhý", "b"); }); });
+  first.join();
+  second.join();
+  EXPECT_EQ(errors[0], "no error");
+  EXPECT_EQ(errors[1], "no error");
+  const std::vector<std::string> lines = fixture::catalogLines(catalogFile());
+  ASSERT_FALSE(lines.empty());
+  EXPECT_TRUE(lines[0] == "první" || lines[0] == "druhý") << lines[0];
+  // Ten nested directories of sixty files each: 610 entries, and eleven listings with the root.
+  EXPECT_EQ(lines.size(), 2 + 4 * 610u + 11);
+  EXPECT_EQ(namesIn(work()), Names{"disc.cd"});
 }
 
 TEST_F(CreateCatalogTest, SymbolicLinkStaysAndItsFileIsReplaced) {
