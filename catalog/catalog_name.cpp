@@ -1,7 +1,6 @@
 #include "catalog/catalog_name.h"
 
 #include <algorithm>
-#include <climits>
 
 #include "platform/io_error.h"
 
@@ -16,11 +15,9 @@ bool isForbiddenByte(unsigned char byte) { return byte == '/' || byte < 0x20 || 
 
 }  // namespace
 
-const std::size_t kMaxCatalogFileName = NAME_MAX;
-
 bool isValidCatalogName(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
-  if (name.size() + 3 > kMaxCatalogFileName) return false;
+  if (name.size() + std::string_view(".cd").size() > kMaxCatalogFileName) return false;
   return std::none_of(name.begin(), name.end(), [](char c) { return isForbiddenByte(static_cast<unsigned char>(c)); });
 }
 

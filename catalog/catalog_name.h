@@ -1,6 +1,7 @@
 // What a typed catalog name may be: a file name in the working directory, nothing else.
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <string_view>
 
@@ -13,7 +14,7 @@ namespace catalog {
 bool isValidCatalogName(std::string_view name);
 
 // The longest name of a catalog file, ".cd" included: the system's limit on one file name.
-extern const std::size_t kMaxCatalogFileName;
+inline constexpr std::size_t kMaxCatalogFileName = NAME_MAX;
 
 // Throws platform::IoError "Invalid filename" unless isValidCatalogName(name).
 void checkCatalogName(std::string_view name);
