@@ -505,13 +505,15 @@ void NewCatalogDialogTest::usesFirstCharacterOfDriveField() {
 }
 
 void NewCatalogDialogTest::progressLineMovesAndCancelKeepsTheOldCatalog_data() {
-  QTest::addColumn<bool>("byCloseBox");  // false: "Zrušit"
-  QTest::newRow("Zrušit") << false;
-  QTest::newRow("close box") << true;
+  QTest::addColumn<QString>("how");
+  QTest::newRow("Zrušit") << "Zrušit";
+  QTest::newRow("close box") << "close box";
+  QTest::newRow("Escape, as the close box") << "Escape";
 }
 
 void NewCatalogDialogTest::progressLineMovesAndCancelKeepsTheOldCatalog() {
-  QFETCH(bool, byCloseBox);
+  QFETCH(QString, how);
+  const bool closes = how != "Zrušit";
   if (QDir(m_large.path()).isEmpty()) makeLargeDisc(m_large.path());
   platform::DriveTable table;
   table.map('L', m_large.path().toStdString(), platform::kDriveFixed);
@@ -557,8 +559,11 @@ void NewCatalogDialogTest::progressLineMovesAndCancelKeepsTheOldCatalog() {
   QTRY_VERIFY(paints.count > 0);
   QVERIFY2(m_dialog->scanning(), "the scan ended before it could be cancelled");
 
-  if (byCloseBox) {
+  if (how == "close box") {
     QVERIFY(!m_dialog->close());  // the dialog waits for the scan to stop
+  } else if (how == "Escape") {
+    QTest::keyClick(m_dialog.get(), Qt::Key_Escape);
+    QVERIFY(m_dialog->isVisible());
   } else {
     QTest::mouseClick(m_dialog->Button2, Qt::LeftButton);
   }
@@ -566,7 +571,7 @@ void NewCatalogDialogTest::progressLineMovesAndCancelKeepsTheOldCatalog() {
 
   QCOMPARE(m_errorBoxes, QStringList());  // a cancel is no error
   QCOMPARE(snapshot(work()), before);     // the old catalog as it was, no temporary file
-  if (byCloseBox) {
+  if (closes) {
     QVERIFY(!m_dialog->isVisible());
   } else {
     QVERIFY(m_dialog->isVisible());
