@@ -8,7 +8,7 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include "controls/text_lines_view.h"
 #include <QTemporaryDir>
 #include <QTest>
 

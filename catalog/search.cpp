@@ -12,12 +12,17 @@ bool occursIn(std::string_view text, std::string_view name) {
 }  // namespace
 
 std::string UpperStr(std::string_view s) {
-  std::string upper(s);
+  std::string upper;
+  UpperStr(s, upper);
+  return upper;
+}
+
+void UpperStr(std::string_view s, std::string &upper) {
+  upper.assign(s);
   // Only a to z: the letters with diacritics of the single-byte code page keep their case.
   for (char &c : upper) {
     if (c >= 'a' && c <= 'z') c = static_cast<char>(c - ('a' - 'A'));
   }
-  return upper;
 }
 
 bool MatchName(std::string_view pattern, std::string_view name) {

@@ -8,6 +8,8 @@ namespace catalog {
 
 // Upper-cases the letters a to z only; every other byte is kept.
 std::string UpperStr(std::string_view s);
+// The same into a buffer the caller keeps, which allocates only while it grows.
+void UpperStr(std::string_view s, std::string &upper);
 
 // The star pattern test; both arguments are already upper-cased.
 bool MatchName(std::string_view pattern, std::string_view name);

@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPlainTextEdit>
+#include "controls/text_lines_view.h"
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
