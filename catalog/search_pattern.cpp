@@ -2,6 +2,9 @@
 
 #include "catalog/search.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace catalog {
 
 namespace {
@@ -35,6 +38,12 @@ bool IsValidUtf8(std::string_view bytes) {
   const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
   const auto *end = p + bytes.size();
   while (p < end) {
+    // Most names are mostly ASCII: eight such bytes are passed over at once.
+    std::uint64_t word;
+    if (end - p >= 8 && (std::memcpy(&word, p, 8), (word & 0x8080808080808080ULL) == 0)) {
+      p += 8;
+      continue;
+    }
     if (*p < 0x80) {
       ++p;
       continue;
@@ -57,10 +66,14 @@ SearchPattern::SearchPattern(std::string_view utf8, std::optional<std::string_vi
 
 bool SearchPattern::matches(std::string_view name) {
   if (name.empty()) return false;  // end records never match: no need to upper-case them
-  const bool readAsUtf8 = m_sameInBoth || IsValidUtf8(name);
-  if (!readAsUtf8 && !m_windows1250Exists) return false;
-  UpperStr(name, m_upperName);
-  return MatchName(readAsUtf8 ? m_utf8 : m_windows1250, m_upperName);
+  const std::string_view upper = UpperStr(name, m_upperName);
+  if (m_sameInBoth) return MatchName(m_utf8, upper);
+  // Where both forms give the same answer, the name's encoding does not matter; it is looked
+  // at only for the few names that one form matches and the other does not.
+  const bool byUtf8 = MatchName(m_utf8, upper);
+  const bool byWindows1250 = m_windows1250Exists && MatchName(m_windows1250, upper);
+  if (byUtf8 == byWindows1250) return byUtf8;
+  return IsValidUtf8(name) ? byUtf8 : byWindows1250;
 }
 
 }  // namespace catalog

@@ -13,8 +13,8 @@ bool IsValidUtf8(std::string_view bytes);
 
 // A pattern typed once, kept upper-cased in both encodings a name can be shown in: a name valid
 // in UTF-8 is matched against the UTF-8 form, any other name against the Windows-1250 form, so a
-// name is found by the text the user sees. Matching reuses one buffer: no allocation per name
-// once it has grown to the longest name.
+// name is found by the text the user sees. No name is decoded, and matching reuses one buffer:
+// no allocation per name once it has grown to the longest name.
 class SearchPattern {
  public:
   // windows1250 is the same text in Windows-1250, or nullopt where the text holds a character

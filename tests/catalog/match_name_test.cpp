@@ -67,12 +67,26 @@ TEST(MatchName, Cases) {
   }
 }
 
+// Every byte value at every place of a name longer than the eight bytes taken at a time.
+TEST(UpperStr, EveryByteAtEveryPlace) {
+  for (int byte = 0; byte < 256; ++byte) {
+    const char c = char(byte);
+    const char upper = byte >= 'a' && byte <= 'z' ? char(byte - 32) : c;
+    for (std::size_t at = 0; at < 19; ++at) {
+      std::string text(19, 'q'), want(19, 'Q');
+      text[at] = c;
+      want[at] = upper;
+      ASSERT_EQ(UpperStr(text), want) << "byte " << byte << " at " << at;
+    }
+  }
+}
+
 TEST(UpperStr, IntoAReusedBuffer) {
-  std::string upper = "a longer text left over from an earlier name";
-  UpperStr("x.txt", upper);
-  EXPECT_EQ(upper, "X.TXT");
-  UpperStr("", upper);
-  EXPECT_EQ(upper, "");
+  std::string buffer = "a longer text left over from an earlier name";
+  EXPECT_EQ(UpperStr("x.txt", buffer), "X.TXT");
+  EXPECT_EQ(UpperStr("", buffer), "");
+  EXPECT_EQ(UpperStr("a name longer than the text left over from an earlier name", buffer),
+            "A NAME LONGER THAN THE TEXT LEFT OVER FROM AN EARLIER NAME");
 }
 
 TEST(IsValidUtf8, WellFormedOnly) {
@@ -152,6 +166,32 @@ TEST(SearchPattern, MatchesEachNameInTheEncodingItIsShownIn) {
     SearchPattern pattern(c.typed, typed1250);
     EXPECT_EQ(pattern.matches(c.name), c.matches);
   }
+}
+
+// A text is found wherever it stands in a name, also across the eight-byte steps of the search,
+// and a text that differs in any one byte is not.
+TEST(MatchName, TextAtEveryPlace) {
+  for (std::size_t length = 1; length <= 12; ++length) {
+    for (std::size_t size = length; size <= 30; ++size) {
+      for (std::size_t at = 0; at + length <= size; ++at) {
+        std::string name(size, 'X');
+        std::string text;
+        for (std::size_t i = 0; i < length; ++i) text += char('A' + i);
+        name.replace(at, length, text);
+        SCOPED_TRACE(text + " in " + name);
+        EXPECT_TRUE(MatchName(text, name));
+        EXPECT_TRUE(MatchName("*" + text + "*", name));
+        for (std::size_t wrong = 0; wrong < length; ++wrong) {
+          std::string other = text;
+          other[wrong] = 'Y';
+          EXPECT_FALSE(MatchName(other, name));
+        }
+      }
+    }
+  }
+  EXPECT_FALSE(MatchName("AAB", "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"));
+  EXPECT_TRUE(MatchName("AAB", "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAB"));
+  EXPECT_TRUE(MatchName("\xE8\xFF", std::string("\x00\x00\x00\x00\x00\x00\x00\x00\xE8\xFF", 10)));
 }
 
 // One pattern serves a whole search: the buffer it upper-cases into never carries one name's
