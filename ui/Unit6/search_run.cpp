@@ -174,8 +174,11 @@ void TFormFind::ListView1DblClick() {
   for (int i = 0; i < browse->rowCount(); ++i) {
     if (browse->row(i).caption != name) continue;
     browse->setSelectedRow(i);
-    // In sight as well: the hit may lie far below the rows the list shows.
-    browse->currentView()->scrollTo(browse->currentView()->model()->index(i, 0));
+    // In sight as well: the hit may lie far below the rows the list shows. The list was just
+    // refilled; its scroll range is laid out first, or the scroll would stop at the top.
+    QAbstractItemView *view = browse->currentView();
+    view->doItemsLayout();
+    view->scrollTo(view->model()->index(i, 0));
     break;
   }
   done(QDialog::Rejected);
