@@ -1,7 +1,8 @@
 // The search dialog over a full 80000-record catalog of realistic names (photo and music
 // folders, long Czech names, one in twenty in Windows-1250 bytes), driven as a user drives it:
 // a click on "Najdi", then until the number of hits and the results are painted. The floor is a
-// plain loop over the loaded names that tests each with memchr and memcmp, in the same run.
+// plain loop over the loaded names that tests each with memchr and memcmp, in the same run; and
+// Qt's own repaint of the dialog, which every click ends with.
 //
 //   ui_search_bench --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
 //   xvfb-run -a -s '-screen 0 1280x1024x24' env QT_QPA_PLATFORM=xcb ui_search_bench   (real windows)
@@ -97,6 +98,16 @@ void BM_FindNothingCzech_By_SearchCommandText(benchmark::State &state) {
   runSearchCommand(state, QString::fromUtf8(kNothingCzech), false, 0);
 }
 
+// The other part of every click that is not ours: Qt repainting the dialog, as the search
+// command does at its end, and the events that follow.
+void BM_DialogRepaint_By_Qt(benchmark::State &state) {
+  for (auto _ : state) {
+    FormFind->repaint();
+    QApplication::processEvents();
+  }
+}
+
+BENCHMARK(BM_DialogRepaint_By_Qt)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindAll_By_PlainLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindAll_By_SearchCommandText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindAll_By_SearchCommandPictures)->Unit(benchmark::kMillisecond);
