@@ -1,13 +1,14 @@
 // The search command, the search itself and the jump from a hit to its directory.
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QAbstractItemView>
 #include <QStringList>
 
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Unit1/main_window.h"
