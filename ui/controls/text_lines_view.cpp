@@ -145,6 +145,17 @@ void TextLinesView::changeEvent(QEvent *event) {
   updateScrollBars();
 }
 
+// The cursor is drawn only while the view has the focus.
+void TextLinesView::focusInEvent(QFocusEvent *event) {
+  QAbstractScrollArea::focusInEvent(event);
+  viewport()->update();
+}
+
+void TextLinesView::focusOutEvent(QFocusEvent *event) {
+  QAbstractScrollArea::focusOutEvent(event);
+  viewport()->update();
+}
+
 TextLinesView::Position TextLinesView::clamped(Position p) const {
   if (m_lines.isEmpty()) return {};
   p.line = std::clamp(p.line, 0, lineCount() - 1);
