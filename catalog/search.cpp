@@ -98,31 +98,42 @@ std::string_view UpperStr(std::string_view s, std::string &buffer) {
   return {text, size};
 }
 
-bool MatchName(std::string_view pattern, std::string_view name) {
-  if (name.empty()) return false;  // end records never match
-  if (pattern == "*.*") return true;
-  // The pattern is short and looked at for every name: each star is looked for once, by a
-  // plain loop rather than a library call.
-  const auto findStar = [](std::string_view text) {
-    const auto star = std::find(text.begin(), text.end(), '*');
-    return star == text.end() ? std::string_view::npos : std::size_t(star - text.begin());
-  };
-  std::size_t star = findStar(pattern);
-  if (star == std::string_view::npos) return occursIn(pattern, name);
-
+StarPattern ParseStarPattern(std::string_view pattern) {
+  StarPattern parsed;
+  if (pattern == "*.*") {
+    parsed.everything = true;
+    return parsed;
+  }
+  std::size_t star = pattern.find('*');
   if (star == 0) {  // one leading star only
     pattern.remove_prefix(1);
-    star = findStar(pattern);
+    star = pattern.find('*');
   }
   // A trailing star goes only when it is the first star left; behind another star it stays.
   if (star != std::string_view::npos && star + 1 == pattern.size()) {
     pattern.remove_suffix(1);
     star = std::string_view::npos;
   }
-  if (star == std::string_view::npos) return occursIn(pattern, name);
-  // Left and right are tested independently over the whole name; further stars in the
-  // right part are ordinary characters.
-  return occursIn(pattern.substr(0, star), name) && occursIn(pattern.substr(star + 1), name);
+  if (star == std::string_view::npos) {
+    parsed.left = pattern;
+    return parsed;
+  }
+  // Further stars in the right part are ordinary characters.
+  parsed.left = pattern.substr(0, star);
+  parsed.right = pattern.substr(star + 1);
+  parsed.twoParts = true;
+  return parsed;
+}
+
+bool MatchStarPattern(const StarPattern &pattern, std::string_view name) {
+  if (name.empty()) return false;  // end records never match
+  if (pattern.everything) return true;
+  // Left and right are tested independently over the whole name.
+  return occursIn(pattern.left, name) && (!pattern.twoParts || occursIn(pattern.right, name));
+}
+
+bool MatchName(std::string_view pattern, std::string_view name) {
+  return MatchStarPattern(ParseStarPattern(pattern), name);
 }
 
 }  // namespace catalog

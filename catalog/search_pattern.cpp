@@ -61,17 +61,19 @@ bool IsValidUtf8(std::string_view bytes) {
 SearchPattern::SearchPattern(std::string_view utf8, std::optional<std::string_view> windows1250)
     : m_utf8(UpperStr(utf8)),
       m_windows1250(windows1250 ? UpperStr(*windows1250) : std::string()),
+      m_utf8Stars(ParseStarPattern(m_utf8)),
+      m_windows1250Stars(ParseStarPattern(m_windows1250)),
       m_windows1250Exists(windows1250.has_value()),
       m_sameInBoth(m_windows1250Exists && m_utf8 == m_windows1250) {}
 
 bool SearchPattern::matches(std::string_view name) {
   if (name.empty()) return false;  // end records never match: no need to upper-case them
   const std::string_view upper = UpperStr(name, m_upperName);
-  if (m_sameInBoth) return MatchName(m_utf8, upper);
+  if (m_sameInBoth) return MatchStarPattern(m_utf8Stars, upper);
   // Where both forms give the same answer, the name's encoding does not matter; it is looked
   // at only for the few names that one form matches and the other does not.
-  const bool byUtf8 = MatchName(m_utf8, upper);
-  const bool byWindows1250 = m_windows1250Exists && MatchName(m_windows1250, upper);
+  const bool byUtf8 = MatchStarPattern(m_utf8Stars, upper);
+  const bool byWindows1250 = m_windows1250Exists && MatchStarPattern(m_windows1250Stars, upper);
   if (byUtf8 == byWindows1250) return byUtf8;
   return IsValidUtf8(name) ? byUtf8 : byWindows1250;
 }

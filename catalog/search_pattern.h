@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "catalog/search.h"
+
 namespace catalog {
 
 // Whether bytes are well-formed UTF-8 (no overlong forms, no surrogates, nothing above
@@ -20,12 +22,17 @@ class SearchPattern {
   // windows1250 is the same text in Windows-1250, or nullopt where the text holds a character
   // that code page lacks (no name read in Windows-1250 can then contain it).
   SearchPattern(std::string_view utf8, std::optional<std::string_view> windows1250);
+  // The parsed forms point into the pattern's own strings.
+  SearchPattern(const SearchPattern &) = delete;
+  SearchPattern &operator=(const SearchPattern &) = delete;
 
   bool matches(std::string_view name);
 
  private:
   std::string m_utf8;
   std::string m_windows1250;
+  StarPattern m_utf8Stars;
+  StarPattern m_windows1250Stars;
   bool m_windows1250Exists;
   bool m_sameInBoth;  // an ASCII pattern: no need to look at a name's encoding
   std::string m_upperName;
