@@ -77,7 +77,8 @@ QVariant ListModel::data(const QModelIndex &index, int role) const {
   switch (role) {
     case Qt::DisplayRole:
       if (column == 0) return m_captions[r];
-      if (size_t(column - 1) < m_rows[r].subItems.size()) return decodeForDisplay(m_rows[r].subItems[size_t(column - 1)]);
+      // Name by name: a sub-item may be a catalog path whose names differ in encoding.
+      if (size_t(column - 1) < m_rows[r].subItems.size()) return decodePathForDisplay(m_rows[r].subItems[size_t(column - 1)]);
       return {};
     case Qt::DecorationRole:
       if (column == 0 && m_rows[r].image >= 0) return picture(m_rows[r].image);
