@@ -19,13 +19,6 @@ namespace {
 
 constexpr std::size_t kFirstCapacity = 1 << 20;
 constexpr std::size_t kTailRoom = 64 << 10;
-constexpr std::size_t kNoTail = std::numeric_limits<std::size_t>::max();
-
-std::uint32_t checkedOffset(std::size_t offset) {
-  // A name buffer past 4 GiB would take a catalog of far more than the table holds.
-  if (offset > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("catalog names too long");
-  return static_cast<std::uint32_t>(offset);
-}
 
 }  // namespace
 
@@ -41,22 +34,6 @@ void NameStore::beginLoad() {
   m_oldHighWater = m_highWater;
   m_write = 0;
   m_tailShift = 0;
-}
-
-void NameStore::setName(std::int32_t index, std::string_view name) {
-  reserveForName(index, name.size());
-  std::memcpy(m_bytes.get() + m_write, name.data(), name.size());
-  RecordName &stored = Records[index].Name;
-  stored.m_offset = checkedOffset(m_write);
-  stored.m_length = static_cast<std::uint32_t>(name.size());
-  m_write += name.size();
-  m_used = std::max(m_used, m_write);
-}
-
-void NameStore::setEmptyName(std::int32_t index) {
-  RecordName &stored = Records[index].Name;
-  stored.m_offset = checkedOffset(m_write);
-  stored.m_length = 0;
 }
 
 void NameStore::bracketName(std::int32_t index) {
@@ -101,19 +78,6 @@ void NameStore::release() {
   m_capacity = m_used = m_write = 0;
   m_highWater = 0;
   m_inRecordOrder = true;
-}
-
-std::size_t NameStore::tailStart(std::int32_t firstTailRecord) const {
-  if (firstTailRecord > m_oldHighWater) return kNoTail;
-  return Records[firstTailRecord].Name.m_offset + m_tailShift;
-}
-
-// Room for a name and the two brackets it may get, neither into the tail nor past the buffer.
-void NameStore::reserveForName(std::int32_t index, std::size_t length) {
-  const std::size_t needed = m_write + length + 2;
-  const std::size_t tail = tailStart(index + 1);
-  if (tail != kNoTail && needed > tail) moveTail(index + 1, needed);
-  else if (needed > m_capacity) grow(needed);
 }
 
 // Moves the names of records firstTailRecord..m_oldHighWater up, leaving room that grows with

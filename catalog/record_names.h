@@ -9,7 +9,11 @@
 // ends.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
 #include <cstdint>
 #include <memory>
 #include <string_view>
@@ -24,8 +28,8 @@ class NameStore {
   // 1, setName() or setEmptyName(), and bracketName() for a directory; endLoad() at the end of
   // the load, also after an error, with the final RecordCount.
   void beginLoad();
-  void setName(std::int32_t index, std::string_view name);
-  void setEmptyName(std::int32_t index);
+  inline void setName(std::int32_t index, std::string_view name);
+  inline void setEmptyName(std::int32_t index);
   void bracketName(std::int32_t index);  // the name set last becomes "[" + name + "]"
   void endLoad(std::int32_t recordCount);
 
@@ -37,11 +41,12 @@ class NameStore {
   void release();
 
  private:
-  void reserveForName(std::int32_t index, std::size_t length);
+  inline void reserveForName(std::int32_t index, std::size_t length);
+  inline std::size_t tailStart(std::int32_t firstTailRecord) const;
+  static std::uint32_t checkedOffset(std::size_t offset);
   void moveTail(std::int32_t firstTailRecord, std::size_t needed);
   void grow(std::size_t needed);
   void putInRecordOrder();
-  std::size_t tailStart(std::int32_t firstTailRecord) const;
 
   std::unique_ptr<char[]> m_bytes;
   std::size_t m_capacity = 0;
@@ -55,5 +60,41 @@ class NameStore {
 };
 
 extern NameStore RecordNames;
+
+// Called for every record of a load, so defined here to be inlined.
+
+inline std::uint32_t NameStore::checkedOffset(std::size_t offset) {
+  // A name buffer past 4 GiB would take a catalog of far more than the table holds.
+  if (offset > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("catalog names too long");
+  return static_cast<std::uint32_t>(offset);
+}
+
+inline std::size_t NameStore::tailStart(std::int32_t firstTailRecord) const {
+  if (firstTailRecord > m_oldHighWater) return std::numeric_limits<std::size_t>::max();  // no tail
+  return Records[firstTailRecord].Name.m_offset + m_tailShift;
+}
+
+// Room for a name and the two brackets it may get, neither into the tail nor past the buffer.
+inline void NameStore::reserveForName(std::int32_t index, std::size_t length) {
+  const std::size_t needed = m_write + length + 2;
+  if (needed > tailStart(index + 1)) moveTail(index + 1, needed);
+  else if (needed > m_capacity) grow(needed);
+}
+
+inline void NameStore::setName(std::int32_t index, std::string_view name) {
+  reserveForName(index, name.size());
+  std::memcpy(m_bytes.get() + m_write, name.data(), name.size());
+  RecordName &stored = Records[index].Name;
+  stored.m_offset = checkedOffset(m_write);
+  stored.m_length = static_cast<std::uint32_t>(name.size());
+  m_write += name.size();
+  m_used = std::max(m_used, m_write);
+}
+
+inline void NameStore::setEmptyName(std::int32_t index) {
+  RecordName &stored = Records[index].Name;
+  stored.m_offset = checkedOffset(m_write);
+  stored.m_length = 0;
+}
 
 }  // namespace catalog
