@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -68,6 +69,12 @@ class DirHandle {
 // `readOnlyFs` sets read-only on every entry and clears archive (a mounted CD).
 // Returns false (and no entries) when the directory cannot be read.
 bool readEntries(const DirHandle &dir, bool readOnlyFs, std::vector<DirEntry> &entries);
+
+// The names of the entries of an open directory that are not directories and whose names pass
+// `wanted`, in the order the file system gives them. The name is tested first; the entry's type
+// comes from the directory read itself, and only a file system that does not give it costs an
+// lstat. A symbolic link counts as a file. Returns false when the directory cannot be read.
+bool readFileNames(const DirHandle &dir, bool (*wanted)(std::string_view name), std::vector<std::string> &names);
 
 // Attribute bits of one entry from its lstat fields.
 std::uint32_t attributesOf(const std::string &name, unsigned mode, bool readOnlyFs);

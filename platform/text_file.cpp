@@ -15,7 +15,7 @@ namespace platform {
 namespace {
 
 // Large blocks keep the system calls few: a catalog of 80000 records is a few megabytes.
-constexpr std::size_t kBlockSize = 256 * 1024;
+constexpr std::size_t kBlockSize = TextReader::kWholeFileBlock;
 
 constexpr char kCr = '\r';
 constexpr char kLf = '\n';
@@ -61,10 +61,10 @@ int openForReading(const std::string &path) {
 
 TextReader::~TextReader() { close(); }
 
-void TextReader::open(const std::string &path) {
+void TextReader::open(const std::string &path, std::size_t blockSize) {
   close();
   m_fd = openForReading(path);
-  m_buffer.resize(kBlockSize);
+  m_buffer.resize(blockSize);
   m_pos = m_end = 0;
   m_sawEnd = false;
   m_pendingLf = false;
