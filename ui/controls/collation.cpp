@@ -100,6 +100,11 @@ QByteArray CaptionCollator::sortKey(const QString &caption) const {
   return key;
 }
 
+void CaptionCollator::appendSortKey(const QString &caption, std::string &keys) const {
+  const QByteArray key = sortKey(caption);
+  keys.append(key.constData(), size_t(key.size()));
+}
+
 int CaptionCollator::compare(const QString &a, const QString &b) const {
   const QByteArray keyA = sortKey(a);
   const QByteArray keyB = sortKey(b);

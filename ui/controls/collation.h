@@ -4,6 +4,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <string>
+
 namespace ui {
 
 // Letters alphabetically without regard to case (lower case first only on ties), in the order of
@@ -19,6 +21,8 @@ class CaptionCollator {
 
   // A byte string whose plain byte order is the caption order; compute once per row.
   QByteArray sortKey(const QString &caption) const;
+  // Appends the caption's key bytes to a buffer shared by many keys (same order as sortKey).
+  void appendSortKey(const QString &caption, std::string &keys) const;
   int compare(const QString &a, const QString &b) const;  // <0, 0, >0
 
  private:
