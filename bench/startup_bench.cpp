@@ -117,6 +117,24 @@ bool toolbarPainted(Display *display, Window window) {
   return colours.size() >= 8;
 }
 
+// A runtime folder of the user's own, as a desktop session has (mode 0700), for Qt's sockets;
+// removed at the end of the run.
+struct RuntimeDir {
+  std::string path = (std::filesystem::temp_directory_path() / "diskarta_runtime_XXXXXX").string();
+  RuntimeDir() {
+    if (!::mkdtemp(path.data())) path = "/tmp";
+  }
+  ~RuntimeDir() {
+    std::error_code ignored;
+    if (path != "/tmp") std::filesystem::remove_all(path, ignored);
+  }
+};
+
+const std::string &shelvesRuntimeDir() {
+  static const RuntimeDir dir;
+  return dir.path;
+}
+
 // Starts `binary` in `dir` and waits for its first painted main window; the seconds it took, or
 // a negative number when it did not come within 30 s.
 double secondsToFirstPaint(const std::string &binary, const std::string &dir) {
@@ -127,6 +145,7 @@ double secondsToFirstPaint(const std::string &binary, const std::string &dir) {
     if (::chdir(dir.c_str()) != 0) ::_exit(126);
     ::setenv("DISPLAY", screen().name().c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "xcb", 1);
+    ::setenv("XDG_RUNTIME_DIR", shelvesRuntimeDir().c_str(), 1);
     ::execl(binary.c_str(), binary.c_str(), static_cast<char *>(nullptr));
     ::_exit(127);
   }
