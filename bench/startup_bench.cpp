@@ -139,13 +139,14 @@ const std::string &shelvesRuntimeDir() {
 // a negative number when it did not come within 30 s.
 double secondsToFirstPaint(const std::string &binary, const std::string &dir) {
   Display *display = screen().display();
+  const std::string &runtimeDir = shelvesRuntimeDir();  // made here, before the fork
   const Clock::time_point start = Clock::now();
   const pid_t child = ::fork();
   if (child == 0) {
     if (::chdir(dir.c_str()) != 0) ::_exit(126);
     ::setenv("DISPLAY", screen().name().c_str(), 1);
     ::setenv("QT_QPA_PLATFORM", "xcb", 1);
-    ::setenv("XDG_RUNTIME_DIR", shelvesRuntimeDir().c_str(), 1);
+    ::setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
     ::execl(binary.c_str(), binary.c_str(), static_cast<char *>(nullptr));
     ::_exit(127);
   }
