@@ -11,7 +11,7 @@ SearchWalk::SearchWalk() {
 }
 
 bool SearchWalk::matches(std::string_view upperPattern) const {
-  const std::string &name = record().Name;
+  const std::string_view name = record().Name;
   // End records never match; skipping them here saves the upper-casing of an empty name.
   if (name.empty()) return false;
   return MatchName(upperPattern, UpperStr(name));
