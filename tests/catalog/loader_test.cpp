@@ -244,7 +244,7 @@ TEST_F(LoaderTest, NamesAboveTheCountSurviveLoadsOfLongerNames) {
   } loads[] = {{3000, 4}, {1000, 300}, {2500, 40}, {10, 20000}, {3500, 1}, {2999, 50}, {3000, 4}};
   std::vector<std::string> expected(1);  // expected[i]: the name of record i
   for (std::int32_t i = 1; i <= 5000; ++i) {  // a table filled by hand first, in no order of places
-    const std::int32_t index = i % 2 == 0 ? i : 5001 - i;
+    const std::int32_t index = (i * 7919) % 5000 + 1;  // every record of 1..5000 once
     expected.resize(5001);
     expected[index] = "hand " + std::to_string(index);
     Records[index].Name = expected[index];
