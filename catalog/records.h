@@ -48,7 +48,9 @@ extern const char *g_nameBytes;
 class RecordName {
  public:
   RecordName() = default;
-  // Stores a copy of `text` behind every name in the buffer: for filling a table by hand.
+  // Stores a copy of `text` behind every name in the buffer: for filling the table by hand. The
+  // next load keeps such names only for records of the table; any other copy of a name, like
+  // every view of one, is valid until the next load.
   RecordName &operator=(std::string_view text);
 
   std::string_view view() const { return {detail::g_nameBytes + m_offset, m_length}; }
