@@ -1,5 +1,5 @@
-// Loading a realistic catalog of 80000 records (first load and reload) against the floor of reading the same file and counting its
-// lines with memchr, and the memory the loaded record table takes.
+// Loading a realistic catalog of 80000 records (first load and reload) against the floor of
+// reading the same file and counting its lines with memchr, and the memory the loaded table takes.
 //
 //   load_bench --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>

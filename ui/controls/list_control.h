@@ -58,7 +58,9 @@ class ListRows {
     std::int64_t tag;
   };
   void addField(std::string_view text);
-  std::string_view field(size_t f) const { return std::string_view(m_text).substr(m_fieldStart[f], m_fieldStart[f + 1] - m_fieldStart[f]); }
+  std::string_view field(size_t f) const {
+    return std::string_view(m_text).substr(m_fieldStart[f], m_fieldStart[f + 1] - m_fieldStart[f]);
+  }
 
   std::string m_text;
   std::vector<std::uint32_t> m_fieldStart{0};  // field f is m_text[m_fieldStart[f], m_fieldStart[f + 1])
