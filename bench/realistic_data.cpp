@@ -144,8 +144,9 @@ class TreeBuilder {
   }
 
   void photos(int round) {
-    const std::string title = "Fotografie " + std::string(pick(m_rng, kPlaces)) + " " + std::to_string(round + 1);
-    if (!directory(0, fitName(m_rng, title, ""), m_baseTime)) return;
+    if (!directory(0, fitName(m_rng, "Fotografie " + std::string(pick(m_rng, kPlaces)) + " " + std::to_string(round + 1), ""),
+                   m_baseTime))
+      return;
     for (int year = 2008 + round % 4; year <= 2023 && m_budget > 0; ++year) {
       const std::int64_t yearTime = m_baseTime + (year - 2008) * 31556952LL;
       if (!directory(1, fitName(m_rng, "Rok " + std::to_string(year) + " " + pick(m_rng, kEvents), ""), yearTime)) return;
@@ -402,8 +403,7 @@ std::string toWindows1250(const std::string &utf8) {
     char32_t code = lead & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
     for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k) code = (code << 6) | (utf8[i + k] & 0x3F);
     i += length;
-    const auto *found =
-        std::find_if(std::begin(kLetters), std::end(kLetters), [&](const auto &p) { return p.first == code; });
+    const auto *found = std::find_if(std::begin(kLetters), std::end(kLetters), [&](const auto &p) { return p.first == code; });
     out += found != std::end(kLetters) ? static_cast<char>(found->second) : '?';
   }
   return out;
