@@ -160,9 +160,11 @@ bool readFileNames(const DirHandle &dir, bool (*wanted)(std::string_view name), 
       pos += d->d_reclen;
       if (!wanted(d->d_name)) continue;
       bool directory = d->d_type == DT_DIR;
-      struct stat st;
-      if (d->d_type == DT_UNKNOWN && ::fstatat(dir.fd(), d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
-        directory = S_ISDIR(st.st_mode);
+      if (d->d_type == DT_UNKNOWN) {
+        struct stat st;
+        if (::fstatat(dir.fd(), d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) directory = S_ISDIR(st.st_mode);
+        else if (errno == ENOENT) continue;  // vanished since the directory was read
+      }
       if (!directory) names.emplace_back(d->d_name);
     }
   }
