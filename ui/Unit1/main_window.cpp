@@ -89,7 +89,7 @@ void addGap(QToolBar *bar, const char *name, int width) {
 
 void ByteField::setBytes(const std::string &value) {
   bytes = value;
-  if (label) label->setText(ui::decodeForDisplay(bytes));
+  if (label) label->setText(ui::decodePathForDisplay(bytes));
 }
 
 TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
@@ -314,5 +314,5 @@ void TForm1::FormClose() { SaveSettings(); }
 
 void TForm1::setTitleFor(const std::string &catalogName) {
   setWindowTitle(QStringLiteral("Diskarta - ") + ui::decodeForDisplay(catalogName) + QStringLiteral(" \\\\ ") +
-                 ui::decodeForDisplay(catalog::CurrentPath));
+                 ui::decodePathForDisplay(catalog::CurrentPath));
 }
