@@ -4,6 +4,8 @@
 #   deb_test.sh CPACK_CONFIG WORK_DIR DESKTOP_ID "NAME VERSION"
 set -uo pipefail
 config=$1 work=$2 id=$3 version_line=$4
+source "$(dirname "$0")/prerequisite.sh"
+require cpack dpkg-deb readelf
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
@@ -25,9 +27,21 @@ done
 dpkg -x "$deb" "$work/root"
 root=$work/root/usr
 for file in bin/diskarta share/applications/$id.desktop share/icons/hicolor/scalable/apps/$id.svg \
-            share/metainfo/$id.metainfo.xml; do
+            share/metainfo/$id.metainfo.xml share/man/man1/diskarta.1.gz \
+            share/doc/diskarta/copyright share/doc/diskarta/changelog.gz; do
   [ -f "$root/$file" ] || fail "not installed: /usr/$file"
 done
+
+# Stripped, and built with the distribution's hardening: the stack protector, read-only
+# relocations bound at start. (Fortification is compiled in as well, but it leaves a trace only
+# where a call's buffer size is known and not provably enough, and this program has no such call.)
+binary=$root/bin/diskarta
+sections=$(readelf -SW "$binary") segments=$(readelf -lW "$binary") dynamic=$(readelf -dW "$binary")
+symbols=$(readelf --dyn-syms -W "$binary")
+[[ $sections != *.debug_info* && $sections != *.symtab* ]] || fail "the installed program is not stripped"
+[[ $segments == *GNU_RELRO* ]] || fail "the installed program has no read-only relocations"
+[[ $dynamic == *BIND_NOW* ]] || fail "the installed program does not bind at start"
+[[ $symbols == *__stack_chk_fail* ]] || fail "the installed program has no stack protector"
 
 # The menu finds the program and its icon through these names.
 entry=$root/share/applications/$id.desktop
