@@ -12,7 +12,7 @@ packages=(
   desktop-file-utils appstream dpkg-dev file lintian
   fonts-dejavu-core
   fonts-dejavu-extra
-  debootstrap
+  debootstrap git  # the fresh-machine stage of .ci/run
 )
 
 missing=()

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds the .deb, unpacks it into a scratch root as dpkg would install it, and checks that the
 # program is there with its menu entry, icon and metadata, and that it starts from there.
-#   deb_test.sh CPACK_CONFIG WORK_DIR DESKTOP_ID "NAME VERSION"
+#   deb_test.sh CPACK_CONFIG WORK_DIR DESKTOP_ID "NAME VERSION" hardened|plain
+# "hardened": the build used the distribution's hardening flags, and the program must show them.
 set -uo pipefail
-config=$1 work=$2 id=$3 version_line=$4
+config=$1 work=$2 id=$3 version_line=$4 kind=$5
 source "$(dirname "$0")/prerequisite.sh"
 require cpack dpkg-deb readelf
 failures=0
@@ -39,9 +40,11 @@ binary=$root/bin/diskarta
 sections=$(readelf -SW "$binary") segments=$(readelf -lW "$binary") dynamic=$(readelf -dW "$binary")
 symbols=$(readelf --dyn-syms -W "$binary")
 [[ $sections != *.debug_info* && $sections != *.symtab* ]] || fail "the installed program is not stripped"
-[[ $segments == *GNU_RELRO* ]] || fail "the installed program has no read-only relocations"
-[[ $dynamic == *BIND_NOW* ]] || fail "the installed program does not bind at start"
-[[ $symbols == *__stack_chk_fail* ]] || fail "the installed program has no stack protector"
+if [ "$kind" = hardened ]; then
+  [[ $segments == *GNU_RELRO* ]] || fail "the installed program has no read-only relocations"
+  [[ $dynamic == *BIND_NOW* ]] || fail "the installed program does not bind at start"
+  [[ $symbols == *__stack_chk_fail* ]] || fail "the installed program has no stack protector"
+fi
 
 # The menu finds the program and its icon through these names.
 entry=$root/share/applications/$id.desktop
