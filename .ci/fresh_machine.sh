@@ -16,9 +16,12 @@ for tool in debootstrap git chroot; do
   command -v "$tool" >/dev/null || { echo "fresh_machine.sh needs $tool" >&2; exit 1; }
 done
 
-# The mirror as apt itself reads this machine's sources, in either of their formats.
-mirror=$(apt-get indextargets --format '$(REPO_URI) $(RELEASE)' | awk '$2 == "bookworm" { print $1; exit }')
-[ -n "$mirror" ] || { echo "this machine's apt sources name no bookworm mirror" >&2; exit 1; }
+# The mirror as apt itself reads this machine's sources, in either of their formats: the one that
+# serves bookworm, else the one of the main suite (not its -updates or -security), whatever its name.
+sources=$(apt-get indextargets --format '$(REPO_URI) $(RELEASE)')
+mirror=$(awk '$2 == "bookworm" { print $1; exit }' <<<"$sources")
+[ -n "$mirror" ] || mirror=$(awk '$2 !~ /-/ { print $1; exit }' <<<"$sources")
+[ -n "$mirror" ] || { echo "this machine's apt sources name no Debian mirror" >&2; exit 1; }
 
 work=$(mktemp -d /var/tmp/diskarta-fresh.XXXXXX)
 root=$work/root
