@@ -32,7 +32,7 @@ else
 These Debian packages are missing:
   ${missing[*]}
 Installing them needs root, and sudo is not installed. Either run this script as root
-(su -c 'bash scripts/setup.sh'), or install sudo as root (apt-get install sudo, then
+(su -c 'bash $(realpath "$0")'), or install sudo as root (apt-get install sudo, then
 adduser $(id -un) sudo, and log in again) and run it again.
 MESSAGE
   exit 1
