@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang into build-fuzz and runs each one for a bounded time
-# (fuzz.sh [SECONDS], 60 by default) from a copy of its seed corpus, so the repository is never
-# written to. A crash, a sanitizer finding or a broken property fails the script; the input that
+# (fuzz.sh [SECONDS]; without it $DISKARTA_FUZZ_SECONDS, else 60) from a copy of its seed corpus,
+# so the repository is never written to. A crash, a sanitizer finding or a broken property fails the script; the input that
 # caused it is kept in build-fuzz/artifacts.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-seconds=${1:-60}
+seconds=${1:-${DISKARTA_FUZZ_SECONDS:-60}}
 targets=(text_reader load_catalog catalog_header settings str_to_int match_name)
 build="$root/build-fuzz"
 
