@@ -78,21 +78,26 @@ void TextCodecTest::typedTextBecomesUtf8() {
 void TextCodecTest::decodePathForDisplay_data() {
   QTest::addColumn<QByteArray>("input");
   QTest::addColumn<QString>("shown");
-  QTest::newRow("root") << QByteArray() << QString();
-  QTest::newRow("ascii") << QByteArray("DATA\\FOTO\\") << "DATA\\FOTO\\";
+  QTest::addColumn<char>("separator");
+  QTest::newRow("root") << QByteArray() << QString() << '\\';
+  QTest::newRow("ascii") << QByteArray("DATA\\FOTO\\") << "DATA\\FOTO\\" << '\\';
   QTest::newRow("utf-8 then 1250") << QByteArray("\xC5\xBD\xC4\x8F\xC3\xA1r backup\\P\xF8ihl\xE1\x9Aky\\")
-                                   << QString::fromUtf8("Žďár backup\\Přihlášky\\");
+                                   << QString::fromUtf8("Žďár backup\\Přihlášky\\") << '\\';
   QTest::newRow("1250 then utf-8") << QByteArray("\x8Elu\x9Dou\xE8k\xFD\\k\xC5\xAF\xC5\x88.txt")
-                                   << QString::fromUtf8("Žluťoučký\\kůň.txt");
+                                   << QString::fromUtf8("Žluťoučký\\kůň.txt") << '\\';
   QTest::newRow("hit line") << QByteArray("CD1 \\\\ \xC5\xBD\xC4\x8F\xC3\xA1r\\k\xF9\xF2.txt")
-                            << QString::fromUtf8("CD1 \\\\ Žďár\\kůň.txt");
-  QTest::newRow("a name alone") << QByteArray("\x8Elu\x9D") << QString::fromUtf8("Žluť");
+                            << QString::fromUtf8("CD1 \\\\ Žďár\\kůň.txt") << '\\';
+  QTest::newRow("a name alone") << QByteArray("\x8Elu\x9D") << QString::fromUtf8("Žluť") << '\\';
+  // The disc being read names its directories with slashes.
+  QTest::newRow("disc path") << QByteArray("/media/\xC5\xBD\xC4\x8F\xC3\xA1r/P\xF8ihl\xE1\x9Aky")
+                             << QString::fromUtf8("/media/Žďár/Přihlášky") << '/';
 }
 
 void TextCodecTest::decodePathForDisplay() {
   QFETCH(QByteArray, input);
   QFETCH(QString, shown);
-  QCOMPARE(ui::decodePathForDisplay(bytes(input)), shown);
+  QFETCH(char, separator);
+  QCOMPARE(ui::decodePathForDisplay(bytes(input), separator), shown);
 }
 
 void TextCodecTest::typedTextInWindows1250() {

@@ -241,7 +241,7 @@ void TFormCD::showProgress() {
   const int room = Label6->width() - metrics.horizontalAdvance(count + gap);
   // Both ends of a long path tell where the scan is: the drive and the directory itself.
   const QString directory =
-      metrics.elidedText(ui::decodeForDisplay(progress.directory), Qt::ElideMiddle, std::max(room, 0));
+      metrics.elidedText(ui::decodePathForDisplay(progress.directory, '/'), Qt::ElideMiddle, std::max(room, 0));
   const QString text = directory.isEmpty() ? count : count + gap + directory;
   if (Label6->text() != text) Label6->setText(text);
 }

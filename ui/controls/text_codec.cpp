@@ -57,16 +57,16 @@ QString decodeForDisplay(std::string_view bytes) {
   return decodeWindows1250(bytes);
 }
 
-QString decodePathForDisplay(std::string_view path) {
-  // A backslash is the same byte in both encodings and never part of a UTF-8 sequence.
+QString decodePathForDisplay(std::string_view path, char separator) {
+  // Both separators are the same byte in both encodings and never part of a UTF-8 sequence.
   if (isAscii(path)) return QString::fromLatin1(path.data(), qsizetype(path.size()));
   QString text;
   text.reserve(qsizetype(path.size()));
   for (std::size_t from = 0;;) {
-    const std::size_t slash = path.find('\\', from);
+    const std::size_t slash = path.find(separator, from);
     text += decodeForDisplay(path.substr(from, slash == std::string_view::npos ? slash : slash - from));
     if (slash == std::string_view::npos) return text;
-    text += u'\\';
+    text += QChar::fromLatin1(separator);
     from = slash + 1;
   }
 }

@@ -15,8 +15,8 @@ QString decodeForDisplay(std::string_view bytes);
 
 // A catalog path or a hit line, such as "DATA\FOTO\" or "CD \\ A\x.txt": every name between
 // backslashes is decoded on its own by the rule above, since one path may hold names written in
-// both encodings. For display only.
-QString decodePathForDisplay(std::string_view path);
+// both encodings. For display only. A path on the disc being read takes '/' as `separator`.
+QString decodePathForDisplay(std::string_view path, char separator = '\\');
 
 // Text typed by the user, as the bytes that reach files and names (UTF-8).
 std::string encodeTyped(const QString &text);
