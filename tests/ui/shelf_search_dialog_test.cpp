@@ -222,8 +222,8 @@ class ShelfSearchDialogTest : public QObject {
     QVERIFY((pictures ? memoLines() : resultRows()).isEmpty());
     // The fifo x is the last of the shelf: counted once the search reaches it.
     const bool reachedX = alone.size() < limit;
-    QCOMPARE(FormFind->Edit4->text(), QString::number(alone.size()) + (reachedX ? QString::fromUtf8(" (1 CD nečitelné)") : ""));
-    QCOMPARE(FormFind->Edit4->toolTip().contains("x"), reachedX);
+    QCOMPARE(FormFind->Edit4->text(), QString::number(alone.size()) + (reachedX ? QString::fromUtf8(" (1 ⚠)") : ""));
+    QCOMPARE(FormFind->Edit4->toolTip(), reachedX ? QString::fromUtf8("1 CD nečitelné: x") : QString());
     // The loaded catalog is untouched.
     QCOMPARE(catalog::RecordCount, 10);
     QCOMPARE(Form1->openCatalogName(), std::string("alfa"));

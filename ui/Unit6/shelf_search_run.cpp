@@ -1,6 +1,7 @@
 // The search over every catalog of the shelf: started, fed into the result areas while the
 // dialog answers, stopped by the button or by closing, and ended.
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTimer>
@@ -40,10 +41,27 @@ std::vector<std::string> shelfCatalogs() {
   return names;
 }
 
-// " (2 CD nečitelná)", with the Czech plural of the count.
-QString unreadableNote(std::size_t count) {
+// "2 CD nečitelná", with the Czech plural of the count.
+QString unreadableText(std::size_t count) {
   const char *word = count == 1 ? "nečitelné" : count < 5 ? "nečitelná" : "nečitelných";
-  return QStringLiteral(" (%1 CD %2)").arg(count).arg(QString::fromUtf8(word));
+  return QStringLiteral("%1 CD %2").arg(count).arg(QString::fromUtf8(word));
+}
+
+// The "CD" column was made for one catalog's name repeated on every row; hits of several
+// catalogs are told apart by it, so it is widened, once, to the longest name among them.
+void widenCatalogColumn(ui::ListControl *list, const std::vector<ui::ListRow> &rows) {
+  constexpr int kPictureAndPadding = 32;  // the row's small picture and the cell's margins
+  constexpr int kWidest = 240;
+  const QFontMetrics metrics(list->listFont());
+  int wanted = 0;
+  const std::string *last = nullptr;
+  for (const ui::ListRow &row : rows) {
+    if (last != nullptr && row.caption == *last) continue;  // one catalog's rows come together
+    last = &row.caption;
+    wanted = std::max(wanted, metrics.horizontalAdvance(ui::decodeForDisplay(row.caption)) + kPictureAndPadding);
+  }
+  wanted = std::min(wanted, kWidest);
+  if (wanted > list->columnWidth(0)) list->setColumnWidth(0, wanted);
 }
 
 }  // namespace
@@ -114,21 +132,25 @@ void TFormFind::endShelfSearch() {
                      hit.date.view(), hit.attr.view());
   }
   if (m_shelfHits->pictures()) {
+    widenCatalogColumn(ListView1, m_shelfHits->rows());
     if (m_shelfHits->rowCount() > 0) ListView1->setRows(std::move(m_shelfHits->rows()));
     ListView1->show();
   } else {
     Memo1->appendLines(m_shelfHits->lines());
   }
 
-  // The number of hits as always; catalogs that could not be read are counted behind it, and
-  // named in the tooltip.
+  // The number of hits as always. Catalogs that could not be read are counted behind it with a
+  // warning sign, short enough for the field's designed width, and the tooltip says it in words
+  // and names them.
   QString found = QString::number(progress.hits);
   QStringList unreadable;
   for (const std::string &name : m_shelfSearch->unreadableCatalogs()) unreadable << ui::decodeForDisplay(name);
-  if (!unreadable.isEmpty()) found += unreadableNote(std::size_t(unreadable.size()));
+  if (!unreadable.isEmpty()) found += QStringLiteral(" (%1 ⚠)").arg(unreadable.size());
   Edit4->setText(found);
   Edit4->setCursorPosition(0);
-  Edit4->setToolTip(unreadable.isEmpty() ? QString() : QStringLiteral("Nečitelná CD: ") + unreadable.join(u", "));
+  Edit4->setToolTip(unreadable.isEmpty() ? QString()
+                                         : unreadableText(std::size_t(unreadable.size())) + QStringLiteral(": ") +
+                                               unreadable.join(u", "));
 
   m_shelfSearch.reset();
   m_shelfHits.reset();
