@@ -45,6 +45,7 @@ ShelfSearch::ShelfSearch(std::vector<std::string> catalogNames, Pattern pattern,
       m_pattern(std::move(pattern)),
       m_limit(limit),
       m_neededBefore(std::numeric_limits<std::size_t>::max()),
+      m_found(new std::atomic<std::size_t>[m_names.size()]()),
       m_slots(m_names.size()) {
   if (workers == 0) workers = std::max(1u, std::thread::hardware_concurrency());
   workers = unsigned(std::min<std::size_t>(workers, m_names.size()));
@@ -65,7 +66,15 @@ void ShelfSearch::wait() {
   m_workersEnded.wait(lock, [this] { return m_running == 0; });
 }
 
-bool ShelfSearch::wanted(std::size_t catalog) const { return !m_stop && catalog < m_neededBefore; }
+bool ShelfSearch::wanted(std::size_t catalog, std::size_t found) const {
+  if (m_stop || catalog >= m_neededBefore) return false;
+  // The hits of the catalogs before this one that are known for good, and this one's so far,
+  // all stand before its next hit in the result: once they reach the limit, that hit can never
+  // be shown. Hits of a catalog still being read are not counted: a read error may drop them.
+  std::size_t before = m_mergedHits + found;
+  for (std::size_t c = m_mergedCatalogs; c < catalog && before < m_limit; ++c) before += m_found[c];
+  return before < m_limit;
+}
 
 void ShelfSearch::work() {
   // One stream and one pattern per worker: each holds buffers that only grow.
@@ -73,13 +82,15 @@ void ShelfSearch::work() {
   SearchPattern pattern(m_pattern.utf8, m_pattern.windows1250);
   for (;;) {
     const std::size_t catalog = m_nextCatalog++;
-    if (catalog >= m_names.size() || !wanted(catalog)) break;
+    if (catalog >= m_names.size() || !wanted(catalog, 0)) break;
     std::vector<FileHit> hits;
     SlotState state = SlotState::Read;
     try {
       const bool whole = searchCatalogFile(stream, m_names[catalog] + ".cd", pattern, m_limit, hits,
-                                           [&] { return wanted(catalog); });
-      if (!whole) state = SlotState::Stopped;
+                                           [&] { return wanted(catalog, hits.size()); });
+      // Ended early by a stop, the catalog's hits are a prefix that ends the result. Ended early
+      // because its later hits fall behind the limit, it holds every hit the result takes of it.
+      if (!whole && m_stop) state = SlotState::Stopped;
     } catch (const platform::IoError &) {
       // A search never fails: a catalog that cannot be read adds nothing and is counted.
       state = SlotState::Unreadable;
@@ -94,6 +105,7 @@ void ShelfSearch::work() {
 
 void ShelfSearch::publish(std::size_t catalog, SlotState state, std::vector<FileHit> hits) {
   std::lock_guard lock(m_mutex);
+  if (state == SlotState::Read) m_found[catalog] = hits.size();
   m_slots[catalog] = {state, std::move(hits)};
   mergeReadySlots();
 }
@@ -112,6 +124,8 @@ void ShelfSearch::mergeReadySlots() {
     if (slot.state == SlotState::Stopped || m_hits >= m_limit) m_complete = true;
     ++m_merged;
   }
+  m_mergedHits = m_hits;
+  m_mergedCatalogs = m_merged;
   if (m_complete) m_neededBefore = m_merged;
 }
 

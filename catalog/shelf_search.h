@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -85,7 +86,9 @@ class ShelfSearch {
   };
 
   void work();
-  bool wanted(std::size_t catalog) const;
+  // Whether reading on in `catalog`, which has given `found` hits so far, can still add a hit
+  // to the result.
+  bool wanted(std::size_t catalog, std::size_t found) const;
   void publish(std::size_t catalog, SlotState state, std::vector<FileHit> hits);
   void mergeReadySlots();  // with m_mutex held
 
@@ -96,6 +99,11 @@ class ShelfSearch {
   std::atomic<bool> m_stop{false};
   std::atomic<std::size_t> m_nextCatalog{0};
   std::atomic<std::size_t> m_neededBefore;  // catalogs from this one on cannot add a hit
+  // For telling early that a catalog's later hits fall behind the limit: the hits of each
+  // catalog read to its end (0 until then), and the hits and catalogs already merged.
+  std::unique_ptr<std::atomic<std::size_t>[]> m_found;
+  std::atomic<std::size_t> m_mergedCatalogs{0};
+  std::atomic<std::size_t> m_mergedHits{0};
 
   mutable std::mutex m_mutex;  // guards everything below
   std::condition_variable m_workersEnded;
