@@ -272,7 +272,7 @@ class ShelfSearchDialogTest : public QObject {
     QVERIFY(!FormFind->CheckBox2->isEnabled());
     QVERIFY(!FormFind->Edit2->isHidden());
     // The click has returned with the search under way: the dialog answers meanwhile.
-    QCOMPARE(FormFind->Edit2->text(), QString::fromUtf8("CD 1 z 300: k1000, nalezeno 0"));
+    QCOMPARE(FormFind->Edit2->text(), QString::fromUtf8("CD 1 z 300, nalezeno 0: k1000"));
     if (byClosing) {
       FormFind->close();
       QVERIFY(!FormFind->shelfSearchRunning());

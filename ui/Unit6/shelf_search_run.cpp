@@ -113,11 +113,12 @@ void TFormFind::showShelfProgress(std::size_t catalogsDone, std::size_t hits) {
   const std::size_t count = m_shelfSearch->catalogCount();
   const std::size_t reading = std::min(catalogsDone, count == 0 ? 0 : count - 1);
   const QString name = count == 0 ? QString() : ui::decodeForDisplay(m_shelfSearch->catalogName(reading));
-  Edit2->setText(QStringLiteral("CD %1 z %2: %3, nalezeno %4")
+  // The counts first: a long catalog name may run past the field's end.
+  Edit2->setText(QStringLiteral("CD %1 z %2, nalezeno %3: %4")
                      .arg(count == 0 ? 0 : reading + 1)
                      .arg(count)
-                     .arg(name)
-                     .arg(hits));
+                     .arg(hits)
+                     .arg(name));
   Edit2->setCursorPosition(0);
 }
 
