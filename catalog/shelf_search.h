@@ -41,6 +41,14 @@ struct ShelfHit {
   FileHit hit;
 };
 
+// How far a shelf search has come.
+struct ShelfSearchProgress {
+  std::size_t catalogsDone = 0;  // catalogs whose hits are in the result, in order
+  std::size_t hits = 0;          // hits in the result so far
+  std::size_t unreadable = 0;    // catalogs among those done that could not be read
+  bool finished = false;         // the workers have ended: nothing more comes
+};
+
 // Searches the catalog files NAME.cd of the given names in the working directory, each from
 // its root, on worker threads (one per core, at most one per catalog). The result is the hits of
 // the catalogs in the given order, each catalog's in record order, cut at `limit` in all: the
@@ -53,12 +61,7 @@ class ShelfSearch {
     std::string utf8;
     std::optional<std::string> windows1250;  // see SearchPattern
   };
-  struct Progress {
-    std::size_t catalogsDone = 0;  // catalogs whose hits are in the result, in order
-    std::size_t hits = 0;          // hits in the result so far
-    std::size_t unreadable = 0;    // catalogs among those done that could not be read
-    bool finished = false;         // the workers have ended: nothing more comes
-  };
+  using Progress = ShelfSearchProgress;
 
   // Starts the workers at once; `workers` 0 takes one per core.
   ShelfSearch(std::vector<std::string> catalogNames, Pattern pattern, std::size_t limit, unsigned workers = 0);

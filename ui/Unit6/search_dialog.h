@@ -13,6 +13,7 @@ class QTimer;
 
 namespace catalog {
 class ShelfSearch;
+struct ShelfSearchProgress;
 }
 
 namespace ui {
@@ -86,6 +87,7 @@ class TFormFind : public QDialog {
   // The search over the shelf (shelf_search_run.cpp).
   void startShelfSearch();
   void takeShelfHits();
+  catalog::ShelfSearchProgress collectShelfHits();  // the hits that have reached their place
   void endShelfSearch();
   void showShelfProgress(std::size_t catalogsDone, std::size_t hits);
 

@@ -95,9 +95,9 @@ void TFormFind::startShelfSearch() {
   m_shelfTimer->start();
 }
 
-void TFormFind::takeShelfHits() {
+catalog::ShelfSearchProgress TFormFind::collectShelfHits() {
   std::vector<catalog::ShelfHit> hits;
-  const catalog::ShelfSearch::Progress progress = m_shelfSearch->take(hits);
+  const catalog::ShelfSearchProgress progress = m_shelfSearch->take(hits);
   for (const catalog::ShelfHit &found : hits) {
     const catalog::FileHit &hit = found.hit;
     m_shelfHits->add(m_shelfSearch->catalogName(found.catalog), hit.trackedPath, hit.name, hit.size.view(),
@@ -105,6 +105,11 @@ void TFormFind::takeShelfHits() {
   }
   // Lines are shown as they come; rows wait for the end, as the list is hidden meanwhile.
   if (!m_shelfHits->pictures()) Memo1->appendLines(std::exchange(m_shelfHits->lines(), QStringList()));
+  return progress;
+}
+
+void TFormFind::takeShelfHits() {
+  const catalog::ShelfSearchProgress progress = collectShelfHits();
   showShelfProgress(progress.catalogsDone, progress.hits);
   if (progress.finished) endShelfSearch();
 }
@@ -125,19 +130,11 @@ void TFormFind::showShelfProgress(std::size_t catalogsDone, std::size_t hits) {
 void TFormFind::endShelfSearch() {
   m_shelfTimer->stop();
   m_shelfSearch->wait();
-  std::vector<catalog::ShelfHit> rest;
-  const catalog::ShelfSearch::Progress progress = m_shelfSearch->take(rest);
-  for (const catalog::ShelfHit &found : rest) {
-    const catalog::FileHit &hit = found.hit;
-    m_shelfHits->add(m_shelfSearch->catalogName(found.catalog), hit.trackedPath, hit.name, hit.size.view(),
-                     hit.date.view(), hit.attr.view());
-  }
+  const catalog::ShelfSearchProgress progress = collectShelfHits();
   if (m_shelfHits->pictures()) {
     widenCatalogColumn(ListView1, m_shelfHits->rows());
     if (m_shelfHits->rowCount() > 0) ListView1->setRows(std::move(m_shelfHits->rows()));
     ListView1->show();
-  } else {
-    Memo1->appendLines(m_shelfHits->lines());
   }
 
   // The number of hits as always. Catalogs that could not be read are counted behind it with a
