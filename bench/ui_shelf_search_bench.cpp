@@ -5,7 +5,8 @@
 // search alone (ShelfSearch), and the real dialog driven as a user drives it: a click on "Najdi"
 // with "Ve všech CD" checked, until the number of hits is painted; for `*.jpg` with limit 30000
 // also the time from the click to the first hit lines painted. Peak memory is the growth of the
-// process's resident set during one search (Linux's peak counter, reset before it).
+// process's peak resident set (Linux's counter, reset before the first search), over the first
+// search and over all of a benchmark's searches.
 //
 //   ui_shelf_search_bench --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
 //   xvfb-run -a -s '-screen 0 1280x1024x24' env QT_QPA_PLATFORM=xcb ui_shelf_search_bench   (real windows)
@@ -73,15 +74,27 @@ long statusKilobytes(const char *field) {
   return -1;
 }
 
-// Resets the peak resident set to the present one; returns the present one.
-long resetPeakMemory() {
-  std::ofstream("/proc/self/clear_refs") << "5";
-  return statusKilobytes("VmRSS:");
-}
+// The growth of the process's peak resident set over one benchmark's searches. The library
+// runs a benchmark's function several times, the first time for one iteration, and the later
+// runs reuse what the earlier ones allocated and freed: the growth over the first search and the
+// growth over them all are both reported, from one baseline taken before the first.
+class PeakMemory {
+ public:
+  PeakMemory() {
+    std::ofstream("/proc/self/clear_refs") << "5";  // the peak becomes the present size
+    m_before = statusKilobytes("VmRSS:");
+  }
+  void report(benchmark::State &state) {
+    const long growth = statusKilobytes("VmHWM:") - m_before;
+    if (m_first < 0) m_first = growth;
+    state.counters["peak_first_MB"] = double(m_first) / 1024.0;
+    state.counters["peak_all_MB"] = double(growth) / 1024.0;
+  }
 
-void reportPeakMemory(benchmark::State &state, long before) {
-  state.counters["peak_growth_MB"] = double(statusKilobytes("VmHWM:") - before) / 1024.0;
-}
+ private:
+  long m_before = 0;
+  long m_first = -1;
+};
 
 void BM_ShelfNothing_By_ReadEachFileOnce(benchmark::State &state) {
   std::size_t lines = 0;
@@ -90,7 +103,7 @@ void BM_ShelfNothing_By_ReadEachFileOnce(benchmark::State &state) {
 }
 
 void BM_ShelfNothing_By_ShelfSearch(benchmark::State &state) {
-  long before = resetPeakMemory();
+  static PeakMemory peak;
   std::size_t hits = 1, done = 0;
   for (auto _ : state) {
     catalog::ShelfSearch search(g_catalogs, {kNothing, kNothing}, kLimit);
@@ -100,7 +113,7 @@ void BM_ShelfNothing_By_ShelfSearch(benchmark::State &state) {
     hits = progress.hits;
     done = progress.catalogsDone;
   }
-  reportPeakMemory(state, before);
+  peak.report(state);
   if (hits != 0 || done != g_catalogs.size()) state.SkipWithError("wrong result");
 }
 
@@ -121,19 +134,27 @@ void setUpDialog(const QString &pattern, bool pictures) {
   QApplication::processEvents();
 }
 
-void runDialog(benchmark::State &state, const QString &pattern, bool pictures, int expectedHits) {
+void runDialog(benchmark::State &state, const QString &pattern, bool pictures, int expectedHits, PeakMemory &peak) {
   setUpDialog(pattern, pictures);
-  long before = resetPeakMemory();
   for (auto _ : state) clickFind();
-  reportPeakMemory(state, before);
+  peak.report(state);
   const QString hits = FormFind->Edit4->text();
   if (hits != QString::number(expectedHits)) state.SkipWithError(("wrong number of hits: " + hits.toStdString()).c_str());
   FormFind->CheckBox1->setChecked(false);
 }
 
-void BM_ShelfNothing_By_DialogText(benchmark::State &state) { runDialog(state, kNothing, false, 0); }
-void BM_ShelfJpg_By_DialogText(benchmark::State &state) { runDialog(state, "*.jpg", false, kLimit); }
-void BM_ShelfJpg_By_DialogPictures(benchmark::State &state) { runDialog(state, "*.jpg", true, kLimit); }
+void BM_ShelfNothing_By_DialogText(benchmark::State &state) {
+  static PeakMemory peak;
+  runDialog(state, kNothing, false, 0, peak);
+}
+void BM_ShelfJpg_By_DialogText(benchmark::State &state) {
+  static PeakMemory peak;
+  runDialog(state, "*.jpg", false, kLimit, peak);
+}
+void BM_ShelfJpg_By_DialogPictures(benchmark::State &state) {
+  static PeakMemory peak;
+  runDialog(state, "*.jpg", true, kLimit, peak);
+}
 
 // Notes the first paint of the hit lines.
 class FirstLinesPainted : public QObject {

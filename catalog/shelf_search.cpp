@@ -68,9 +68,9 @@ void ShelfSearch::wait() {
 
 bool ShelfSearch::wanted(std::size_t catalog, std::size_t found) const {
   if (m_stop || catalog >= m_neededBefore) return false;
-  // The hits of the catalogs before this one that are known for good, and this one's so far,
-  // all stand before its next hit in the result: once they reach the limit, that hit can never
-  // be shown. Hits of a catalog still being read are not counted: a read error may drop them.
+  // Every hit found so far in the catalogs before this one, and this one's so far, stands
+  // before its next hit in the result (a hit once found is never dropped): once they reach the
+  // limit, that hit can never be shown.
   std::size_t before = m_mergedHits + found;
   for (std::size_t c = m_mergedCatalogs; c < catalog && before < m_limit; ++c) before += m_found[c];
   return before < m_limit;
@@ -86,15 +86,17 @@ void ShelfSearch::work() {
     std::vector<FileHit> hits;
     SlotState state = SlotState::Read;
     try {
-      const bool whole = searchCatalogFile(stream, m_names[catalog] + ".cd", pattern, m_limit, hits,
-                                           [&] { return wanted(catalog, hits.size()); });
+      const bool whole = searchCatalogFile(stream, m_names[catalog] + ".cd", pattern, m_limit, hits, [&] {
+        m_found[catalog] = hits.size();
+        return wanted(catalog, hits.size());
+      });
       // Ended early by a stop, the catalog's hits are a prefix that ends the result. Ended early
       // because its later hits fall behind the limit, it holds every hit the result takes of it.
       if (!whole && m_stop) state = SlotState::Stopped;
     } catch (const platform::IoError &) {
-      // A search never fails: a catalog that cannot be read adds nothing and is counted.
+      // A search never fails: a catalog that cannot be read is counted, and adds only the hits
+      // read before a failure midway, as a search of what its opening loaded would.
       state = SlotState::Unreadable;
-      hits.clear();
     }
     stream.close();
     publish(catalog, state, std::move(hits));
@@ -105,7 +107,7 @@ void ShelfSearch::work() {
 
 void ShelfSearch::publish(std::size_t catalog, SlotState state, std::vector<FileHit> hits) {
   std::lock_guard lock(m_mutex);
-  if (state == SlotState::Read) m_found[catalog] = hits.size();
+  m_found[catalog] = hits.size();
   m_slots[catalog] = {state, std::move(hits)};
   mergeReadySlots();
 }

@@ -52,9 +52,11 @@ struct ShelfSearchProgress {
 // Searches the catalog files NAME.cd of the given names in the working directory, each from
 // its root, on worker threads (one per core, at most one per catalog). The result is the hits of
 // the catalogs in the given order, each catalog's in record order, cut at `limit` in all: the
-// same whatever the timing. A catalog that cannot be opened or read adds no hits and is counted.
-// Memory: each worker holds its reader block and the hits of the catalog it reads; hits wait in
-// this object only until their catalogs' turn comes and take() hands them out.
+// same whatever the timing. A catalog that cannot be opened or read is counted and adds no hits,
+// or only those read before a read error midway.
+// Memory: each worker holds its reader block and the hits of the catalog it reads, which stop
+// growing once the hits found before them reach the limit; hits wait in this object only until
+// their catalogs' turn comes and take() hands them out.
 class ShelfSearch {
  public:
   struct Pattern {
@@ -102,8 +104,8 @@ class ShelfSearch {
   std::atomic<bool> m_stop{false};
   std::atomic<std::size_t> m_nextCatalog{0};
   std::atomic<std::size_t> m_neededBefore;  // catalogs from this one on cannot add a hit
-  // For telling early that a catalog's later hits fall behind the limit: the hits of each
-  // catalog read to its end (0 until then), and the hits and catalogs already merged.
+  // For telling early that a catalog's later hits fall behind the limit: the hits found so far
+  // in each catalog, and the hits and catalogs already merged.
   std::unique_ptr<std::atomic<std::size_t>[]> m_found;
   std::atomic<std::size_t> m_mergedCatalogs{0};
   std::atomic<std::size_t> m_mergedHits{0};
