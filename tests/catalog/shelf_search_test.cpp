@@ -207,7 +207,7 @@ class ShelfSearchTest : public testing::Test {
 TEST_F(ShelfSearchTest, GivesEveryCatalogsHitsInShelfOrderWhateverTheWorkers) {
   for (const TypedPattern &pattern : {kPatterns[0], kPatterns[2], kPatterns[6]}) {
     const std::size_t total = expected(pattern, 1'000'000).first.size();
-    for (std::size_t limit : {std::size_t(1), total / 2 + 1, total, total + 1}) {
+    for (std::size_t limit : {std::size_t(1), std::size_t(3), total / 3, total / 2 + 1, total, total + 1}) {
       if (limit == 0) continue;
       const auto [hits, unreadable] = expected(pattern, limit);
       for (unsigned workers : {1u, 2u, 8u, 0u}) {
