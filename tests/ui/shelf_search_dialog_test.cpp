@@ -163,7 +163,12 @@ class ShelfSearchDialogTest : public QObject {
     FormFind->show();
     QVERIFY(QTest::qWaitForWindowExposed(FormFind));
     QVERIFY(FormFind->CheckBox2->isChecked());
-    FormFind->CheckBox2->setChecked(false);
+    // Out of the Tab order, reached by its key.
+    FormFind->activateWindow();
+    FormFind->Edit1->setFocus();
+    QTest::keyClick(FormFind->Edit1, Qt::Key_V, Qt::AltModifier);
+    QVERIFY(!FormFind->CheckBox2->isChecked());
+    QCOMPARE(QApplication::focusWidget(), FormFind->Edit1);
   }
 
   // The check box sits inside the pattern field, right of the longest text the field takes, at

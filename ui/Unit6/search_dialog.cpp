@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QTimer>
 
@@ -88,9 +89,14 @@ void TFormFind::createControls() {
   CheckBox2->setObjectName("CheckBox2");
   CheckBox2->setFocusPolicy(Qt::NoFocus);
   CheckBox2->setCursor(Qt::ArrowCursor);
-  CheckBox2->setToolTip(QStringLiteral("Hledat ve všech katalozích seznamu CD, ne jen v otevřeném"));
+  CheckBox2->setToolTip(QStringLiteral("Hledat ve všech katalozích seznamu CD, ne jen v otevřeném (Alt+V)"));
   CheckBox2->adjustSize();
   placeCheckBox2();
+  // Out of the Tab order, it is reached from the keyboard by its own key.
+  auto *toggleEveryCatalog = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_V), this);
+  connect(toggleEveryCatalog, &QShortcut::activated, this, [this] {
+    if (CheckBox2->isEnabled()) CheckBox2->toggle();
+  });
 
   Button_Hledej = new QPushButton(QStringLiteral("Najdi"), this);
   Button_Hledej->setObjectName("Button_Hledej");
