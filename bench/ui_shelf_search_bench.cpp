@@ -10,7 +10,10 @@
 //
 //   ui_shelf_search_bench --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
 //   xvfb-run -a -s '-screen 0 1280x1024x24' env QT_QPA_PLATFORM=xcb ui_shelf_search_bench   (real windows)
-// The shelf is written once into $TMPDIR/diskarta-bench-shelf-1000x20000 and kept for later runs.
+//   ui_shelf_search_bench --benchmark_filter=BM_ShelfJpg_By_DialogText   (one benchmark: its peak memory)
+// The peak counters mean something only for a benchmark run alone: interleaved, the others'
+// searches fall between the baseline and the peak. The shelf is written once into
+// $TMPDIR/diskarta-bench-shelf-1000x20000 (1.3 GB) and kept for later runs.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
