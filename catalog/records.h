@@ -121,12 +121,16 @@ inline void trackRecord(const TRec &r, std::string &trackedPath);
 // Moves a path one level up: "DIR\SUB\" -> "DIR\", "DIR\" -> "", "DIR\SUB" -> "DIR\".
 void CutLastDir(std::string &path);
 
-inline void trackRecord(const TRec &r, std::string &trackedPath) {
-  if (isDirectory(r)) {
-    trackedPath.append(r.Name.view(), 1, r.Name.size() >= 2 ? r.Name.size() - 2 : 0);
+// The same step for a record held outside the table: its stored name (a directory's in
+// brackets, empty for an end record) and whether it is a directory record.
+inline void trackEntry(std::string_view storedName, bool directory, std::string &trackedPath) {
+  if (directory) {
+    trackedPath.append(storedName, 1, storedName.size() >= 2 ? storedName.size() - 2 : 0);
     trackedPath.push_back('\\');
   }
-  if (isEndRecord(r)) CutLastDir(trackedPath);
+  if (storedName.empty()) CutLastDir(trackedPath);
 }
+
+inline void trackRecord(const TRec &r, std::string &trackedPath) { trackEntry(r.Name.view(), isDirectory(r), trackedPath); }
 
 }  // namespace catalog

@@ -48,6 +48,9 @@ class TForm1 : public QMainWindow {
   bool selectedCatalog(std::string &caption) const;
   // The name of the catalog opened last (the first status panel).
   const std::string &openCatalogName() const { return m_panel0.bytes; }
+  // Opens the catalog of the shelf row with this caption as a double click on the row does, the
+  // row selected first. Throws IoError, changing nothing, when its file cannot be opened.
+  void openShelfCatalog(const std::string &caption);
 
   // Controls, under the names of the design.
   QToolBar *ToolBar1 = nullptr;

@@ -7,13 +7,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QShowEvent>
+#include <QTimer>
 
 #include <algorithm>
 #include <iterator>
 
+#include "Unit6/hit_collector.h"
 #include "Unit6/up_down.h"
 #include "catalog/images.h"
+#include "catalog/shelf_search.h"
+#include "controls/error_box.h"
 #include "controls/fonts.h"
 #include "controls/image_list.h"
 #include "controls/list_control.h"
@@ -61,6 +66,8 @@ TFormFind::TFormFind(QWidget *parent) : QDialog(parent) {
   move(237, 214);
 }
 
+TFormFind::~TFormFind() = default;  // a shelf search still running is stopped and waited for
+
 void TFormFind::createControls() {
   // The big label first, so that the result areas made after it lie on top of it.
   Label1 = makeLabel(this, "Label1", QStringLiteral("Vyhledávám ..."), {89, 113});
@@ -72,6 +79,24 @@ void TFormFind::createControls() {
   Edit1 = makeEdit(this, "Edit1", QStringLiteral("Hledaný soubor"), {0, 0, 385, 24});
   Edit1->setMaxLength(20);
   Edit1->installEventFilter(this);
+
+  // The rows of the design are full at every size the layout rule allows, and the result areas
+  // take all below them. The pattern field is far wider than its 20 characters ever need, even
+  // at the smallest size: the choice of where to search sits at its right end, inside it, and
+  // the text stops short of it. It takes no keyboard focus, so Tab goes as designed and a click
+  // on it leaves the focus where Enter searches.
+  CheckBox2 = new QCheckBox(QStringLiteral("Ve všech CD"), Edit1);
+  CheckBox2->setObjectName("CheckBox2");
+  CheckBox2->setFocusPolicy(Qt::NoFocus);
+  CheckBox2->setCursor(Qt::ArrowCursor);
+  CheckBox2->setToolTip(QStringLiteral("Hledat ve všech katalozích seznamu CD, ne jen v otevřeném (Alt+V)"));
+  CheckBox2->adjustSize();
+  placeCheckBox2();
+  // Out of the Tab order, it is reached from the keyboard by its own key.
+  auto *toggleEveryCatalog = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_V), this);
+  connect(toggleEveryCatalog, &QShortcut::activated, this, [this] {
+    if (CheckBox2->isEnabled()) CheckBox2->toggle();
+  });
 
   Button_Hledej = new QPushButton(QStringLiteral("Najdi"), this);
   Button_Hledej->setObjectName("Button_Hledej");
@@ -142,8 +167,10 @@ void TFormFind::createResultAreas() {
   ListView1->setGridLines(true);
   ListView1->setListFont(ui::designFont(14));
   ListView1->hide();
-  connect(ListView1, &ui::ListControl::doubleClicked, this, &TFormFind::ListView1DblClick);
-  connect(ListView1, &ui::ListControl::keyPressed, this, &TFormFind::ListView1KeyPress);
+  // The jump may open another catalog, whose file may have gone meanwhile.
+  connect(ListView1, &ui::ListControl::doubleClicked, this, [this] { ui::runGuarded(this, [&] { ListView1DblClick(); }); });
+  connect(ListView1, &ui::ListControl::keyPressed, this,
+          [this](int key) { ui::runGuarded(this, [&] { ListView1KeyPress(key); }); });
 
   // Up to 30000 hit lines: a view that lays out only the lines in sight.
   Memo1 = new ui::TextLinesView(this);
@@ -177,6 +204,7 @@ void TFormFind::FormResize() {
   ListView1->resize(ListView1->width(), outerHeight() - 88);
   Memo1->resize(Memo1->width(), outerHeight() - 84);
   Edit1->resize(outerWidth() - 62, Edit1->height());
+  placeCheckBox2();
   Button_Hledej->move(outerWidth() - 58, Button_Hledej->y());
   // Placed by the rule, the designed width would reach past the right edge of the window.
   Button_Hledej->resize(std::min(kButtonWidth, width() - Button_Hledej->x()), Button_Hledej->height());
@@ -197,6 +225,11 @@ void TFormFind::ListView1KeyPress(int key) {
 }
 
 void TFormFind::done(int result) {
+  // Closing stops a shelf search: its workers are waited for before the results go.
+  if (shelfSearchRunning()) {
+    m_shelfSearch->stop();
+    endShelfSearch();
+  }
   FormClose();
   QDialog::done(result);
 }
@@ -231,6 +264,14 @@ void TFormFind::resizeEvent(QResizeEvent *event) {
 void TFormFind::clearResults() {
   ListView1->clear();
   Memo1->clear();
+  m_resultsFromShelf = false;
+}
+
+void TFormFind::placeCheckBox2() {
+  constexpr int kInset = 4;
+  const QSize size = CheckBox2->size();
+  CheckBox2->move(Edit1->width() - size.width() - kInset, (Edit1->height() - size.height()) / 2);
+  Edit1->setTextMargins(0, 0, size.width() + 2 * kInset, 0);
 }
 
 int TFormFind::memoLineCount() const { return Memo1->lineCount(); }

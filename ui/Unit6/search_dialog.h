@@ -3,12 +3,21 @@
 
 #include <QDialog>
 
+#include <memory>
+
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QTimer;
+
+namespace catalog {
+class ShelfSearch;
+struct ShelfSearchProgress;
+}
 
 namespace ui {
+class HitCollector;
 class ListControl;
 class TextLinesView;
 class UpDown;
@@ -19,6 +28,7 @@ class TFormFind : public QDialog {
 
  public:
   explicit TFormFind(QWidget *parent = nullptr);
+  ~TFormFind() override;
 
   // The search over the listing of CurrentPath and every listing below it. Reads the pattern,
   // the mode and the limit from the controls; writes the hits into ListView1 (picture mode) or
@@ -38,6 +48,10 @@ class TFormFind : public QDialog {
   // The number of hit lines in Memo1.
   int memoLineCount() const;
 
+  // The search over every catalog of the shelf (CheckBox2 checked) runs on worker threads while
+  // the dialog answers; hits arrive in their final order. True until it has ended.
+  bool shelfSearchRunning() const { return m_shelfSearch != nullptr; }
+
   // Closing by any way (the window's close control, Escape, the jump to a hit) runs FormClose.
   void done(int result) override;
 
@@ -54,6 +68,7 @@ class TFormFind : public QDialog {
   QLineEdit *Edit2 = nullptr;  // the progress
   ui::ListControl *ListView1 = nullptr;  // hits with pictures
   ui::TextLinesView *Memo1 = nullptr;    // hits as text lines
+  QCheckBox *CheckBox2 = nullptr;        // "Ve všech CD": every catalog of the shelf
 
  protected:
   bool event(QEvent *event) override;
@@ -67,6 +82,19 @@ class TFormFind : public QDialog {
   void fitSecondRow();
   void setTabOrders();
   void clearResults();
+  void placeCheckBox2();
+
+  // The search over the shelf (shelf_search_run.cpp).
+  void startShelfSearch();
+  void takeShelfHits();
+  catalog::ShelfSearchProgress collectShelfHits();  // the hits that have reached their place
+  void endShelfSearch();
+  void showShelfProgress(std::size_t catalogsDone, std::size_t hits);
+
+  std::unique_ptr<catalog::ShelfSearch> m_shelfSearch;  // while a shelf search runs
+  std::unique_ptr<ui::HitCollector> m_shelfHits;
+  QTimer *m_shelfTimer = nullptr;
+  bool m_resultsFromShelf = false;  // the hits shown carry the catalogs they were found in
 };
 
 // The single instance, created at start-up as the fourth window.

@@ -3,7 +3,6 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QStringList>
 
 #include <cstddef>
 #include <optional>
@@ -12,18 +11,17 @@
 #include <vector>
 
 #include "Unit1/main_window.h"
+#include "Unit6/hit_collector.h"
 #include "Unit6/search_dialog.h"
 #include "Unit6/up_down.h"
-#include "catalog/images.h"
 #include "catalog/records.h"
 #include "catalog/search_walk.h"
+#include "catalog/shelf_search.h"
 #include "controls/list_control.h"
 #include "controls/text_codec.h"
 #include "controls/text_lines_view.h"
 
 namespace {
-
-constexpr char kSeparator[] = " \\\\ ";  // blank, two backslashes, blank
 
 // The catalog whose name the hits carry: the shelf's selected row, else the catalog opened last.
 std::string hitCatalogName() {
@@ -32,52 +30,6 @@ std::string hitCatalogName() {
   if (Form1->selectedCatalog(name)) return name;
   return Form1->openCatalogName();
 }
-
-// Text for a hit line. Names may hold line-feed bytes; shown as they are, they would split one
-// hit into two lines once the text is copied.
-QString displayText(std::string_view bytes) {
-  QString text = ui::decodePathForDisplay(bytes);
-  for (QChar &c : text) {
-    if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
-      c = QChar::ReplacementCharacter;
-  }
-  return text;
-}
-
-// The hits of one search, collected and handed to the result area in one go when the search
-// ends: a sorted list that takes thousands of rows one by one would sort over and over.
-class HitCollector {
- public:
-  HitCollector(std::string catalogName, bool pictures) : m_catalogName(std::move(catalogName)), m_pictures(pictures) {}
-
-  void add(const catalog::TRec &r, const std::string &trackedPath) {
-    if (m_pictures) {
-      m_rows.push_back({m_catalogName,
-                        {trackedPath, r.Name, r.Size.str(), r.Date.str(), r.Attr.str()},
-                        catalog::EntryImageIndex(r.Attr.view(), r.Name)});
-      return;
-    }
-    // The path changes only at directory and end records: its text is decoded once for all
-    // the hits in one directory.
-    if (m_linePrefix.isNull() || trackedPath != m_prefixPath) {
-      m_prefixPath = trackedPath;
-      m_linePrefix = displayText(m_catalogName + kSeparator + trackedPath);
-    }
-    m_lines.push_back(m_linePrefix + displayText(r.Name));
-  }
-  std::size_t rowCount() const { return m_rows.size(); }
-  std::size_t lineCount() const { return m_lines.size(); }
-  std::vector<ui::ListRow> &rows() { return m_rows; }
-  QStringList &lines() { return m_lines; }
-
- private:
-  std::string m_catalogName;
-  bool m_pictures;
-  std::vector<ui::ListRow> m_rows;
-  QStringList m_lines;
-  std::string m_prefixPath;  // the tracked path whose line prefix is m_linePrefix
-  QString m_linePrefix;      // the catalog name, the separator and the path, as shown
-};
 
 // The progress field follows every record, but writing a text field costs more than examining
 // a record, and painting it far more. Nothing can look at the field while the search holds the
@@ -123,10 +75,14 @@ void TFormFind::Hledane() {
   const std::optional<std::string> windows1250 = ui::encodeWindows1250(Edit1->text());
   catalog::SearchPattern pattern(ui::encodeTyped(Edit1->text()), windows1250);
   const std::size_t limit = static_cast<std::size_t>(UpDown1->position());
-  HitCollector hits(hitCatalogName(), CheckBox1->isChecked());
+  const std::string catalogName = hitCatalogName();
+  ui::HitCollector hits(CheckBox1->isChecked());
   ProgressField progress(Edit2);
   while (walk.inRange()) {
-    if (walk.matches(pattern)) hits.add(walk.record(), walk.trackedPath());
+    if (walk.matches(pattern)) {
+      const catalog::TRec &r = walk.record();
+      hits.add(catalogName, walk.trackedPath(), r.Name, r.Size.view(), r.Date.view(), r.Attr.view());
+    }
     walk.advance();
     progress.set(walk.index());
     if (hits.rowCount() >= limit || hits.lineCount() >= limit) break;
@@ -138,6 +94,15 @@ void TFormFind::Hledane() {
 }
 
 void TFormFind::Button_HledejClick() {
+  // While a shelf search runs, the button reads "Zastav".
+  if (shelfSearchRunning()) {
+    m_shelfSearch->stop();
+    return;
+  }
+  if (CheckBox2->isChecked()) {
+    startShelfSearch();
+    return;
+  }
   const bool pictures = CheckBox1->isChecked();
   CheckBox1->hide();
   int found = 0;
@@ -167,6 +132,10 @@ void TFormFind::ListView1DblClick() {
   // Copies: the rows are cleared when the dialog closes.
   const std::string directory = ListView1->row(selected).subItems.at(0);
   const std::string name = ListView1->row(selected).subItems.at(1);
+  // A hit of the shelf search may lie in another catalog than the one loaded: that one is
+  // opened first, as from the shelf. A catalog gone meanwhile ends the jump with the error box.
+  const std::string catalogName = ListView1->row(selected).caption;
+  if (m_resultsFromShelf && catalogName != Form1->openCatalogName()) Form1->openShelfCatalog(catalogName);
 
   Form1->Edit1.setBytes(directory);
   catalog::CurrentPath = Form1->Edit1.bytes;

@@ -40,6 +40,17 @@ void TextLinesView::setLines(QStringList lines) {
   viewport()->update();
 }
 
+void TextLinesView::appendLines(const QStringList &lines) {
+  if (lines.isEmpty()) return;
+  m_lines.append(lines);
+  // The longest of the new lines stands for them; a wider one widens the range when painted.
+  const auto longest = std::max_element(lines.begin(), lines.end(),
+                                        [](const QString &a, const QString &b) { return a.size() < b.size(); });
+  m_widest = std::max(m_widest, textWidth(*longest));
+  updateScrollBars();
+  viewport()->update();
+}
+
 void TextLinesView::clear() { setLines({}); }
 
 int TextLinesView::firstVisibleLine() const { return verticalScrollBar()->value(); }

@@ -18,6 +18,9 @@ class TextLinesView : public QAbstractScrollArea {
   explicit TextLinesView(QWidget *parent = nullptr);
 
   void setLines(QStringList lines);
+  // Adds lines at the end, keeping the scroll position and the selection: for results that
+  // arrive while the user reads the first ones.
+  void appendLines(const QStringList &lines);
   void clear();
   int lineCount() const { return int(m_lines.size()); }
   const QStringList &lines() const { return m_lines; }

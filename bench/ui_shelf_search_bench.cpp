@@ -1,0 +1,252 @@
+// The search over every catalog of a shelf: 1000 realistic catalogs of 20000 records each (about
+// 20 million records, photo and music folders, long Czech names, one in twenty in Windows-1250),
+// warm in the page cache. The floor is code that is not ours, in the same run: one thread that
+// reads every file once with read() and counts its lines with memchr. Measured are the shelf
+// search alone (ShelfSearch), and the real dialog driven as a user drives it: a click on "Najdi"
+// with "Ve všech CD" checked, until the number of hits is painted; for `*.jpg` with limit 30000
+// also the time from the click to the first hit lines painted. Peak memory is the growth of the
+// process's peak resident set (Linux's counter, reset before the first search), over the first
+// search and over all of a benchmark's searches.
+//
+//   ui_shelf_search_bench --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
+//   xvfb-run -a -s '-screen 0 1280x1024x24' env QT_QPA_PLATFORM=xcb ui_shelf_search_bench   (real windows)
+//   ui_shelf_search_bench --benchmark_filter=BM_ShelfJpg_By_DialogText   (one benchmark: its peak memory)
+// The peak counters mean something only for a benchmark run alone: interleaved, the others'
+// searches fall between the baseline and the peak. The shelf is written once into
+// $TMPDIR/diskarta-bench-shelf-1000x20000 (1.3 GB) and kept for later runs.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Unit1/main_window.h"
+#include "Unit1/startup.h"
+#include "Unit6/search_dialog.h"
+#include "bench/realistic_data.h"
+#include "catalog/shelf_search.h"
+#include "controls/list_control.h"
+#include "controls/text_lines_view.h"
+
+namespace {
+
+constexpr int kCatalogs = 1000;
+constexpr std::int32_t kRecordsEach = 20000;
+constexpr int kLimit = 30000;
+constexpr char kNothing[] = "*nikde*nic";
+
+std::vector<std::string> g_catalogs;  // the shelf's captions, in its order
+
+// The floor: every catalog file read once, on one thread, its lines counted.
+std::size_t readEveryFileOnce() {
+  static std::vector<char> block(256 * 1024);
+  std::size_t lines = 0;
+  for (const std::string &name : g_catalogs) {
+    const int fd = ::open((name + ".cd").c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return 0;
+    for (ssize_t got; (got = ::read(fd, block.data(), block.size())) > 0;) {
+      for (const char *at = block.data(), *end = at + got; (at = static_cast<const char *>(std::memchr(at, '\r', std::size_t(end - at)))) != nullptr; ++at)
+        ++lines;
+    }
+    ::close(fd);
+  }
+  return lines;
+}
+
+// Kilobytes of Linux's resident-set counters of this process.
+long statusKilobytes(const char *field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::strlen(field)));
+  return -1;
+}
+
+// The growth of the process's peak resident set over one benchmark's searches. The library
+// runs a benchmark's function several times, the first time for one iteration, and the later
+// runs reuse what the earlier ones allocated and freed: the growth over the first search and the
+// growth over them all are both reported, from one baseline taken before the first.
+class PeakMemory {
+ public:
+  PeakMemory() {
+    std::ofstream("/proc/self/clear_refs") << "5";  // the peak becomes the present size
+    m_before = statusKilobytes("VmRSS:");
+  }
+  void report(benchmark::State &state) {
+    const long growth = statusKilobytes("VmHWM:") - m_before;
+    if (m_first < 0) m_first = growth;
+    state.counters["peak_first_MB"] = double(m_first) / 1024.0;
+    state.counters["peak_all_MB"] = double(growth) / 1024.0;
+  }
+
+ private:
+  long m_before = 0;
+  long m_first = -1;
+};
+
+void BM_ShelfNothing_By_ReadEachFileOnce(benchmark::State &state) {
+  std::size_t lines = 0;
+  for (auto _ : state) benchmark::DoNotOptimize(lines = readEveryFileOnce());
+  if (lines < std::size_t(kCatalogs) * kRecordsEach) state.SkipWithError("the shelf is not all there");
+}
+
+void BM_ShelfNothing_By_ShelfSearch(benchmark::State &state) {
+  static PeakMemory peak;
+  std::size_t hits = 1, done = 0;
+  for (auto _ : state) {
+    catalog::ShelfSearch search(g_catalogs, {kNothing, kNothing}, kLimit);
+    search.wait();
+    std::vector<catalog::ShelfHit> found;
+    const catalog::ShelfSearch::Progress progress = search.take(found);
+    hits = progress.hits;
+    done = progress.catalogsDone;
+  }
+  peak.report(state);
+  if (hits != 0 || done != g_catalogs.size()) state.SkipWithError("wrong result");
+}
+
+// A search as the user starts it: the click, then until the dialog has painted the result.
+void clickFind() {
+  QTest::mouseClick(FormFind->Button_Hledej, Qt::LeftButton);
+  while (FormFind->shelfSearchRunning()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+  FormFind->repaint();
+  QApplication::processEvents();
+}
+
+void setUpDialog(const QString &pattern, bool pictures) {
+  catalog::CurrentPath.clear();
+  FormFind->Edit1->setText(pattern);
+  FormFind->CheckBox1->setChecked(pictures);
+  FormFind->CheckBox2->setChecked(true);
+  FormFind->Edit3->setText(QString::number(kLimit));
+  QApplication::processEvents();
+}
+
+void runDialog(benchmark::State &state, const QString &pattern, bool pictures, int expectedHits, PeakMemory &peak) {
+  setUpDialog(pattern, pictures);
+  for (auto _ : state) clickFind();
+  peak.report(state);
+  const QString hits = FormFind->Edit4->text();
+  if (hits != QString::number(expectedHits)) state.SkipWithError(("wrong number of hits: " + hits.toStdString()).c_str());
+  FormFind->CheckBox1->setChecked(false);
+}
+
+void BM_ShelfNothing_By_DialogText(benchmark::State &state) {
+  static PeakMemory peak;
+  runDialog(state, kNothing, false, 0, peak);
+}
+void BM_ShelfJpg_By_DialogText(benchmark::State &state) {
+  static PeakMemory peak;
+  runDialog(state, "*.jpg", false, kLimit, peak);
+}
+void BM_ShelfJpg_By_DialogPictures(benchmark::State &state) {
+  static PeakMemory peak;
+  runDialog(state, "*.jpg", true, kLimit, peak);
+}
+
+// Notes the first paint of the hit lines.
+class FirstLinesPainted : public QObject {
+ public:
+  bool eventFilter(QObject *, QEvent *event) override {
+    if (event->type() == QEvent::Paint && FormFind->Memo1->lineCount() > 0 && !painted) {
+      painted = true;
+      elapsed = clock.nsecsElapsed();
+    }
+    return false;
+  }
+  QElapsedTimer clock;
+  bool painted = false;
+  qint64 elapsed = 0;
+};
+
+void BM_ShelfJpg_FirstLinesPainted_By_DialogText(benchmark::State &state) {
+  setUpDialog("*.jpg", false);
+  FirstLinesPainted watch;
+  FormFind->Memo1->viewport()->installEventFilter(&watch);
+  for (auto _ : state) {
+    FormFind->Memo1->clear();
+    QApplication::processEvents();
+    watch.painted = false;
+    watch.clock.start();
+    QTest::mouseClick(FormFind->Button_Hledej, Qt::LeftButton);
+    while (!watch.painted && watch.clock.elapsed() < 5000) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    state.SetIterationTime(double(watch.elapsed) / 1e9);
+    while (FormFind->shelfSearchRunning()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    if (!watch.painted) state.SkipWithError("no hit line was painted");
+  }
+  FormFind->Memo1->viewport()->removeEventFilter(&watch);
+}
+
+// The part of every click that is not ours: Qt repainting the dialog.
+void BM_DialogRepaint_By_Qt(benchmark::State &state) {
+  for (auto _ : state) {
+    FormFind->repaint();
+    QApplication::processEvents();
+  }
+}
+
+BENCHMARK(BM_ShelfNothing_By_ReadEachFileOnce)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ShelfNothing_By_ShelfSearch)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ShelfNothing_By_DialogText)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ShelfJpg_By_DialogText)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ShelfJpg_By_DialogPictures)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ShelfJpg_FirstLinesPainted_By_DialogText)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_DialogRepaint_By_Qt)->Unit(benchmark::kMillisecond);
+
+// The shelf folder, written once: writing 1.4 GB of catalogs takes longer than every benchmark.
+std::filesystem::path shelfFolder() {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                       ("diskarta-bench-shelf-" + std::to_string(kCatalogs) + "x" + std::to_string(kRecordsEach));
+  const std::filesystem::path complete = folder / "complete";
+  if (std::filesystem::exists(complete)) return folder;
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder);
+  if (bench::writeShelf(folder.string(), kCatalogs, kRecordsEach).size() != std::size_t(kCatalogs)) return {};
+  std::ofstream(complete.string()) << "written\n";
+  return folder;
+}
+
+}  // namespace
+
+int main(int argc, char **argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+
+  const std::filesystem::path folder = shelfFolder();
+  if (folder.empty()) return 1;
+  std::filesystem::current_path(folder);
+  createWindows();
+  Form1->show();
+  for (int i = 0; i < Form1->ListView2->rowCount(); ++i) g_catalogs.push_back(Form1->ListView2->row(i).caption);
+  if (g_catalogs.size() != std::size_t(kCatalogs)) {
+    fprintf(stderr, "the shelf lists %zu catalogs, not %d\n", g_catalogs.size(), kCatalogs);
+    return 1;
+  }
+  Form1->ListView2->setSelectedRow(0);
+  Form1->ListView2DblClick();
+  FormFind->show();
+  if (!QTest::qWaitForWindowExposed(FormFind)) return 1;
+  readEveryFileOnce();  // warm: every file in the page cache
+
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  destroyWindows();
+  return 0;
+}

@@ -1,0 +1,126 @@
+// A name search over every catalog of a shelf, read straight from the files by worker threads.
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "catalog/catalog_stream.h"
+#include "catalog/records.h"
+#include "catalog/search_pattern.h"
+
+namespace catalog {
+
+// One hit read from a catalog file: what a hit row and a hit line show of it.
+struct FileHit {
+  std::string trackedPath;
+  std::string name;  // as the table stores it: a directory's in brackets
+  FixedText<11> size;
+  FixedText<19> date;
+  FixedText<5> attr;
+};
+
+// The search of the loaded catalog from its root, over a catalog file instead of the table: the
+// hits that the search would report once the catalog has been opened, in record order, at most
+// `limit`. Like that search it never examines the last record that a load keeps. `keepGoing` is
+// asked every few hundred records; once it says no, the search ends with a prefix of its hits.
+// Returns false when it ended so. Throws platform::IoError when the file cannot be read.
+bool searchCatalogFile(CatalogStream &stream, const std::string &fileName, SearchPattern &pattern,
+                       std::size_t limit, std::vector<FileHit> &hits, const std::function<bool()> &keepGoing);
+
+// A hit of a shelf search: the catalog it was found in (an index into the searched names).
+struct ShelfHit {
+  std::size_t catalog = 0;
+  FileHit hit;
+};
+
+// How far a shelf search has come.
+struct ShelfSearchProgress {
+  std::size_t catalogsDone = 0;  // catalogs whose hits are in the result, in order
+  std::size_t hits = 0;          // hits in the result so far
+  std::size_t unreadable = 0;    // catalogs among those done that could not be read
+  bool finished = false;         // the workers have ended: nothing more comes
+};
+
+// Searches the catalog files NAME.cd of the given names in the working directory, each from
+// its root, on worker threads (one per core, at most one per catalog). The result is the hits of
+// the catalogs in the given order, each catalog's in record order, cut at `limit` in all: the
+// same whatever the timing. A catalog that cannot be opened or read is counted and adds no hits,
+// or only those read before a read error midway.
+// Memory: each worker holds its reader block and the hits of the catalog it reads, which stop
+// growing once the hits found before them reach the limit; hits wait in this object only until
+// their catalogs' turn comes and take() hands them out.
+class ShelfSearch {
+ public:
+  struct Pattern {
+    std::string utf8;
+    std::optional<std::string> windows1250;  // see SearchPattern
+  };
+  using Progress = ShelfSearchProgress;
+
+  // Starts the workers at once; `workers` 0 takes one per core.
+  ShelfSearch(std::vector<std::string> catalogNames, Pattern pattern, std::size_t limit, unsigned workers = 0);
+  ~ShelfSearch();  // stops the search and waits for the workers
+  ShelfSearch(const ShelfSearch &) = delete;
+  ShelfSearch &operator=(const ShelfSearch &) = delete;
+
+  // Asks the workers to end soon; the result then is a prefix of the full one. Returns at once.
+  void stop();
+  // Waits until the workers have ended.
+  void wait();
+  // Appends the hits that have reached their final place since the last call, in order.
+  Progress take(std::vector<ShelfHit> &hits);
+
+  const std::string &catalogName(std::size_t catalog) const { return m_names[catalog]; }
+  std::size_t catalogCount() const { return m_names.size(); }
+  // The names of the unreadable catalogs among those done, in order.
+  std::vector<std::string> unreadableCatalogs() const;
+
+ private:
+  enum class SlotState { Waiting, Read, Stopped, Unreadable };
+  struct Slot {
+    SlotState state = SlotState::Waiting;
+    std::vector<FileHit> hits;
+  };
+
+  void work();
+  // Whether reading on in `catalog`, which has given `found` hits so far, can still add a hit
+  // to the result.
+  bool wanted(std::size_t catalog, std::size_t found) const;
+  void publish(std::size_t catalog, SlotState state, std::vector<FileHit> hits);
+  void mergeReadySlots();  // with m_mutex held
+
+  const std::vector<std::string> m_names;
+  const Pattern m_pattern;
+  const std::size_t m_limit;
+
+  std::atomic<bool> m_stop{false};
+  std::atomic<std::size_t> m_nextCatalog{0};
+  std::atomic<std::size_t> m_neededBefore;  // catalogs from this one on cannot add a hit
+  // For telling early that a catalog's later hits fall behind the limit: the hits found so far
+  // in each catalog, and the hits and catalogs already merged.
+  std::unique_ptr<std::atomic<std::size_t>[]> m_found;
+  std::atomic<std::size_t> m_mergedCatalogs{0};
+  std::atomic<std::size_t> m_mergedHits{0};
+
+  mutable std::mutex m_mutex;  // guards everything below
+  std::condition_variable m_workersEnded;
+  std::vector<Slot> m_slots;
+  std::size_t m_merged = 0;        // slots before this one are in the result
+  bool m_complete = false;         // the result can take no more hits
+  std::vector<ShelfHit> m_ready;   // merged, not yet taken
+  std::size_t m_hits = 0;
+  std::vector<std::size_t> m_unreadable;
+  unsigned m_running = 0;
+
+  std::vector<std::thread> m_workers;  // last: started once everything above is in place
+};
+
+}  // namespace catalog

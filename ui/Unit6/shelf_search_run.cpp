@@ -1,0 +1,161 @@
+// The search over every catalog of the shelf: started, fed into the result areas while the
+// dialog answers, stopped by the button or by closing, and ended.
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTimer>
+
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Unit1/main_window.h"
+#include "Unit6/hit_collector.h"
+#include "Unit6/search_dialog.h"
+#include "Unit6/up_down.h"
+#include "catalog/shelf_search.h"
+#include "controls/list_control.h"
+#include "controls/text_codec.h"
+#include "controls/text_lines_view.h"
+
+namespace {
+
+// How often the dialog takes the hits that have reached their place: often enough that the
+// first ones are painted at once, seldom enough that the result areas are not rebuilt for nothing.
+constexpr int kTakeInterval = 15;  // milliseconds
+
+// The progress field is widened for the catalog's name while a shelf search runs.
+constexpr QRect kDesignedProgress{98, 212, 149, 24};
+
+// The catalogs the shelf lists, in its order; the empty row names no catalog.
+std::vector<std::string> shelfCatalogs() {
+  std::vector<std::string> names;
+  if (Form1 == nullptr) return names;
+  const ui::ListControl *shelf = Form1->ListView2;
+  for (int i = 0; i < shelf->rowCount(); ++i) {
+    std::string caption = shelf->row(i).caption;
+    if (!caption.empty()) names.push_back(std::move(caption));
+  }
+  return names;
+}
+
+// "2 CD nečitelná", with the Czech plural of the count.
+QString unreadableText(std::size_t count) {
+  const char *word = count == 1 ? "nečitelné" : count < 5 ? "nečitelná" : "nečitelných";
+  return QStringLiteral("%1 CD %2").arg(count).arg(QString::fromUtf8(word));
+}
+
+// The "CD" column was made for one catalog's name repeated on every row; hits of several
+// catalogs are told apart by it, so it is widened, once, to the longest name among them.
+void widenCatalogColumn(ui::ListControl *list, const std::vector<ui::ListRow> &rows) {
+  constexpr int kPictureAndPadding = 32;  // the row's small picture and the cell's margins
+  constexpr int kWidest = 240;
+  const QFontMetrics metrics(list->listFont());
+  int wanted = 0;
+  const std::string *last = nullptr;
+  for (const ui::ListRow &row : rows) {
+    if (last != nullptr && row.caption == *last) continue;  // one catalog's rows come together
+    last = &row.caption;
+    wanted = std::max(wanted, metrics.horizontalAdvance(ui::decodeForDisplay(row.caption)) + kPictureAndPadding);
+  }
+  wanted = std::min(wanted, kWidest);
+  if (wanted > list->columnWidth(0)) list->setColumnWidth(0, wanted);
+}
+
+}  // namespace
+
+void TFormFind::startShelfSearch() {
+  const bool pictures = CheckBox1->isChecked();
+  clearResults();
+  Edit4->clear();
+  Edit4->setToolTip(QString());
+  m_resultsFromShelf = true;
+  // The choices stay as they are until the search ends; the button stops it.
+  CheckBox1->hide();
+  CheckBox2->setEnabled(false);
+  Button_Hledej->setText(QStringLiteral("Zastav"));
+  if (pictures) ListView1->hide();
+  Edit2->setGeometry(kDesignedProgress.x(), kDesignedProgress.y(),
+                     std::max(kDesignedProgress.width(), width() - kDesignedProgress.x() - 24), kDesignedProgress.height());
+  Edit2->raise();
+  Edit2->show();
+
+  m_shelfHits = std::make_unique<ui::HitCollector>(pictures);
+  catalog::ShelfSearch::Pattern pattern{ui::encodeTyped(Edit1->text()), ui::encodeWindows1250(Edit1->text())};
+  m_shelfSearch = std::make_unique<catalog::ShelfSearch>(shelfCatalogs(), std::move(pattern),
+                                                         static_cast<std::size_t>(UpDown1->position()));
+  showShelfProgress(0, 0);
+  if (m_shelfTimer == nullptr) {
+    m_shelfTimer = new QTimer(this);
+    m_shelfTimer->setInterval(kTakeInterval);
+    connect(m_shelfTimer, &QTimer::timeout, this, &TFormFind::takeShelfHits);
+  }
+  m_shelfTimer->start();
+}
+
+catalog::ShelfSearchProgress TFormFind::collectShelfHits() {
+  std::vector<catalog::ShelfHit> hits;
+  const catalog::ShelfSearchProgress progress = m_shelfSearch->take(hits);
+  for (const catalog::ShelfHit &found : hits) {
+    const catalog::FileHit &hit = found.hit;
+    m_shelfHits->add(m_shelfSearch->catalogName(found.catalog), hit.trackedPath, hit.name, hit.size.view(),
+                     hit.date.view(), hit.attr.view());
+  }
+  // Lines are shown as they come; rows wait for the end, as the list is hidden meanwhile.
+  if (!m_shelfHits->pictures()) Memo1->appendLines(std::exchange(m_shelfHits->lines(), QStringList()));
+  return progress;
+}
+
+void TFormFind::takeShelfHits() {
+  const catalog::ShelfSearchProgress progress = collectShelfHits();
+  showShelfProgress(progress.catalogsDone, progress.hits);
+  if (progress.finished) endShelfSearch();
+}
+
+void TFormFind::showShelfProgress(std::size_t catalogsDone, std::size_t hits) {
+  const std::size_t count = m_shelfSearch->catalogCount();
+  const std::size_t reading = std::min(catalogsDone, count == 0 ? 0 : count - 1);
+  const QString name = count == 0 ? QString() : ui::decodeForDisplay(m_shelfSearch->catalogName(reading));
+  // The counts first: a long catalog name may run past the field's end.
+  Edit2->setText(QStringLiteral("CD %1 z %2, nalezeno %3: %4")
+                     .arg(count == 0 ? 0 : reading + 1)
+                     .arg(count)
+                     .arg(hits)
+                     .arg(name));
+  Edit2->setCursorPosition(0);
+}
+
+void TFormFind::endShelfSearch() {
+  m_shelfTimer->stop();
+  m_shelfSearch->wait();
+  const catalog::ShelfSearchProgress progress = collectShelfHits();
+  if (m_shelfHits->pictures()) {
+    widenCatalogColumn(ListView1, m_shelfHits->rows());
+    if (m_shelfHits->rowCount() > 0) ListView1->setRows(std::move(m_shelfHits->rows()));
+    ListView1->show();
+  }
+
+  // The number of hits as always. Catalogs that could not be read are counted behind it with a
+  // warning sign, short enough for the field's designed width, and the tooltip says it in words
+  // and names them.
+  QString found = QString::number(progress.hits);
+  QStringList unreadable;
+  for (const std::string &name : m_shelfSearch->unreadableCatalogs()) unreadable << ui::decodeForDisplay(name);
+  if (!unreadable.isEmpty()) found += QStringLiteral(" (%1 ⚠)").arg(unreadable.size());
+  Edit4->setText(found);
+  Edit4->setCursorPosition(0);
+  Edit4->setToolTip(unreadable.isEmpty() ? QString()
+                                         : unreadableText(std::size_t(unreadable.size())) + QStringLiteral(": ") +
+                                               unreadable.join(u", "));
+
+  m_shelfSearch.reset();
+  m_shelfHits.reset();
+  Edit2->hide();
+  Edit2->setGeometry(kDesignedProgress);
+  Button_Hledej->setText(QStringLiteral("Najdi"));
+  CheckBox2->setEnabled(true);
+  CheckBox1->show();
+  repaint();
+}
