@@ -121,13 +121,17 @@ inline void trackRecord(const TRec &r, std::string &trackedPath);
 // Moves a path one level up: "DIR\SUB\" -> "DIR\", "DIR\" -> "", "DIR\SUB" -> "DIR\".
 void CutLastDir(std::string &path);
 
+// Moves a path one level down into a directory given by its stored name: the name less its
+// outer brackets, then a backslash ("DIR\" and "[SUB]" -> "DIR\SUB\").
+inline void AppendDir(std::string &path, std::string_view bracketedName) {
+  path.append(bracketedName, 1, bracketedName.size() >= 2 ? bracketedName.size() - 2 : 0);
+  path.push_back('\\');
+}
+
 // The same step for a record held outside the table: its stored name (a directory's in
 // brackets, empty for an end record) and whether it is a directory record.
 inline void trackEntry(std::string_view storedName, bool directory, std::string &trackedPath) {
-  if (directory) {
-    trackedPath.append(storedName, 1, storedName.size() >= 2 ? storedName.size() - 2 : 0);
-    trackedPath.push_back('\\');
-  }
+  if (directory) AppendDir(trackedPath, storedName);
   if (storedName.empty()) CutLastDir(trackedPath);
 }
 

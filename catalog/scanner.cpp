@@ -8,6 +8,7 @@
 #include <cerrno>
 
 #include "catalog/catalog_name.h"
+#include "catalog/shelf.h"
 #include "platform/drives.h"
 #include "platform/file_ops.h"
 #include "platform/io_error.h"
@@ -54,7 +55,7 @@ class CatalogLines : public platform::TreeReceiver {
 // when the finished catalog is put in place, after the whole scan. A catalog that its owner
 // made read-only is not replaced: a rename would pass over that protection.
 std::string catalogFileOf(const std::string &name) {
-  std::string fileName = name + ".cd";
+  std::string fileName = catalogFileName(name);
   const std::size_t slash = fileName.rfind('/');
   const std::size_t baseLength = slash == std::string::npos ? fileName.size() : fileName.size() - slash - 1;
   if (name.find('\0') != std::string::npos || baseLength > kMaxCatalogFileName)

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/dir_enum.h"
+#include "platform/file_ops.h"
 #include "platform/text_file.h"
 
 namespace catalog {
@@ -19,6 +20,19 @@ bool isCatalogName(std::string_view name) {
 }
 
 }  // namespace
+
+std::string catalogFileName(std::string_view name) {
+  std::string fileName(name);
+  fileName += kCatalogEnding;
+  return fileName;
+}
+
+std::string catalogNameOf(std::string_view fileName) {
+  if (isCatalogName(fileName)) fileName.remove_suffix(kCatalogEnding.size());
+  return std::string(fileName);
+}
+
+bool DeleteCatalog(std::string_view name) { return platform::removeFile(catalogFileName(name)); }
 
 void forEachCatalogFile(const std::string &dir, const std::function<void(const std::string &fileName)> &found) {
   std::vector<std::string> names;

@@ -3,9 +3,19 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace catalog {
+
+// The file a catalog is kept in: its name with ".cd" appended, in the working directory.
+std::string catalogFileName(std::string_view name);
+
+// The catalog name of a catalog file: the file name less its ".cd" ending.
+std::string catalogNameOf(std::string_view fileName);
+
+// Removes the catalog `name` from the working directory. False when it could not be removed.
+bool DeleteCatalog(std::string_view name);
 
 // Calls `found` with the name of every catalog file (ending in ".cd", not a directory) in `dir`,
 // hidden, system and read-only files included, in the order the directory gives them.

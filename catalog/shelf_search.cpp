@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "catalog/shelf.h"
 #include "platform/io_error.h"
 
 namespace catalog {
@@ -86,7 +87,7 @@ void ShelfSearch::work() {
     std::vector<FileHit> hits;
     SlotState state = SlotState::Read;
     try {
-      const bool whole = searchCatalogFile(stream, m_names[catalog] + ".cd", pattern, m_limit, hits, [&] {
+      const bool whole = searchCatalogFile(stream, catalogFileName(m_names[catalog]), pattern, m_limit, hits, [&] {
         m_found[catalog] = hits.size();
         return wanted(catalog, hits.size());
       });

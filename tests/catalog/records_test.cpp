@@ -77,6 +77,28 @@ TEST(CutLastDir, MovesOneLevelUp) {
   }
 }
 
+// Down one level and back up again leaves the path as it was, whatever the directory's name.
+TEST(AppendDir, EntersTheDirectoryLessItsBrackets) {
+  const struct {
+    std::string path, storedName, down;
+  } cases[] = {
+      {"", "[A]", "A\\"},           {"DIR\\", "[SUB]", "DIR\\SUB\\"},
+      {"", "[]", "\\"},             // an empty name
+      {"", "[[x]]", "[x]\\"},       // only the outer brackets go
+      {"D\\", "[a\\b]", "D\\a\\b\\"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.storedName);
+    std::string path = c.path;
+    AppendDir(path, c.storedName);
+    EXPECT_EQ(path, c.down);
+    if (c.storedName.find('\\') == std::string::npos) {
+      CutLastDir(path);
+      EXPECT_EQ(path, c.path);
+    }
+  }
+}
+
 struct LocateCase {
   const char *what;
   std::vector<std::string> outline;

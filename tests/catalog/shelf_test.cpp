@@ -60,6 +60,23 @@ TEST_F(ShelfTest, FindsEveryFileEndingInDotCdButNoDirectory) {
                                              "link.cd", "pipe.cd", "ro.cd", "sp ace.cd"}));
 }
 
+// The name a row shows is the file's name less one ending, and it leads back to that file alone:
+// deleting the catalog "a.cd" removes a.cd.cd, not a.cd.
+TEST_F(ShelfTest, ACatalogNameLeadsBackToItsFileAlone) {
+  for (const char *name : {"a.cd", "a.cd.cd", ".cd", "sp ace.cd"}) write(name);
+  for (const std::string &fileName : found(dir())) {
+    SCOPED_TRACE(fileName);
+    EXPECT_EQ(catalogFileName(catalogNameOf(fileName)), fileName);
+  }
+  EXPECT_EQ(catalogNameOf("a.cd.cd"), "a.cd");
+  EXPECT_EQ(catalogNameOf(".cd"), "");
+  EXPECT_TRUE(DeleteCatalog(path("a.cd")));
+  EXPECT_FALSE(DeleteCatalog(path("a.cd")));  // already gone
+  std::vector<std::string> names = found(dir());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".cd", "a.cd", "sp ace.cd"}));
+}
+
 TEST_F(ShelfTest, ADirectoryThatCannotBeReadFindsNothing) {
   EXPECT_TRUE(found(path("missing")).empty());
   EXPECT_TRUE(found(write("file.cd")).empty());

@@ -6,6 +6,7 @@
 #include "catalog/images.h"
 #include "catalog/loader.h"
 #include "catalog/records.h"
+#include "catalog/shelf.h"
 #include "controls/list_control.h"
 #include "controls/notice.h"
 
@@ -26,7 +27,7 @@ ui::ListRow entryRow(std::int32_t index) {
 }  // namespace
 
 void TForm1::NactiCD(const std::string &catalogName) {
-  const catalog::LoadOutcome outcome = catalog::LoadCatalog(catalogName + ".cd");
+  const catalog::LoadOutcome outcome = catalog::LoadCatalog(catalog::catalogFileName(catalogName));
   catalog::CurrentPath.clear();
   Edit1.setBytes(catalog::CurrentPath);
   setTitleFor(catalogName);
@@ -64,8 +65,7 @@ void TForm1::ListView1DblClick() {
   const std::string &caption = row.caption;
   if (caption.empty() || caption.front() != '[') return;  // a file row: nothing changes
   // The caption less its outer brackets; a file named "[x].txt" is taken for a directory too.
-  catalog::CurrentPath += caption.substr(1, caption.size() >= 2 ? caption.size() - 2 : 0);
-  catalog::CurrentPath += '\\';
+  catalog::AppendDir(catalog::CurrentPath, caption);
   Edit1.setBytes(catalog::CurrentPath);
   VypisAdresar();
 }

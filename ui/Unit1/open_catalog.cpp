@@ -2,6 +2,7 @@
 #include <QAbstractItemView>
 
 #include "Unit1/main_window.h"
+#include "catalog/shelf.h"
 #include "controls/list_control.h"
 #include "platform/io_error.h"
 #include "platform/text_file.h"
@@ -9,7 +10,7 @@
 void TForm1::openShelfCatalog(const std::string &caption) {
   // Tried first: a load empties the table before it opens the file, so a catalog deleted since
   // the shelf was filled would leave no catalog open. This way it changes nothing.
-  { platform::TextReader probe(caption + ".cd", 4096); }
+  { platform::TextReader probe(catalog::catalogFileName(caption), 4096); }
   int row = -1;
   for (int i = 0; i < ListView2->rowCount() && row < 0; ++i)
     if (!caption.empty() && ListView2->row(i).caption == caption) row = i;
