@@ -48,9 +48,17 @@ class TForm1 : public QMainWindow {
   bool selectedCatalog(std::string &caption) const;
   // The name of the catalog opened last (the first status panel).
   const std::string &openCatalogName() const { return m_panel0.bytes; }
-  // Opens the catalog of the shelf row with this caption as a double click on the row does, the
-  // row selected first. Throws IoError, changing nothing, when its file cannot be opened.
-  void openShelfCatalog(const std::string &caption);
+
+  // What the search dialog asks of the window, and all it asks.
+  // The catalog whose name the hits of a search in the open catalog carry: the shelf's selected
+  // row, else the catalog opened last.
+  std::string hitCatalogName() const;
+  // The catalogs the shelf lists, in its order; the empty row names no catalog.
+  std::vector<std::string> shelfCatalogNames() const;
+  // Shows a hit: its directory listed in the browse list, the row of `name` selected and in
+  // sight. Given a catalog other than the open one, that catalog is opened first, as from the
+  // shelf; its file gone, IoError is thrown and nothing changes.
+  void showHit(const std::string &directory, const std::string &name, const std::string *inCatalog = nullptr);
 
   // Controls, under the names of the design.
   QToolBar *ToolBar1 = nullptr;
@@ -126,7 +134,7 @@ class TForm1 : public QMainWindow {
   void buildShortcuts();
   void setTitleFor(const std::string &catalogName);
   void goUp();
-  void enterSelectedDirectory();
+  void openShelfCatalog(const std::string &caption);
 
   ByteField m_panel0;
   ByteField m_panel1;

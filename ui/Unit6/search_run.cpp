@@ -1,5 +1,4 @@
 // The search command, the search itself and the jump from a hit to its directory.
-#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -23,13 +22,8 @@
 
 namespace {
 
-// The catalog whose name the hits carry: the shelf's selected row, else the catalog opened last.
-std::string hitCatalogName() {
-  std::string name;
-  if (Form1 == nullptr) return name;
-  if (Form1->selectedCatalog(name)) return name;
-  return Form1->openCatalogName();
-}
+// The catalog whose name the hits carry; none without the main window.
+std::string hitCatalogName() { return Form1 == nullptr ? std::string() : Form1->hitCatalogName(); }
 
 // The progress field follows every record, but writing a text field costs more than examining
 // a record, and painting it far more. Nothing can look at the field while the search holds the
@@ -135,21 +129,6 @@ void TFormFind::ListView1DblClick() {
   // A hit of the shelf search may lie in another catalog than the one loaded: that one is
   // opened first, as from the shelf. A catalog gone meanwhile ends the jump with the error box.
   const std::string catalogName = ListView1->row(selected).caption;
-  if (m_resultsFromShelf && catalogName != Form1->openCatalogName()) Form1->openShelfCatalog(catalogName);
-
-  Form1->Edit1.setBytes(directory);
-  catalog::CurrentPath = Form1->Edit1.bytes;
-  Form1->VypisAdresar();
-  ui::ListControl *browse = Form1->ListView1;
-  for (int i = 0; i < browse->rowCount(); ++i) {
-    if (browse->row(i).caption != name) continue;
-    browse->setSelectedRow(i);
-    // In sight as well: the hit may lie far below the rows the list shows. The list was just
-    // refilled; its scroll range is laid out first, or the scroll would stop at the top.
-    QAbstractItemView *view = browse->currentView();
-    view->doItemsLayout();
-    view->scrollTo(view->model()->index(i, 0));
-    break;
-  }
+  Form1->showHit(directory, name, m_resultsFromShelf ? &catalogName : nullptr);
   done(QDialog::Rejected);
 }

@@ -29,16 +29,9 @@ constexpr int kTakeInterval = 15;  // milliseconds
 // The progress field is widened for the catalog's name while a shelf search runs.
 constexpr QRect kDesignedProgress{98, 212, 149, 24};
 
-// The catalogs the shelf lists, in its order; the empty row names no catalog.
+// The catalogs the shelf lists, in its order; none without the main window.
 std::vector<std::string> shelfCatalogs() {
-  std::vector<std::string> names;
-  if (Form1 == nullptr) return names;
-  const ui::ListControl *shelf = Form1->ListView2;
-  for (int i = 0; i < shelf->rowCount(); ++i) {
-    std::string caption = shelf->row(i).caption;
-    if (!caption.empty()) names.push_back(std::move(caption));
-  }
-  return names;
+  return Form1 == nullptr ? std::vector<std::string>() : Form1->shelfCatalogNames();
 }
 
 // "2 CD nečitelná", with the Czech plural of the count.
