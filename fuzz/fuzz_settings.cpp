@@ -84,7 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
   std::vector<std::string> lines{"left over from an earlier read"};
   Recorder recorder;
-  const bool whole = settings::loadSettingsFile(file.path(), lines, recorder);
+  const bool whole = settings::loadSettingsFile(file.path(), lines, recorder).complete;
   checkSplit(bytes, lines);
   const auto [calls, expectWhole] = expectedCalls(lines);
   check(whole == expectWhole, "a read is whole exactly when every numeric line converts");
