@@ -1,5 +1,6 @@
-// Scanning a tree of 50000 entries with CreateCatalog, against find printing the same fields
-// (size, time, mode, path) for the same tree, warm cache, in one run.
+// Scanning trees of 50000 entries and more with CreateCatalog, against find printing the same
+// fields (size, time, mode, path) for the same tree, warm cache, in one run: a disc-like tree of
+// short names, and a realistic one of photo, music and system folders with long Czech names.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
@@ -10,9 +11,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "bench/realistic_data.h"
 #include "catalog/scanner.h"
 #include "platform/drives.h"
 
@@ -21,10 +24,12 @@ extern char **environ;
 namespace {
 
 constexpr int kEntries = 50'000;
+constexpr int kRealisticEntries = 60'000;
 
 struct BenchTree {
   std::string root;     // the scanned tree
   std::string catalog;  // the catalog name (its file gets ".cd")
+  int entries = 0;
   int directories = 0;
 };
 
@@ -70,6 +75,36 @@ void generate(BenchTree &tree) {
     }
     createFile(path, size(random), parent.date + spread(random));
   }
+  tree.entries = kEntries;
+}
+
+// The entries of a generated tree that a file system can hold: a name that comes again in the
+// same folder (the generator draws photo names by time and may repeat one) is left out, with
+// its subtree, so that the expected count is the count on disk.
+std::vector<bench::RealisticEntry> withoutRepeatedNames(const std::vector<bench::RealisticEntry> &tree) {
+  std::vector<bench::RealisticEntry> kept;
+  std::vector<std::set<std::string>> names(1);
+  int skipBelow = -1;  // the depth of a left-out directory while its subtree passes
+  for (const bench::RealisticEntry &entry : tree) {
+    if (skipBelow >= 0 && entry.depth > skipBelow) continue;
+    skipBelow = -1;
+    names.resize(static_cast<std::size_t>(entry.depth) + 1);
+    if (!names.back().insert(entry.name).second) {
+      if (entry.directory) skipBelow = entry.depth;
+      continue;
+    }
+    kept.push_back(entry);
+    if (entry.directory) names.emplace_back();
+  }
+  return kept;
+}
+
+void generateRealistic(BenchTree &tree) {
+  const std::vector<bench::RealisticEntry> entries =
+      withoutRepeatedNames(bench::realisticTreeOfEntries(kRealisticEntries));
+  if (!bench::writeTree(tree.root, entries)) std::abort();
+  tree.entries = static_cast<int>(entries.size());
+  for (const bench::RealisticEntry &entry : entries) tree.directories += entry.directory;
 }
 
 // find writing the same fields as the catalog to /dev/null: the floor of any walk that lstats.
@@ -98,47 +133,64 @@ int countLines(const std::string &path) {
   return lines;
 }
 
-const BenchTree &benchTree() {
-  static BenchTree *tree = [] {
-    auto *t = new BenchTree;
-    char pattern[] = "/tmp/diskarta-scan-bench-XXXXXX";
-    if (::mkdtemp(pattern) == nullptr) std::abort();
-    t->catalog = std::string(pattern) + "/catalog";
-    t->root = std::string(pattern) + "/tree";
-    ::mkdir(t->root.c_str(), 0755);
-    generate(*t);
-    runFind(t->root);  // warm the cache
-    std::atexit([] {
-      const std::string command = "rm -rf '" + benchTree().root.substr(0, benchTree().root.rfind('/')) + "'";
-      if (std::system(command.c_str()) != 0) std::fprintf(stderr, "could not remove the bench tree\n");
-    });
-    return t;
-  }();
-  return *tree;
+// A tree made once per run in its own temporary directory, removed at exit.
+BenchTree *makeTree(void (*generator)(BenchTree &)) {
+  auto *t = new BenchTree;
+  char pattern[] = "/tmp/diskarta-scan-bench-XXXXXX";
+  if (::mkdtemp(pattern) == nullptr) std::abort();
+  t->catalog = std::string(pattern) + "/catalog";
+  t->root = std::string(pattern) + "/tree";
+  ::mkdir(t->root.c_str(), 0755);
+  generator(*t);
+  runFind(t->root);  // warm the cache
+  return t;
 }
 
+std::vector<std::string> g_scratch;
+
+void removeScratch() {
+  for (const std::string &root : g_scratch) {
+    const std::string command = "rm -rf '" + root.substr(0, root.rfind('/')) + "'";
+    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "could not remove the bench tree\n");
+  }
+}
+
+const BenchTree &treeFor(int kind) {
+  static BenchTree *trees[2] = {};
+  if (trees[kind] == nullptr) {
+    if (g_scratch.empty()) std::atexit(removeScratch);
+    trees[kind] = makeTree(kind == 0 ? generate : generateRealistic);
+    g_scratch.push_back(trees[kind]->root);
+  }
+  return *trees[kind];
+}
+
+// Argument 0: the disc-like tree of short names; 1: the realistic tree.
 void BM_Scan_By_Find(benchmark::State &state) {
-  const BenchTree &tree = benchTree();
+  const BenchTree &tree = treeFor(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     if (runFind(tree.root) != 0) state.SkipWithError("find failed");
   }
-  state.SetItemsProcessed(state.iterations() * kEntries);
+  state.SetItemsProcessed(state.iterations() * tree.entries);
 }
 
 void BM_Scan_By_CreateCatalog(benchmark::State &state) {
-  const BenchTree &tree = benchTree();
+  const BenchTree &tree = treeFor(static_cast<int>(state.range(0)));
   platform::DriveTable drives;
   drives.map('S', tree.root, platform::kDriveFixed);
   platform::setDrives(drives);
   for (auto _ : state) catalog::CreateCatalog('S', tree.catalog, "bench", "bench");
-  state.SetItemsProcessed(state.iterations() * kEntries);
+  state.SetItemsProcessed(state.iterations() * tree.entries);
   // Two header lines, four per entry, one closing line per listing.
-  const int expected = 2 + 4 * kEntries + tree.directories + 1;
+  const int expected = 2 + 4 * tree.entries + tree.directories + 1;
   if (countLines(tree.catalog + ".cd") != expected) state.SkipWithError("the catalog lost entries");
 }
 
-BENCHMARK(BM_Scan_By_Find)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Scan_By_CreateCatalog)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Each tree's floor right before its scan, so that both see the same state of the cache.
+BENCHMARK(BM_Scan_By_Find)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Scan_By_CreateCatalog)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Scan_By_Find)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Scan_By_CreateCatalog)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -23,7 +23,7 @@ bool isCatalogName(std::string_view name) {
 void forEachCatalogFile(const std::string &dir, const std::function<void(const std::string &fileName)> &found) {
   std::vector<platform::DirEntry> entries;
   {
-    const platform::DirHandle handle = platform::DirHandle::open(dir);
+    const platform::DirHandle handle = platform::DirHandle::openPath(dir);
     if (!handle.valid() || !platform::readEntries(handle, false, entries)) return;
   }  // closed before any file is opened by `found`
   // The entries come from lstat: a directory named x.cd is passed over, a symbolic link named

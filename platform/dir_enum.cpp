@@ -10,6 +10,8 @@
 #include <memory>
 #include <utility>
 
+#include "platform/io_error.h"
+
 namespace platform {
 
 namespace {
@@ -25,55 +27,42 @@ bool isDotOrDotDot(const char *name) {
   return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
-// The mode an entry gets when the directory lists it but its lstat fails for a reason other
-// than vanishing (a directory that may be read but not searched): the type from d_type alone.
-unsigned modeFromDirentType(unsigned char type) {
-  switch (type) {
-    case DT_DIR: return S_IFDIR | S_IWUSR;
-    case DT_CHR: return S_IFCHR | S_IWUSR;
-    case DT_BLK: return S_IFBLK | S_IWUSR;
-    case DT_FIFO: return S_IFIFO | S_IWUSR;
-    case DT_SOCK: return S_IFSOCK | S_IWUSR;
-    case DT_LNK: return S_IFLNK | S_IWUSR;
-    default: return S_IFREG | S_IWUSR;
-  }
-}
+enum class Examined { kAdded, kLeftOut, kNotExaminable };
 
-// Adds one entry from its lstat; false when it vanished since the directory was read.
-bool appendEntry(int dirFd, const char *name, unsigned char type, std::uint64_t dirDev, std::uint64_t ino,
-                 bool readOnlyFs, std::vector<DirEntry> &entries) {
+// Adds one entry from its lstat. An entry that vanished since the directory was read is left
+// out; so is one whose lstat fails on its own (a damaged medium). When the directory may be
+// read but not searched, no entry of it can be examined at all.
+Examined appendEntry(int dirFd, const char *name, bool readOnlyFs, std::vector<DirEntry> &entries) {
   struct stat st;
-  DirEntry entry;
-  entry.name = name;
-  if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
-    entry.attr = attributesOf(entry.name, st.st_mode, readOnlyFs);
-    // The size line holds the low 32 bits only; a directory reports 0, as on the original platform.
-    entry.size = S_ISDIR(st.st_mode) ? 0 : static_cast<std::uint32_t>(static_cast<std::uint64_t>(st.st_size));
-    entry.mtime = st.st_mtime;
-    entry.dev = st.st_dev;
-    entry.ino = st.st_ino;
-  } else {
-    if (errno == ENOENT) return false;
-    // Listed but not examinable: still an entry of the directory, with what the listing told.
-    entry.attr = attributesOf(entry.name, modeFromDirentType(type), readOnlyFs);
-    entry.dev = dirDev;
-    entry.ino = ino;
+  if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) != 0) {
+    throwIfOutOfResources(errno);
+    return errno == EACCES || errno == EPERM ? Examined::kNotExaminable : Examined::kLeftOut;
   }
-  entries.push_back(std::move(entry));
-  return true;
+  DirEntry &entry = entries.emplace_back();
+  entry.name = name;
+  entry.attr = attributesOf(entry.name, st.st_mode, readOnlyFs);
+  // The size line holds the low 32 bits only; a directory reports 0, as on the original platform.
+  entry.size = S_ISDIR(st.st_mode) ? 0 : static_cast<std::uint32_t>(static_cast<std::uint64_t>(st.st_size));
+  entry.mtime = st.st_mtime;
+  entry.dev = st.st_dev;
+  entry.ino = st.st_ino;
+  return Examined::kAdded;
 }
 
 }  // namespace
 
-DirHandle DirHandle::open(const std::string &path) {
+DirHandle DirHandle::openPath(const std::string &path) {
   DirHandle handle;
   handle.m_fd.reset(::open(path.c_str(), kDirOpenFlags));
+  if (!handle.valid()) throwIfOutOfResources(errno);
   return handle;
 }
 
 DirHandle DirHandle::openChild(const DirHandle &parent, const std::string &name) {
   DirHandle handle;
-  if (parent.valid()) handle.m_fd.reset(::openat(parent.fd(), name.c_str(), kDirOpenFlags));
+  if (!parent.valid()) return handle;
+  handle.m_fd.reset(::openat(parent.fd(), name.c_str(), kDirOpenFlags));
+  if (!handle.valid()) throwIfOutOfResources(errno);
   return handle;
 }
 
@@ -110,7 +99,6 @@ bool readEntries(const DirHandle &dir, bool readOnlyFs, std::vector<DirEntry> &e
   entries.clear();
   // From the first entry, also when the handle has been read before.
   if (!dir.valid() || ::lseek(dir.fd(), 0, SEEK_SET) < 0) return false;
-  const std::uint64_t dirDev = dir.dev();
   // getdents64 on the handle itself: no second descriptor (fdopendir would take this one over).
   static thread_local std::unique_ptr<char[]> buffer(new char[kDirBufferSize]);
   bool readSome = false;
@@ -118,6 +106,7 @@ bool readEntries(const DirHandle &dir, bool readOnlyFs, std::vector<DirEntry> &e
     const ssize_t got = ::getdents64(dir.fd(), buffer.get(), kDirBufferSize);
     // A failure on the first read means the directory cannot be read; a later one ends the
     // listing with the entries read so far, as an enumeration that fails while continuing.
+    if (got < 0) throwIfOutOfResources(errno);
     if (got < 0) return readSome;
     if (got == 0) return true;
     readSome = true;
@@ -125,9 +114,25 @@ bool readEntries(const DirHandle &dir, bool readOnlyFs, std::vector<DirEntry> &e
       const auto *d = reinterpret_cast<const dirent64 *>(buffer.get() + pos);
       pos += d->d_reclen;
       if (isDotOrDotDot(d->d_name)) continue;
-      appendEntry(dir.fd(), d->d_name, d->d_type, dirDev, d->d_ino, readOnlyFs, entries);
+      if (appendEntry(dir.fd(), d->d_name, readOnlyFs, entries) != Examined::kNotExaminable) continue;
+      // Names alone would have to be written with a made-up size and date.
+      entries.clear();
+      return false;
     }
   }
+}
+
+void takeOwnFileSystemAttributes(const DirHandle &parent, DirEntry &entry) {
+  // O_PATH opens the mount point without reading it, so neither permission nor an automount
+  // stands in the way of its status.
+  const UniqueFd fd(parent.valid() ? ::openat(parent.fd(), entry.name.c_str(),
+                                               O_PATH | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC)
+                                    : -1);
+  if (!fd.valid()) return throwIfOutOfResources(errno);
+  struct stat st;
+  struct statvfs vfs;
+  if (::fstat(fd.get(), &st) != 0 || ::fstatvfs(fd.get(), &vfs) != 0) return;
+  entry.attr = attributesOf(entry.name, st.st_mode, (vfs.f_flag & ST_RDONLY) != 0);
 }
 
 std::uint32_t attributesOf(const std::string &name, unsigned mode, bool readOnlyFs) {

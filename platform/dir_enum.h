@@ -36,8 +36,10 @@ class DirHandle {
   DirHandle() = default;
 
   // Opens a directory by path, or a child of an open directory by name; never follows a
-  // symbolic link in the last component. An invalid handle when it cannot be opened.
-  static DirHandle open(const std::string &path);
+  // symbolic link in the last component. An invalid handle when it cannot be opened; throws
+  // IoError when the process is out of descriptors or memory, which is no property of the
+  // directory and must not pass for one.
+  static DirHandle openPath(const std::string &path);
   static DirHandle openChild(const DirHandle &parent, const std::string &name);
 
   bool valid() const { return m_fd.valid(); }
@@ -61,10 +63,18 @@ class DirHandle {
 };
 
 // Reads all entries of an open directory except "." and "..", in the order the file system
-// gives them. An entry that vanishes between reading the directory and its lstat is left out.
-// `readOnlyFs` sets read-only on every entry and clears archive (a mounted CD).
-// Returns false (and no entries) when the directory cannot be read.
+// gives them. An entry that vanishes between reading the directory and its lstat is left out,
+// as is one whose lstat fails on its own. `readOnlyFs` sets read-only on every entry and
+// clears archive (a mounted CD).
+// Returns false (and no entries) when the directory cannot be read, or when it may be read but
+// not searched, so that no entry of it can be examined. Throws IoError when the process is out
+// of descriptors or memory.
 bool readEntries(const DirHandle &dir, bool readOnlyFs, std::vector<DirEntry> &entries);
+
+// Gives a directory entry of `parent` on which another file system is mounted the attributes
+// that its own file system gives it (a read-only mount inside a writable one reads dr---, a
+// writable one inside a CD d----). Unchanged when the mount point cannot be examined.
+void takeOwnFileSystemAttributes(const DirHandle &parent, DirEntry &entry);
 
 // Attribute bits of one entry from its lstat fields.
 std::uint32_t attributesOf(const std::string &name, unsigned mode, bool readOnlyFs);

@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 
+#include "platform/io_error.h"
 #include "platform/unique_fd.h"
 
 namespace platform {
@@ -122,6 +124,7 @@ std::vector<MountEntry> parseMountTable(std::string_view mountsText) {
 std::string readMountTable() {
   std::string text;
   const UniqueFd fd(::open("/proc/self/mounts", O_RDONLY | O_CLOEXEC));
+  if (!fd.valid()) throwIfOutOfResources(errno);
   if (!fd.valid()) return text;
   char buffer[16384];
   ssize_t got;

@@ -29,7 +29,8 @@ struct MountEntry {
 
 // The lines of mount-table text in their order; malformed lines are passed over.
 std::vector<MountEntry> parseMountTable(std::string_view mountsText);
-// The text of /proc/self/mounts; empty when it cannot be read.
+// The text of /proc/self/mounts; empty when it cannot be read. Throws IoError when the process
+// is out of descriptors or memory: a walk must not take that for a table without mounts.
 std::string readMountTable();
 
 // "C" is the root file system; D to Z go, in mount-table order, to the other mounts that

@@ -65,4 +65,8 @@ IoError IoError::fromOpen(const std::string &path, int err) {
 
 void throwErrno() { throw IoError::fromErrno(errno); }
 
+void throwIfOutOfResources(int err) {
+  if (err == EMFILE || err == ENFILE || err == ENOMEM) throw IoError::fromErrno(err);
+}
+
 }  // namespace platform

@@ -41,4 +41,9 @@ std::string ioMessage(int code);
 // Throws IoError::fromErrno(errno); for the `if (call() < 0) throwErrno();` idiom.
 [[noreturn]] void throwErrno();
 
+// Throws IoError::fromErrno(err) when `err` says the process is out of descriptors or memory
+// (EMFILE, ENFILE, ENOMEM). An operation that passes over what it may not read uses it so that
+// a shortage of the process never passes for a property of a file or directory.
+void throwIfOutOfResources(int err);
+
 }  // namespace platform

@@ -194,9 +194,10 @@ class HostileTreeTest : public ::testing::Test {
   void unseenFile(int parent, const std::string &name) { fixture::writeFile(child(parent, name), "x"); }
 
   // Scans the tree into the catalog in a child (as nobody when asked and run as root), which
-  // dies when the scan hangs. Returns "scanned", the IoError, or why the child could not run.
-  std::string scan(fixture::ChildSetup setup = {}) {
+  // dies when the scan hangs; `prepare` runs in the child first. Returns "scanned", the IoError, or why the child could not run.
+  std::string scan(fixture::ChildSetup setup = {}, const std::function<void()> &prepare = {}) {
     const fixture::ChildOutcome outcome = fixture::runInChild(setup, [&] {
+      if (prepare) prepare();
       ::alarm(kScanSeconds);
       catalog::CreateCatalog('H', catalogName(), "Nepřátelský strom", "Test");
       return std::string("scanned") + (g_vanishing.empty() ? "" : ", an entry did not vanish");
@@ -236,11 +237,9 @@ TEST_F(HostileTreeTest, UnreadableDirectoriesAreEmptyListingsAndTheRestStays) {
   file(kRoot, "before.txt", "1234");
   const int locked = dir(kRoot, "locked", "dr---");             // neither listed nor entered
   unseenFile(locked, "secret.txt");
-  const int listOnly = dir(kRoot, "list-only", "dr---");        // listed, but no entry examined
-  fixture::writeFile(pathOf(listOnly) + "/a.txt", "");
-  m_want.add(listOnly, "a.txt", "0", " -a--");                  // what the listing alone tells
+  const int listOnly = dir(kRoot, "list-only", "dr---");        // listed, but no entry examined:
+  unseenFile(listOnly, "a.txt");                                // an empty listing, no made-up data
   fixture::makeDir(pathOf(listOnly) + "/sub");
-  m_want.add(listOnly, "[sub]", "<DIR>", "d----");              // and it cannot be entered
   unseenFile(kRoot, "list-only/sub/inner.txt");
   const int searchOnly = dir(kRoot, "search-only", "dr---");    // entered, but not listed
   unseenFile(searchOnly, "x.txt");
@@ -251,6 +250,91 @@ TEST_F(HostileTreeTest, UnreadableDirectoriesAreEmptyListingsAndTheRestStays) {
 
   const std::string outcome = scan({.asNobody = true});
   if (outcome.starts_with("skipped")) GTEST_SKIP() << "permission bits do not stop root: " << outcome;
+  ASSERT_EQ(outcome, "scanned");
+  expectCatalogHoldsTheTree();
+}
+
+// Whether the scanning user may both list and search a directory of this mode, made by the
+// test's user: a child of root scans as nobody (the "other" bits), any other user as the owner.
+bool walkable(mode_t mode) { return ::geteuid() == 0 ? (mode & 05) == 05 : (mode & 0500) == 0500; }
+
+// Every mode of a directory, beside siblings with subtrees of their own, at the root and in a
+// parent 17 levels down (below the levels whose directories stay open, so that parent is
+// closed while a child is walked and must be found again): the directory is walked whole or
+// is an empty listing, and its siblings and their subtrees are always complete.
+TEST_F(HostileTreeTest, NoDirectoryModeChangesWhatItsSiblingsHold) {
+  constexpr mode_t kModes[] = {0000, 0111, 0333, 0444, 0555, 0666, 0004};
+  std::vector<std::pair<std::string, mode_t>> locks;
+  auto sibling = [&](int parent, const std::string &name) {
+    const int node = dir(parent, name);
+    file(node, "x.txt", "xx");
+    file(dir(node, "sub"), "y.txt", "y");
+  };
+  int parent = kRoot;
+  for (int depth = 0; depth <= 17; ++depth) {
+    if (depth == 0 || depth == 17) {
+      for (const mode_t mode : kModes) {
+        char name[16];
+        std::snprintf(name, sizeof name, "%04o", static_cast<unsigned>(mode));
+        sibling(parent, std::string("before-") + name);
+        const int locked = dir(parent, std::string("mode-") + name, (mode & 0200) != 0 ? "d----" : "dr---");
+        if (walkable(mode)) {
+          file(locked, "inner.txt", "abc");
+          file(dir(locked, "sub"), "deep.txt", "d");
+        } else {
+          unseenFile(locked, "inner.txt");
+          fixture::makeDir(pathOf(locked) + "/sub");
+          fixture::writeFile(pathOf(locked) + "/sub/deep.txt", "d");
+        }
+        locks.emplace_back(pathOf(locked), mode);
+        sibling(parent, std::string("after-") + name);
+      }
+    }
+    if (depth < 17) parent = dir(parent, "level" + std::to_string(depth));
+  }
+  for (const auto &[path, mode] : locks) fixture::check(::chmod(path.c_str(), mode) == 0, "chmod " + path);
+
+  const std::string outcome = scan({.asNobody = true});
+  if (outcome.starts_with("skipped")) GTEST_SKIP() << "permission bits do not stop root: " << outcome;
+  ASSERT_EQ(outcome, "scanned");
+  expectCatalogHoldsTheTree();
+}
+
+// One generated tree with every obstacle at once: a deep chain with siblings, directories that
+// cannot be read or searched near the root and deep down, a read-only and a writable mount,
+// and a bind mount of an ancestor. Scanned by a user whom permission bits stop.
+TEST_F(HostileTreeTest, GeneratedTreeWithEveryObstacleLoadsBack) {
+  std::vector<std::pair<std::string, mode_t>> locks;
+  std::vector<std::string> readOnlyMounts, writableMounts, ancestorBinds;
+  int parent = kRoot;
+  for (int depth = 0; depth < 40; ++depth) {
+    file(parent, "soubor-" + std::to_string(depth) + ".txt", std::string(static_cast<std::size_t>(depth), 'z'));
+    if (depth % 10 == 0) {
+      for (const mode_t mode : {0000, 0111, 0444}) {
+        const std::string name = "zamčeno-" + std::to_string(mode);
+        const int locked = dir(parent, name, (mode & 0200) != 0 ? "d----" : "dr---");
+        unseenFile(locked, "tajné.txt");
+        locks.emplace_back(pathOf(locked), mode);
+      }
+      readOnlyMounts.push_back(pathOf(dir(parent, "cd-" + std::to_string(depth), "dr---")));
+      writableMounts.push_back(pathOf(dir(parent, "usb-" + std::to_string(depth))));
+      if (depth > 0) ancestorBinds.push_back(pathOf(dir(parent, "zpět-" + std::to_string(depth))));
+    }
+    parent = dir(parent, "úroveň-" + std::to_string(depth));
+  }
+  file(parent, "nejhlubší.txt", "konec");
+  for (const auto &[path, mode] : locks) fixture::check(::chmod(path.c_str(), mode) == 0, "chmod " + path);
+
+  const std::string outcome = scan({.privateMounts = true}, [&] {
+    for (const std::string &path : readOnlyMounts) fixture::mountOrSkip("tmpfs", path, "tmpfs", MS_RDONLY);
+    for (const std::string &path : writableMounts) {
+      fixture::mountOrSkip("tmpfs", path, "tmpfs", 0);
+      fixture::writeFile(path + "/unseen.txt", "u");
+    }
+    for (const std::string &path : ancestorBinds) fixture::mountOrSkip(tree().c_str(), path, nullptr, MS_BIND);
+    fixture::becomeUnprivileged();
+  });
+  if (outcome.starts_with("skipped")) GTEST_SKIP() << outcome;
   ASSERT_EQ(outcome, "scanned");
   expectCatalogHoldsTheTree();
 }

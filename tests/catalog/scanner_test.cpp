@@ -93,8 +93,8 @@ TEST_F(ScannerTest, EmptyAndUnreadableDirectoriesGiveEmptyListings) {
   fixture::makeDir(at("list-only"));
   file("list-only/item.txt", "12345");
   fixture::makeDir(at("list-only/inner"));
-  ::chmod(at("list-only").c_str(), 0704);
-  // Root reads every directory; nobody does not.
+  ::chmod(at("list-only").c_str(), 0444);
+  // Root reads every directory; nobody, or the test's own user, does not.
   const fixture::ChildOutcome outcome = fixture::runInChild({.asNobody = true}, [&] {
     scanDrive();
     return std::string("scanned");
@@ -104,12 +104,10 @@ TEST_F(ScannerTest, EmptyAndUnreadableDirectoriesGiveEmptyListings) {
   const auto listings = fixture::listingsOf(fixture::catalogLines(catalogFile()));
   std::vector<std::string> names;
   for (const Listed &e : listings.at("")) names.push_back(e.name + "|" + e.attr);
-  EXPECT_EQ(names, (Lines{"after.txt| -a--", "empty|d----", "list-only|d----", "locked|dr---", "open|d----"}));
+  EXPECT_EQ(names, (Lines{"after.txt| -a--", "empty|d----", "list-only|dr---", "locked|dr---", "open|d----"}));
   EXPECT_TRUE(listings.at("empty\\").empty());
-  // Such entries keep their names and kinds; size and time are unknown (0, and the earliest date).
-  EXPECT_EQ(listings.at("list-only\\"), (std::vector<Listed>{{"inner", "0", "01/01/80", "d----"},
-                                                              {"item.txt", "0", "01/01/80", " -a--"}}));
-  EXPECT_TRUE(listings.at("list-only\\inner\\").empty());
+  // Names alone would need a made-up size and date: such a listing is empty, as an unreadable one.
+  EXPECT_TRUE(listings.at("list-only\\").empty());
   EXPECT_TRUE(listings.at("locked\\").empty());
   ASSERT_EQ(listings.at("open\\").size(), 1u);
   EXPECT_EQ(listings.at("open\\")[0].name, "inside.txt");
@@ -293,6 +291,67 @@ TEST_F(ScannerTest, StaysOnItsFileSystemAndOutOfLoops) {
   for (const auto &[path, entries] : listings) paths.push_back(path + ":" + std::to_string(entries.size()));
   // Each mount is written as an entry with an empty listing; only "real" is entered.
   EXPECT_EQ(paths, (Lines{":4", "loop\\:0", "other\\:0", "real\\:1", "twin\\:0"}));
+}
+
+// "name:attr " of each root entry of the catalog, in name order.
+std::string rootAttributes(const std::string &catalogFile) {
+  const auto listings = fixture::listingsOf(fixture::catalogLines(catalogFile));
+  std::string attrs;
+  for (const Listed &e : listings.at("")) attrs += e.name + ":" + e.attr + " ";
+  return attrs;
+}
+
+// The entry of a mount point reads as its own file system: a read-only mount inside a writable
+// drive is dr---, a writable one inside a read-only drive d----, whatever the root's flag.
+TEST_F(ScannerTest, MountPointsTakeTheirOwnReadOnlyLetter) {
+  for (const char *name : {"ro", "rw", "ro-bind", "plain"}) fixture::makeDir(at(name));
+  const fixture::ChildOutcome writableRoot = fixture::runInChild({.privateMounts = true}, [&] {
+    fixture::mountOrSkip("tmpfs", at("ro"), "tmpfs", MS_RDONLY);
+    fixture::mountOrSkip("tmpfs", at("rw"), "tmpfs", 0);
+    fixture::mountOrSkip(at("plain").c_str(), at("ro-bind"), nullptr, MS_BIND);
+    fixture::mountOrSkip(nullptr, at("ro-bind"), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY);
+    scanDrive();
+    return rootAttributes(catalogFile());
+  });
+  if (!writableRoot.skipped.empty()) GTEST_SKIP() << writableRoot.skipped;
+  EXPECT_EQ(writableRoot.report, "plain:d---- ro:dr--- ro-bind:dr--- rw:d---- ");
+
+  const fixture::ChildOutcome readOnlyRoot = fixture::runInChild({.privateMounts = true}, [&] {
+    fixture::mountOrSkip("tmpfs", drive(), "tmpfs", 0);
+    fixture::makeDir(at("rw"));
+    fixture::makeDir(at("dir"));
+    fixture::mountOrSkip("tmpfs", at("rw"), "tmpfs", 0);
+    fixture::mountOrSkip("tmpfs", drive(), "tmpfs", MS_REMOUNT | MS_RDONLY);
+    scanDrive();
+    return rootAttributes(catalogFile());
+  });
+  if (!readOnlyRoot.skipped.empty()) GTEST_SKIP() << readOnlyRoot.skipped;
+  EXPECT_EQ(readOnlyRoot.report, "dir:dr--- rw:d---- ");
+}
+
+// With too few descriptors the scan ends with the input/output error, never with a shorter
+// catalog; with enough, the same tree is complete.
+TEST_F(ScannerTest, RunningOutOfDescriptorsIsAnErrorNotAShorterCatalog) {
+  std::string path = drive();
+  for (int level = 0; level < 12; ++level) {
+    path += "/d" + std::to_string(level);
+    fixture::makeDir(path);
+    fixture::writeFile(path + "/f", "");
+  }
+  fixture::mapDrive('Q', drive());
+  for (const int spare : {1, 2, 3, 5, 8}) {
+    const fixture::ChildOutcome outcome = fixture::runInChild({}, [&] {
+      rlimit lowered{};
+      ::getrlimit(RLIMIT_NOFILE, &lowered);
+      lowered.rlim_cur = static_cast<rlim_t>(fixture::openDescriptorCount() + spare);
+      fixture::check(::setrlimit(RLIMIT_NOFILE, &lowered) == 0, "setrlimit");
+      catalog::CreateCatalog('Q', catalogName(), "", "");
+      return std::string("scanned");
+    });
+    EXPECT_EQ(outcome.report, "IoError 4 Too many open files") << spare << " spare descriptors";
+  }
+  const auto listings = fixture::listingsOf(scan());
+  EXPECT_EQ(listings.size(), 13u);
 }
 
 // Makes `depth` nested directories d0000, d0001, ..., each beside a directory x0000, x0001, ...

@@ -5,11 +5,13 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <grp.h>
+#include <linux/capability.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -238,8 +240,33 @@ struct ChildOutcome {
   std::string report;
 };
 
+// Writes one line into a file of /proc/self; false when it cannot.
+inline bool writeProcSelf(const char *name, const std::string &line) {
+  const int fd = ::open((std::string("/proc/self/") + name).c_str(), O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool ok = ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+  ::close(fd);
+  return ok;
+}
+
+// A user other than root may mount only inside a user namespace of its own. It stays itself
+// there (its own uid and gid mapped onto themselves), so files it makes are still its own.
+inline std::string enterOwnUserNamespace() {
+  const uid_t uid = ::geteuid();
+  const gid_t gid = ::getegid();
+  if (::unshare(CLONE_NEWUSER) != 0) return std::string("no user namespace for a non-root user: ") + std::strerror(errno);
+  if (!writeProcSelf("setgroups", "deny") || !writeProcSelf("uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1") ||
+      !writeProcSelf("gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1"))
+    return std::string("cannot map the user namespace: ") + std::strerror(errno);
+  return {};
+}
+
 inline std::string setUpChild(const ChildSetup &setup) {
   if (setup.privateMounts) {
+    if (::geteuid() != 0) {
+      const std::string failure = enterOwnUserNamespace();
+      if (!failure.empty()) return failure;
+    }
     if (::unshare(CLONE_NEWNS) != 0) return std::string("no private mount namespace: ") + std::strerror(errno);
     if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
       return std::string("mounts cannot be made private: ") + std::strerror(errno);
@@ -250,6 +277,21 @@ inline std::string setUpChild(const ChildSetup &setup) {
       return std::string("cannot drop to user nobody: ") + std::strerror(errno);
   }
   return {};
+}
+
+// Drops what lets a child ignore permission bits, after it has made its mounts: root becomes
+// nobody; another user, who mounted in a user namespace of its own, gives up its capabilities
+// there (which would let it read its own locked directories).
+inline void becomeUnprivileged() {
+  if (::geteuid() == 0) {
+    check(::setgroups(0, nullptr) == 0 && ::setresgid(kNobody, kNobody, kNobody) == 0 &&
+              ::setresuid(kNobody, kNobody, kNobody) == 0,
+          "drop to nobody");
+    return;
+  }
+  __user_cap_header_struct header{_LINUX_CAPABILITY_VERSION_3, 0};
+  __user_cap_data_struct none[2]{};
+  check(::syscall(SYS_capset, &header, none) == 0, "drop capabilities");
 }
 
 // Runs `body` in a forked child. The body may call the scanner; gtest assertions stay in the

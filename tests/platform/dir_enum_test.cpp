@@ -49,7 +49,7 @@ TEST(AttributesOf, Cases) {
 }
 
 std::map<std::string, DirEntry> entriesByName(const std::string &path) {
-  const DirHandle dir = DirHandle::open(path);
+  const DirHandle dir = DirHandle::openPath(path);
   std::vector<DirEntry> entries;
   EXPECT_TRUE(readEntries(dir, dir.readOnlyFileSystem(), entries));
   std::map<std::string, DirEntry> byName;
@@ -122,10 +122,10 @@ TEST(DirHandle, OpensOnlyRealDirectories) {
   fixture::writeFile(tmp / "file", "x");
   fixture::check(::symlink("sub", (tmp / "link").c_str()) == 0, "symlink");
 
-  const DirHandle parent = DirHandle::open(tmp.path());
+  const DirHandle parent = DirHandle::openPath(tmp.path());
   ASSERT_TRUE(parent.valid());
-  EXPECT_FALSE(DirHandle::open(tmp / "missing").valid());
-  EXPECT_FALSE(DirHandle::open(tmp / "link").valid()) << "a link to a directory is not followed";
+  EXPECT_FALSE(DirHandle::openPath(tmp / "missing").valid());
+  EXPECT_FALSE(DirHandle::openPath(tmp / "link").valid()) << "a link to a directory is not followed";
   EXPECT_FALSE(DirHandle::openChild(parent, "file").valid());
   EXPECT_FALSE(DirHandle::openChild(parent, "link").valid());
   EXPECT_FALSE(DirHandle::openChild(DirHandle(), "sub").valid());
@@ -152,7 +152,7 @@ TEST(DirHandle, SeesAReadOnlyFileSystem) {
     fixture::writeFile(mountPoint + "/f", "x");
     fixture::makeDir(mountPoint + "/d");
     fixture::mountOrSkip("tmpfs", mountPoint, "tmpfs", MS_REMOUNT | MS_RDONLY);
-    const DirHandle dir = DirHandle::open(mountPoint);
+    const DirHandle dir = DirHandle::openPath(mountPoint);
     std::vector<DirEntry> entries;
     readEntries(dir, dir.readOnlyFileSystem(), entries);
     std::map<std::string, std::uint32_t> attrs;
