@@ -12,6 +12,6 @@ int boundedWindowPlace(std::int32_t value) {
   return std::clamp<std::int32_t>(value, -kMaxWindowCoordinate, kMaxWindowCoordinate);
 }
 
-int boundedShelfShare(std::int32_t value, int total) { return std::clamp<std::int32_t>(value, 0, std::max(0, total)); }
+int boundedShelfWidth(std::int32_t value) { return std::clamp<std::int32_t>(value, 0, kMaxWindowCoordinate); }
 
 }  // namespace settings

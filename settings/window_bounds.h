@@ -21,8 +21,8 @@ int boundedWindowSide(std::int32_t value, int minimum, int available);
 // kMaxWindowCoordinate either way.
 int boundedWindowPlace(std::int32_t value);
 
-// The shelf's share of the `total` width that it and the browse list split: the value read,
-// within 0 and `total`; the browse list gets the rest.
-int boundedShelfShare(std::int32_t value, int total);
+// The shelf's width as the splitter is given it: the value read, within 0 and the largest side
+// of a window (the splitter itself then keeps both lists at their minimum or more).
+int boundedShelfWidth(std::int32_t value);
 
 }  // namespace settings

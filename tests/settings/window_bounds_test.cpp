@@ -41,11 +41,11 @@ TEST(WindowBounds, PlacesAreAppliedUnchangedUpToQtsLimit) {
   EXPECT_LT(std::int64_t{settings::kMaxWindowCoordinate} * 2, std::int64_t{kMax});
 }
 
-TEST(WindowBounds, ShelfShareStaysWithinTheSplit) {
-  EXPECT_EQ(settings::boundedShelfShare(250, 600), 250);
-  EXPECT_EQ(settings::boundedShelfShare(kMin, 600), 0);
-  EXPECT_EQ(settings::boundedShelfShare(kMax, 600), 600);
-  EXPECT_EQ(settings::boundedShelfShare(100, 0), 0);  // not laid out yet
+TEST(WindowBounds, ShelfWidthStaysWithinAWindow) {
+  EXPECT_EQ(settings::boundedShelfWidth(250), 250);
+  EXPECT_EQ(settings::boundedShelfWidth(0), 0);
+  EXPECT_EQ(settings::boundedShelfWidth(kMin), 0);
+  EXPECT_EQ(settings::boundedShelfWidth(kMax), settings::kMaxWindowCoordinate);
 }
 
 }  // namespace
