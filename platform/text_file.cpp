@@ -136,6 +136,25 @@ std::string_view TextReader::readLineView(std::string &spill) {
   return spill;
 }
 
+void TextReader::readLineCut(std::string &line, std::size_t keep) {
+  line.clear();
+  skipPendingLf();
+  if (m_pos >= m_end && !fill()) return;  // reading at the end gives an empty line
+  for (;;) {
+    const char *from = m_buffer.data() + m_pos;
+    const void *cr = std::memchr(from, kCr, m_end - m_pos);
+    const std::size_t length = cr ? static_cast<std::size_t>(static_cast<const char *>(cr) - from) : m_end - m_pos;
+    if (line.size() < keep) line.append(from, std::min(length, keep - line.size()));
+    if (cr != nullptr) {
+      m_pos += length + 1;
+      m_pendingLf = true;
+      return;
+    }
+    m_pos = m_end;
+    if (!fill()) return;  // the end of the data ends the line
+  }
+}
+
 void TextReader::readLine(std::string &line) {
   const std::string_view view = readLineView(line);
   if (view.data() != line.data()) line.assign(view.data(), view.size());

@@ -45,6 +45,9 @@ class TextReader {
   // valid until the next read or end-of-file test. A line that runs across blocks is gathered
   // in `spill`, and the view shows that.
   std::string_view readLineView(std::string &spill);
+  // Replaces `line` with the first `keep` bytes of the next line; the rest of the line is read
+  // past, block by block, and never held: a line of gigabytes costs no more than `keep`.
+  void readLineCut(std::string &line, std::size_t keep);
 
  private:
   bool fill();  // reads the next block; false at the end of the file or at a 0x1A
