@@ -1,20 +1,21 @@
-// Loading a catalog of 80000 records against the floor of reading the same file and counting its
-// lines with memchr, and the memory the loaded record table takes.
+// Loading a realistic catalog of 80000 records (first load and reload) against the floor of
+// reading the same file and counting its lines with memchr, and the memory the loaded table takes.
 //
 //   load_bench --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "bench/realistic_data.h"
 #include "catalog/loader.h"
+#include "catalog/record_names.h"
 #include "catalog/records.h"
 
 namespace {
@@ -38,57 +39,15 @@ struct SyntheticCatalog {
   std::size_t lines = 0;
 };
 
-std::string randomName(std::mt19937 &rng, std::size_t minLength, std::size_t maxLength) {
-  static constexpr char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_- ";
-  std::string name(minLength + rng() % (maxLength - minLength + 1), ' ');
-  for (char &c : name) c = kLetters[rng() % (sizeof kLetters - 1)];
-  name.front() = 'n';  // never empty-looking, never a leading blank
-  return name;
-}
-
-// A catalog of exactly kRecords records, written once with a fixed seed so every run loads the
-// same bytes: a random tree up to 30 levels deep, short names (at most 15 bytes as stored, the
-// brackets of a directory included), sizes over the whole signed range.
+// A realistic catalog of exactly kRecords records (photo, music and system folders, names of 20
+// to 60 bytes, Czech letters, some in Windows-1250), written once with a fixed seed so every run
+// loads the same bytes.
 const SyntheticCatalog &syntheticCatalog() {
   static const SyntheticCatalog catalog = [] {
     SyntheticCatalog made;
     made.path = (std::filesystem::temp_directory_path() / ("diskarta-load-bench-" + std::to_string(getpid()) + ".cd")).string();
-    std::mt19937 rng(20240601);  // fixed seed for reproducibility
-    std::string text;
-    auto line = [&](const std::string &s) {
-      text += s;
-      text += "\r\n";
-      ++made.lines;
-    };
-    auto entry = [&](bool directory) {
-      line(directory ? randomName(rng, 4, 13) : randomName(rng, 5, 11) + ".txt");
-      line(std::to_string(static_cast<std::int32_t>(rng())));
-      auto below = [&](unsigned n) { return static_cast<unsigned>(rng() % n); };
-      char date[40];
-      std::snprintf(date, sizeof date, "%02u.%02u.%04u %02u:%02u:%02u", 1 + below(28), 1 + below(12), 1980 + below(40),
-                    below(24), below(60), below(30) * 2);
-      line(date);
-      line(directory ? "d----" : (rng() % 4 == 0 ? " r---" : " -a--"));
-    };
-    line("Synthetic benchmark catalog");
-    line("load_bench");
-    std::int32_t reserved = 1;  // the root's end record
-    int depth = 0;
-    while (reserved < kRecords) {
-      const unsigned roll = rng() % 100;
-      if (depth > 0 && roll < 12) {  // close the innermost listing; its end record was reserved
-        line("");
-        --depth;
-      } else if (kRecords - reserved >= 2 && roll < 30 && depth < 30) {
-        entry(true);
-        reserved += 2;  // the entry and the end record of its listing
-        ++depth;
-      } else {
-        entry(false);
-        reserved += 1;
-      }
-    }
-    for (; depth >= 0; --depth) line("");
+    const std::string text = bench::realisticCatalogText(kRecords);
+    made.lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
     std::ofstream(made.path, std::ios::binary) << text;
     g_catalogFile = made.path;
     return made;
@@ -134,6 +93,7 @@ void BM_Load_By_MemchrLines(benchmark::State &state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(file.path)));
 }
 
+// A reload: the same catalog again, into the name buffer that the last load left.
 void BM_Load_By_LoadCatalog(benchmark::State &state) {
   const SyntheticCatalog &file = syntheticCatalog();
   if (!loadedTableIsRight(catalog::LoadCatalog(file.path))) state.SkipWithError("wrong table");
@@ -144,28 +104,39 @@ void BM_Load_By_LoadCatalog(benchmark::State &state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(file.path)));
 }
 
-// The memory of the table with the synthetic catalog loaded: the fixed records plus the heap that
-// their names take, measured from an empty table.
-void BM_Load_TableMemory(benchmark::State &state) {
+// The first load of a run: the name buffer does not exist yet.
+void BM_Load_By_FirstLoadCatalog(benchmark::State &state) {
   const SyntheticCatalog &file = syntheticCatalog();
-  double heapBytes = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    for (std::int32_t i = 1; i <= kRecords; ++i) std::string().swap(Records[i].Name);
-    const std::size_t before = mallinfo2().uordblks;
+    catalog::RecordNames.release();
     state.ResumeTiming();
     catalog::LoadCatalog(file.path);
+    benchmark::DoNotOptimize(RecordCount);
+  }
+  if (!loadedTableIsRight(catalog::LoadCatalog(file.path))) state.SkipWithError("wrong table");
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(file.path)));
+}
+
+// The memory of the table with the catalog loaded: the fixed records plus the name buffer as
+// the load grew it from nothing (its whole capacity, used or not).
+void BM_Load_TableMemory(benchmark::State &state) {
+  const SyntheticCatalog &file = syntheticCatalog();
+  for (auto _ : state) {
     state.PauseTiming();
-    heapBytes = static_cast<double>(mallinfo2().uordblks) - static_cast<double>(before);
+    catalog::RecordNames.release();
     state.ResumeTiming();
+    catalog::LoadCatalog(file.path);
   }
   const double tableBytes = static_cast<double>(sizeof(catalog::TRec)) * kRecords;
+  const double nameBytes = static_cast<double>(catalog::RecordNames.capacity());
   state.counters["record_bytes"] = static_cast<double>(sizeof(catalog::TRec));
-  state.counters["names_heap_MB"] = heapBytes / 1e6;
-  state.counters["table_MB"] = (tableBytes + heapBytes) / 1e6;
+  state.counters["names_MB"] = nameBytes / 1e6;
+  state.counters["table_MB"] = (tableBytes + nameBytes) / 1e6;
 }
 
 BENCHMARK(BM_Load_By_MemchrLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load_By_FirstLoadCatalog)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load_By_LoadCatalog)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load_TableMemory)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <ctime>
 #include <random>
+#include <set>
 #include <string_view>
 #include <utility>
 
@@ -127,16 +128,34 @@ class TreeBuilder {
   }
 
  private:
+  // A name not yet used in the listing being built: a repeated one gets " (2)", " (3)" ... before
+  // its ending, as a copy made beside the original does.
+  std::string unique(int depth, std::string name) {
+    m_namesAt.resize(std::max(m_namesAt.size(), static_cast<std::size_t>(depth) + 1));
+    std::set<std::string> &names = m_namesAt[static_cast<std::size_t>(depth)];
+    if (names.insert(name).second) return name;
+    const std::size_t dot = name.rfind('.');
+    const std::string ending = dot == std::string::npos || dot == 0 ? "" : name.substr(dot);
+    std::string stem = name.substr(0, name.size() - ending.size());
+    for (int copy = 2;; ++copy) {
+      const std::string suffix = " (" + std::to_string(copy) + ")" + ending;
+      cutUtf8(stem, static_cast<std::size_t>(kLongestName) - suffix.size());
+      if (names.insert(stem + suffix).second) return stem + suffix;
+    }
+  }
+
   bool file(int depth, std::string name, std::int64_t size, std::int64_t mtime) {
     if (m_budget < 1) return false;
     --m_budget;
-    m_tree.push_back({std::move(name), false, m_rng() % 9 == 0, size, evenSeconds(mtime), depth});
+    m_tree.push_back({unique(depth, std::move(name)), false, m_rng() % 9 == 0, size, evenSeconds(mtime), depth});
     return true;
   }
   bool directory(int depth, std::string name, std::int64_t mtime) {
     if (m_budget < 2) return false;
     m_budget -= 2;  // its entry and its listing's end record
-    m_tree.push_back({std::move(name), true, false, 0, evenSeconds(mtime), depth});
+    m_tree.push_back({unique(depth, std::move(name)), true, false, 0, evenSeconds(mtime), depth});
+    m_namesAt.resize(std::max(m_namesAt.size(), static_cast<std::size_t>(depth) + 2));
+    m_namesAt[static_cast<std::size_t>(depth) + 1].clear();  // its own listing begins
     return true;
   }
   std::int64_t megabytes(double low, double high) {
@@ -241,6 +260,7 @@ class TreeBuilder {
   Rng m_rng;
   std::int32_t m_budget;  // records still to give out
   std::vector<RealisticEntry> m_tree;
+  std::vector<std::set<std::string>> m_namesAt;  // names in the listing being built at each depth
   std::int64_t m_baseTime = 1199145600;  // 1 January 2008
 };
 

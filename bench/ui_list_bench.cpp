@@ -1,10 +1,15 @@
-// Listing a directory into the list control: 2000 against 20000 rows in every view style, and the
-// floor of the job (decoding, collation keys and one sort, without the model and the views).
+// Listing a directory into the list control: 2000 against 20000 realistic rows in every view style,
+// and the floor of the job (decoding, collation keys and one sort, by Qt and ICU alone).
+//
+//   ui_list_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
+#include "bench/realistic_data.h"
 #include "catalog/images.h"
 #include "ui/controls/collation.h"
 #include "ui/controls/image_list.h"
 #include "ui/controls/list_control.h"
 #include "ui/controls/text_codec.h"
+
+#include <unicode/ucol.h>
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -17,30 +22,24 @@
 #include <map>
 #include <memory>
 #include <numeric>
-#include <random>
 
 namespace {
 
-// Rows like a browse list of one directory: the parent row, a tenth directories, the rest files
-// with mixed-case names and known and unknown extensions, in no particular order.
+// Rows like the browse list of one big directory: the parent row, then realistic entries (long
+// Czech names, some in Windows-1250 bytes, directories in brackets) as the browser makes them,
+// taken evenly from one large tree so that every size of listing has the same mix of names.
 std::vector<ui::ListRow> makeListing(int entries) {
-  static const char *const kWords[] = {"data", "Foto", "zprava", "readme", "Setup", "archiv", "hudba", "video",
-                                       "co-op", "dopis", "Obrazek", "manual", "x", "test_", "1999", "report"};
-  static const char *const kExtensions[] = {".txt", ".exe", ".jpg", ".zip", ".mp3", ".doc", ".dat", ".avi"};
-  std::mt19937 random(20000);
+  static const std::vector<bench::RealisticEntry> tree = bench::realisticTreeOfEntries(60000);
   std::vector<ui::ListRow> rows;
   rows.reserve(size_t(entries) + 1);
-  rows.push_back({"[ .. ]", {"<DIR>"}, catalog::kImageParent, 0});
-  for (int i = 0; i < entries; ++i) {
-    std::string name = std::string(kWords[random() % 16]) + kWords[random() % 16] + std::to_string(random() % 100000);
-    const bool directory = random() % 10 == 0;
-    if (directory) {
-      rows.push_back({"[" + name + "]", {"<DIR>", "12.03.2003 10:11:12", "d----"}, catalog::kImageDirectory, i + 1});
-      continue;
-    }
-    name += kExtensions[random() % 8];
-    rows.push_back({name, {std::to_string(random() % 10000000), "12.03.2003 10:11:12", "a----"},
-                    catalog::EntryImageIndex("a----", name), i + 1});
+  rows.push_back({"[ .. ]", {"<DIR>"}, catalog::kImageParent, -1});
+  const size_t step = tree.size() / size_t(entries);
+  for (size_t i = 0; rows.size() <= size_t(entries); i += step) {
+    const bench::RealisticEntry &e = tree[i];
+    const std::string attr = e.directory ? "d----" : " -a--";
+    const std::string name = e.directory ? "[" + e.name + "]" : e.name;
+    const std::string size = e.directory ? "<DIR>" : std::to_string(static_cast<std::int32_t>(e.size));
+    rows.push_back({name, {size, "14.7.2019 15:30:12", attr}, catalog::EntryImageIndex(attr, name), int64_t(i + 1)});
   }
   return rows;
 }
@@ -60,18 +59,29 @@ bool isSorted(const ui::ListControl &list) {
   return true;
 }
 
-// The floor: what any sorted listing must do once per row.
+// The floor, none of it the program's own: Qt decodes each caption, ICU gives it a sort key
+// (Czech order, case on the third level, punctuation not ignored), and one sort orders them.
 void BM_ListRows_By_SortKeysOnly(benchmark::State &state) {
   const std::vector<ui::ListRow> &rows = listing(int(state.range(0)));
-  const ui::CaptionCollator &collator = ui::captionCollator();
+  UErrorCode status = U_ZERO_ERROR;
+  UCollator *collator = ucol_open("cs_CZ", &status);
+  ucol_setAttribute(collator, UCOL_ALTERNATE_HANDLING, UCOL_NON_IGNORABLE, &status);
   for (auto _ : state) {
-    std::vector<QByteArray> keys(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) keys[i] = collator.sortKey(ui::decodeForDisplay(rows[i].caption));
+    std::vector<std::string> keys(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const QString caption = QString::fromUtf8(rows[i].caption);
+      const auto *chars = reinterpret_cast<const UChar *>(caption.utf16());
+      std::string &key = keys[i];
+      key.resize(size_t(4 * caption.size() + 16));
+      key.resize(size_t(ucol_getSortKey(collator, chars, int32_t(caption.size()),
+                                        reinterpret_cast<uint8_t *>(key.data()), int32_t(key.size()))));
+    }
     std::vector<size_t> order(rows.size());
     std::iota(order.begin(), order.end(), size_t(0));
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return keys[a] < keys[b]; });
     benchmark::DoNotOptimize(order.data());
   }
+  ucol_close(collator);
   state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(rows.size()));
 }
 

@@ -1,5 +1,5 @@
 // Reading a disc through the new-catalog dialog against calling the scanner directly, on one
-// generated tree of 50000 entries: the dialog may add only its fixed cost (two looks, two
+// realistic generated tree of 50000 entries: the dialog may add only its fixed cost (two looks, two
 // repaints), nothing per entry.
 #include <benchmark/benchmark.h>
 
@@ -13,12 +13,12 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <random>
 #include <string>
 #include <system_error>
 #include <unistd.h>
 
 #include "Unit4/new_catalog_dialog.h"
+#include "bench/realistic_data.h"
 #include "catalog/scanner.h"
 #include "platform/drives.h"
 #include "scratch_dir.h"
@@ -27,31 +27,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kTopDirs = 50;
-constexpr int kSubDirsEach = 9;
-constexpr int kDirs = kTopDirs + kTopDirs * kSubDirsEach;  // 500
 constexpr int kEntries = 50'000;
-constexpr int kFiles = kEntries - kDirs;
-// Two header lines, four per entry, one closing line per directory and one for the root.
-constexpr long kCatalogLines = 2 + 4L * kEntries + kDirs + 1;
 
-// Fifty directories of nine subdirectories each, the files spread over all of them at random
-// (fixed seed), so both sides read the very same tree.
-void makeTree(const fs::path &root) {
-  std::vector<fs::path> dirs;
-  for (int t = 0; t < kTopDirs; ++t) {
-    const fs::path top = root / ("dir" + std::to_string(t));
-    dirs.push_back(top);
-    for (int s = 0; s < kSubDirsEach; ++s) dirs.push_back(top / ("sub" + std::to_string(s)));
-  }
-  for (const fs::path &d : dirs) fs::create_directories(d);
-  std::mt19937 random(1234);
-  std::uniform_int_distribution<std::size_t> pick(0, dirs.size() - 1);
-  const char *endings[] = {".txt", ".jpg", ".mp3", ".exe", ".doc", ""};
-  for (int f = 0; f < kFiles; ++f) {
-    std::ofstream file(dirs[pick(random)] / ("file" + std::to_string(f) + endings[f % 6]));
-    if (f % 7 == 0) file << std::string(f % 4096, 'x');
-  }
+// A realistic disc of about 50000 entries (photo, music and system folders, long Czech names,
+// some in Windows-1250, sparse files of real sizes), the same for both sides; gives the number
+// of lines its catalog has: two header lines, four per entry, one closing line per listing.
+long makeTree(const fs::path &root) {
+  fs::create_directories(root);
+  const std::vector<bench::RealisticEntry> tree = bench::realisticTreeOfEntries(kEntries);
+  if (!bench::writeTree(root.string(), tree)) return -1;
+  long directories = 0;
+  for (const bench::RealisticEntry &entry : tree) directories += entry.directory;
+  return 2 + 4L * long(tree.size()) + directories + 1;
 }
 
 long countLines(const std::string &fileName) {
@@ -64,8 +51,8 @@ long countLines(const std::string &fileName) {
 // The working directory and the drive D: made once for the whole run.
 struct Workspace {
   ScratchWorkingDirectory dir{"diskarta_bench"};
+  long catalogLines = makeTree(dir.path() / "disc");
   Workspace() {
-    makeTree(dir.path() / "disc");
     platform::DriveTable table;
     table.map('D', (dir.path() / "disc").string(), platform::kDriveCdRom);
     platform::setDrives(table);
@@ -78,7 +65,7 @@ Workspace &workspace() {
 }
 
 void checkCatalog(benchmark::State &state, const std::string &fileName) {
-  if (countLines(fileName) != kCatalogLines) state.SkipWithError("the catalog does not list the whole tree");
+  if (countLines(fileName) != workspace().catalogLines) state.SkipWithError("the catalog does not list the whole tree");
 }
 
 void BM_ReadDisc_By_CreateCatalog(benchmark::State &state) {

@@ -1,127 +1,120 @@
-// The search command of the search dialog over a full 80000-record catalog, against the bare
-// walk of the catalog core over the same records.
+// The search dialog over a full 80000-record catalog of realistic names (photo and music
+// folders, long Czech names, one in twenty in Windows-1250 bytes), driven as a user drives it:
+// a click on "Najdi", then until the number of hits and the results are painted. The floor is a
+// plain loop over the loaded names that tests each with memchr and memcmp, in the same run; and
+// Qt's own repaint of the dialog, which every click ends with.
 //
 //   ui_search_bench --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
+//   xvfb-run -a -s '-screen 0 1280x1024x24' env QT_QPA_PLATFORM=xcb ui_search_bench   (real windows)
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <cstdint>
+#include <cstring>
 #include <fstream>
-#include <random>
 #include <string>
-#include <vector>
+#include <string_view>
 
 #include "Unit1/main_window.h"
 #include "Unit1/startup.h"
 #include "Unit6/search_dialog.h"
+#include "bench/realistic_data.h"
 #include "catalog/records.h"
-#include "catalog/search.h"
-#include "catalog/search_walk.h"
 #include "controls/list_control.h"
+#include "controls/text_lines_view.h"
 
 namespace {
 
-constexpr int kTopDirectories = 200;
-constexpr int kFilesPerTop = 30;
-constexpr int kSubdirectories = 6;
-constexpr int kFilesPerSub = 59;
-constexpr int kRootFiles = 399;
-// 200 * (1 + 30 + 6 * (1 + 59 + 1) + 1) + 399 + 1: the whole table.
 constexpr std::int32_t kRecords = 80000;
 constexpr int kLimit = 30000;
+constexpr char kNothingAscii[] = "*nikde*nic";
+// A Czech pattern that matches nothing: every name with a letter outside ASCII is looked at for
+// its encoding.
+constexpr char kNothingCzech[] = "*žádný*kůň";
 
-// A catalog of the table's full size: 200 directories in the root, each with 30 files and six
-// subdirectories of 59 files, then 399 files in the root. Fixed seed.
-void writeSyntheticCatalog(const std::string &fileName) {
-  std::mt19937 random(1234);
-  const char *const extensions[] = {"txt", "doc", "jpg", "zip", "exe", "dat", "mp3", "htm"};
-  std::ofstream out(fileName, std::ios::binary);
-  int serial = 0;
-  const auto line = [&](const std::string &text) { out << text << "\r\n"; };
-  const auto file = [&] {
-    line("soubor" + std::to_string(serial++) + "." + extensions[random() % 8]);
-    line(std::to_string(random() % 1000000));
-    line("24.12.1999 13:45:02");
-    line(" -a--");
-  };
-  const auto directory = [&](const std::string &name) {
-    line(name);
-    line("0");
-    line("1.1.2000");
-    line("d----");
-  };
-  line("Syntetický katalog");
-  line("Benchmark");
-  for (int top = 0; top < kTopDirectories; ++top) {
-    directory("ADRESAR" + std::to_string(top));
-    for (int i = 0; i < kFilesPerTop; ++i) file();
-    for (int sub = 0; sub < kSubdirectories; ++sub) {
-      directory("PODADRESAR" + std::to_string(sub));
-      for (int i = 0; i < kFilesPerSub; ++i) file();
-      line("");
-    }
-    line("");
+bool contains(std::string_view name, std::string_view needle) {
+  const char *at = name.data();
+  const char *end = name.data() + name.size();
+  while (static_cast<std::size_t>(end - at) >= needle.size()) {
+    at = static_cast<const char *>(std::memchr(at, needle.front(), std::size_t(end - at) - needle.size() + 1));
+    if (at == nullptr) return false;
+    if (std::memcmp(at, needle.data(), needle.size()) == 0) return true;
+    ++at;
   }
-  for (int i = 0; i < kRootFiles; ++i) file();
-  line("");
+  return false;
 }
 
-// The floor: the catalog core's walk and match alone, the hits only counted.
-std::int32_t countHitsByCoreWalk(const std::string &pattern, int limit) {
-  const std::string upper = catalog::UpperStr(pattern);
+// The floor: every loaded name below the root tested for a fixed text (empty: every name).
+int countByPlainLoop(std::string_view needle, int limit) {
   int hits = 0;
-  for (catalog::SearchWalk walk; walk.inRange();) {
-    if (walk.matches(upper)) ++hits;
-    walk.advance();
-    if (hits >= limit) break;
+  for (std::int32_t i = 1; i < catalog::RecordCount; ++i) {
+    const std::string &name = catalog::Records[i].Name;
+    if (name.empty() || (!needle.empty() && !contains(name, needle))) continue;
+    if (++hits >= limit) break;
   }
   return hits;
 }
 
-void runSearchCommand(benchmark::State &state, const char *pattern, bool pictures, int expectedHits) {
+// One search as the user starts it; returns when the window has painted what it shows.
+void clickFind() {
+  QTest::mouseClick(FormFind->Button_Hledej, Qt::LeftButton);
+  QApplication::processEvents();
+}
+
+void runSearchCommand(benchmark::State &state, const QString &pattern, bool pictures, int expectedHits) {
   catalog::CurrentPath.clear();
   FormFind->Edit1->setText(pattern);
   FormFind->CheckBox1->setChecked(pictures);
   FormFind->Edit3->setText(QString::number(kLimit));
-  for (auto _ : state) {
-    FormFind->Button_HledejClick();
-    benchmark::DoNotOptimize(FormFind->ListView1->rowCount());
-  }
+  QApplication::processEvents();
+  for (auto _ : state) clickFind();
   if (FormFind->Edit4->text() != QString::number(expectedHits)) state.SkipWithError("wrong number of hits");
-  if (!pictures && expectedHits > 0 && !FormFind->Memo1->toPlainText().startsWith(R"(BENCH \\ [ADRESAR0])"))
-    state.SkipWithError("wrong first hit line");
+  const int shown = pictures ? FormFind->ListView1->rowCount() : FormFind->memoLineCount();
+  if (shown != expectedHits) state.SkipWithError("wrong number of results");
   FormFind->CheckBox1->setChecked(false);
 }
 
-void BM_FindAll_By_CoreWalk(benchmark::State &state) {
-  catalog::CurrentPath.clear();
-  for (auto _ : state) benchmark::DoNotOptimize(countHitsByCoreWalk("*.*", kLimit));
-  if (countHitsByCoreWalk("*.*", kLimit) != kLimit) state.SkipWithError("wrong number of hits");
+void BM_FindAll_By_PlainLoop(benchmark::State &state) {
+  for (auto _ : state) benchmark::DoNotOptimize(countByPlainLoop("", kLimit));
 }
-
 void BM_FindAll_By_SearchCommandText(benchmark::State &state) { runSearchCommand(state, "*.*", false, kLimit); }
-
 void BM_FindAll_By_SearchCommandPictures(benchmark::State &state) { runSearchCommand(state, "*.*", true, kLimit); }
 
-void BM_FindNothing_By_CoreWalk(benchmark::State &state) {
-  catalog::CurrentPath.clear();
-  for (auto _ : state) benchmark::DoNotOptimize(countHitsByCoreWalk("*nikde*nic", kLimit));
+void BM_FindNothing_By_PlainLoop(benchmark::State &state) {
+  for (auto _ : state) benchmark::DoNotOptimize(countByPlainLoop("nikde", kLimit));
+}
+void BM_FindNothing_By_SearchCommandText(benchmark::State &state) { runSearchCommand(state, kNothingAscii, false, 0); }
+void BM_FindNothingCzech_By_PlainLoop(benchmark::State &state) {
+  for (auto _ : state) benchmark::DoNotOptimize(countByPlainLoop("žádný", kLimit));
+}
+void BM_FindNothingCzech_By_SearchCommandText(benchmark::State &state) {
+  runSearchCommand(state, QString::fromUtf8(kNothingCzech), false, 0);
 }
 
-void BM_FindNothing_By_SearchCommandText(benchmark::State &state) { runSearchCommand(state, "*nikde*nic", false, 0); }
+// The other part of every click that is not ours: Qt repainting the dialog, as the search
+// command does at its end, and the events that follow.
+void BM_DialogRepaint_By_Qt(benchmark::State &state) {
+  for (auto _ : state) {
+    FormFind->repaint();
+    QApplication::processEvents();
+  }
+}
 
-BENCHMARK(BM_FindAll_By_CoreWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DialogRepaint_By_Qt)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindAll_By_PlainLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindAll_By_SearchCommandText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindAll_By_SearchCommandPictures)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FindNothing_By_CoreWalk)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindNothing_By_PlainLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindNothing_By_SearchCommandText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindNothingCzech_By_PlainLoop)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindNothingCzech_By_SearchCommandText)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -133,12 +126,13 @@ int main(int argc, char **argv) {
 
   QTemporaryDir folder;
   QDir::setCurrent(folder.path());
-  writeSyntheticCatalog("BENCH.cd");
+  std::ofstream("BENCH.cd", std::ios::binary) << bench::realisticCatalogText(kRecords);
   createWindows();
+  Form1->show();
   Form1->ListView2->setSelectedRow(0);
   Form1->ListView2DblClick();
   if (catalog::RecordCount != kRecords) {
-    fprintf(stderr, "the synthetic catalog has %d records, not %d\n", catalog::RecordCount, kRecords);
+    fprintf(stderr, "the realistic catalog has %d records, not %d\n", catalog::RecordCount, kRecords);
     return 1;
   }
   // Shown, so that the repaints of the search command paint for real.

@@ -1,14 +1,15 @@
-// Start-up with a full shelf: creating the five windows and showing the main window in a working
-// directory of 1000 catalogs. The floor is reading the same 1000 headers without any window.
+// Start-up with a full shelf, inside one process: creating the five windows and showing the main
+// window in a working directory of 1000 full-size catalogs, against reading the same 1000 headers
+// without any window. The start-up of the real program, from exec, is startup_bench.
 #include <benchmark/benchmark.h>
 
 #include "qt_bench_main.h"
 
 #include <QApplication>
 
-#include <fstream>
 #include <string>
 
+#include "bench/realistic_data.h"
 #include "Unit1/main_window.h"
 #include "Unit1/startup.h"
 #include "catalog/shelf.h"
@@ -19,15 +20,10 @@ namespace {
 
 constexpr int kCatalogs = 1000;
 
-// 1000 small catalogs with Czech descriptions, in a fresh working directory for the whole run.
+// 1000 full-size realistic catalogs, in a fresh working directory for the whole run.
 struct Shelf {
   ScratchWorkingDirectory dir{"diskarta_startup"};
-  Shelf() {
-    for (int i = 0; i < kCatalogs; ++i) {
-      std::ofstream out("Disk " + std::to_string(i) + ".cd", std::ios::binary);
-      out << "Záloha číslo " << i << "\r\nJana Nováková\r\nsoubor.txt\r\n12\r\n1.1.2000\r\n -a--\r\n\r\n";
-    }
-  }
+  bool written = bench::writeShelf(".", kCatalogs).size() == kCatalogs;
 };
 
 Shelf &shelf() {

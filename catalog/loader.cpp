@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "catalog/record_names.h"
 #include "catalog/records.h"
 #include "platform/text_file.h"
 
@@ -10,11 +11,23 @@ namespace catalog {
 
 namespace {
 
-void makeEndRecord(TRec &r) {
-  r.Name.clear();
+void makeEndRecord(std::int32_t index) {
+  TRec &r = Records[index];
+  RecordNames.setEmptyName(index);
   r.Size = std::string_view();
   r.Date = std::string_view();
   r.Attr = "    ";  // four blanks: never a directory, and no entry has it
+}
+
+// A begun entry owns every field at once: until its lines are read they are empty, so a read
+// error can leave nothing of an earlier catalog in it, and its Next points past itself.
+void beginEntry(std::int32_t index, std::string_view name) {
+  TRec &r = Records[index];
+  RecordNames.setName(index, name);
+  r.Size = std::string_view();
+  r.Date = std::string_view();
+  r.Attr = std::string_view();
+  r.Next = index + 1;
 }
 
 // Every directory entry whose listing is still open points past the last filled record, as
@@ -39,17 +52,15 @@ bool readListings(platform::TextReader &in, std::string &spill) {
       return false;
     }
     const std::int32_t m = ++RecordCount;
-    TRec &r = Records[m];
     if (line.empty()) {  // the empty line closes the innermost listing
-      makeEndRecord(r);
+      makeEndRecord(m);
       if (open.empty()) return true;  // the root's end record: lines behind it are never read
       Records[open.back()].Next = RecordCount + 1;
       open.pop_back();
       continue;
     }
-    // Given at once, so an entry that a read error leaves unfinished still points past itself.
-    r.Next = m + 1;
-    r.Name.assign(line);
+    beginEntry(m, line);
+    TRec &r = Records[m];
     // Size, date and attributes are read without an end test: past the end they come out empty.
     r.Size = in.readLineView(spill);
     r.Date = in.readLineView(spill);
@@ -57,8 +68,7 @@ bool readListings(platform::TextReader &in, std::string &spill) {
     r.Attr = line;
     if (!line.empty() && line.front() == 'd') {
       r.Size = "<DIR>";
-      r.Name.insert(r.Name.begin(), '[');
-      r.Name.push_back(']');
+      RecordNames.bracketName(m);
       open.push_back(m);  // its listing follows at once; Next is set when that listing closes
     }
   }
@@ -74,6 +84,12 @@ LoadOutcome LoadCatalog(const std::string &fileName) {
   std::string spill;
   if (!in.eof()) in.readLineView(spill);  // the description
   if (!in.eof()) in.readLineView(spill);  // the owner
+  // The names of the records above the new count stay as earlier loads left them, also when a
+  // read error ends the load.
+  struct NamesOfThisLoad {
+    NamesOfThisLoad() { RecordNames.beginLoad(); }
+    ~NamesOfThisLoad() { RecordNames.endLoad(RecordCount); }
+  } names;
   LoadOutcome outcome;
   outcome.truncated = !readListings(in, spill);
   return outcome;

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,8 +37,48 @@ class FixedText {
   std::uint8_t m_length = 0;
 };
 
+namespace detail {
+// Start of the bytes of all record names (see record_names.h); moves only while a load runs or a
+// name is assigned.
+extern const char *g_nameBytes;
+}  // namespace detail
+
+// A record's name: where its bytes lie in the one name buffer of the table, so that a load does
+// no allocation per record. Readers see a byte view; a view is valid until the next load.
+class RecordName {
+ public:
+  RecordName() = default;
+  // Stores a copy of `text` behind every name in the buffer: for filling the table by hand. The
+  // next load keeps such names only for records of the table; any other copy of a name, like
+  // every view of one, is valid until the next load.
+  RecordName &operator=(std::string_view text);
+
+  std::string_view view() const { return {detail::g_nameBytes + m_offset, m_length}; }
+  operator std::string_view() const { return view(); }  // NOLINT: a name reads as its bytes
+  operator std::string() const { return std::string(view()); }  // NOLINT
+  std::string str() const { return std::string(view()); }
+  bool empty() const { return m_length == 0; }
+  std::size_t size() const { return m_length; }
+  const char *data() const { return detail::g_nameBytes + m_offset; }
+  char front() const { return data()[0]; }
+  char back() const { return data()[m_length - 1]; }
+  std::string substr(std::size_t pos, std::size_t count = std::string::npos) const {
+    return std::string(view().substr(pos, count));
+  }
+  friend bool operator==(const RecordName &a, std::string_view b) { return a.view() == b; }
+  friend bool operator==(const RecordName &a, const RecordName &b) { return a.view() == b.view(); }
+  friend std::string operator+(std::string a, const RecordName &b) { return a.append(b.view()); }
+
+ private:
+  friend class NameStore;
+  std::uint32_t m_offset = 0;  // first byte in the name buffer
+  std::uint32_t m_length = 0;
+};
+
+std::ostream &operator<<(std::ostream &out, const RecordName &name);
+
 struct TRec {
-  std::string Name;     // the entry's name; a directory's in "[" and "]"; empty in an end record
+  RecordName Name;      // the entry's name; a directory's in "[" and "]"; empty in an end record
   FixedText<11> Size;   // the size line, or "<DIR>" for a directory
   FixedText<19> Date;   // the date-time line
   FixedText<5> Attr;    // the attribute letters; four blanks in an end record
@@ -82,7 +123,7 @@ void CutLastDir(std::string &path);
 
 inline void trackRecord(const TRec &r, std::string &trackedPath) {
   if (isDirectory(r)) {
-    trackedPath.append(r.Name, 1, r.Name.size() >= 2 ? r.Name.size() - 2 : 0);
+    trackedPath.append(r.Name.view(), 1, r.Name.size() >= 2 ? r.Name.size() - 2 : 0);
     trackedPath.push_back('\\');
   }
   if (isEndRecord(r)) CutLastDir(trackedPath);

@@ -1,7 +1,5 @@
 #include "catalog/search_walk.h"
 
-#include "catalog/search.h"
-
 namespace catalog {
 
 SearchWalk::SearchWalk() {
@@ -10,11 +8,9 @@ SearchWalk::SearchWalk() {
   m_trackedPath = std::move(start.TrackedPath);
 }
 
-bool SearchWalk::matches(std::string_view upperPattern) const {
-  const std::string &name = record().Name;
-  // End records never match; skipping them here saves the upper-casing of an empty name.
-  if (name.empty()) return false;
-  return MatchName(upperPattern, UpperStr(name));
+bool SearchWalk::matches(std::string_view bytePattern) const {
+  SearchPattern pattern(bytePattern, bytePattern);
+  return pattern.matches(record().Name);
 }
 
 void SearchWalk::advance() {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "catalog/records.h"
+#include "catalog/search_pattern.h"
 
 namespace catalog {
 
@@ -25,8 +26,10 @@ class SearchWalk {
   // The path of the listing that record() belongs to: "" or "A\B\" (bytes).
   const std::string &trackedPath() const { return m_trackedPath; }
 
-  // Whether record()'s name, upper-cased, matches a pattern that is already upper-cased.
-  bool matches(std::string_view upperPattern) const;
+  // Whether record()'s name matches the typed pattern, in the encoding the name is shown in.
+  bool matches(SearchPattern &pattern) const { return pattern.matches(record().Name); }
+  // The same for a pattern of bytes, compared as bytes whatever the name's encoding.
+  bool matches(std::string_view bytePattern) const;
 
   // The tracking step for record(), then on to the next record.
   void advance();

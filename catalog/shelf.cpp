@@ -21,21 +21,26 @@ bool isCatalogName(std::string_view name) {
 }  // namespace
 
 void forEachCatalogFile(const std::string &dir, const std::function<void(const std::string &fileName)> &found) {
-  std::vector<platform::DirEntry> entries;
+  std::vector<std::string> names;
   {
     const platform::DirHandle handle = platform::DirHandle::openPath(dir);
-    if (!handle.valid() || !platform::readEntries(handle, false, entries)) return;
+    if (!handle.valid() || !platform::readFileNames(handle, isCatalogName, names)) return;
   }  // closed before any file is opened by `found`
-  // The entries come from lstat: a directory named x.cd is passed over, a symbolic link named
-  // x.cd is a file like any other; hidden, system and read-only files are all found.
-  for (const platform::DirEntry &entry : entries) {
-    if ((entry.attr & platform::kAttrDirectory) != 0 || !isCatalogName(entry.name)) continue;
-    found(entry.name);
-  }
+  // A directory named x.cd is passed over, a symbolic link named x.cd is a file like any other;
+  // hidden, system and read-only files are all found.
+  for (const std::string &name : names) found(name);
 }
 
 std::pair<std::string, std::string> ReadCatalogHeader(const std::string &fileName) {
-  platform::TextReader in(fileName);
+  // Two lines are all a shelf needs: one small block holds them as a rule, and a longer line
+  // costs further blocks only as far as it goes. The reader, and so its block, serves every
+  // catalog of the run.
+  constexpr std::size_t kHeaderBlock = 4096;
+  static thread_local platform::TextReader in;
+  struct CloseWhenDone {
+    ~CloseWhenDone() { in.close(); }  // also when a read fails: the error box finds it closed
+  } closeWhenDone;
+  in.open(fileName, kHeaderBlock);
   // No end test: past the end of the file a line reads as empty text.
   std::string description = in.readLine();
   std::string owner = in.readLine();

@@ -135,6 +135,28 @@ void takeOwnFileSystemAttributes(const DirHandle &parent, DirEntry &entry) {
   entry.attr = attributesOf(entry.name, st.st_mode, (vfs.f_flag & ST_RDONLY) != 0);
 }
 
+bool readFileNames(const DirHandle &dir, bool (*wanted)(std::string_view name), std::vector<std::string> &names) {
+  names.clear();
+  if (!dir.valid() || ::lseek(dir.fd(), 0, SEEK_SET) < 0) return false;
+  static thread_local std::unique_ptr<char[]> buffer(new char[kDirBufferSize]);
+  for (bool first = true;; first = false) {
+    const ssize_t got = ::getdents64(dir.fd(), buffer.get(), kDirBufferSize);
+    if (got <= 0) return got == 0 || !first;
+    for (ssize_t pos = 0; pos < got;) {
+      const auto *d = reinterpret_cast<const dirent64 *>(buffer.get() + pos);
+      pos += d->d_reclen;
+      if (!wanted(d->d_name)) continue;
+      bool directory = d->d_type == DT_DIR;
+      if (d->d_type == DT_UNKNOWN) {
+        struct stat st;
+        if (::fstatat(dir.fd(), d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) directory = S_ISDIR(st.st_mode);
+        else if (errno == ENOENT) continue;  // vanished since the directory was read
+      }
+      if (!directory) names.emplace_back(d->d_name);
+    }
+  }
+}
+
 std::uint32_t attributesOf(const std::string &name, unsigned mode, bool readOnlyFs) {
   std::uint32_t attr = 0;
   const bool directory = S_ISDIR(mode);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <ctime>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/unique_fd.h"
@@ -75,6 +76,12 @@ bool readEntries(const DirHandle &dir, bool readOnlyFs, std::vector<DirEntry> &e
 // that its own file system gives it (a read-only mount inside a writable one reads dr---, a
 // writable one inside a CD d----). Unchanged when the mount point cannot be examined.
 void takeOwnFileSystemAttributes(const DirHandle &parent, DirEntry &entry);
+
+// The names of the entries of an open directory that are not directories and whose names pass
+// `wanted`, in the order the file system gives them. The name is tested first; the entry's type
+// comes from the directory read itself, and only a file system that does not give it costs an
+// lstat. A symbolic link counts as a file. Returns false when the directory cannot be read.
+bool readFileNames(const DirHandle &dir, bool (*wanted)(std::string_view name), std::vector<std::string> &names);
 
 // Attribute bits of one entry from its lstat fields.
 std::uint32_t attributesOf(const std::string &name, unsigned mode, bool readOnlyFs);

@@ -17,7 +17,7 @@ namespace platform {
 namespace {
 
 // Large blocks keep the system calls few: a catalog of 80000 records is a few megabytes.
-constexpr std::size_t kBlockSize = 256 * 1024;
+constexpr std::size_t kBlockSize = TextReader::kWholeFileBlock;
 
 constexpr char kCr = '\r';
 constexpr char kLf = '\n';
@@ -62,10 +62,10 @@ UniqueFd openForReading(const std::string &path) {
 
 TextReader::~TextReader() { close(); }
 
-void TextReader::open(const std::string &path) {
+void TextReader::open(const std::string &path, std::size_t blockSize) {
   close();
   m_fd = openForReading(path);
-  m_buffer.resize(kBlockSize);
+  m_buffer.resize(blockSize);
   m_pos = m_end = 0;
   m_sawEnd = false;
   m_pendingLf = false;
@@ -102,19 +102,21 @@ void TextReader::skipPendingLf() {
 }
 
 bool TextReader::eof() {
-  skipPendingLf();
+  if (m_pendingLf) skipPendingLf();
   return m_pos >= m_end && !fill();
 }
 
 std::string_view TextReader::readLineView(std::string &spill) {
-  skipPendingLf();
+  if (m_pendingLf) skipPendingLf();
   if (m_pos >= m_end && !fill()) return {};  // reading at the end gives an empty line
   const char *from = m_buffer.data() + m_pos;
   const void *cr = std::memchr(from, kCr, m_end - m_pos);
   if (cr != nullptr) {  // the common case: the whole line lies in this block
     const auto length = static_cast<std::size_t>(static_cast<const char *>(cr) - from);
     m_pos += length + 1;
-    m_pendingLf = true;
+    // An LF in this block is taken at once; one in the next block waits for the next read.
+    if (m_pos == m_end) m_pendingLf = true;
+    else if (m_buffer[m_pos] == kLf) ++m_pos;
     return {from, length};
   }
   // The line goes on in the next blocks, or ends with the data.

@@ -23,13 +23,17 @@ class FileReplacement;
 // Every failure (open, read) throws IoError. The file is closed by close() or the destructor.
 class TextReader {
  public:
+  // Blocks of this size suit a whole file; a reader of a few lines wants smaller ones.
+  static constexpr std::size_t kWholeFileBlock = 256 * 1024;
+
   TextReader() = default;
-  explicit TextReader(const std::string &path) { open(path); }
+  explicit TextReader(const std::string &path, std::size_t blockSize = kWholeFileBlock) { open(path, blockSize); }
   ~TextReader();
   TextReader(const TextReader &) = delete;
   TextReader &operator=(const TextReader &) = delete;
 
-  void open(const std::string &path);
+  // A reader that opens file after file keeps its block: no new allocation or zero-filling.
+  void open(const std::string &path, std::size_t blockSize = kWholeFileBlock);
   void close() noexcept;
 
   // True once nothing but the end of the data (or a byte 0x1A) is left to read.

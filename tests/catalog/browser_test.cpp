@@ -75,11 +75,26 @@ TEST(ListCurrentDirectory, NothingWithoutRecords) {
   EXPECT_EQ(listCurrentDirectory(), Rows{});
 }
 
-// The loop stops before RecordCount: in a cut-off file the last entry is not listed.
-TEST(ListCurrentDirectory, TheRecordAtRecordCountIsNeverListed) {
-  loadText(crlf({"d", "o", "f", "1", "d", " -a--", "g", "1", "d", " -a--"}));
-  ASSERT_EQ(RecordCount, 2);
-  EXPECT_EQ(listCurrentDirectory(), Rows{1});
+// A file that ends inside a listing: its last entry, the record at RecordCount, is listed.
+TEST(ListCurrentDirectory, TheLastRecordOfACutFileIsListed) {
+  loadText(crlf({"d", "o", "f", "1", "d", " -a--", "D", "0", "d", "d----", "g", "1", "d", " -a--"}));
+  ASSERT_EQ(RecordCount, 3);
+  EXPECT_EQ(listCurrentDirectory(), (Rows{1, 2}));
+  CurrentPath = "D\\";
+  EXPECT_EQ(listCurrentDirectory(), Rows{3});
+  CurrentPath.clear();
+}
+
+// A catalog cut at the capacity: the listing ends with the last record loaded, not before it.
+TEST(ListCurrentDirectory, ATableCutAtTheCapacityListsItsLastRecord) {
+  std::vector<std::string> lines = {"d", "o"};
+  for (std::int32_t n = 0; n <= kRecordCapacity; ++n)
+    for (const char *line : {"f", "1", "d", " -a--"}) lines.push_back(line);
+  loadText(crlf(lines));
+  ASSERT_EQ(RecordCount, kRecordCapacity);
+  const Rows rows = listCurrentDirectory();
+  ASSERT_EQ(rows.size(), size_t(kRecordCapacity));
+  EXPECT_EQ(rows.back(), kRecordCapacity);
 }
 
 // A table that no load made (Next equal to the record's own index) still moves on.

@@ -66,7 +66,7 @@ Lines table() {
   Lines rows;
   for (std::int32_t i = 1; i <= RecordCount; ++i) {
     const TRec &r = Records[i];
-    std::string row = r.Name + "|" + r.Size.str() + "|" + r.Date.str() + "|" + r.Attr.str() + "|";
+    std::string row = r.Name.str() + "|" + r.Size.str() + "|" + r.Date.str() + "|" + r.Attr.str() + "|";
     if (!isEndRecord(r)) row += std::to_string(r.Next);
     rows.push_back(row);
   }
@@ -203,6 +203,74 @@ TEST_F(LoaderTest, AReadErrorLeavesEveryBegunEntryPointingPastItself) {
   ASSERT_LT(RecordCount, 30000);
   for (std::int32_t i = 1; i <= RecordCount; ++i) {
     if (Records[i].Next <= i) FAIL() << "record " << i << " has Next " << Records[i].Next;
+  }
+}
+
+// A record begun just before a read error owns every field: the fields its lines did not reach
+// are empty, never left from an earlier catalog (whose directory letter would make a file of the
+// new catalog a directory). The cut falls on each line of an entry in turn.
+TEST_F(LoaderTest, AReadErrorLeavesNoFieldOfAnEarlierCatalog) {
+  Lines old = kHeader;
+  for (int i = 0; i < 20000; ++i) old.insert(old.end(), {"D", "0", "OLD DATE", "d-old"});
+  const std::string oldFile = write(crlf(old), "old.cd");
+  const std::string record = "file-name\r\n123\r\n1.1.2000\r\n -a--\r\n";
+  for (std::size_t shift = 0; shift < record.size(); ++shift) {
+    SCOPED_TRACE(shift);
+    LoadCatalog(oldFile);
+    std::string text = crlf({std::string(shift, 'x'), "owner"});
+    while (text.size() < 400000) text += record;
+    const std::string file = write(text);
+    g_readsBeforeFailure = 1;
+    EXPECT_THROW(LoadCatalog(file), platform::IoError);
+    g_readsBeforeFailure = -1;
+    ASSERT_GT(RecordCount, 0);
+    for (std::int32_t i = 1; i <= RecordCount; ++i) {
+      const TRec &r = Records[i];
+      ASSERT_FALSE(isDirectory(r)) << "record " << i;
+      ASSERT_NE(r.Date, "OLD DATE") << "record " << i;
+      ASSERT_TRUE(r.Size.empty() || r.Size == "123") << "record " << i;
+      ASSERT_GT(r.Next, i);
+    }
+  }
+}
+
+// One name buffer serves every load. Loads of longer names, shorter names, fewer and more records
+// follow each other; after each, the filled records hold the new names and the records above
+// them still hold the names that earlier loads left there.
+TEST_F(LoaderTest, NamesAboveTheCountSurviveLoadsOfLongerNames) {
+  const struct {
+    int files;
+    std::size_t nameLength;
+  } loads[] = {{3000, 4}, {1000, 300}, {2500, 40}, {10, 20000}, {3500, 1}, {2999, 50}, {3000, 4}};
+  std::vector<std::string> expected(1);  // expected[i]: the name of record i
+  for (std::int32_t i = 1; i <= 5000; ++i) {  // a table filled by hand first, in no order of places
+    const std::int32_t index = (i * 7919) % 5000 + 1;  // every record of 1..5000 once
+    expected.resize(5001);
+    expected[index] = "hand " + std::to_string(index);
+    Records[index].Name = expected[index];
+  }
+  int round = 0;
+  for (const auto &l : loads) {
+    SCOPED_TRACE(l.files);
+    Lines lines = kHeader;
+    std::vector<std::string> names;
+    for (int i = 0; i < l.files; ++i) {
+      std::string name = std::to_string(round) + "-" + std::to_string(i) + "-";
+      name.resize(std::max(name.size(), l.nameLength), static_cast<char>('a' + (i + round) % 26));
+      lines.insert(lines.end(), {name, "1", "d", i % 7 == 0 ? "d----" : " -a--"});
+      if (i % 7 == 0) lines.push_back("");  // an empty directory: its end record
+      names.push_back(i % 7 == 0 ? "[" + name + "]" : name);
+      if (i % 7 == 0) names.emplace_back();
+    }
+    lines.push_back("");
+    names.emplace_back();
+    ++round;
+    load(crlf(lines));
+    ASSERT_EQ(RecordCount, static_cast<std::int32_t>(names.size()));
+    if (expected.size() < names.size() + 1) expected.resize(names.size() + 1);
+    std::copy(names.begin(), names.end(), expected.begin() + 1);
+    for (std::size_t i = 1; i < expected.size(); ++i)
+      ASSERT_EQ(Records[static_cast<std::int32_t>(i)].Name, expected[i]) << "record " << i;
   }
 }
 

@@ -79,6 +79,15 @@ TEST_F(ShelfTest, HeaderIsTheFirstTwoLinesByTheCatalogRules) {
       {"d\no\n\r\n", "d\no\n", ""},                      // a lone LF is part of the line
       {"d\x1A" "\r\no\r\n", "d", ""},                    // nothing behind 0x1A
       {"Popis \xe8\r\nMajitel \xf8\r\n", "Popis \xe8", "Majitel \xf8"},  // bytes as stored
+      // Lines longer than the first block the reader takes, and line ends on its edges; each case
+      // is read by the same reader as the one before, which must leave nothing behind.
+      {std::string(4095, 'a') + "\r\nowner\r\n", std::string(4095, 'a'), "owner"},  // CR and LF in two blocks
+      {std::string(4094, 'b') + "\r\nowner\r\n", std::string(4094, 'b'), "owner"},
+      {std::string(4096, 'c') + "\r\n" + std::string(9000, 'o') + "\r\nf\r\n", std::string(4096, 'c'),
+       std::string(9000, 'o')},
+      {"d\r\n" + std::string(4093, 'o') + "\r\n\nnext", "d", std::string(4093, 'o')},  // a lone LF after the CR LF
+      {"short\r\n", "short", ""},
+      {std::string(20000, 'e'), std::string(20000, 'e'), ""},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.bytes));

@@ -30,9 +30,11 @@ class DesignFontTest : public QObject {
 
     QCOMPARE(info.pixelSize(), pixelHeight);
     QCOMPARE(info.bold(), bold);
-    const QString expected = QFontDatabase::hasFamily("MS Sans Serif")
-                                 ? QStringLiteral("MS Sans Serif")
-                                 : QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family();
+    // The design's face, else Liberation Sans (set-up installs it), else the desktop's sans-serif.
+    QString expected = QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family();
+    for (const char *family : {"Liberation Sans", "MS Sans Serif"})
+      if (QFontDatabase::hasFamily(family)) expected = family;
+    if (qgetenv("CI") == "true") QVERIFY2(QFontDatabase::hasFamily("Liberation Sans"), "fonts-liberation2 is missing; run scripts/setup.sh");
     QCOMPARE(info.family(), expected);
   }
 };

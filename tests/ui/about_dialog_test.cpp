@@ -92,14 +92,14 @@ void AboutDialogTest::scrollsAndWrapsWhenSmall() {
   bar->setValue(bar->maximum());
   QVERIFY(memo->cursorForPosition(QPoint(0, 0)).blockNumber() > 0);  // the top line is no longer the first
 
-  // A long line is broken at the window's width rather than scrolled sideways.
+  // Made smaller, the window is still all text, and a long line is broken at the window's width
+  // rather than scrolled sideways (at the designed width, it depends on the face whether it fits).
+  dialog.resize(160, 80);
+  QCOMPARE(memo->geometry(), dialog.rect());
+  QCoreApplication::processEvents();
   const QTextBlock longLine = memo->document()->findBlockByNumber(9);
   QVERIFY(longLine.layout()->lineCount() > 1);
   QVERIFY(!memo->horizontalScrollBar()->isVisible());
-
-  // Made smaller, the window is still all text.
-  dialog.resize(160, 80);
-  QCOMPARE(memo->geometry(), dialog.rect());
 }
 
 QTEST_MAIN(AboutDialogTest)

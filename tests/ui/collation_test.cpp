@@ -8,96 +8,136 @@
 
 using ui::CaptionCollator;
 
+namespace {
+
+QString u(const char *utf8) { return QString::fromUtf8(utf8); }
+
+// Each character of `characters`, followed by the same letter: "!x", "\"x", ...
+QStringList eachFollowedBy(const QString &characters, const QString &letter) {
+  QStringList captions;
+  for (const QChar c : characters) captions << QString(c) + letter;
+  return captions;
+}
+
+// The letters of the Czech alphabet in order; ch is one letter after h.
+QStringList czechLetters() {
+  return u("a A á Á b B c C č Č d D ď Ď e E é É ě Ě f F g G h H ch Ch CH i I í Í j J k K l L m M n N "
+           "ň Ň o O ó Ó p P q Q r R ř Ř s S š Š t T ť Ť u U ú Ú ů Ů v V w W x X y Y ý Ý z Z ž Ž")
+      .split(' ');
+}
+
+}  // namespace
+
 class CollationTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void orderedPairs_data();
-  void orderedPairs();
-  void equalCaptionsCompareEqual();
+  void ascendingChains_data();
+  void ascendingChains();
+  void equalCaptions_data();
+  void equalCaptions();
+  void keysAppendToOneBuffer();
   void sortedListing();
   void userLocaleFromEnvironment_data();
   void userLocaleFromEnvironment();
 };
 
-void CollationTest::orderedPairs_data() {
-  QTest::addColumn<QByteArray>("locale");  // an ICU locale id; empty for the root order
-  QTest::addColumn<QString>("before");
-  QTest::addColumn<QString>("after");
+// Each row lists captions in ascending order; every earlier caption must sort before every later
+// one, in the comparison and in the keys.
+void CollationTest::ascendingChains_data() {
+  QTest::addColumn<QByteArray>("locale");  // a locale name; empty for one that names no language
+  QTest::addColumn<QStringList>("chain");
 
-  // The parent row: a blank follows its bracket, so it leads the directory rows, and the
-  // directory rows lead every file that begins with a letter or a digit.
-  QTest::newRow("parent before directory") << QByteArray() << "[ .. ]" << "[A]";
-  QTest::newRow("parent before [[a]]") << QByteArray() << "[ .. ]" << "[[a]]";
-  QTest::newRow("parent before file") << QByteArray() << "[ .. ]" << "a.txt";
-  QTest::newRow("directory before file") << QByteArray() << "[Z]" << "a";
-  QTest::newRow("directory before digit file") << QByteArray() << "[Z]" << "1.txt";
-  QTest::newRow("! before parent") << QByteArray() << "!a.txt" << "[ .. ]";
-  QTest::newRow("( before parent") << QByteArray() << "(a).txt" << "[ .. ]";
-  QTest::newRow("[x] before [x].txt") << QByteArray() << "[x]" << "[x].txt";
-  // Letters without regard to case; case only between otherwise equal captions, lower first.
-  QTest::newRow("a < B") << QByteArray() << "a" << "B";
-  QTest::newRow("B < c") << QByteArray() << "B" << "c";
-  QTest::newRow("Zeta after alpha") << QByteArray() << "alpha" << "Zeta";
-  QTest::newRow("a < A tie") << QByteArray() << "a" << "A";
-  QTest::newRow("ab < Ab tie") << QByteArray() << "ab" << "Ab";
-  QTest::newRow("x.txt < X.txt tie") << QByteArray() << "x.txt" << "X.txt";
-  QTest::newRow("case loses to letters") << QByteArray() << "Ab" << "ac";
-  // Blanks and punctuation before digits, digits before letters.
-  QTest::newRow("blank < digit") << QByteArray() << " x" << "1";
-  QTest::newRow("underscore < digit") << QByteArray() << "_x" << "1";
-  QTest::newRow("tilde < digit") << QByteArray() << "~x" << "1";
-  QTest::newRow("digit < letter") << QByteArray() << "9" << "a";
-  QTest::newRow("blank inside counts") << QByteArray() << "a b" << "ab";
-  // Digits compare as characters, not as numbers.
-  QTest::newRow("1 < 10") << QByteArray() << "1" << "10";
-  QTest::newRow("10 < 2") << QByteArray() << "10" << "2";
-  // A hyphen or an apostrophe counts only between captions otherwise equal.
-  QTest::newRow("coop < co-op") << QByteArray() << "coop" << "co-op";
-  QTest::newRow("co-op < cop") << QByteArray() << "co-op" << "cop";
-  QTest::newRow("coop < co'op") << QByteArray() << "coop" << "co'op";
-  QTest::newRow("co'op < cop") << QByteArray() << "co'op" << "cop";
-  QTest::newRow("-z after a") << QByteArray() << "a" << "-z";
-  QTest::newRow("case before hyphen") << QByteArray() << "co-op" << "Coop";
-  // Czech letters in Czech order.
-  QTest::newRow("cs c < č") << QByteArray("cs") << "c" << QString::fromUtf8("č");
-  QTest::newRow("cs cz < č") << QByteArray("cs") << "cz" << QString::fromUtf8("č");
-  QTest::newRow("cs č < d") << QByteArray("cs") << QString::fromUtf8("č") << "d";
-  QTest::newRow("cs h < ch") << QByteArray("cs") << "h" << "ch";
-  QTest::newRow("cs hrad < chata") << QByteArray("cs") << "hrad" << "chata";
-  QTest::newRow("cs ch < i") << QByteArray("cs") << "ch" << "i";
-  QTest::newRow("cs rz < ř") << QByteArray("cs") << "rz" << QString::fromUtf8("ř");
-  QTest::newRow("cs ž after z") << QByteArray("cs") << "zz" << QString::fromUtf8("ž");
-  QTest::newRow("cs cas < Čas") << QByteArray("cs") << "cas" << QString::fromUtf8("Čas");
-  QTest::newRow("cs parent before Č") << QByteArray("cs") << "[ .. ]" << QString::fromUtf8("[Čas]");
-  // Outside Czech, ch is two letters.
-  QTest::newRow("root ch < h") << QByteArray() << "ch" << "h";
+  const QString punctuation = u(" \u00A0\t!\"#$%&()*,./:;?@[\\]^_`{|}~+<=>");
+  QStringList characters = eachFollowedBy(punctuation, "x");
+  characters << eachFollowedBy("0123456789", "x");
+  for (const QString &letter : czechLetters()) characters << letter + "x";
+  QTest::newRow("characters, cs") << QByteArray("cs_CZ") << characters;
+  QTest::newRow("characters, C") << QByteArray("C") << characters;
+  QTest::newRow("characters, C.UTF-8") << QByteArray("C.UTF-8") << characters;
+  QTest::newRow("characters, POSIX") << QByteArray("POSIX") << characters;
+  QTest::newRow("cH is c and H") << QByteArray("C") << QStringList{"cH", "cx", "Cx", "cz", u("čx"), "hz", "chx", "ix"};
+
+  QTest::newRow("hyphen and apostrophe on ties") << QByteArray() << QStringList{"a", "a'", "a-", "'a", "-a", "--a", "A"};
+  QTest::newRow("inside a word") << QByteArray() << QStringList{"ab", "a'b", "a-b"};
+  QTest::newRow("co-op") << QByteArray() << QStringList{"co op", "coop", "co-op", "coop's"};
+  QTest::newRow("punctuation inside names")
+      << QByteArray() << QStringList{"a b", "a!", "a(", "a.b", "A.TXT", "a_b", "ab"};
+  QTest::newRow("index") << QByteArray() << QStringList{"index.htm", "index_old.html"};
+  QTest::newRow("BEL and DEL on ties") << QByteArray() << QStringList{"x", "\ax", "\x7Fx", "y"};
+  QTest::newRow("digits as characters") << QByteArray() << QStringList{"file02", "file1", "file10", "file2"};
+  QTest::newRow("accents on ties") << QByteArray() << QStringList{"a", u("ä"), u("á"), u("Á"), "b"};
+  QTest::newRow("ö before ô") << QByteArray() << QStringList{u("ö"), u("ô")};
+  QTest::newRow("ü Ú Ů") << QByteArray() << QStringList{u("ü"), u("Ú"), u("Ů")};
+
+  // The browse list: "[ .. ]" leads the directory rows, which lead every file that begins with a
+  // letter, a digit, or punctuation that sorts after "["; "!", "#", "$", "%", "&" and "@" lead.
+  QTest::newRow("browse listing")
+      << QByteArray() << QStringList{"!a.txt", "#a", "$a", "%a", "&a", "(b).txt", "@a", "[ .. ]", "[[a]]", u("[Čas]"),
+                                     "[DATA]", "[foto]", "[x].txt", "_setup", "~x", "1.txt", "10.txt", "2.txt",
+                                     "a.txt", "A.txt", "b.txt", "hrad", "chata", "i", "Zeta", u("Žluť")};
+  QTest::newRow("shelf") << QByteArray() << QStringList{"", " cd", "Archiv", u("Čtení"), "Dovolená 2003", "dovolena2003"};
+  // Another language keeps its own letters: in English ch is c and h, č a c with an accent.
+  QTest::newRow("en ch") << QByteArray("en_US.UTF-8") << QStringList{"#a", "[ .. ]", "_a", "cha", u("čha"), "cz", "h"};
+  QTest::newRow("en punctuation")
+      << QByteArray("en_US.UTF-8") << QStringList{"a b", "a!", "a(", "a.b", "A.TXT", "a_b", "ab", "a'b", "a-b"};
 }
 
-void CollationTest::orderedPairs() {
+void CollationTest::ascendingChains() {
   QFETCH(QByteArray, locale);
-  QFETCH(QString, before);
-  QFETCH(QString, after);
+  QFETCH(QStringList, chain);
   const CaptionCollator collator(locale.constData());
-  QVERIFY2(collator.compare(before, after) < 0, qPrintable(before + " < " + after));
-  QVERIFY2(collator.compare(after, before) > 0, qPrintable(after + " > " + before));
-  QVERIFY(collator.sortKey(before) < collator.sortKey(after));
+  for (qsizetype i = 0; i < chain.size(); ++i) {
+    for (qsizetype j = i + 1; j < chain.size(); ++j) {
+      const QString pair = QString("\"%1\" < \"%2\"").arg(chain[i], chain[j]);
+      QVERIFY2(collator.compare(chain[i], chain[j]) < 0, qPrintable(pair));
+      QVERIFY2(collator.compare(chain[j], chain[i]) > 0, qPrintable(pair));
+      QVERIFY2(collator.sortKey(chain[i]) < collator.sortKey(chain[j]), qPrintable(pair));
+    }
+  }
 }
 
-void CollationTest::equalCaptionsCompareEqual() {
-  const CaptionCollator collator("");
-  for (const QString &caption : {QString(), QStringLiteral("[ .. ]"), QStringLiteral("co-op"),
-                                QString::fromUtf8("Žluťoučký kůň")}) {
-    QCOMPARE(collator.compare(caption, caption), 0);
-    QCOMPARE(collator.sortKey(caption), collator.sortKey(caption));
+void CollationTest::equalCaptions_data() {
+  QTest::addColumn<QString>("a");
+  QTest::addColumn<QString>("b");
+  QTest::newRow("itself") << u("Žluťoučký kůň") << u("Žluťoučký kůň");
+  QTest::newRow("empty") << QString() << QString();
+  QTest::newRow("co-op") << "co-op" << "co-op";
+  QTest::newRow("soft hyphen ignored") << u("ab\u00ADc") << "abc";
+  QTest::newRow("soft hyphen before a hyphen") << u("a\u00AD-b") << "a-b";
+}
+
+void CollationTest::equalCaptions() {
+  QFETCH(QString, a);
+  QFETCH(QString, b);
+  const CaptionCollator collator("cs_CZ");
+  QCOMPARE(collator.compare(a, b), 0);
+  QCOMPARE(collator.sortKey(a), collator.sortKey(b));
+}
+
+// Keys appended one after the other into one buffer are the same bytes as keys made alone.
+void CollationTest::keysAppendToOneBuffer() {
+  const CaptionCollator &collator = ui::captionCollator();
+  const QStringList captions = {"[ .. ]", u("Příliš žluťoučký kůň úpěl ďábelské ódy.txt"), "co-op", "", "x"};
+  std::string keys;
+  std::vector<size_t> ends;
+  for (const QString &caption : captions) {
+    collator.appendSortKey(caption, keys);
+    ends.push_back(keys.size());
+  }
+  size_t begin = 0;
+  for (qsizetype i = 0; i < captions.size(); ++i) {
+    const QByteArray alone = collator.sortKey(captions[i]);
+    QCOMPARE(QByteArray(keys.data() + begin, qsizetype(ends[size_t(i)] - begin)), alone);
+    begin = ends[size_t(i)];
   }
 }
 
 // A listing sorted through the keys, from a shuffled start, comes out in one order only.
 void CollationTest::sortedListing() {
-  const QStringList expected = {"!a.txt",  "(b).txt", "[ .. ]", "[[a]]", "[DATA]", "[foto]",
-                                "[x].txt", "1.txt",   "10.txt", "2.txt", "a.txt",  "A.txt",
-                                "b.txt",   "coop",    "co-op",  "cop",   "Zeta"};
+  const QStringList expected = {"!a.txt", "(b).txt", "[ .. ]", "[[a]]", "[DATA]", "[foto]", "[x].txt", "1.txt",
+                                "10.txt", "2.txt",   "a.txt",  "A.txt", "b.txt",  "coop",   "co-op",   "cop",
+                                "Zeta"};
   QStringList shuffled = expected;
   std::mt19937 random(1234);
   std::shuffle(shuffled.begin(), shuffled.end(), random);
@@ -116,8 +156,10 @@ void CollationTest::userLocaleFromEnvironment_data() {
   QTest::newRow("LC_COLLATE") << QByteArray() << QByteArray("cs_CZ.UTF-8") << QByteArray("en_US.UTF-8") << true;
   QTest::newRow("LANG") << QByteArray() << QByteArray() << QByteArray("cs_CZ.ISO-8859-2@x") << true;
   QTest::newRow("LC_ALL wins") << QByteArray("en_US.UTF-8") << QByteArray("cs_CZ.UTF-8") << QByteArray() << false;
-  QTest::newRow("C") << QByteArray("C") << QByteArray() << QByteArray("cs_CZ.UTF-8") << false;
-  QTest::newRow("nothing set") << QByteArray() << QByteArray() << QByteArray() << false;
+  QTest::newRow("English") << QByteArray() << QByteArray() << QByteArray("en_GB.UTF-8") << false;
+  QTest::newRow("C names no language") << QByteArray("C") << QByteArray() << QByteArray("en_US.UTF-8") << true;
+  QTest::newRow("C.UTF-8") << QByteArray() << QByteArray() << QByteArray("C.UTF-8") << true;
+  QTest::newRow("nothing set") << QByteArray() << QByteArray() << QByteArray() << true;
 }
 
 void CollationTest::userLocaleFromEnvironment() {

@@ -112,6 +112,7 @@ class ListControlTest : public QObject {
  private slots:
   void modelPassesModelTester();
   void rebuildSortsOnceAndKeepsEqualCaptionsInOrder();
+  void manyEqualCaptionsKeepTheirOrder();
   void captionsShownDecodedWhileRowsKeepBytes();
   void detailsCellsAndHeader();
   void headerClickDoesNotReorder();
@@ -158,6 +159,36 @@ void ListControlTest::rebuildSortsOnceAndKeepsEqualCaptionsInOrder() {
   std::vector<std::int64_t> tags;
   for (int i = 0; i < f.list->rowCount(); ++i) tags.push_back(f.list->row(i).tag);
   QCOMPARE(tags, (std::vector<std::int64_t>{4, 2, 1, 3, 5, 6}));
+}
+
+// More equal captions than a sort handles by insertion (16), mixed with captions whose keys agree
+// in their first bytes and differ only further on: the equal ones keep the order they came in,
+// whichever way the rows are handed over.
+void ListControlTest::manyEqualCaptionsKeepTheirOrder() {
+  Fixture f;
+  std::vector<ListRow> rows;
+  ui::ListRows flat;
+  const char *const captions[] = {"same name.txt", "stejné jméno s háčky a čárkami 2.jpg", "same name.txt",
+                                  "stejné jméno s háčky a čárkami 1.jpg"};
+  for (int i = 0; i < 120; ++i) {
+    rows.push_back(makeRow(captions[(i * 7) % 4], {std::to_string(i)}, catalog::kImageFile, i));
+    flat.add(rows.back().caption, {rows.back().subItems[0]}, catalog::kImageFile, i);
+  }
+  std::vector<std::int64_t> expected;
+  for (const int group : {0, 3, 1}) {  // "same name", then "... 1.jpg", then "... 2.jpg"
+    for (int i = 0; i < 120; ++i)
+      if ((i * 7) % 4 == group || (group == 0 && (i * 7) % 4 == 2)) expected.push_back(i);
+  }
+  for (const bool asFlatRows : {false, true}) {
+    if (asFlatRows) f.list->setRows(std::move(flat));
+    else f.list->setRows(rows);
+    std::vector<std::int64_t> tags;
+    for (int i = 0; i < f.list->rowCount(); ++i) {
+      tags.push_back(f.list->row(i).tag);
+      QCOMPARE(f.list->row(i).subItems.at(0), std::to_string(tags.back()));
+    }
+    QCOMPARE(tags, expected);
+  }
 }
 
 // What reaches the file system is the row's bytes; only the screen sees the decoded text.

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QSplitter>
+#include <QStatusBar>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -113,7 +114,8 @@ class MainWindowTest : public QObject {
                            Form1->ToolButton_Report, Form1->ToolButton_Grid1, Form1->ToolButton_Grid2})
       QVERIFY(!b->isChecked());
     QVERIFY(Form1->ListView1->currentView()->hasFocus() || !QApplication::focusWidget());
-    QVERIFY(Form1->minimumWidth() >= 450 && Form1->minimumHeight() >= 150);
+    // The minimum is an outer size: the client's minimum and the frame make 450 x 150.
+    QCOMPARE(Form1->minimumSize() + (Form1->frameGeometry().size() - Form1->size()), QSize(450, 150));
   }
 
   void shelf_data() {
@@ -314,6 +316,69 @@ class MainWindowTest : public QObject {
     QCOMPARE(Form1->ListView2->rowCount(), deleted ? 1 : 2);
   }
 
+  // The usual desktop keys reach the commands, and the tooltips name them.
+  void desktopKeys_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("tip");
+    QTest::addColumn<QKeySequence>("keys");
+    QTest::newRow("new") << "ToolButton_New" << QString::fromUtf8("Tvorba nového seznamu CD (Ctrl+N)") << QKeySequence("Ctrl+N");
+    QTest::newRow("find") << "ToolButton_Find" << QString::fromUtf8("Vyhledávání (Ctrl+F)") << QKeySequence("Ctrl+F");
+    QTest::newRow("about") << "ToolButton_Help" << QString::fromUtf8("O programu ... (F1)") << QKeySequence("F1");
+  }
+
+  void desktopKeys() {
+    QFETCH(QString, button);
+    QFETCH(QString, tip);
+    QFETCH(QKeySequence, keys);
+    start();
+    auto *b = Form1->findChild<QToolButton *>(button);
+    QVERIFY(b);
+    QCOMPARE(b->toolTip(), tip);
+    QCOMPARE(b->shortcut(), keys);
+    // The key presses the button, which shows its modal dialog; closing that ends the wait.
+    bool shown = false;
+    QTimer closer;
+    closer.setInterval(10);
+    connect(&closer, &QTimer::timeout, [&] {
+      if (QWidget *dialog = QApplication::activeModalWidget()) {
+        shown = true;
+        dialog->close();
+      }
+    });
+    closer.start();
+    QTest::keySequence(Form1, keys);
+    QTRY_VERIFY(shown);
+  }
+
+  void f5RefreshesTheShelfAndCtrlQCloses() {
+    start();
+    QCOMPARE(Form1->ListView2->rowCount(), 1);  // the empty row
+    writeSampleCatalog("abc");
+    QTest::keyClick(Form1, Qt::Key_F5);
+    QCOMPARE(Form1->ListView2->rowCount(), 1);
+    QCOMPARE(Form1->ListView2->row(0).caption, std::string("abc"));
+    QTest::keySequence(Form1, QKeySequence("Ctrl+Q"));
+    QVERIFY(!Form1->isVisible());
+    QVERIFY(QFile::exists("Diskarta.INI"));  // closed as by the close box, settings written
+  }
+
+  // Delete in the shelf asks exactly as the popup menu's entry does.
+  void deleteKeyOnTheShelf() {
+    writeSampleCatalog("abc");
+    start();
+    select(Form1->ListView2, "abc");
+    Form1->ListView2->currentView()->setFocus();
+    bool asked = false;
+    QTimer::singleShot(0, [&] {
+      asked = QApplication::activeModalWidget() == Form7;
+      for (QPushButton *b : Form7->findChildren<QPushButton *>())
+        if (b->text() == "Ano") b->click();
+    });
+    QTest::keyClick(Form1->ListView2->currentView(), Qt::Key_Delete);
+    QVERIFY(asked);
+    QVERIFY(!QFile::exists("abc.cd"));
+  }
+
   void deletingTheEmptyRowShowsNoDialog() {
     start();
     Form1->ListView2->setSelectedRow(0);
@@ -407,6 +472,27 @@ class MainWindowTest : public QObject {
     QCoreApplication::processEvents();
     QCOMPARE(Form1->ListView2->width(), 260);
     QCOMPARE(Form1->panel(0).label->width(), 260);
+    // The second panel starts after the first and still reaches the bar's right edge.
+    const QRect second = Form1->panel(1).label->geometry();
+    QVERIFY(second.left() > 260 && second.left() <= 264);
+    QCOMPARE(second.right(), Form1->StatusBar1->rect().right());
+  }
+
+  // Both panels lie whole inside the bar, so that each shows its frame; the bar keeps its designed
+  // height with the design's face.
+  void statusBarPanels() {
+    start();
+    const QRect bar = Form1->StatusBar1->rect();
+    for (int i = 0; i < 2; ++i) {
+      const QLabel *panel = Form1->panel(i).label;
+      QVERIFY(panel->frameShape() == QFrame::Panel && panel->frameShadow() == QFrame::Sunken);
+      QVERIFY2(bar.contains(panel->geometry()), qPrintable(QString("panel %1 leaves the bar").arg(i)));
+      QCOMPARE(panel->frameRect(), panel->rect());  // the whole frame is drawn
+      QVERIFY(panel->contentsRect().height() >= panel->fontMetrics().height() - 1);
+    }
+    QCOMPARE(Form1->panel(1).label->geometry().right(), bar.right());  // the second reaches the edge
+    QCOMPARE(Form1->panel(0).label->height(), bar.height());
+    if (QFontInfo(Form1->font()).family() == "Liberation Sans") QCOMPARE(Form1->StatusBar1->height(), 19);
   }
 
   void truncatedCatalogIsReported() {
@@ -423,6 +509,8 @@ class MainWindowTest : public QObject {
     QCOMPARE(m_scope->notices.size(), 1);
     QVERIFY(m_scope->notices[0].contains("80000"));
     QCOMPARE(catalog::RecordCount, 80000);
+    // Every record loaded is listed, the last one included, with the parent row.
+    QCOMPARE(Form1->ListView1->rowCount(), 80001);
   }
 };
 

@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPlainTextEdit>
+#include "controls/text_lines_view.h"
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,6 +36,34 @@ void writeCatalog(const std::string &fileName, const std::vector<std::string> &l
 //  6 end of DOCS     7 a2.txt (A\)   8 end of A   9 [B] ()   10 [E] (B\)   11 end of E
 // 12 end of B       13 z.dat ()   14 čti.txt ()   15 ČTI.TXT ()   16 end of the root
 // B follows A, so a search in B must not report A's entries; E is empty.
+// CD3 mixes the two encodings, as a catalog written on the original platform and extended on
+// Linux holds them: [Žďár backup] (UTF-8) holds [Přihlášky] (Windows-1250) with Žluťoučký kůň.txt
+// (Windows-1250), then 100 plain files and Žlutý kůň.txt (UTF-8), which sorts last; the root
+// holds Přihláška.doc (Windows-1250).
+constexpr char kZdarUtf8[] = "\xC5\xBD\xC4\x8F\xC3\xA1r backup";
+constexpr char kPrihlaskyCp1250[] = "P\xF8ihl\xE1\x9Aky";
+void writeMixedCatalog() {
+  const auto file = [](std::string name) { return std::vector<std::string>{std::move(name), "7", "1.1.2000", " -a--"}; };
+  const auto dir = [](const std::string &name) { return std::vector<std::string>{name, "0", "2.2.2002", "d----"}; };
+  std::vector<std::vector<std::string>> parts = {{"Smíšený", "Majitel"}, dir(kZdarUtf8), dir(kPrihlaskyCp1250),
+                                                 file("\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2.txt"), {""}};
+  for (int i = 0; i < 100; ++i) parts.push_back(file("soubor" + std::to_string(100 + i) + ".txt"));
+  parts.push_back(file("\xC5\xBDlut\xC3\xBD k\xC5\xAF\xC5\x88.txt"));
+  parts.push_back({""});
+  parts.push_back(file("P\xF8ihl\xE1\x9Aka.doc"));
+  parts.push_back({""});
+  std::vector<std::string> lines;
+  for (const auto &part : parts) lines.insert(lines.end(), part.begin(), part.end());
+  writeCatalog("CD3.cd", lines);
+}
+
+void openCatalog(const std::string &name) {
+  ui::ListControl *shelf = Form1->ListView2;
+  for (int i = 0; i < shelf->rowCount(); ++i)
+    if (shelf->row(i).caption == name) shelf->setSelectedRow(i);
+  Form1->ListView2DblClick();
+}
+
 void writeFixtureCatalogs() {
   const auto file = [](const char *name, const char *size) { return std::vector<std::string>{name, size, "1.1.2000", " -a--"}; };
   const auto dir = [](const char *name) { return std::vector<std::string>{name, "0", "2.2.2002 10:00:00", "d----"}; };
@@ -48,6 +76,7 @@ void writeFixtureCatalogs() {
   for (const auto &part : parts) lines.insert(lines.end(), part.begin(), part.end());
   writeCatalog("CD1.cd", lines);
   writeCatalog("CD2.cd", {"Druhý", "Majitel", ""});
+  writeMixedCatalog();
 }
 
 const QStringList kAllHitsOfCd1 = {
@@ -116,10 +145,7 @@ class SearchDialogTest : public QObject {
     writeFixtureCatalogs();
     createWindows();
     // Open CD1 from the shelf, as the user does.
-    ui::ListControl *shelf = Form1->ListView2;
-    for (int i = 0; i < shelf->rowCount(); ++i)
-      if (shelf->row(i).caption == "CD1") shelf->setSelectedRow(i);
-    Form1->ListView2DblClick();
+    openCatalog("CD1");
     QCOMPARE(catalog::RecordCount, 16);
   }
 
@@ -497,6 +523,87 @@ class SearchDialogTest : public QObject {
     QCOMPARE(FormFind->Button_Hledej->x(), w - 50);
     QCOMPARE(FormFind->Edit3->geometry(), QRect(230, 34, 73, 24));
     QCOMPARE(FormFind->Edit2->geometry(), QRect(98, 212, 149, 24));
+  }
+
+  // A name is found by the text it is shown with, in whichever encoding it is stored, and every
+  // name of a hit's path is shown right, in both modes.
+  void mixedEncodingsAreFoundAndShown_data() {
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QStringList>("lines");
+    const QString zdar = QString::fromUtf8("CD3 \\\\ Žďár backup\\");
+    QTest::newRow("kůň in both encodings") << QString::fromUtf8("kůň")
+        << QStringList{zdar + QString::fromUtf8("Přihlášky\\Žluťoučký kůň.txt"), zdar + QString::fromUtf8("Žlutý kůň.txt")};
+    QTest::newRow("a whole Windows-1250 name") << QString::fromUtf8("Přihláška")
+                                               << QStringList{QString::fromUtf8("CD3 \\\\ Přihláška.doc")};
+    QTest::newRow("a star between Czech parts") << QString::fromUtf8("*přihl*ášk")
+        << QStringList{zdar + QString::fromUtf8("[Přihlášky]"), QString::fromUtf8("CD3 \\\\ Přihláška.doc")};
+    QTest::newRow("P*ka, as before") << "P*ka" << QStringList{QString::fromUtf8("CD3 \\\\ Přihláška.doc")};
+    QTest::newRow("only a to z change case") << QString::fromUtf8("ŽLUŤ") << QStringList{};
+    QTest::newRow("a directory in UTF-8") << QString::fromUtf8("ďár") << QStringList{QString::fromUtf8("CD3 \\\\ [Žďár backup]")};
+  }
+
+  void mixedEncodingsAreFoundAndShown() {
+    QFETCH(QString, pattern);
+    QFETCH(QStringList, lines);
+    openCatalog("CD3");
+    search(QByteArray(), pattern, false);
+    QCOMPARE(memoLines(), lines);
+    QCOMPARE(FormFind->Edit4->text(), QString::number(lines.size()));
+
+    // The picture mode's "Adresář" and "Soubor" cells, as the list shows them.
+    search(QByteArray(), pattern, true);
+    QAbstractItemView *view = FormFind->ListView1->currentView();
+    QStringList shown;
+    for (int row = 0; row < view->model()->rowCount(); ++row)
+      shown << "CD3 \\\\ " + view->model()->index(row, 1).data().toString() + view->model()->index(row, 2).data().toString();
+    shown.sort();
+    QStringList sortedLines = lines;
+    sortedLines.sort();
+    QCOMPARE(shown, sortedLines);
+    FormFind->CheckBox1->setChecked(false);
+    openCatalog("CD1");
+  }
+
+  // After a jump the title, the status panel and the hidden path show every name right, the
+  // path bytes stay as stored, and the hit's row is in view, also far down a long listing.
+  void jumpOverAMixedPath_data() {
+    QTest::addColumn<QByteArray>("hit");
+    QTest::addColumn<QByteArray>("path");
+    QTest::addColumn<QString>("shownPath");
+    QTest::newRow("a Windows-1250 name below a UTF-8 directory")
+        << QByteArray("\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2.txt") << QByteArray(kZdarUtf8) + "\\" + kPrihlaskyCp1250 + "\\"
+        << QString::fromUtf8("Žďár backup\\Přihlášky\\");
+    QTest::newRow("the last of 103 rows") << QByteArray("\xC5\xBDlut\xC3\xBD k\xC5\xAF\xC5\x88.txt")
+                                          << QByteArray(kZdarUtf8) + "\\" << QString::fromUtf8("Žďár backup\\");
+  }
+
+  void jumpOverAMixedPath() {
+    QFETCH(QByteArray, hit);
+    QFETCH(QByteArray, path);
+    QFETCH(QString, shownPath);
+    Form1->resize(612, 439);
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    openCatalog("CD3");
+    showDialog();
+    search(QByteArray(), QString::fromUtf8("kůň"), true);
+    const int row = resultRowOf(hit.toStdString());
+    QVERIFY(row >= 0);
+    FormFind->ListView1->setSelectedRow(row);
+    FormFind->ListView1DblClick();
+
+    QCOMPARE(QByteArray::fromStdString(catalog::CurrentPath), path);
+    QCOMPARE(Form1->windowTitle(), QString::fromUtf8("Diskarta - CD3 \\\\ ") + shownPath);
+    QCOMPARE(Form1->panel(1).label->text(), shownPath);
+    const int selected = Form1->ListView1->selectedRow();
+    QVERIFY(selected >= 0);
+    QCOMPARE(QByteArray::fromStdString(Form1->ListView1->row(selected).caption), hit);
+    QAbstractItemView *browse = Form1->ListView1->currentView();
+    QCoreApplication::processEvents();
+    const QRect rect = browse->visualRect(browse->model()->index(selected, 0));
+    QVERIFY2(browse->viewport()->rect().contains(rect), "the hit's row is out of sight");
+    Form1->hide();
+    openCatalog("CD1");
   }
 
   // Pictures of the dialog to look at, written only when DISKARTA_SCREENSHOTS names a folder.

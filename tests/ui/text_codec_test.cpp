@@ -14,6 +14,9 @@ class TextCodecTest : public QObject {
   void decodeForDisplay();
   void anyBytesDecodeOneCharacterPerByteUnlessUtf8();
   void typedTextBecomesUtf8();
+  void decodePathForDisplay_data();
+  void decodePathForDisplay();
+  void typedTextInWindows1250();
 };
 
 namespace {
@@ -68,6 +71,45 @@ void TextCodecTest::typedTextBecomesUtf8() {
   QCOMPARE(ui::encodeTyped(typed), std::string("\xC5\xBDlu\xC5\xA5ou\xC4\x8Dk\xC3\xBD k\xC5\xAF\xC5\x88"));
   QCOMPARE(ui::decodeForDisplay(ui::encodeTyped(typed)), typed);
   QCOMPARE(ui::encodeTyped(QString()), std::string());
+}
+
+// Each name of a path is read by the rule on its own: a path that mixes the two encodings
+// shows every name right.
+void TextCodecTest::decodePathForDisplay_data() {
+  QTest::addColumn<QByteArray>("input");
+  QTest::addColumn<QString>("shown");
+  QTest::newRow("root") << QByteArray() << QString();
+  QTest::newRow("ascii") << QByteArray("DATA\\FOTO\\") << "DATA\\FOTO\\";
+  QTest::newRow("utf-8 then 1250") << QByteArray("\xC5\xBD\xC4\x8F\xC3\xA1r backup\\P\xF8ihl\xE1\x9Aky\\")
+                                   << QString::fromUtf8("Žďár backup\\Přihlášky\\");
+  QTest::newRow("1250 then utf-8") << QByteArray("\x8Elu\x9Dou\xE8k\xFD\\k\xC5\xAF\xC5\x88.txt")
+                                   << QString::fromUtf8("Žluťoučký\\kůň.txt");
+  QTest::newRow("hit line") << QByteArray("CD1 \\\\ \xC5\xBD\xC4\x8F\xC3\xA1r\\k\xF9\xF2.txt")
+                            << QString::fromUtf8("CD1 \\\\ Žďár\\kůň.txt");
+  QTest::newRow("a name alone") << QByteArray("\x8Elu\x9D") << QString::fromUtf8("Žluť");
+}
+
+void TextCodecTest::decodePathForDisplay() {
+  QFETCH(QByteArray, input);
+  QFETCH(QString, shown);
+  QCOMPARE(ui::decodePathForDisplay(bytes(input)), shown);
+}
+
+void TextCodecTest::typedTextInWindows1250() {
+  QCOMPARE(ui::encodeWindows1250(QString::fromUtf8("Žluťoučký kůň")), std::optional<std::string>("\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2"));
+  QCOMPARE(ui::encodeWindows1250(QString::fromUtf8("P*ka.doc")), std::optional<std::string>("P*ka.doc"));
+  QCOMPARE(ui::encodeWindows1250(QString()), std::optional<std::string>(""));
+  // The euro sign is in the code page; a camera and the Cyrillic Ж are not.
+  QCOMPARE(ui::encodeWindows1250(QString::fromUtf8("€")), std::optional<std::string>("\x80"));
+  QCOMPARE(ui::encodeWindows1250(QString::fromUtf8("a📷")), std::nullopt);
+  QCOMPARE(ui::encodeWindows1250(QString::fromUtf8("Ж")), std::nullopt);
+  // Every character of the code page comes back as its byte.
+  for (int byte = 0x80; byte < 0x100; ++byte) {
+    const std::string one(1, char(byte));
+    const QString shown = ui::decodeForDisplay(one);
+    if (shown == QString(QChar::ReplacementCharacter)) continue;  // a byte the code page leaves out
+    QCOMPARE(ui::encodeWindows1250(shown), std::optional<std::string>(one));
+  }
 }
 
 QTEST_APPLESS_MAIN(TextCodecTest)

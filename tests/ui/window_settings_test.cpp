@@ -95,12 +95,13 @@ class WindowSettingsTest : public QObject {
   void windowGeometryAndMinimum() {
     writeFile("Diskarta.INI", "3\r\n0\r\n0\r\n-5\r\n90\r\n100\r\n50\r\n100\r\n30\r\n30\r\n100\r\n90\r\n172\r\n-40\r\n33\r\n");
     createWindows();
+    // Applied unchanged, as read. (Once shown, the offscreen platform nudges a window whose client
+    // area begins left of the screen; a window manager keeps the place, see the end-to-end test.)
+    QCOMPARE(Form1->pos(), QPoint(-40, 33));
     Form1->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
-    QCOMPARE(Form1->ListView1->columnWidth(0), -5);  // applied unchanged, as read
-    QVERIFY(Form1->outerSize().width() >= 450);
-    QVERIFY(Form1->outerSize().height() >= 150);
-    QCOMPARE(Form1->pos(), QPoint(-40, 33));
+    QCOMPARE(Form1->ListView1->columnWidth(0), -5);
+    QTRY_COMPARE(Form1->outerSize(), QSize(450, 150));  // the minimum, frame included
   }
 
   void saveAfterChangesReadsBack() {

@@ -5,11 +5,13 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMenu>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
-#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <utility>
 
 #include "catalog/images.h"
 #include "catalog/records.h"
@@ -29,6 +31,38 @@ constexpr int kToolBarHeight = 27;
 constexpr int kButtonSize = 23;
 constexpr int kShelfWidth = 172;
 constexpr int kStatusBarHeight = 19;
+constexpr int kStatusPanelGap = 2;
+
+// A status bar whose two panels fill its whole height, the first at its own width and the
+// second up to the right edge. (QStatusBar's own layout keeps three pixels above its items,
+// which the designed height cannot spare.)
+class PanelStatusBar : public QStatusBar {
+ public:
+  using QStatusBar::QStatusBar;
+  void setPanels(QWidget *first, QWidget *second) {
+    m_first = first;
+    m_second = second;
+    placePanels();
+  }
+
+ protected:
+  bool event(QEvent *event) override {
+    const bool handled = QStatusBar::event(event);
+    // A resize of the bar, or of the first panel (which asks its parent for a new layout).
+    if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest) placePanels();
+    return handled;
+  }
+
+ private:
+  void placePanels() {
+    if (!m_first || !m_second) return;
+    m_first->setGeometry(0, 0, m_first->width(), height());
+    const int left = m_first->width() + kStatusPanelGap;
+    m_second->setGeometry(left, 0, qMax(1, width() - left), height());
+  }
+  QWidget *m_first = nullptr;
+  QWidget *m_second = nullptr;
+};
 
 QToolButton *makeButton(QToolBar *bar, const char *name, const char *tip, int image, bool checkable) {
   auto *button = new QToolButton(bar);
@@ -55,7 +89,7 @@ void addGap(QToolBar *bar, const char *name, int width) {
 
 void ByteField::setBytes(const std::string &value) {
   bytes = value;
-  if (label) label->setText(ui::decodeForDisplay(bytes));
+  if (label) label->setText(ui::decodePathForDisplay(bytes));
 }
 
 TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
@@ -65,12 +99,13 @@ TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
   setProperty("hint", QString::fromUtf8("Prohlížeč CD bez mechaniky CD-ROM"));
   setFont(ui::designFont(13));
   resize(612, 439);
-  setMinimumSize(450, 150);
+  setMinimumSize(kMinimumOuterSize);  // the frame is not known yet; adoptFrame corrects it
 
   buildToolBar();
   buildLists();
   buildStatusBar();
   buildMenus();
+  buildShortcuts();
   FontDialog1 = new ui::FontDialog(ui::designFont(11), this);
   FontDialog1->setObjectName("FontDialog1");
 
@@ -173,24 +208,26 @@ void TForm1::buildLists() {
 }
 
 void TForm1::buildStatusBar() {
-  StatusBar1 = new QStatusBar(this);
+  auto *bar = new PanelStatusBar(this);
+  StatusBar1 = bar;
   StatusBar1->setObjectName("StatusBar1");
-  // The designed height, or more where the desktop's font needs it to show whole lines.
-  StatusBar1->setFixedHeight(qMax(kStatusBarHeight, QFontMetrics(font()).height() + 8));
   StatusBar1->setSizeGripEnabled(false);
   setStatusBar(StatusBar1);
   for (ByteField *field : {&m_panel0, &m_panel1}) {
+    // Each panel is drawn as a sunken panel of its own, with its frame around the text.
+    // (An indent, not contents margins: a frame is drawn around the contents, margins included.)
     field->label = new QLabel(StatusBar1);
     field->label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     field->label->setTextFormat(Qt::PlainText);
     field->label->setMinimumWidth(1);
-    field->label->setContentsMargins(2, 0, 2, 0);
+    field->label->setIndent(2);
   }
   m_panel0.label->setObjectName("StatusPanel0");
   m_panel1.label->setObjectName("StatusPanel1");
-  StatusBar1->addWidget(m_panel0.label);
-  StatusBar1->addWidget(m_panel1.label, 1);
+  bar->setPanels(m_panel0.label, m_panel1.label);
   m_panel0.label->setFixedWidth(kShelfWidth);
+  // The designed 19 pixels, or more where the font's line and the panels' frames need it.
+  StatusBar1->setFixedHeight(qMax(kStatusBarHeight, QFontMetrics(font()).height() + 2 * m_panel0.label->frameWidth()));
 }
 
 void TForm1::buildMenus() {
@@ -221,6 +258,30 @@ void TForm1::buildMenus() {
           [this](const QPoint &at) { PopupMenu2->popup(ListView2->mapToGlobal(at)); });
 }
 
+// The usual desktop keys. Those of toolbar commands press the button and are named in its
+// tooltip; Delete in the shelf is the popup menu's entry "Odstranit", confirmation included.
+void TForm1::buildShortcuts() {
+  const std::pair<QToolButton *, QKeySequence> buttonKeys[] = {
+      {ToolButton_New, QKeySequence(Qt::CTRL | Qt::Key_N)},
+      {ToolButton_Find, QKeySequence(Qt::CTRL | Qt::Key_F)},
+      {ToolButton_Help, QKeySequence(Qt::Key_F1)},
+  };
+  for (const auto &[button, keys] : buttonKeys) {
+    button->setShortcut(keys);
+    button->setToolTip(button->toolTip() + " (" + keys.toString(QKeySequence::NativeText) + ")");
+  }
+  auto *refresh = new QShortcut(QKeySequence(Qt::Key_F5), this);
+  refresh->setObjectName("ShortcutRefresh");
+  connect(refresh, &QShortcut::activated, this, [this] { ui::runGuarded(this, [&] { NactiSoubory(); }); });
+  auto *quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+  quit->setObjectName("ShortcutClose");
+  connect(quit, &QShortcut::activated, this, &QWidget::close);
+
+  Odstranit1->setShortcut(QKeySequence(Qt::Key_Delete));
+  Odstranit1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  ListView2->addAction(Odstranit1);
+}
+
 void TForm1::FormCreate() {
   catalog::CurrentPath.clear();
   // A catalog that cannot be read while the shelf is filled leaves out the settings too.
@@ -233,8 +294,14 @@ void TForm1::showEvent(QShowEvent *event) {
   if (m_shownOnce) return;
   m_shownOnce = true;
   ListView1->currentView()->setFocus();
-  // The window manager reports the frame once the window is mapped.
-  QTimer::singleShot(0, this, [this] { applyPendingOuterSize(); });
+}
+
+// The window manager reports the frame some time after the window is mapped, with a move or a
+// resize of the window.
+bool TForm1::event(QEvent *event) {
+  const bool handled = QMainWindow::event(event);
+  if (event->type() == QEvent::Move || event->type() == QEvent::Resize) adoptFrame();
+  return handled;
 }
 
 void TForm1::closeEvent(QCloseEvent *event) {
@@ -247,5 +314,5 @@ void TForm1::FormClose() { SaveSettings(); }
 
 void TForm1::setTitleFor(const std::string &catalogName) {
   setWindowTitle(QStringLiteral("Diskarta - ") + ui::decodeForDisplay(catalogName) + QStringLiteral(" \\\\ ") +
-                 ui::decodeForDisplay(catalog::CurrentPath));
+                 ui::decodePathForDisplay(catalog::CurrentPath));
 }

@@ -101,9 +101,11 @@ class TForm1 : public QMainWindow {
   void LoadSettings();
   void SaveSettings();
 
-  // The window's outer size, frame included, as the settings file keeps it.
+  // The window's outer size, frame included, as the settings file keeps it. Before the window
+  // manager has reported the frame, the outer size last set stands for it.
   QSize outerSize() const;
   void setOuterSize(const QSize &size);
+  static constexpr QSize kMinimumOuterSize{450, 150};
 
   // The two status panels: the open catalog's name and CurrentPath.
   ByteField &panel(int index) { return index == 0 ? m_panel0 : m_panel1; }
@@ -111,12 +113,14 @@ class TForm1 : public QMainWindow {
  protected:
   void closeEvent(QCloseEvent *event) override;
   void showEvent(QShowEvent *event) override;
+  bool event(QEvent *event) override;
 
  private:
   void buildToolBar();
   void buildLists();
   void buildStatusBar();
   void buildMenus();
+  void buildShortcuts();
   void setTitleFor(const std::string &catalogName);
   void goUp();
   void enterSelectedDirectory();
@@ -125,8 +129,9 @@ class TForm1 : public QMainWindow {
   ByteField m_panel1;
   QButtonGroup *m_viewButtons = nullptr;
   bool m_shownOnce = false;
-  QSize m_pendingOuterSize;  // an outer size read before the frame was known; invalid when none
-  void applyPendingOuterSize();
+  QSize m_pendingOuterSize;  // an outer size set before the frame was known; invalid when none
+  QSize m_frame{0, 0};       // the frame's width and height as last seen; 0 x 0 while unknown
+  void adoptFrame();
 };
 
 extern TForm1 *Form1;

@@ -1,6 +1,5 @@
 // The look of the main window, kept in the settings file between runs.
 #include <QSplitter>
-#include <QTimer>
 #include <QToolButton>
 
 #include "Unit1/main_window.h"
@@ -64,16 +63,25 @@ QSize TForm1::outerSize() const {
   return frameGeometry().size();
 }
 
-// The file holds the outer size, frame included. Before the window is shown its frame is not
-// known, so the size goes to the client area now and is corrected by the frame once shown.
+// The file holds the outer size, frame included. Until the window manager has framed the window
+// its frame is unknown: the size then goes to the client area as it is and is kept, and once the
+// frame shows (adoptFrame) the client area is made smaller by it, so that the same outer size
+// comes back at every start, whatever the frame.
 void TForm1::setOuterSize(const QSize &size) {
-  resize(size - (frameGeometry().size() - this->size()));
-  if (!isVisible()) m_pendingOuterSize = size.expandedTo(minimumSize());
+  const QSize outer = size.expandedTo(kMinimumOuterSize);
+  resize(outer - m_frame);
+  if (m_frame == QSize(0, 0)) m_pendingOuterSize = outer;
 }
 
-void TForm1::applyPendingOuterSize() {
+// The minimum of 450 x 150 is an outer size too: the client's minimum follows the frame.
+void TForm1::adoptFrame() {
+  const QSize frame = frameGeometry().size() - size();
+  // Before the window manager frames the window (or where there is none) the frame is 0 x 0.
+  if (frame == m_frame || (frame.width() <= 0 && frame.height() <= 0)) return;
+  m_frame = frame;
+  setMinimumSize(kMinimumOuterSize - m_frame);
   if (!m_pendingOuterSize.isValid()) return;
-  resize(m_pendingOuterSize - (frameGeometry().size() - size()));
+  resize(m_pendingOuterSize - m_frame);
   m_pendingOuterSize = QSize();
 }
 

@@ -6,7 +6,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShowEvent>
 
@@ -18,6 +17,7 @@
 #include "controls/fonts.h"
 #include "controls/image_list.h"
 #include "controls/list_control.h"
+#include "controls/text_lines_view.h"
 
 TFormFind *FormFind = nullptr;
 
@@ -145,12 +145,10 @@ void TFormFind::createResultAreas() {
   connect(ListView1, &ui::ListControl::doubleClicked, this, &TFormFind::ListView1DblClick);
   connect(ListView1, &ui::ListControl::keyPressed, this, &TFormFind::ListView1KeyPress);
 
-  Memo1 = new QPlainTextEdit(this);
+  // Up to 30000 hit lines: a view that lays out only the lines in sight.
+  Memo1 = new ui::TextLinesView(this);
   Memo1->setObjectName("Memo1");
   Memo1->setGeometry(0, 64, 228, 109);
-  Memo1->setReadOnly(true);
-  Memo1->setTabChangesFocus(true);
-  Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
   Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 }
@@ -233,10 +231,6 @@ void TFormFind::resizeEvent(QResizeEvent *event) {
 void TFormFind::clearResults() {
   ListView1->clear();
   Memo1->clear();
-  m_memoLines = 0;
 }
 
-void TFormFind::showHitLines(const QStringList &lines) {
-  Memo1->setPlainText(lines.join(u'\n'));
-  m_memoLines = static_cast<int>(lines.size());
-}
+int TFormFind::memoLineCount() const { return Memo1->lineCount(); }

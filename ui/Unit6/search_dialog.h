@@ -6,11 +6,11 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QPushButton;
 
 namespace ui {
 class ListControl;
+class TextLinesView;
 class UpDown;
 }  // namespace ui
 
@@ -36,7 +36,7 @@ class TFormFind : public QDialog {
   void ListView1KeyPress(int key);
 
   // The number of hit lines in Memo1.
-  int memoLineCount() const { return m_memoLines; }
+  int memoLineCount() const;
 
   // Closing by any way (the window's close control, Escape, the jump to a hit) runs FormClose.
   void done(int result) override;
@@ -53,7 +53,7 @@ class TFormFind : public QDialog {
   QLabel *Label1 = nullptr;    // "Vyhledávám ...", seen while both result areas are hidden
   QLineEdit *Edit2 = nullptr;  // the progress
   ui::ListControl *ListView1 = nullptr;  // hits with pictures
-  QPlainTextEdit *Memo1 = nullptr;       // hits as text lines
+  ui::TextLinesView *Memo1 = nullptr;    // hits as text lines
 
  protected:
   bool event(QEvent *event) override;
@@ -67,9 +67,6 @@ class TFormFind : public QDialog {
   void fitSecondRow();
   void setTabOrders();
   void clearResults();
-  void showHitLines(const QStringList &lines);
-
-  int m_memoLines = 0;
 };
 
 // The single instance, created at start-up as the fourth window.

@@ -4,20 +4,32 @@
 #include <QByteArray>
 #include <QString>
 
+#include <string>
+
 namespace ui {
 
-// Letters alphabetically without regard to case (lower case first only on ties), in the order of
-// the user's language; blanks and punctuation before digits, digits before letters; a hyphen or
-// an apostrophe counts only between captions that are otherwise equal. Built on ICU's collator.
+// The word comparison of the classic desktop, rebuilt as a tailored ICU collator:
+// - blanks and punctuation before digits, digits before letters, in one fixed order
+//   (blank, no-break space, TAB, ! " # $ % & ( ) * , . / : ; ? @ [ \ ] ^ _ ` { | } ~ + < = >);
+// - letters alphabetically without regard to case, lower case first only on ties, accents after
+//   case; in Czech č, ch, ř, š and ž are letters of their own;
+// - a hyphen, an apostrophe and control characters count only between captions otherwise
+//   equal; a soft hyphen does not count at all; digits compare as characters.
+// A locale that names no language (C, POSIX, C.UTF-8) gets the Czech rules: the interface is Czech.
 class CaptionCollator {
  public:
-  // locale: an ICU locale id such as "cs_CZ"; nullptr for the user's locale (LC_COLLATE / LANG).
+  // locale: a locale name such as "cs_CZ" or "en_US.UTF-8"; nullptr for the user's locale
+  // (LC_ALL, LC_COLLATE, LANG).
   explicit CaptionCollator(const char *locale = nullptr);
   ~CaptionCollator();
   CaptionCollator(const CaptionCollator &) = delete;
   CaptionCollator &operator=(const CaptionCollator &) = delete;
 
-  // A byte string whose plain byte order is the caption order; compute once per row.
+  // Appends the caption's key to keys; the plain byte order of two keys (compared as unsigned
+  // bytes, as std::string compares) is the order of their captions. Allocates nothing beyond
+  // the growth of keys, so one buffer can hold the keys of a whole listing.
+  void appendSortKey(const QString &caption, std::string &keys) const;
+  // The same key on its own; compute once per row.
   QByteArray sortKey(const QString &caption) const;
   int compare(const QString &a, const QString &b) const;  // <0, 0, >0
 
@@ -26,7 +38,7 @@ class CaptionCollator {
   Impl *m_impl;
 };
 
-// The collator of the user's locale, shared by every list.
+// The collator of the user's locale, shared by every list; built on first use.
 const CaptionCollator &captionCollator();
 
 }  // namespace ui

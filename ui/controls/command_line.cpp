@@ -54,12 +54,19 @@ bool answerCommandLine(int argc, char **argv) {
   return false;
 }
 
-void setUpDesktopApplication(QApplication &app) {
-  // Qt's standard dialogs (the font selection, the buttons of a message box) in the user's
-  // language, where the desktop has Qt's translations for it.
+bool installCzechQtTexts(QCoreApplication &app) {
   auto *translator = new QTranslator(&app);
-  if (translator->load(QLocale(), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-    QCoreApplication::installTranslator(translator);
+  if (!translator->load(QLocale(QLocale::Czech, QLocale::Czechia), "qtbase", "_",
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    delete translator;
+    return false;
+  }
+  return QCoreApplication::installTranslator(translator);
+}
+
+void setUpDesktopApplication(QApplication &app) {
+  // The interface is Czech whatever the user's locale, so Qt's own dialogs and buttons are too.
+  installCzechQtTexts(app);
 
   QGuiApplication::setDesktopFileName(kDesktopId);
   // Found only once the program is installed; a build-tree start keeps the platform's default.

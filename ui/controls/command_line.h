@@ -2,6 +2,7 @@
 #pragma once
 
 class QApplication;
+class QCoreApplication;
 
 namespace ui {
 
@@ -14,8 +15,12 @@ inline constexpr char kDesktopId[] = "org.example.Diskarta";
 // and the program starts as usual.
 bool answerCommandLine(int argc, char **argv);
 
-// Call right after the application is constructed. Loads Qt's translations for the user's
-// language, gives the application its desktop identity (so a desktop matches its windows to the
+// Qt's own texts (the font dialog, the standard buttons, the edit menus) in Czech, the language of
+// the interface, whatever the user's locale. False when Qt's Czech translation is not installed
+// (Debian's qt6-translations-l10n brings it); the texts then stay English.
+bool installCzechQtTexts(QCoreApplication &app);
+
+// Call right after the application is constructed. Loads Qt's Czech texts, gives the application its desktop identity (so a desktop matches its windows to the
 // menu entry and icon) and answers --help-all, whose list of the window system's options only
 // the full application knows.
 void setUpDesktopApplication(QApplication &app);

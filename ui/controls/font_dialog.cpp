@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -24,6 +26,19 @@ constexpr NamedColor kColors[] = {
     {"Modrá", 0x0000FF},    {"Fuchsiová", 0xFF00FF}, {"Azurová", 0x00FFFF},   {"Bílá", 0xFFFFFF},
 };
 
+// The font with the name of its family's style that has its weight and slant ("Regular" for a
+// regular font), so that the dialog's style list starts on that style rather than the first.
+QFont withStyleName(QFont font) {
+  const QString family = QFontInfo(font).family();
+  for (const QString &style : QFontDatabase::styles(family)) {
+    if (QFontDatabase::weight(family, style) == font.weight() && QFontDatabase::italic(family, style) == font.italic()) {
+      font.setStyleName(style);
+      break;
+    }
+  }
+  return font;
+}
+
 QIcon swatch(QRgb rgb) {
   QPixmap pixmap(16, 12);
   pixmap.fill(QColor(rgb));
@@ -32,7 +47,7 @@ QIcon swatch(QRgb rgb) {
 
 }  // namespace
 
-FontDialog::FontDialog(const QFont &initial, QWidget *parent) : QFontDialog(initial, parent) {
+FontDialog::FontDialog(const QFont &initial, QWidget *parent) : QFontDialog(withStyleName(initial), parent) {
   // Qt's own dialog, not the desktop's, so that the colour can stand beside the other effects.
   setOption(QFontDialog::DontUseNativeDialog);
   m_colors = new QComboBox(this);

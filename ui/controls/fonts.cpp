@@ -6,10 +6,13 @@ namespace ui {
 
 namespace {
 
-constexpr char kDesignFamily[] = "MS Sans Serif";
+// The design's face, then a free face with the same widths as the face the design's widths
+// were measured against (Liberation Sans matches Arial's metrics; Debian's fonts-liberation2).
+constexpr const char *kPreferredFamilies[] = {"MS Sans Serif", "Liberation Sans"};
 
 QString availableFamily() {
-  if (QFontDatabase::hasFamily(kDesignFamily)) return kDesignFamily;
+  for (const char *family : kPreferredFamilies)
+    if (QFontDatabase::hasFamily(family)) return family;
   return QFontDatabase::systemFont(QFontDatabase::GeneralFont).family();
 }
 

@@ -6,8 +6,9 @@
 namespace ui {
 
 // "MS Sans Serif" at a character height in pixels, regular or bold. Where that family is not
-// installed (nearly every Linux desktop), the desktop's default sans-serif family at the same
-// pixel height and weight takes its place, so the windows keep their designed proportions.
+// installed (nearly every Linux desktop), Liberation Sans takes its place, whose narrower widths
+// fit the designed columns and label places; without it, the desktop's default sans-serif. The
+// pixel height and weight stay those of the design.
 QFont designFont(int pixelHeight, bool bold = false);
 
 }  // namespace ui

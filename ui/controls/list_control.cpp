@@ -133,7 +133,49 @@ void ListControl::setImageLists(const ImageList *small, const ImageList *large) 
   m_model->setImageLists(small, large);
 }
 
-void ListControl::setRows(std::vector<ListRow> rows) {
+void ListRows::reserve(size_t rows, size_t textBytes) {
+  m_rows.reserve(rows);
+  m_fieldStart.reserve(rows * 4 + 1);
+  m_text.reserve(textBytes);
+}
+
+void ListRows::addField(std::string_view text) {
+  m_text.append(text);
+  m_fieldStart.push_back(std::uint32_t(m_text.size()));
+}
+
+void ListRows::add(std::string_view caption, std::initializer_list<std::string_view> subItems, int image,
+                   std::int64_t tag) {
+  m_rows.push_back({std::uint32_t(m_fieldStart.size() - 1), std::uint32_t(1 + subItems.size()), image, tag});
+  addField(caption);
+  for (const std::string_view item : subItems) addField(item);
+}
+
+void ListRows::add(const ListRow &row) {
+  m_rows.push_back({std::uint32_t(m_fieldStart.size() - 1), std::uint32_t(1 + row.subItems.size()), row.image, row.tag});
+  addField(row.caption);
+  for (const std::string &item : row.subItems) addField(item);
+}
+
+ListRow ListRows::row(size_t index) const {
+  ListRow copy{std::string(caption(index)), {}, image(index), tag(index)};
+  for (size_t i = 0; i < subItemCount(index); ++i) copy.subItems.emplace_back(subItem(index, i));
+  return copy;
+}
+
+void ListControl::setRows(const std::vector<ListRow> &rows) {
+  ListRows flat;
+  size_t textBytes = 0;
+  for (const ListRow &row : rows) {
+    textBytes += row.caption.size();
+    for (const std::string &item : row.subItems) textBytes += item.size();
+  }
+  flat.reserve(rows.size(), textBytes);
+  for (const ListRow &row : rows) flat.add(row);
+  setRows(std::move(flat));
+}
+
+void ListControl::setRows(ListRows rows) {
   m_applyingWidths = true;
   m_model->setRows(std::move(rows));
   m_applyingWidths = false;
@@ -141,11 +183,11 @@ void ListControl::setRows(std::vector<ListRow> rows) {
   if (m_style == ViewStyle::List) applyIconViewStyle();
 }
 
-void ListControl::clear() { setRows({}); }
+void ListControl::clear() { setRows(ListRows()); }
 
 int ListControl::rowCount() const { return m_model->size(); }
 
-const ListRow &ListControl::row(int index) const { return m_model->row(index); }
+ListRow ListControl::row(int index) const { return m_model->row(index); }
 
 int ListControl::selectedRow() const {
   const QModelIndexList selected = m_selection->selectedRows();
@@ -232,7 +274,7 @@ int ListControl::widestCaption() const {
   const QFontMetrics metrics(m_iconView->font());
   int widest = 0;
   for (size_t i = 0; i < measured; ++i)
-    widest = std::max(widest, metrics.horizontalAdvance(m_model->displayCaption(order[i])));
+    widest = std::max(widest, metrics.horizontalAdvance(m_model->displayCaption(order[i]).toString()));
   return widest;
 }
 

@@ -7,7 +7,9 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class QAbstractItemView;
@@ -28,6 +30,41 @@ struct ListRow {
   std::vector<std::string> subItems;
   int image = -1;
   std::int64_t tag = 0;
+};
+
+// The rows of one rebuild, flat: every caption and sub-item in one byte buffer, so that a list of
+// thousands of rows costs a few allocations, not several per row.
+class ListRows {
+ public:
+  void reserve(size_t rows, size_t textBytes);
+  void add(std::string_view caption, std::initializer_list<std::string_view> subItems, int image = -1,
+           std::int64_t tag = 0);
+  void add(const ListRow &row);
+
+  size_t size() const { return m_rows.size(); }
+  bool empty() const { return m_rows.empty(); }
+  std::string_view caption(size_t row) const { return field(m_rows[row].firstField); }
+  size_t subItemCount(size_t row) const { return m_rows[row].fields - 1; }
+  std::string_view subItem(size_t row, size_t item) const { return field(m_rows[row].firstField + 1 + item); }
+  int image(size_t row) const { return m_rows[row].image; }
+  std::int64_t tag(size_t row) const { return m_rows[row].tag; }
+  ListRow row(size_t row) const;  // a copy, for the few rows a command looks at
+
+ private:
+  struct Row {
+    std::uint32_t firstField;  // the caption; the sub-items follow
+    std::uint32_t fields;
+    int image;
+    std::int64_t tag;
+  };
+  void addField(std::string_view text);
+  std::string_view field(size_t f) const {
+    return std::string_view(m_text).substr(m_fieldStart[f], m_fieldStart[f + 1] - m_fieldStart[f]);
+  }
+
+  std::string m_text;
+  std::vector<std::uint32_t> m_fieldStart{0};  // field f is m_text[m_fieldStart[f], m_fieldStart[f + 1])
+  std::vector<Row> m_rows;
 };
 
 enum class ViewStyle : int { Icon = 0, SmallIcon = 1, List = 2, Report = 3 };
@@ -54,10 +91,11 @@ class ListControl : public QWidget {
   void setColumns(const std::vector<ListColumn> &columns);
   void setImageLists(const ImageList *small, const ImageList *large);
 
-  void setRows(std::vector<ListRow> rows);
+  void setRows(const std::vector<ListRow> &rows);
+  void setRows(ListRows rows);
   void clear();
   int rowCount() const;
-  const ListRow &row(int index) const;  // in the displayed (sorted) order
+  ListRow row(int index) const;  // in the displayed (sorted) order
 
   int selectedRow() const;  // -1 when no row is selected
   // Marks a row as selected (-1: none) without scrolling to it or moving the keyboard focus.

@@ -5,7 +5,6 @@
 #include "ui/controls/text_codec.h"
 
 #include <algorithm>
-#include <numeric>
 #include <utility>
 
 namespace ui {
@@ -21,41 +20,70 @@ void ListModel::setColumns(const std::vector<ListColumn> &columns) {
 void ListModel::setImageLists(const ImageList *small, const ImageList *large) {
   m_small = small;
   m_large = large;
-  if (!m_rows.empty()) emit dataChanged(index(0, 0), index(size() - 1, 0), {Qt::DecorationRole});
+  if (!m_order.empty()) emit dataChanged(index(0, 0), index(size() - 1, 0), {Qt::DecorationRole});
   emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
 }
 
 void ListModel::setLargePictures(bool large) {
   if (m_largePictures == large) return;
   m_largePictures = large;
-  if (!m_rows.empty()) emit dataChanged(index(0, 0), index(size() - 1, 0), {Qt::DecorationRole});
+  if (!m_order.empty()) emit dataChanged(index(0, 0), index(size() - 1, 0), {Qt::DecorationRole});
 }
 
-// Each caption is decoded and given its collation key once; one stable sort of the positions
-// then orders the rows, so equal captions keep the order in which they came.
-void ListModel::setRows(std::vector<ListRow> rows) {
+void ListModel::setRows(ListRows rows) {
   const CaptionCollator &collator = captionCollator();
   const size_t count = rows.size();
-  std::vector<QString> captions(count);
-  std::vector<QByteArray> keys(count);
+  m_captionText.clear();
+  m_captionStart.assign(1, 0);
+  m_captionStart.reserve(count + 1);
+  m_keys.clear();
+  m_keyStart.assign(1, 0);
+  m_keyStart.reserve(count + 1);
+  QString caption;
   for (size_t i = 0; i < count; ++i) {
-    captions[i] = decodeForDisplay(rows[i].caption);
-    keys[i] = collator.sortKey(captions[i]);
+    caption = decodeForDisplay(rows.caption(i));
+    m_captionText.append(caption);
+    m_captionStart.push_back(std::uint32_t(m_captionText.size()));
+    collator.appendSortKey(caption, m_keys);
+    m_keyStart.push_back(std::uint32_t(m_keys.size()));
   }
-  std::vector<size_t> order(count);
-  std::iota(order.begin(), order.end(), size_t(0));
-  std::stable_sort(order.begin(), order.end(), [&keys](size_t a, size_t b) { return keys[a] < keys[b]; });
-
   beginResetModel();
-  m_rows.clear();
-  m_captions.clear();
-  m_rows.reserve(count);
-  m_captions.reserve(count);
-  for (const size_t from : order) {
-    m_rows.push_back(std::move(rows[from]));
-    m_captions.push_back(std::move(captions[from]));
-  }
+  m_rows = std::move(rows);
+  sortByKeys();
   endResetModel();
+}
+
+// One sort of the positions. Most comparisons are settled by the first eight key bytes, held
+// beside the position so that the sort seldom reaches into the key buffer; equal keys keep the
+// order in which the rows came.
+void ListModel::sortByKeys() {
+  struct Sorted {
+    std::uint64_t head;  // the key's first eight bytes, big-endian, zero-padded
+    std::uint32_t row;
+  };
+  const size_t count = m_rows.size();
+  std::vector<Sorted> sorted(count);
+  for (size_t i = 0; i < count; ++i) {
+    const std::string_view key = std::string_view(m_keys).substr(m_keyStart[i], m_keyStart[i + 1] - m_keyStart[i]);
+    std::uint64_t head = 0;
+    for (size_t b = 0; b < 8; ++b) head = (head << 8) | (b < key.size() ? static_cast<unsigned char>(key[b]) : 0u);
+    sorted[i] = {head, std::uint32_t(i)};
+  }
+  const auto keyOf = [this](std::uint32_t row) {
+    return std::string_view(m_keys).substr(m_keyStart[row], m_keyStart[row + 1] - m_keyStart[row]);
+  };
+  std::sort(sorted.begin(), sorted.end(), [&keyOf](const Sorted &a, const Sorted &b) {
+    if (a.head != b.head) return a.head < b.head;
+    const int order = keyOf(a.row).compare(keyOf(b.row));
+    return order != 0 ? order < 0 : a.row < b.row;
+  });
+  m_order.resize(count);
+  for (size_t i = 0; i < count; ++i) m_order[i] = sorted[i].row;
+}
+
+QStringView ListModel::displayCaption(int index) const {
+  const std::uint32_t row = m_order[size_t(index)];
+  return QStringView(m_captionText).mid(m_captionStart[row], m_captionStart[row + 1] - m_captionStart[row]);
 }
 
 int ListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : size(); }
@@ -72,15 +100,16 @@ QIcon ListModel::picture(int image) const {
 
 QVariant ListModel::data(const QModelIndex &index, int role) const {
   if (!index.isValid() || index.row() >= size() || index.column() >= columnCount()) return {};
-  const size_t r = size_t(index.row());
+  const size_t row = m_order[size_t(index.row())];
   const int column = index.column();
   switch (role) {
     case Qt::DisplayRole:
-      if (column == 0) return m_captions[r];
-      if (size_t(column - 1) < m_rows[r].subItems.size()) return decodeForDisplay(m_rows[r].subItems[size_t(column - 1)]);
+      if (column == 0) return displayCaption(index.row()).toString();
+      // Name by name: a sub-item may be a catalog path whose names differ in encoding.
+      if (size_t(column - 1) < m_rows.subItemCount(row)) return decodePathForDisplay(m_rows.subItem(row, size_t(column - 1)));
       return {};
     case Qt::DecorationRole:
-      if (column == 0 && m_rows[r].image >= 0) return picture(m_rows[r].image);
+      if (column == 0 && m_rows.image(row) >= 0) return picture(m_rows.image(row));
       return {};
     case Qt::TextAlignmentRole:
       // The first column's plain left alignment is left to the view, so that the icon views

@@ -4,15 +4,18 @@
 #include "ui/controls/list_control.h"
 
 #include <QAbstractTableModel>
-#include <QByteArray>
 #include <QString>
+#include <QStringView>
 
+#include <cstdint>
+#include <string>
 #include <vector>
 
 namespace ui {
 
-// Column 0 shows the caption and the picture, column c > 0 the sub-item c - 1. The captions'
-// display texts and sort keys are computed once per row when the rows are set.
+// Column 0 shows the caption and the picture, column c > 0 the sub-item c - 1. A rebuild decodes
+// each caption and computes its collation key once, into buffers shared by all rows, and sorts
+// the row positions once: a constant number of allocations per rebuild, none per row.
 class ListModel : public QAbstractTableModel {
   Q_OBJECT
 
@@ -26,11 +29,11 @@ class ListModel : public QAbstractTableModel {
   void setLargePictures(bool large);
 
   // Replaces all rows in one reset, stably sorted by caption.
-  void setRows(std::vector<ListRow> rows);
-  const ListRow &row(int index) const { return m_rows[size_t(index)]; }
-  int size() const { return int(m_rows.size()); }
+  void setRows(ListRows rows);
+  ListRow row(int index) const { return m_rows.row(m_order[size_t(index)]); }
+  int size() const { return int(m_order.size()); }
   // The caption as shown; for sizing the list views.
-  const QString &displayCaption(int index) const { return m_captions[size_t(index)]; }
+  QStringView displayCaption(int index) const;
 
   int rowCount(const QModelIndex &parent = QModelIndex()) const override;
   int columnCount(const QModelIndex &parent = QModelIndex()) const override;
@@ -40,10 +43,15 @@ class ListModel : public QAbstractTableModel {
 
  private:
   QIcon picture(int image) const;
+  void sortByKeys();
 
   std::vector<ListColumn> m_columns;
-  std::vector<ListRow> m_rows;      // in caption order
-  std::vector<QString> m_captions;  // display texts of the captions, parallel to m_rows
+  ListRows m_rows;                          // in the order they were given
+  std::vector<std::uint32_t> m_order;       // m_order[shown row] = position in m_rows
+  QString m_captionText;                    // the display texts of the captions, back to back
+  std::vector<std::uint32_t> m_captionStart;  // caption i is m_captionText[start[i], start[i + 1])
+  std::string m_keys;                       // the captions' collation keys, back to back
+  std::vector<std::uint32_t> m_keyStart;    // likewise
   const ImageList *m_small = nullptr;
   const ImageList *m_large = nullptr;
   bool m_largePictures = false;

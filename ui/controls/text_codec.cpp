@@ -1,10 +1,11 @@
 #include "ui/controls/text_codec.h"
 
-#include <QStringDecoder>
-
 #include <unicode/ucnv.h>
 
+#include <algorithm>
 #include <array>
+
+#include "catalog/search_pattern.h"
 
 namespace ui {
 namespace {
@@ -51,12 +52,41 @@ QString decodeWindows1250(std::string_view bytes) {
 QString decodeForDisplay(std::string_view bytes) {
   // Most names are plain ASCII, which reads the same in both encodings.
   if (isAscii(bytes)) return QString::fromLatin1(bytes.data(), qsizetype(bytes.size()));
-  QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-  QString text = utf8.decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
-  if (!utf8.hasError()) return text;
+  // The search picks its pattern by the same test, so a name is found by the text shown.
+  if (catalog::IsValidUtf8(bytes)) return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
   return decodeWindows1250(bytes);
 }
 
+QString decodePathForDisplay(std::string_view path) {
+  // A backslash is the same byte in both encodings and never part of a UTF-8 sequence.
+  if (isAscii(path)) return QString::fromLatin1(path.data(), qsizetype(path.size()));
+  QString text;
+  text.reserve(qsizetype(path.size()));
+  for (std::size_t from = 0;;) {
+    const std::size_t slash = path.find('\\', from);
+    text += decodeForDisplay(path.substr(from, slash == std::string_view::npos ? slash : slash - from));
+    if (slash == std::string_view::npos) return text;
+    text += u'\\';
+    from = slash + 1;
+  }
+}
+
 std::string encodeTyped(const QString &text) { return text.toUtf8().toStdString(); }
+
+std::optional<std::string> encodeWindows1250(const QString &text) {
+  const std::array<char16_t, 256> &table = windows1250Table();
+  std::string bytes;
+  bytes.reserve(std::size_t(text.size()));
+  for (const QChar c : text) {
+    if (c.unicode() < 0x80) {
+      bytes += char(c.unicode());
+      continue;
+    }
+    const auto found = std::find(table.begin() + 0x80, table.end(), c.unicode());
+    if (found == table.end() || *found == 0xFFFD) return std::nullopt;
+    bytes += char(found - table.begin());
+  }
+  return bytes;
+}
 
 }  // namespace ui

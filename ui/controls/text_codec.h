@@ -3,6 +3,7 @@
 
 #include <QString>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,7 +13,16 @@ namespace ui {
 // catalogs written on the original platform). Never rebuild a file name from the result.
 QString decodeForDisplay(std::string_view bytes);
 
+// A catalog path or a hit line, such as "DATA\FOTO\" or "CD \\ A\x.txt": every name between
+// backslashes is decoded on its own by the rule above, since one path may hold names written in
+// both encodings. For display only.
+QString decodePathForDisplay(std::string_view path);
+
 // Text typed by the user, as the bytes that reach files and names (UTF-8).
 std::string encodeTyped(const QString &text);
+
+// Typed text in Windows-1250, the encoding of names that are not UTF-8; nullopt when the text
+// holds a character that code page lacks.
+std::optional<std::string> encodeWindows1250(const QString &text);
 
 }  // namespace ui

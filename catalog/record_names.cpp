@@ -1,0 +1,127 @@
+#include "catalog/record_names.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <ostream>
+#include <stdexcept>
+#include <string>
+
+namespace catalog {
+
+namespace detail {
+const char *g_nameBytes = nullptr;
+}  // namespace detail
+
+NameStore RecordNames;
+
+namespace {
+
+constexpr std::size_t kFirstCapacity = 1 << 20;
+constexpr std::size_t kTailRoom = 64 << 10;
+
+}  // namespace
+
+RecordName &RecordName::operator=(std::string_view text) {
+  RecordNames.assign(*this, text);
+  return *this;
+}
+
+std::ostream &operator<<(std::ostream &out, const RecordName &name) { return out << name.view(); }
+
+void NameStore::beginLoad() {
+  if (!m_inRecordOrder) putInRecordOrder();
+  m_oldHighWater = m_highWater;
+  m_write = 0;
+  m_tailShift = 0;
+}
+
+void NameStore::bracketName(std::int32_t index) {
+  RecordName &stored = Records[index].Name;
+  char *name = m_bytes.get() + stored.m_offset;
+  std::memmove(name + 1, name, stored.m_length);  // reserveForName kept two bytes for this
+  name[0] = '[';
+  name[stored.m_length + 1] = ']';
+  stored.m_length += 2;
+  m_write += 2;
+  m_used = std::max(m_used, m_write);
+}
+
+void NameStore::endLoad(std::int32_t recordCount) {
+  if (recordCount < m_oldHighWater) {
+    if (m_tailShift != 0) {
+      for (std::int32_t i = recordCount + 1; i <= m_oldHighWater; ++i)
+        Records[i].Name.m_offset = checkedOffset(Records[i].Name.m_offset + m_tailShift);
+    }
+  } else {
+    m_used = m_write;  // no tail left
+  }
+  m_highWater = std::max(recordCount, m_oldHighWater);
+  m_tailShift = 0;
+  m_inRecordOrder = true;
+}
+
+void NameStore::assign(RecordName &name, std::string_view text) {
+  const std::string copy(text);  // `text` may lie in the buffer, which may move
+  grow(m_used + copy.size());
+  std::memcpy(m_bytes.get() + m_used, copy.data(), copy.size());
+  name.m_offset = checkedOffset(m_used);
+  name.m_length = static_cast<std::uint32_t>(copy.size());
+  m_used += copy.size();
+  m_inRecordOrder = false;
+}
+
+void NameStore::release() {
+  for (std::int32_t i = 1; i <= kRecordCapacity; ++i) Records[i].Name = RecordName();
+  m_bytes.reset();
+  detail::g_nameBytes = nullptr;
+  m_capacity = m_used = m_write = 0;
+  m_highWater = 0;
+  m_inRecordOrder = true;
+}
+
+// Moves the names of records firstTailRecord..m_oldHighWater up, leaving room that grows with
+// the load, so that a catalog of longer names moves the tail only a few times.
+void NameStore::moveTail(std::int32_t firstTailRecord, std::size_t needed) {
+  const std::size_t start = tailStart(firstTailRecord);
+  const std::size_t length = m_used - start;
+  const std::size_t newStart = needed + std::max(kTailRoom, needed / 4);
+  grow(newStart + length);
+  std::memmove(m_bytes.get() + newStart, m_bytes.get() + start, length);
+  m_tailShift += newStart - start;
+  m_used = newStart + length;
+}
+
+void NameStore::grow(std::size_t needed) {
+  if (needed <= m_capacity) return;
+  const std::size_t capacity = std::max({needed, m_capacity + m_capacity / 2, kFirstCapacity});
+  auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
+  if (m_used != 0) std::memcpy(bytes.get(), m_bytes.get(), m_used);
+  m_bytes = std::move(bytes);
+  m_capacity = capacity;
+  detail::g_nameBytes = m_bytes.get();
+}
+
+// After names assigned by hand: every name copied, in record order, into a buffer of its own.
+void NameStore::putInRecordOrder() {
+  std::size_t total = 0;
+  for (std::int32_t i = 1; i <= kRecordCapacity; ++i) total += Records[i].Name.size();
+  const std::size_t capacity = std::max(total, kFirstCapacity);
+  auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
+  std::size_t at = 0;
+  m_highWater = 0;
+  for (std::int32_t i = 1; i <= kRecordCapacity; ++i) {
+    RecordName &name = Records[i].Name;
+    if (!name.empty()) std::memcpy(bytes.get() + at, name.data(), name.size());
+    name.m_offset = checkedOffset(at);
+    at += name.size();
+    if (!name.empty()) m_highWater = i;
+  }
+  m_bytes = std::move(bytes);
+  m_capacity = capacity;
+  m_used = at;
+  detail::g_nameBytes = m_bytes.get();
+  m_inRecordOrder = true;
+}
+
+}  // namespace catalog

@@ -1,0 +1,100 @@
+// The one byte buffer that holds the names of every record of the table.
+//
+// A load writes its names one after another from the start of the buffer, in record order, and
+// keeps the buffer's memory for the next load: no allocation per record, none at all once the
+// buffer has grown to the largest catalog. The table is never cleared, so the records above the
+// new RecordCount must keep their names from earlier loads: they lie, in record order, behind
+// the names being written (the "tail"). When the new names are about to run into the tail, the
+// tail moves further up, with room to spare, and its records learn their new place when the load
+// ends.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+#include "catalog/records.h"
+
+namespace catalog {
+
+class NameStore {
+ public:
+  // The loader's side. beginLoad() before the first record; then for each record in order from
+  // 1, setName() or setEmptyName(), and bracketName() for a directory; endLoad() at the end of
+  // the load, also after an error, with the final RecordCount.
+  void beginLoad();
+  inline void setName(std::int32_t index, std::string_view name);
+  inline void setEmptyName(std::int32_t index);
+  void bracketName(std::int32_t index);  // the name set last becomes "[" + name + "]"
+  void endLoad(std::int32_t recordCount);
+
+  // A name assigned by hand, outside a load: stored behind everything.
+  void assign(RecordName &name, std::string_view text);
+
+  std::size_t capacity() const { return m_capacity; }
+  // Gives the buffer's memory back (the table's names become empty): a fresh start for measuring.
+  void release();
+
+ private:
+  inline void reserveForName(std::int32_t index, std::size_t length);
+  inline std::size_t tailStart(std::int32_t firstTailRecord) const;
+  static std::uint32_t checkedOffset(std::size_t offset);
+  void moveTail(std::int32_t firstTailRecord, std::size_t needed);
+  void grow(std::size_t needed);
+  void putInRecordOrder();
+
+  std::unique_ptr<char[]> m_bytes;
+  std::size_t m_capacity = 0;
+  std::size_t m_used = 0;          // bytes in use, up to the end of the tail
+  std::int32_t m_highWater = 0;    // the highest record whose name holds bytes
+  bool m_inRecordOrder = true;     // names of records 1..m_highWater ascend without overlap
+  // While a load runs:
+  std::size_t m_write = 0;         // where the next name goes
+  std::size_t m_tailShift = 0;     // how far the tail has moved since the load began
+  std::int32_t m_oldHighWater = 0;
+};
+
+extern NameStore RecordNames;
+
+// Called for every record of a load, so defined here to be inlined.
+
+inline std::uint32_t NameStore::checkedOffset(std::size_t offset) {
+  // A name buffer past 4 GiB would take a catalog of far more than the table holds.
+  if (offset > std::numeric_limits<std::uint32_t>::max()) throw std::length_error("catalog names too long");
+  return static_cast<std::uint32_t>(offset);
+}
+
+inline std::size_t NameStore::tailStart(std::int32_t firstTailRecord) const {
+  if (firstTailRecord > m_oldHighWater) return std::numeric_limits<std::size_t>::max();  // no tail
+  return Records[firstTailRecord].Name.m_offset + m_tailShift;
+}
+
+// Room for a name and the two brackets it may get, neither into the tail nor past the buffer.
+inline void NameStore::reserveForName(std::int32_t index, std::size_t length) {
+  const std::size_t needed = m_write + length + 2;
+  if (needed > tailStart(index + 1)) moveTail(index + 1, needed);
+  else if (needed > m_capacity) grow(needed);
+}
+
+inline void NameStore::setName(std::int32_t index, std::string_view name) {
+  reserveForName(index, name.size());
+  std::memcpy(m_bytes.get() + m_write, name.data(), name.size());
+  RecordName &stored = Records[index].Name;
+  stored.m_offset = checkedOffset(m_write);
+  stored.m_length = static_cast<std::uint32_t>(name.size());
+  m_write += name.size();
+  m_used = std::max(m_used, m_write);
+}
+
+inline void NameStore::setEmptyName(std::int32_t index) {
+  RecordName &stored = Records[index].Name;
+  stored.m_offset = checkedOffset(m_write);
+  stored.m_length = 0;
+}
+
+}  // namespace catalog
