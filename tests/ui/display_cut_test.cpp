@@ -4,6 +4,7 @@
 #include <string>
 
 #include "controls/display_cut.h"
+#include "controls/list_model.h"
 #include "controls/text_codec.h"
 
 class DisplayCutTest : public QObject {
@@ -52,6 +53,27 @@ class DisplayCutTest : public QObject {
     const std::string_view view(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     QVERIFY(ui::displayPrefix(view).size() <= static_cast<std::size_t>(maxPrefix));
     QCOMPARE(ui::decodeCutForDisplay(view), ui::cutForDisplay(ui::decodeForDisplay(view)));
+  }
+
+  // A list hands its view cut texts, captions and sub-items alike, while the row keeps its bytes.
+  void listRowsShowCutTexts() {
+    ui::ListModel model;
+    model.setColumns({{"Název", 100, 10, Qt::AlignLeft, -1}, {"Cesta", 100, 10, Qt::AlignLeft, -1}});
+    const std::string hugeName(20 << 20, 'n');
+    const std::string hugePath = std::string(10 << 20, 'p') + "\\" + std::string(10 << 20, 'q') + "\\";
+    ui::ListRows rows;
+    rows.add(hugeName, {hugePath});
+    rows.add("krátký", {"DATA\\"});
+    model.setRows(std::move(rows));
+    for (int row = 0; row < 2; ++row) {
+      for (int column = 0; column < 2; ++column) {
+        const QString shown = model.data(model.index(row, column), Qt::DisplayRole).toString();
+        QVERIFY(shown.size() <= ui::kDisplayLength);
+      }
+    }
+    QCOMPARE(model.data(model.index(0, 0), Qt::DisplayRole).toString(), QStringLiteral("krátký"));
+    QCOMPARE(model.data(model.index(1, 0), Qt::DisplayRole).toString(), QString(999, 'n') + QChar(0x2026));
+    QCOMPARE(model.row(1).caption, hugeName);
   }
 };
 

@@ -17,6 +17,7 @@
 #include "catalog/images.h"
 #include "catalog/records.h"
 #include "catalog/search_walk.h"
+#include "controls/display_cut.h"
 #include "controls/list_control.h"
 #include "controls/text_codec.h"
 #include "controls/text_lines_view.h"
@@ -33,10 +34,10 @@ std::string hitCatalogName() {
   return Form1->openCatalogName();
 }
 
-// Text for a hit line. Names may hold line-feed bytes; shown as they are, they would split one
-// hit into two lines once the text is copied.
+// Text for a hit line, cut as every shown text is. Names may hold line-feed bytes; shown as they
+// are, they would split one hit into two lines once the text is copied.
 QString displayText(std::string_view bytes) {
-  QString text = ui::decodePathForDisplay(bytes);
+  QString text = ui::decodePathCutForDisplay(bytes);
   for (QChar &c : text) {
     if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
       c = QChar::ReplacementCharacter;

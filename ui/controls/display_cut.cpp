@@ -31,4 +31,8 @@ std::string_view displayPrefix(std::string_view bytes) {
 
 QString decodeCutForDisplay(std::string_view bytes) { return cutForDisplay(decodeForDisplay(displayPrefix(bytes))); }
 
+QString decodePathCutForDisplay(std::string_view path) {
+  return cutForDisplay(decodePathForDisplay(displayPrefix(path)));
+}
+
 }  // namespace ui

@@ -25,5 +25,7 @@ std::string_view displayPrefix(std::string_view bytes);
 
 // Bytes as any view shows them: decoded (ui::decodeForDisplay) from displayPrefix, then cut.
 QString decodeCutForDisplay(std::string_view bytes);
+// A catalog path likewise, decoded name by name (ui::decodePathForDisplay).
+QString decodePathCutForDisplay(std::string_view path);
 
 }  // namespace ui
