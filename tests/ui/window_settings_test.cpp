@@ -1,9 +1,13 @@
 // The main window's look survives a restart through the settings file.
 #include <QDir>
+#include <QFileInfo>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <memory>
@@ -148,15 +152,49 @@ class WindowSettingsTest : public QObject {
     QVERIFY(!Form1->isVisible());  // the program still ends
   }
 
-  void shelfErrorSkipsTheSettings() {
+  // Catalogs that cannot be read get their rows, one box tells of them, and the start goes on
+  // to read the settings.
+  void shelfErrorStillReadsTheSettings() {
     writeFile("Diskarta.INI", "2\r\n");
     writeFile("locked.cd", "x\r\n");
-    // A catalog that cannot be read: a dangling link stands in for a locked file.
+    // Catalogs that cannot be read: dangling links stand in for locked files.
     QVERIFY(QFile::link("missing-target", "broken.cd"));
+    QVERIFY(QFile::link("missing-target", "gone.cd"));
     createWindows();
     QCOMPARE(m_scope->errors.size(), 1);
-    QVERIFY(!Form1->ToolButton_List->isChecked());
-    QCOMPARE(Form1->ListView1->viewStyle(), ui::ViewStyle::Report);
+    QCOMPARE(Form1->ListView2->rowCount(), 3);
+    QVERIFY(Form1->ToolButton_List->isChecked());
+    QCOMPARE(Form1->ListView1->viewStyle(), ui::ViewStyle::List);
+  }
+
+  // A settings file that could not be read is never overwritten; the close says so.
+  void unreadableSettingsAreNotOverwritten_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("dangling link") << "dangling link";
+    QTest::newRow("fifo") << "fifo";
+    QTest::newRow("link to /dev/zero") << "link to /dev/zero";
+    QTest::newRow("mode 000") << "mode 000";
+  }
+
+  void unreadableSettingsAreNotOverwritten() {
+    QFETCH(QString, kind);
+    if (kind == "mode 000" && ::geteuid() == 0) QSKIP("permission bits do not stop root");
+    if (kind == "dangling link") QVERIFY(QFile::link("look.INI", "Diskarta.INI"));
+    if (kind == "fifo") QCOMPARE(::mkfifo("Diskarta.INI", 0644), 0);
+    if (kind == "link to /dev/zero") QVERIFY(QFile::link("/dev/zero", "Diskarta.INI"));
+    if (kind == "mode 000") {
+      writeFile("Diskarta.INI", "2\r\n");
+      QCOMPARE(::chmod("Diskarta.INI", 0), 0);
+    }
+    const QFileInfo before("Diskarta.INI");
+    createWindows();
+    Form1->close();
+    QCOMPARE(m_scope->errors, QStringList{"File access denied."});
+    const QFileInfo after("Diskarta.INI");
+    QCOMPARE(after.isSymLink(), before.isSymLink());
+    QCOMPARE(after.size(), before.size());
+    QVERIFY(!QFile::exists("look.INI"));  // nothing made through the dangling link
+    QCOMPARE(QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(), 1);
   }
 };
 

@@ -285,8 +285,8 @@ void TForm1::buildShortcuts() {
 
 void TForm1::FormCreate() {
   catalog::CurrentPath.clear();
-  // A catalog that cannot be read while the shelf is filled leaves out the settings too.
-  if (!ui::runGuarded(this, [&] { NactiSoubory(); })) return;
+  // A catalog that cannot be read has had its box; the window's look is read all the same.
+  ui::runGuarded(this, [&] { NactiSoubory(); });
   LoadSettings();
 }
 

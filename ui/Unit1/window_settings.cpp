@@ -4,6 +4,7 @@
 
 #include "Unit1/main_window.h"
 #include "controls/list_control.h"
+#include "platform/io_error.h"
 #include "settings/settings_file.h"
 
 namespace {
@@ -87,10 +88,13 @@ void TForm1::adoptFrame() {
 
 void TForm1::LoadSettings() {
   WindowSettingsApplier applier(*this);
-  settings::loadSettingsFile(settings::kSettingsFileName, MemoINI, applier);
+  m_settingsMayBeSaved = !settings::loadSettingsFile(settings::kSettingsFileName, MemoINI, applier).unreadable;
 }
 
 void TForm1::SaveSettings() {
+  // Refused as any write to such a file is, before anything is written: the box says why the
+  // look is not kept.
+  if (!m_settingsMayBeSaved) throw platform::IoError(platform::kAccessDenied);
   MemoINI = settings::formatSettings(collect(*this));
   settings::saveSettingsFile(settings::kSettingsFileName, MemoINI);
 }
