@@ -1,5 +1,6 @@
 // The main window's look survives a restart through the settings file.
 #include <QDir>
+#include <QScreen>
 #include <QFileInfo>
 #include <QSplitter>
 #include <QTemporaryDir>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "Unit1/main_window.h"
 #include "Unit1/startup.h"
@@ -106,6 +108,40 @@ class WindowSettingsTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
     QCOMPARE(Form1->ListView1->columnWidth(0), -5);
     QTRY_COMPARE(Form1->outerSize(), QSize(450, 150));  // the minimum, frame included
+  }
+
+  // Values at the 32-bit extremes are applied without overflow: the window no larger than the
+  // screen has room for and no smaller than its minimum, and that is what the close saves.
+  void extremeValues_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("largest") << QByteArray("3\r\n0\r\n0\r\n2147483647\r\n2147483647\r\n2147483647\r\n2147483647\r\n"
+                                           "2147483647\r\n2147483647\r\n2147483647\r\n2147483647\r\n2147483647\r\n"
+                                           "2147483647\r\n2147483647\r\n2147483647\r\n");
+    QTest::newRow("smallest") << QByteArray("3\r\n0\r\n0\r\n-2147483648\r\n-2147483648\r\n-2147483648\r\n"
+                                            "-2147483648\r\n-2147483648\r\n-2147483648\r\n-2147483648\r\n-2147483648\r\n"
+                                            "-2147483648\r\n-2147483648\r\n-2147483648\r\n-2147483648\r\n");
+    QTest::newRow("mixed") << QByteArray("0\r\n1\r\n1\r\n100\r\n100\r\n100\r\n100\r\n100\r\n100\r\n100\r\n"
+                                         "2147483647\r\n-2147483648\r\n-2147483648\r\n2147483647\r\n-2147483648\r\n");
+  }
+
+  void extremeValues() {
+    QFETCH(QByteArray, file);
+    writeFile("Diskarta.INI", file.toStdString());
+    createWindows();
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    const QSize room = Form1->screen()->availableGeometry().size().expandedTo(TForm1::kMinimumOuterSize);
+    const QSize outer = Form1->outerSize();
+    QVERIFY2(outer.width() <= room.width() && outer.height() <= room.height(), "larger than the screen");
+    QVERIFY(outer.width() >= 450 && outer.height() >= 150);
+    QVERIFY(Form1->ListView2->width() >= 50);
+    Form1->close();
+    QVERIFY(m_scope->errors.isEmpty());
+    std::stringstream saved(readFile("Diskarta.INI"));
+    std::vector<int> values;
+    for (std::string line; std::getline(saved, line);) values.push_back(std::stoi(line));
+    QCOMPARE(values.size(), size_t(15));
+    QVERIFY(values[10] <= room.width() && values[11] <= room.height());
   }
 
   void saveAfterChangesReadsBack() {
