@@ -203,6 +203,21 @@ class WindowSettingsTest : public QObject {
     QCOMPARE(Form1->ListView1->viewStyle(), ui::ViewStyle::List);
   }
 
+  // A settings file its user may read but not write is read, and at close it is reported, not
+  // replaced behind the user's back.
+  void readOnlySettingsGiveTheBoxAtClose() {
+    if (::geteuid() == 0) QSKIP("permission bits do not stop root");
+    const std::string look = "2\r\n1\r\n";
+    writeFile("Diskarta.INI", look);
+    QCOMPARE(::chmod("Diskarta.INI", 0444), 0);
+    createWindows();
+    QVERIFY(Form1->ToolButton_List->isChecked());
+    Form1->close();
+    QCOMPARE(m_scope->errors, QStringList{"File access denied."});
+    QCOMPARE(readFile("Diskarta.INI"), look);
+    QCOMPARE(QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(), 1);
+  }
+
   // A settings file that could not be read is never overwritten; the close says so.
   void unreadableSettingsAreNotOverwritten_data() {
     QTest::addColumn<QString>("kind");
