@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang into build-fuzz and runs each one for a bounded time
-# (fuzz.sh [SECONDS]; without it $DISKARTA_FUZZ_SECONDS, else 60) from a copy of its seed corpus, so the repository is never
-# written to. A crash, a sanitizer finding or a broken property fails the script; the input that
+# (fuzz.sh [SECONDS]; without it $DISKARTA_FUZZ_SECONDS, else 60) from a copy of its seed corpus,
+# so the repository is never written to. A crash, a sanitizer finding or a broken property fails the script; the input that
 # caused it is kept in build-fuzz/artifacts.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)

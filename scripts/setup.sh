@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need, only those that are missing.
+# Every tool, font and library that a build, a test or a script uses is in this list.
 set -euo pipefail
 
 packages=(
@@ -8,8 +9,10 @@ packages=(
   libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils openbox
   clang libclang-rt-14-dev
-  desktop-file-utils appstream dpkg-dev file
+  desktop-file-utils appstream dpkg-dev file lintian
   fonts-dejavu-core fonts-liberation2
+  fonts-dejavu-extra
+  debootstrap git  # the fresh-machine stage of .ci/run
 )
 
 missing=()
@@ -18,8 +21,23 @@ for p in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
+# as_root COMMAND...: runs a command as root, through sudo for an ordinary user. sudo resets the
+# environment, so variables go on its command line, where it passes them on.
+if [ "$(id -u)" -eq 0 ]; then
+  as_root() { env "$@"; }
+elif command -v sudo >/dev/null; then
+  as_root() { sudo "$@"; }
+else
+  cat >&2 <<MESSAGE
+These Debian packages are missing:
+  ${missing[*]}
+Installing them needs root, and sudo is not installed. Either run this script as root
+(su -c 'bash $(realpath "$0")'), or install sudo as root (apt-get install sudo, then
+adduser $(id -un) sudo, and log in again) and run it again.
+MESSAGE
+  exit 1
+fi
+
 echo "Installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+as_root apt-get update -qq
+as_root DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,13 +1,15 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the normal build, the fuzzing, then the suite under the sanitizers.
+# DISKARTA_FUZZ_SECONDS sets the fuzzing time of each target (60 s by default).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-bash scripts/setup.sh
+source scripts/stage.sh
 
-bash scripts/build.sh build
-(cd build && ctest --output-on-failure --parallel "$(nproc)")
+stage setup bash scripts/setup.sh
+stage build bash scripts/build.sh build
+stage tests bash -c 'cd build && ctest --output-on-failure --parallel "$(nproc)"'
 
 # A bounded fuzzing run of every reader, then the whole suite again under AddressSanitizer and UBSan.
-bash scripts/fuzz.sh 60
-bash scripts/sanitize.sh
+stage fuzzing bash scripts/fuzz.sh
+stage sanitizers bash scripts/sanitize.sh

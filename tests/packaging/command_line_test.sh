@@ -23,8 +23,8 @@ for option in --version -v; do
   [ ! -s err.txt ] || fail "$option: standard error: $(cat err.txt)"
 done
 
-# The two plain answers need no display: a terminal without one gets them too.
-for option in --version --help; do
+# The answers need no display: a terminal without one gets them too.
+for option in --version --help --help-all; do
   env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM timeout 20 "$binary" "$option" >out.txt 2>err.txt; rc=$?
   [ "$rc" -eq 0 ] || fail "$option without a display: exit code $rc; $(cat err.txt)"
   [ -s out.txt ] || fail "$option without a display: nothing on standard output"

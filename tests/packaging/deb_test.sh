@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Builds the .deb, unpacks it into a scratch root as dpkg would install it, and checks that the
 # program is there with its menu entry, icon and metadata, and that it starts from there.
-#   deb_test.sh CPACK_CONFIG WORK_DIR DESKTOP_ID "NAME VERSION"
+#   deb_test.sh CPACK_CONFIG WORK_DIR DESKTOP_ID "NAME VERSION" hardened|plain
+# "hardened": the build used the distribution's hardening flags, and the program must show them.
 set -uo pipefail
-config=$1 work=$2 id=$3 version_line=$4
+config=$1 work=$2 id=$3 version_line=$4 kind=$5
+source "$(dirname "$0")/prerequisite.sh"
+require cpack dpkg-deb readelf
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
@@ -25,9 +28,23 @@ done
 dpkg -x "$deb" "$work/root"
 root=$work/root/usr
 for file in bin/diskarta share/applications/$id.desktop share/icons/hicolor/scalable/apps/$id.svg \
-            share/metainfo/$id.metainfo.xml; do
+            share/metainfo/$id.metainfo.xml share/man/man1/diskarta.1.gz \
+            share/doc/diskarta/copyright share/doc/diskarta/changelog.gz; do
   [ -f "$root/$file" ] || fail "not installed: /usr/$file"
 done
+
+# Stripped, and built with the distribution's hardening: the stack protector, read-only
+# relocations bound at start. (Fortification is compiled in as well, but it leaves a trace only
+# where a call's buffer size is known and not provably enough, and this program has no such call.)
+binary=$root/bin/diskarta
+sections=$(readelf -SW "$binary") segments=$(readelf -lW "$binary") dynamic=$(readelf -dW "$binary")
+symbols=$(readelf --dyn-syms -W "$binary")
+[[ $sections != *.debug_info* && $sections != *.symtab* ]] || fail "the installed program is not stripped"
+if [ "$kind" = hardened ]; then
+  [[ $segments == *GNU_RELRO* ]] || fail "the installed program has no read-only relocations"
+  [[ $dynamic == *BIND_NOW* ]] || fail "the installed program does not bind at start"
+  [[ $symbols == *__stack_chk_fail* ]] || fail "the installed program has no stack protector"
+fi
 
 # The menu finds the program and its icon through these names.
 entry=$root/share/applications/$id.desktop

@@ -42,7 +42,12 @@ bool answerCommandLine(int argc, char **argv) {
   QCoreApplication::setApplicationName(kApplicationTitle);
   QCoreApplication::setApplicationVersion(DISKARTA_VERSION);
   Parser p(QCoreApplication::arguments());
-  if (p.parser.isSet(QStringLiteral("help-all"))) return false;  // answered by the full application
+  if (p.parser.isSet(QStringLiteral("help-all"))) {
+    // Only the full application knows the window system's options; it lists them without a
+    // window, so it starts without a display and works on a plain terminal too.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    return false;
+  }
   if (p.parser.isSet(p.help)) {
     printOut(p.parser.helpText());
     return true;

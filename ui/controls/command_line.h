@@ -10,7 +10,8 @@ namespace ui {
 inline constexpr char kDesktopId[] = "org.example.Diskarta";
 
 // Call first in main(), before any application object exists. Answers --help or --version on
-// standard output without connecting to a display, so both work on a plain terminal. Returns
+// standard output without connecting to a display, so both work on a plain terminal; for
+// --help-all it sees to it that the application starts without a display. Returns
 // true when one of them was answered and the program must exit; any other argument is ignored
 // and the program starts as usual.
 bool answerCommandLine(int argc, char **argv);
