@@ -322,7 +322,7 @@ TEST(SettingsFileLimits, TellsAnUnreadableFileFromAMissingOne) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    std::system(("rm -rf '" + file + "'").c_str());
+    fs::remove_all(file);
     c.make();
     std::vector<std::string> lines;
     settings::SettingsCollector values;
@@ -330,7 +330,7 @@ TEST(SettingsFileLimits, TellsAnUnreadableFileFromAMissingOne) {
   }
 
   // A file its user may not read: only a child as another user than root can show it.
-  std::system(("rm -rf '" + file + "'").c_str());
+  fs::remove_all(file);
   fixture::writeFile(file, crlf(kLines), 0000);
   const fixture::ChildOutcome outcome = fixture::runInChild({.asNobody = true}, [&] {
     std::vector<std::string> lines;
