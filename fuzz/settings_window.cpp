@@ -31,9 +31,11 @@ QApplication &application() {
   static char name[] = "fuzz_settings";
   static char *argv[] = {name, nullptr};
   app = new QApplication(argc, argv);
-  char pattern[] = "/dev/shm/fuzz-settings-XXXXXX";
+  static char pattern[] = "/dev/shm/fuzz-settings-XXXXXX";
   if (::mkdtemp(pattern) == nullptr || !QDir::setCurrent(QString::fromLocal8Bit(pattern)))
     fail("a scratch working directory can be made");
+  // A run that ends normally leaves nothing behind; one that crashes keeps it for a look.
+  std::atexit([] { QDir(QString::fromLocal8Bit(pattern)).removeRecursively(); });
   ui::setErrorBoxHook([](const QString &text) {
     std::fprintf(stderr, "error box: %s\n", qPrintable(text));
     fail("starting and closing over any settings file shows no error box");
