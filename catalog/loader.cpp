@@ -82,8 +82,9 @@ LoadOutcome LoadCatalog(const std::string &fileName) {
   // Lines are taken straight from the reader's block; only a line that runs across two blocks
   // is gathered, always in this one buffer.
   std::string spill;
-  if (!in.eof()) in.readLineView(spill);  // the description
-  if (!in.eof()) in.readLineView(spill);  // the owner
+  // The description and the owner are not kept: passed over, a huge one costs no memory.
+  if (!in.eof()) in.readLineCut(spill, 0);
+  if (!in.eof()) in.readLineCut(spill, 0);
   // The names of the records above the new count stay as earlier loads left them, also when a
   // read error ends the load.
   struct NamesOfThisLoad {

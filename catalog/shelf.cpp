@@ -47,7 +47,7 @@ void forEachCatalogFile(const std::string &dir, const std::function<void(const s
 
 std::pair<std::string, std::string> ReadCatalogHeader(const std::string &fileName) {
   // Two lines are all a shelf needs: one small block holds them as a rule, and a longer line
-  // costs further blocks only as far as it goes. The reader, and so its block, serves every
+  // costs further blocks only to be passed over. The reader, and so its block, serves every
   // catalog of the run.
   constexpr std::size_t kHeaderBlock = 4096;
   static thread_local platform::TextReader in;
@@ -55,9 +55,11 @@ std::pair<std::string, std::string> ReadCatalogHeader(const std::string &fileNam
     ~CloseWhenDone() { in.close(); }  // also when a read fails: the error box finds it closed
   } closeWhenDone;
   in.open(fileName, kHeaderBlock);
-  // No end test: past the end of the file a line reads as empty text.
-  std::string description = in.readLine();
-  std::string owner = in.readLine();
+  // No end test: past the end of the file a line reads as empty text. Only the part of a line
+  // that a view can show is kept.
+  std::string description, owner;
+  in.readLineCut(description, kHeaderLineKept);
+  in.readLineCut(owner, kHeaderLineKept);
   return {std::move(description), std::move(owner)};
 }
 

@@ -1,6 +1,7 @@
 // The catalog files of a directory and their header lines.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -22,8 +23,13 @@ bool DeleteCatalog(std::string_view name);
 // A directory that cannot be read finds nothing.
 void forEachCatalogFile(const std::string &dir, const std::function<void(const std::string &fileName)> &found);
 
-// The first two lines (description, owner) of a catalog file, read by the catalog rules; past
-// the end of the file a line is empty. Throws platform::IoError when the file cannot be read.
+// The bytes kept of a header line: more than any view shows of one text (a thousand characters
+// of up to four bytes each, and one more to show that it goes on). A header line is only shown.
+inline constexpr std::size_t kHeaderLineKept = 4 * 1001;
+
+// The first two lines (description, owner) of a catalog file, read by the catalog rules, each
+// cut to kHeaderLineKept bytes; past the end of the file a line is empty. Throws
+// platform::IoError when the file cannot be read.
 std::pair<std::string, std::string> ReadCatalogHeader(const std::string &fileName);
 
 }  // namespace catalog

@@ -75,7 +75,8 @@ void checkBrowsingAndSearching() {
     catalog::CurrentPath = path;
     std::int32_t previous = 0;
     for (const std::int32_t row : catalog::listCurrentDirectory()) {
-      check(row > previous && row < RecordCount, "a listing's rows lie within the table, in order");
+      // A catalog cut at the table's capacity shows its last record loaded too.
+      check(row > previous && row <= RecordCount, "a listing's rows lie within the table, in order");
       previous = row;
     }
     std::int32_t examined = 0;

@@ -1,6 +1,9 @@
-// The settings reader on any file: the lines are the file split at CR LF, CR and LF; the values
-// are applied in the order of the lines up to the first line that does not convert; a file that
-// applies whole gives back the same values once written out and read again.
+// The settings reader on any file: the lines are the file's first fifteen, split at CR LF, CR and
+// LF, up to the first line longer than a number; the values are applied in the order of the
+// lines up to the first line that does not convert; a file that applies whole gives back the
+// same values once written out and read again. Then the same file starts the real main window:
+// its values are applied without undefined behaviour and within the screen.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -10,6 +13,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
+#include "settings_window.h"
 #include "platform/str_to_int.h"
 #include "settings/settings_file.h"
 
@@ -34,19 +38,31 @@ class Recorder : public settings::SettingsApplier {
   void windowTop(int top) override { calls.emplace_back(14, top); }
 };
 
-// The lines, each put back with one line end, give the file back, and no line starts at its end.
-void checkSplit(std::string_view bytes, const std::vector<std::string> &lines) {
+// The lines of the whole file, split at every line end (CR LF counted once) the plain way.
+std::vector<std::string> splitWhole(std::string_view bytes) {
+  std::vector<std::string> lines;
   std::size_t pos = 0;
-  for (const std::string &line : lines) {
-    check(pos < bytes.size(), "no line starts at the end of the file");
-    check(line.find_first_of("\r\n") == std::string::npos, "no line holds a CR or an LF");
-    check(bytes.substr(pos, line.size()) == line, "a line is the bytes it was read from");
-    pos += line.size();
-    if (pos == bytes.size()) break;
-    if (bytes[pos] == '\r' && pos + 1 < bytes.size() && bytes[pos + 1] == '\n') ++pos;
-    ++pos;
+  while (pos < bytes.size()) {
+    const std::size_t stop = std::min(bytes.find_first_of("\r\n", pos), bytes.size());
+    lines.emplace_back(bytes.substr(pos, stop - pos));
+    pos = stop + 1;
+    if (stop < bytes.size() && bytes[stop] == '\r' && pos < bytes.size() && bytes[pos] == '\n') ++pos;
   }
-  check(pos == bytes.size(), "the lines cover the whole file");
+  return lines;
+}
+
+// The reader keeps the file's first fifteen lines, up to the first line that is too long.
+void checkSplit(std::string_view bytes, const std::vector<std::string> &lines) {
+  std::vector<std::string> expected = splitWhole(bytes);
+  if (expected.size() > static_cast<std::size_t>(settings::kSettingsLineCount))
+    expected.resize(settings::kSettingsLineCount);
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    if (expected[i].size() > settings::kMaxSettingsLineLength) {
+      expected.resize(i);
+      break;
+    }
+  }
+  check(lines == expected, "the lines read are the file's first lines, up to the first one too long");
 }
 
 // The calls that the lines ask for: the view style only when it is 0 to 3, the grid lines
@@ -84,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
   std::vector<std::string> lines{"left over from an earlier read"};
   Recorder recorder;
-  const bool whole = settings::loadSettingsFile(file.path(), lines, recorder);
+  const bool whole = settings::loadSettingsFile(file.path(), lines, recorder).complete;
   checkSplit(bytes, lines);
   const auto [calls, expectWhole] = expectedCalls(lines);
   check(whole == expectWhole, "a read is whole exactly when every numeric line converts");
@@ -95,5 +111,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     settings::applySettingsLines(lines, collector);
     checkRoundTrip(collector.values);
   }
+  fuzz::checkSettingsOnWindow(bytes, recorder.calls);
   return 0;
 }

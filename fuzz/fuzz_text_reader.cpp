@@ -1,5 +1,6 @@
 // The catalog text reader on any bytes: the lines it gives, each put back with the line end it
-// consumed, are exactly the bytes before the first 0x1A, and reading past them stays harmless.
+// consumed, are exactly the bytes before the first 0x1A, and reading past them stays harmless;
+// lines read cut to their first bytes are the same lines, shorter.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -30,6 +31,20 @@ void skipLineEnd(std::string_view text, std::size_t &pos) {
   if (pos < text.size() && text[pos] == '\n') ++pos;
 }
 
+// Lines read cut to `keep` bytes are the whole lines' first bytes, line for line, whatever is
+// passed over behind the cut.
+void checkCutLines(const std::string &path, std::size_t keep) {
+  platform::TextReader whole(path), cut(path);
+  std::string line, shortLine;
+  while (!whole.eof()) {
+    fuzz::check(!cut.eof(), "a cut read ends where a whole read ends");
+    whole.readLine(line);
+    cut.readLineCut(shortLine, keep);
+    fuzz::check(shortLine == line.substr(0, keep), "a cut line is the whole line's first bytes");
+  }
+  fuzz::check(cut.eof(), "a cut read ends where a whole read ends");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
@@ -55,5 +70,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     in.readLine(line);
     fuzz::check(line.empty() && in.eof(), "reading at the end gives empty lines and stays at the end");
   }
+  checkCutLines(file.path(), bytes.size() % 97);
   return 0;
 }

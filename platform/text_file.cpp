@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cerrno>
 #include <cstring>
@@ -137,6 +138,25 @@ std::string_view TextReader::readLineView(std::string &spill) {
   return spill;
 }
 
+void TextReader::readLineCut(std::string &line, std::size_t keep) {
+  line.clear();
+  skipPendingLf();
+  if (m_pos >= m_end && !fill()) return;  // reading at the end gives an empty line
+  for (;;) {
+    const char *from = m_buffer.data() + m_pos;
+    const void *cr = std::memchr(from, kCr, m_end - m_pos);
+    const std::size_t length = cr ? static_cast<std::size_t>(static_cast<const char *>(cr) - from) : m_end - m_pos;
+    if (line.size() < keep) line.append(from, std::min(length, keep - line.size()));
+    if (cr != nullptr) {
+      m_pos += length + 1;
+      m_pendingLf = true;
+      return;
+    }
+    m_pos = m_end;
+    if (!fill()) return;  // the end of the data ends the line
+  }
+}
+
 void TextReader::readLine(std::string &line) {
   const std::string_view view = readLineView(line);
   if (view.data() != line.data()) line.assign(view.data(), view.size());
@@ -197,26 +217,37 @@ void TextWriter::close() {
 
 // --- readAllLines -------------------------------------------------------------------------
 
-std::vector<std::string> readAllLines(const std::string &path) {
+std::vector<std::string> readAllLines(const std::string &path, std::size_t maxLines, std::size_t maxLineLength) {
   const UniqueFd fd = openForReading(path);
-  std::string text;
-  std::vector<char> block(kBlockSize);
-  while (const std::size_t got = readSome(fd.get(), block.data(), block.size())) text.append(block.data(), got);
-
   // CR LF, a lone CR and a lone LF each end one line; a last line without a line end is a line
   // too, so an empty file has no lines and "a\r\nb" has two.
   std::vector<std::string> lines;
-  std::size_t begin = 0;
-  while (begin < text.size()) {
-    const std::size_t stop = text.find_first_of("\r\n", begin);
-    if (stop == std::string::npos) {
-      lines.emplace_back(text, begin);
-      break;
+  std::string line;
+  bool lfEndsLastLine = false;  // the block before ended in a CR, so an LF first belongs to it
+  std::vector<char> block(kBlockSize);
+  while (lines.size() < maxLines) {
+    const std::size_t got = readSome(fd.get(), block.data(), block.size());
+    if (got == 0) break;
+    const char *at = block.data();
+    const char *const end = at + got;
+    if (lfEndsLastLine && *at == kLf) ++at;
+    lfEndsLastLine = false;
+    while (at < end) {
+      const char *stop = std::find_if(at, end, [](char c) { return c == kCr || c == kLf; });
+      if (line.size() + static_cast<std::size_t>(stop - at) > maxLineLength) return lines;
+      line.append(at, stop);
+      if (stop == end) break;
+      lines.push_back(std::move(line));
+      line.clear();
+      if (lines.size() == maxLines) return lines;
+      at = stop + 1;
+      if (*stop == kCr) {
+        if (at == end) lfEndsLastLine = true;
+        else if (*at == kLf) ++at;
+      }
     }
-    lines.emplace_back(text, begin, stop - begin);
-    begin = stop + 1;
-    if (text[stop] == kCr && begin < text.size() && text[begin] == kLf) ++begin;
   }
+  if (!line.empty() && lines.size() < maxLines) lines.push_back(std::move(line));
   return lines;
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -48,6 +49,9 @@ class TextReader {
   // valid until the next read or end-of-file test. A line that runs across blocks is gathered
   // in `spill`, and the view shows that.
   std::string_view readLineView(std::string &spill);
+  // Replaces `line` with the first `keep` bytes of the next line; the rest of the line is read
+  // past, block by block, and never held: a line of gigabytes costs no more than `keep`.
+  void readLineCut(std::string &line, std::size_t keep);
 
  private:
   bool fill();  // reads the next block; false at the end of the file or at a 0x1A
@@ -86,8 +90,11 @@ class TextWriter {
   std::string m_buffer;
 };
 
-// Reads a whole file into lines for the settings file's rules: CR LF, a lone LF and a lone CR
-// all end a line. Throws IoError when the file cannot be opened or read.
-std::vector<std::string> readAllLines(const std::string &path);
+// Reads a file into lines for the settings file's rules: CR LF, a lone LF and a lone CR all end
+// a line. Reading stops after `maxLines` lines, and at a line longer than `maxLineLength`,
+// which is not kept: so a file of one endless line, or of millions of lines, costs no more than
+// the lines asked for. Throws IoError when the file cannot be opened or read.
+std::vector<std::string> readAllLines(const std::string &path, std::size_t maxLines = SIZE_MAX,
+                                      std::size_t maxLineLength = SIZE_MAX);
 
 }  // namespace platform

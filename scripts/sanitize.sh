@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds the whole test suite a second time with AddressSanitizer and UBSan into build-asan and
 # runs every test there. Any finding (memory error, leak, undefined behaviour) fails a test, and
-# so the script. Leaks inside Qt and the system libraries it loads are suppressed by
-# tests/lsan.supp, which names only those libraries.
+# so the script. tests/lsan.supp suppresses only the few system libraries that keep memory until
+# the process ends, never Qt, so a leak in any handler is reported; tests/sanitizer checks that.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 

@@ -1,8 +1,14 @@
 #include "settings/settings_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <optional>
 
 #include "platform/file_ops.h"
+#include "platform/io_error.h"
 #include "platform/str_to_int.h"
 #include "platform/text_file.h"
 
@@ -56,6 +62,12 @@ bool applyPlacement(const LineSteps &steps, SettingsApplier &applier) {
 
 std::string decimal(std::int32_t value) { return std::to_string(value); }
 
+// Something, of whatever kind, stands under the name: a link counts even when it leads nowhere.
+bool nameIsTaken(const std::string &path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
 }  // namespace
 
 bool applySettingsLines(const std::vector<std::string> &lines, SettingsApplier &applier) {
@@ -82,19 +94,27 @@ std::vector<std::string> formatSettings(const SettingsValues &values) {
   return lines;
 }
 
-bool loadSettingsFile(const std::string &path, std::vector<std::string> &lines, SettingsApplier &applier) {
+SettingsRead loadSettingsFile(const std::string &path, std::vector<std::string> &lines, SettingsApplier &applier) {
   lines.clear();
   // The settings only restore a look; nothing about them is worth an error box at start-up,
   // so every failure of reading them is swallowed here.
   try {
-    lines = platform::readAllLines(path);
-    return applySettingsLines(lines, applier);
+    lines = platform::readAllLines(path, kSettingsLineCount, kMaxSettingsLineLength);
   } catch (...) {
-    return false;
+    return {.complete = false, .unreadable = nameIsTaken(path)};
+  }
+  try {
+    return {.complete = applySettingsLines(lines, applier)};
+  } catch (...) {
+    return {};
   }
 }
 
 void saveSettingsFile(const std::string &path, const std::vector<std::string> &lines) {
+  // The replacement would be renamed over a read-only file or another user's as long as the
+  // directory is ours; the user's "not writable" must hold for this file as for any other.
+  if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
+    throw platform::IoError::fromErrno(errno);
   // Replacing the file in place would leave a cut-off file, and so the designed look at the next
   // start, when the disc fills up halfway: the old file stays until the new one is complete.
   platform::replaceTextFile(path, [&lines](platform::TextWriter &out) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -71,12 +72,26 @@ bool applySettingsLines(const std::vector<std::string> &lines, SettingsApplier &
 // The fifteen lines of the values, in decimal.
 std::vector<std::string> formatSettings(const SettingsValues &values);
 
+// Only the lines the file is made of are read, and no line longer than any number may be: a
+// longer line ends the reading like a line that does not convert, and is not kept.
+inline constexpr std::size_t kMaxSettingsLineLength = 4096;
+
+// What a read of the settings file came to.
+struct SettingsRead {
+  bool complete = false;  // all fifteen steps ran
+  // Something stands under the file's name that could not be read (no permission, a fifo, a
+  // directory, a dangling link): the look it holds is unknown, so it must not be overwritten.
+  bool unreadable = false;
+  explicit operator bool() const { return complete; }
+};
+
 // Reads the file into `lines` (emptied first) and applies them. Every failure, a missing file
-// included, ends the reading silently; returns false then.
-bool loadSettingsFile(const std::string &path, std::vector<std::string> &lines, SettingsApplier &applier);
+// included, ends the reading silently.
+SettingsRead loadSettingsFile(const std::string &path, std::vector<std::string> &lines, SettingsApplier &applier);
 
 // Writes the lines, each followed by CR LF, to a temporary file beside `path` and then puts it in
-// the place of the old file, so a failed save leaves the previous settings whole.
+// the place of the old file, so a failed save leaves the previous settings whole. A file that
+// the user may not write (read-only, another user's) is not replaced: "File access denied".
 // Throws platform::IoError when the file cannot be written.
 void saveSettingsFile(const std::string &path, const std::vector<std::string> &lines);
 

@@ -105,12 +105,14 @@ TEST_F(ShelfTest, HeaderIsTheFirstTwoLinesByTheCatalogRules) {
       {"d\r\n" + std::string(4093, 'o') + "\r\n\nnext", "d", std::string(4093, 'o')},  // a lone LF after the CR LF
       {"short\r\n", "short", ""},
       {std::string(20000, 'e'), std::string(20000, 'e'), ""},
+      {std::string(3 << 20, 'g') + "\r\nowner\r\n", std::string(3 << 20, 'g'), "owner"},
   };
+  // A line is kept only as far as a view can show it; the rest is passed over.
   for (const auto &c : cases) {
-    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    SCOPED_TRACE(testing::PrintToString(c.bytes.substr(0, 100)));
     const auto header = ReadCatalogHeader(write("h.cd", c.bytes));
-    EXPECT_EQ(header.first, c.description);
-    EXPECT_EQ(header.second, c.owner);
+    EXPECT_EQ(header.first, c.description.substr(0, kHeaderLineKept));
+    EXPECT_EQ(header.second, c.owner.substr(0, kHeaderLineKept));
   }
 }
 

@@ -3,13 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 
 #include "platform/io_error.h"
+#include "../catalog/tree_fixture.h"
 
 namespace fs = std::filesystem;
 
@@ -102,6 +105,13 @@ std::vector<FileCase> fileCases() {
        crlf(replaced(replaced(replaced(kLines, 3, "-5"), 8, "-1"), 13, "-3000")),
        replaced(replaced(replaced(kCalls, 3, "browseColumn 0 -5"), 8, "shelfColumn 1 -1"), 13, "windowLeft -3000")},
       {"hexadecimal width", crlf(replaced(kLines, 12, "$FA")), kCalls},  // $FA is 250, as line 12 holds
+      // A line may be as long as any number may be, and no longer.
+      {"line 3 of 4096 characters", crlf(replaced(kLines, 3, std::string(4093, '0') + "200")), kCalls},
+      {"line 3 of 4097 characters", crlf(replaced(kLines, 3, std::string(4094, '0') + "200")), firstCalls(3)},
+      {"line 1 of 4097 characters", crlf(replaced(kLines, 1, std::string(4097, '1'))),
+       {"viewStyle 1", "gridLines1 0", "gridLines2 0"}},
+      {"a megabyte line 14 without an end", crlf({kLines.begin(), kLines.end() - 1}) + std::string(1 << 20, '5'),
+       firstCalls(14)},
   };
 }
 
@@ -141,10 +151,11 @@ TEST_F(SettingsFileTest, ReadingAppliesLinesUpToTheFirstFailure) {
 
     RecordingApplier applier;
     std::vector<std::string> lines = {"stale line of an earlier read"};
-    const bool complete = settings::loadSettingsFile(file, lines, applier);
+    const bool complete = settings::loadSettingsFile(file, lines, applier).complete;
 
     EXPECT_EQ(applier.calls, c.calls);
     EXPECT_EQ(complete, !c.calls.empty() && c.calls.back().starts_with("windowTop"));
+    EXPECT_LE(lines.size(), 15u);
     if (!c.bytes) {
       EXPECT_TRUE(lines.empty());
     }
@@ -256,4 +267,123 @@ TEST_F(SettingsFileTest, SaveIntoMissingDirectoryIsAnInvalidFilename) {
   }
 }
 
+namespace limits {
+
+// Only the fifteen lines are read, and the long line ends the reading without being kept: a
+// file of endless lines costs the memory of fifteen short ones.
+TEST(SettingsFileLimits, ReadsNoMoreThanItNeeds) {
+  fixture::TempDir dir;
+  const std::string file = dir / settings::kSettingsFileName;
+  struct Case {
+    const char *name;
+    std::string bytes;
+    std::size_t lines;
+  };
+  const Case cases[] = {
+      {"a million short lines", crlf(kLines) + std::string(2'000'000, '\n'), 15},
+      {"one 32 MiB line", std::string(32 << 20, '7'), 0},
+      {"a 32 MiB line 5", crlf({kLines.begin(), kLines.begin() + 5}) + std::string(32 << 20, '7') + "\r\n1\r\n", 5},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    fixture::writeFile(file, c.bytes);
+    std::vector<std::string> lines;
+    settings::SettingsCollector values;
+    settings::loadSettingsFile(file, lines, values);
+    EXPECT_EQ(lines.size(), c.lines);
+    std::size_t kept = 0;
+    for (const std::string &line : lines) kept += line.capacity();
+    EXPECT_LT(kept, 15u * 4096u);
+  }
+}
+
+// What stands under the settings file's name and could not be read is never to be overwritten;
+// a file that is simply not there, or is read, may be.
+TEST(SettingsFileLimits, TellsAnUnreadableFileFromAMissingOne) {
+  fixture::TempDir dir;
+  const std::string file = dir / settings::kSettingsFileName;
+  struct Case {
+    const char *name;
+    std::function<void()> make;
+    bool unreadable;
+  };
+  const Case cases[] = {
+      {"no file", [] {}, false},
+      {"a file of rubbish", [&] { fixture::writeFile(file, "x\r\n"); }, false},
+      {"an empty file", [&] { fixture::writeFile(file, ""); }, false},
+      {"a directory", [&] { fixture::makeDir(file); }, true},
+      {"a fifo", [&] { fixture::check(::mkfifo(file.c_str(), 0644) == 0, "mkfifo"); }, true},
+      {"a dangling link", [&] { fixture::check(::symlink("gone", file.c_str()) == 0, "symlink"); }, true},
+      {"a link to /dev/zero", [&] { fixture::check(::symlink("/dev/zero", file.c_str()) == 0, "symlink"); }, true},
+      {"a link to a file", [&] {
+         fixture::writeFile(dir / "real.INI", crlf(kLines));
+         fixture::check(::symlink("real.INI", file.c_str()) == 0, "symlink");
+       }, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(file);
+    c.make();
+    std::vector<std::string> lines;
+    settings::SettingsCollector values;
+    EXPECT_EQ(settings::loadSettingsFile(file, lines, values).unreadable, c.unreadable);
+  }
+
+  // A file its user may not read: only a child as another user than root can show it.
+  fs::remove_all(file);
+  fixture::writeFile(file, crlf(kLines), 0000);
+  const fixture::ChildOutcome outcome = fixture::runInChild({.asNobody = true}, [&] {
+    std::vector<std::string> lines;
+    settings::SettingsCollector values;
+    const settings::SettingsRead read = settings::loadSettingsFile(file, lines, values);
+    return std::string(read.unreadable && !read.complete ? "unreadable" : "read");
+  });
+  if (!outcome.skipped.empty()) GTEST_SKIP() << outcome.skipped;
+  EXPECT_EQ(outcome.report, "unreadable");
+}
+
+// A settings file that its user may not write is not replaced behind its back, although the
+// directory would allow a rename over it; the close reports it instead.
+TEST(SettingsFileLimits, NotWritableFileIsNotReplaced) {
+  fixture::TempDir dir;
+  const std::string file = dir / settings::kSettingsFileName;
+  struct Case {
+    const char *name;
+    mode_t mode;
+    bool onlyAsRoot;  // the file belongs to root, the save runs as nobody
+  };
+  const Case cases[] = {{"mode 0444", 0444, false}, {"another user's file", 0644, true}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.onlyAsRoot && ::geteuid() != 0) {
+      std::printf("skipped \"%s\": only root can make a file of another user\n", c.name);
+      continue;
+    }
+    ::unlink(file.c_str());
+    fixture::writeFile(file, crlf(kLines), c.mode);
+    const fixture::ChildOutcome outcome = fixture::runInChild({.asNobody = true}, [&] {
+      return fixture::ioErrorOf([&] { settings::saveSettingsFile(file, settings::formatSettings({})); });
+    });
+    if (!outcome.skipped.empty()) GTEST_SKIP() << outcome.skipped;
+    EXPECT_EQ(outcome.report, "5 File access denied");
+    EXPECT_EQ(fixture::readFile(file), crlf(kLines));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
+  }
+}
+
+// A link under the settings file's name stays a link; the file it leads to gets the new lines.
+TEST(SettingsFileLimits, LinkStaysALink) {
+  fixture::TempDir dir;
+  const std::string file = dir / settings::kSettingsFileName;
+  fixture::makeDir(dir / "kept");
+  fixture::writeFile(dir / "kept/look.INI", crlf(kLines));
+  fixture::check(::symlink("kept/look.INI", file.c_str()) == 0, "symlink");
+  const std::vector<std::string> lines = settings::formatSettings({});
+  settings::saveSettingsFile(file, lines);
+  EXPECT_TRUE(fs::is_symlink(file));
+  EXPECT_EQ(fs::read_symlink(file), "kept/look.INI");
+  EXPECT_EQ(fixture::readFile(dir / "kept/look.INI"), crlf(lines));
+}
+
+}  // namespace limits
 }  // namespace

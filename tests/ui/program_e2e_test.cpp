@@ -10,72 +10,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include <xcb/xcb.h>
-
-#include <dlfcn.h>
-
-#include <cstdlib>
-#include <cstring>
+#include "x_session.h"
 
 namespace {
-
-// The close box of a window manager sends the window a WM_PROTOCOLS client message carrying
-// WM_DELETE_WINDOW; the program may then close itself (and save) or refuse. xcb is loaded at
-// run time (Qt's own X11 support already ships it), so this test needs no extra link library.
-class CloseRequester {
- public:
-  CloseRequester() : m_lib(dlopen("libxcb.so.1", RTLD_NOW | RTLD_LOCAL)) {}
-  ~CloseRequester() {
-    if (m_lib) dlclose(m_lib);
-  }
-  CloseRequester(const CloseRequester &) = delete;
-  CloseRequester &operator=(const CloseRequester &) = delete;
-
-  // Sends the close request to `window` on `display`; returns an error text, empty on success.
-  QString requestClose(const QByteArray &display, quint32 window) {
-    if (!m_lib) return QString("libxcb.so.1 cannot be loaded: ") + dlerror();
-    auto connect = resolve<decltype(&xcb_connect)>("xcb_connect");
-    auto hasError = resolve<decltype(&xcb_connection_has_error)>("xcb_connection_has_error");
-    auto internAtom = resolve<decltype(&xcb_intern_atom)>("xcb_intern_atom");
-    auto internAtomReply = resolve<decltype(&xcb_intern_atom_reply)>("xcb_intern_atom_reply");
-    auto sendEvent = resolve<decltype(&xcb_send_event)>("xcb_send_event");
-    auto flush = resolve<decltype(&xcb_flush)>("xcb_flush");
-    auto disconnect = resolve<decltype(&xcb_disconnect)>("xcb_disconnect");
-    if (!connect || !hasError || !internAtom || !internAtomReply || !sendEvent || !flush || !disconnect)
-      return "libxcb.so.1 lacks a function this test needs";
-
-    xcb_connection_t *c = connect(display.constData(), nullptr);
-    if (hasError(c)) {
-      disconnect(c);
-      return "cannot connect to the X server " + QString(display);
-    }
-    auto atom = [&](const char *name) -> xcb_atom_t {
-      xcb_intern_atom_reply_t *reply = internAtomReply(c, internAtom(c, 0, strlen(name), name), nullptr);
-      const xcb_atom_t value = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-      free(reply);
-      return value;
-    };
-    xcb_client_message_event_t event{};
-    event.response_type = XCB_CLIENT_MESSAGE;
-    event.format = 32;
-    event.window = window;
-    event.type = atom("WM_PROTOCOLS");
-    event.data.data32[0] = atom("WM_DELETE_WINDOW");
-    event.data.data32[1] = XCB_CURRENT_TIME;
-    // No event mask: the event goes to the client that made the window, as a window manager's does.
-    sendEvent(c, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
-    flush(c);
-    disconnect(c);
-    return {};
-  }
-
- private:
-  template <typename F>
-  F resolve(const char *name) {
-    return reinterpret_cast<F>(dlsym(m_lib, name));
-  }
-  void *m_lib;
-};
 
 int countLines(const QByteArray &text) {
   if (text.isEmpty()) return 0;
@@ -174,14 +111,7 @@ void ProgramE2eTest::cleanupTestCase() {
   stop(m_xvfb);
 }
 
-QProcessEnvironment ProgramE2eTest::xEnvironment() const {
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("DISPLAY", m_display);
-  env.insert("QT_QPA_PLATFORM", "xcb");
-  env.remove("XAUTHORITY");
-  env.remove("WAYLAND_DISPLAY");
-  return env;
-}
+QProcessEnvironment ProgramE2eTest::xEnvironment() const { return xProgramEnvironment(m_display); }
 
 QByteArray ProgramE2eTest::runX(const QString &program, const QStringList &arguments) const {
   QProcess tool;
@@ -248,9 +178,8 @@ void ProgramE2eTest::startAndClose(const QString &workDir, Placement &placement,
   // window is passed over by Qt; a user whose click did nothing clicks the close box again. So
   // the request is repeated while the window stays on the screen, and once the window has gone
   // the program gets its time to end.
-  CloseRequester closer;
   for (int attempt = 0; attempt < 10; ++attempt) {
-    const QString error = closer.requestClose(m_display, windows.front().toUInt());
+    const QString error = requestWindowClose(m_display, windows.front().toUInt());
     QVERIFY2(error.isEmpty(), qPrintable(error));
     if (program.waitForFinished(1000)) break;
     if (diskartaWindows().isEmpty()) {

@@ -1,14 +1,20 @@
 // The main window's look survives a restart through the settings file.
 #include <QDir>
+#include <QScreen>
+#include <QFileInfo>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "Unit1/main_window.h"
 #include "Unit1/startup.h"
@@ -104,6 +110,40 @@ class WindowSettingsTest : public QObject {
     QTRY_COMPARE(Form1->outerSize(), QSize(450, 150));  // the minimum, frame included
   }
 
+  // Values at the 32-bit extremes are applied without overflow: the window no larger than the
+  // screen has room for and no smaller than its minimum, and that is what the close saves.
+  void extremeValues_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::newRow("largest") << QByteArray("3\r\n0\r\n0\r\n2147483647\r\n2147483647\r\n2147483647\r\n2147483647\r\n"
+                                           "2147483647\r\n2147483647\r\n2147483647\r\n2147483647\r\n2147483647\r\n"
+                                           "2147483647\r\n2147483647\r\n2147483647\r\n");
+    QTest::newRow("smallest") << QByteArray("3\r\n0\r\n0\r\n-2147483648\r\n-2147483648\r\n-2147483648\r\n"
+                                            "-2147483648\r\n-2147483648\r\n-2147483648\r\n-2147483648\r\n-2147483648\r\n"
+                                            "-2147483648\r\n-2147483648\r\n-2147483648\r\n-2147483648\r\n");
+    QTest::newRow("mixed") << QByteArray("0\r\n1\r\n1\r\n100\r\n100\r\n100\r\n100\r\n100\r\n100\r\n100\r\n"
+                                         "2147483647\r\n-2147483648\r\n-2147483648\r\n2147483647\r\n-2147483648\r\n");
+  }
+
+  void extremeValues() {
+    QFETCH(QByteArray, file);
+    writeFile("Diskarta.INI", file.toStdString());
+    createWindows();
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+    const QSize room = Form1->screen()->availableGeometry().size().expandedTo(TForm1::kMinimumOuterSize);
+    const QSize outer = Form1->outerSize();
+    QVERIFY2(outer.width() <= room.width() && outer.height() <= room.height(), "larger than the screen");
+    QVERIFY(outer.width() >= 450 && outer.height() >= 150);
+    QVERIFY(Form1->ListView2->width() >= 50);
+    Form1->close();
+    QVERIFY(m_scope->errors.isEmpty());
+    std::stringstream saved(readFile("Diskarta.INI"));
+    std::vector<int> values;
+    for (std::string line; std::getline(saved, line);) values.push_back(std::stoi(line));
+    QCOMPARE(values.size(), size_t(15));
+    QVERIFY(values[10] <= room.width() && values[11] <= room.height());
+  }
+
   void saveAfterChangesReadsBack() {
     createWindows();
     Form1->show();
@@ -148,15 +188,64 @@ class WindowSettingsTest : public QObject {
     QVERIFY(!Form1->isVisible());  // the program still ends
   }
 
-  void shelfErrorSkipsTheSettings() {
+  // Catalogs that cannot be read get their rows, one box tells of them, and the start goes on
+  // to read the settings.
+  void shelfErrorStillReadsTheSettings() {
     writeFile("Diskarta.INI", "2\r\n");
     writeFile("locked.cd", "x\r\n");
-    // A catalog that cannot be read: a dangling link stands in for a locked file.
+    // Catalogs that cannot be read: dangling links stand in for locked files.
     QVERIFY(QFile::link("missing-target", "broken.cd"));
+    QVERIFY(QFile::link("missing-target", "gone.cd"));
     createWindows();
     QCOMPARE(m_scope->errors.size(), 1);
-    QVERIFY(!Form1->ToolButton_List->isChecked());
-    QCOMPARE(Form1->ListView1->viewStyle(), ui::ViewStyle::Report);
+    QCOMPARE(Form1->ListView2->rowCount(), 3);
+    QVERIFY(Form1->ToolButton_List->isChecked());
+    QCOMPARE(Form1->ListView1->viewStyle(), ui::ViewStyle::List);
+  }
+
+  // A settings file its user may read but not write is read, and at close it is reported, not
+  // replaced behind the user's back.
+  void readOnlySettingsGiveTheBoxAtClose() {
+    if (::geteuid() == 0) QSKIP("permission bits do not stop root");
+    const std::string look = "2\r\n1\r\n";
+    writeFile("Diskarta.INI", look);
+    QCOMPARE(::chmod("Diskarta.INI", 0444), 0);
+    createWindows();
+    QVERIFY(Form1->ToolButton_List->isChecked());
+    Form1->close();
+    QCOMPARE(m_scope->errors, QStringList{"File access denied."});
+    QCOMPARE(readFile("Diskarta.INI"), look);
+    QCOMPARE(QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(), 1);
+  }
+
+  // A settings file that could not be read is never overwritten; the close says so.
+  void unreadableSettingsAreNotOverwritten_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("dangling link") << "dangling link";
+    QTest::newRow("fifo") << "fifo";
+    QTest::newRow("link to /dev/zero") << "link to /dev/zero";
+    QTest::newRow("mode 000") << "mode 000";
+  }
+
+  void unreadableSettingsAreNotOverwritten() {
+    QFETCH(QString, kind);
+    if (kind == "mode 000" && ::geteuid() == 0) QSKIP("permission bits do not stop root");
+    if (kind == "dangling link") QVERIFY(QFile::link("look.INI", "Diskarta.INI"));
+    if (kind == "fifo") QCOMPARE(::mkfifo("Diskarta.INI", 0644), 0);
+    if (kind == "link to /dev/zero") QVERIFY(QFile::link("/dev/zero", "Diskarta.INI"));
+    if (kind == "mode 000") {
+      writeFile("Diskarta.INI", "2\r\n");
+      QCOMPARE(::chmod("Diskarta.INI", 0), 0);
+    }
+    const QFileInfo before("Diskarta.INI");
+    createWindows();
+    Form1->close();
+    QCOMPARE(m_scope->errors, QStringList{"File access denied."});
+    const QFileInfo after("Diskarta.INI");
+    QCOMPARE(after.isSymLink(), before.isSymLink());
+    QCOMPARE(after.size(), before.size());
+    QVERIFY(!QFile::exists("look.INI"));  // nothing made through the dangling link
+    QCOMPARE(QDir().entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot).size(), 1);
   }
 };
 

@@ -15,6 +15,7 @@
 
 #include "catalog/images.h"
 #include "catalog/records.h"
+#include "controls/display_cut.h"
 #include "controls/error_box.h"
 #include "controls/font_dialog.h"
 #include "controls/fonts.h"
@@ -89,7 +90,7 @@ void addGap(QToolBar *bar, const char *name, int width) {
 
 void ByteField::setBytes(const std::string &value) {
   bytes = value;
-  if (label) label->setText(ui::decodePathForDisplay(bytes));
+  if (label) label->setText(ui::decodePathCutForDisplay(bytes));
 }
 
 TForm1::TForm1(QWidget *parent) : QMainWindow(parent) {
@@ -284,8 +285,8 @@ void TForm1::buildShortcuts() {
 
 void TForm1::FormCreate() {
   catalog::CurrentPath.clear();
-  // A catalog that cannot be read while the shelf is filled leaves out the settings too.
-  if (!ui::runGuarded(this, [&] { NactiSoubory(); })) return;
+  // A catalog that cannot be read has had its box; the window's look is read all the same.
+  ui::runGuarded(this, [&] { NactiSoubory(); });
   LoadSettings();
 }
 
@@ -313,6 +314,6 @@ void TForm1::closeEvent(QCloseEvent *event) {
 void TForm1::FormClose() { SaveSettings(); }
 
 void TForm1::setTitleFor(const std::string &catalogName) {
-  setWindowTitle(QStringLiteral("Diskarta - ") + ui::decodeForDisplay(catalogName) + QStringLiteral(" \\\\ ") +
-                 ui::decodePathForDisplay(catalog::CurrentPath));
+  setWindowTitle(QStringLiteral("Diskarta - ") + ui::decodeCutForDisplay(catalogName) + QStringLiteral(" \\\\ ") +
+                 ui::decodePathCutForDisplay(catalog::CurrentPath));
 }

@@ -143,6 +143,9 @@ class TForm1 : public QMainWindow {
   QSize m_pendingOuterSize;  // an outer size set before the frame was known; invalid when none
   QSize m_frame{0, 0};       // the frame's width and height as last seen; 0 x 0 while unknown
   void adoptFrame();
+  // The settings file was read, or there was none: the close may write it. A file that stood
+  // there but could not be read holds a look the program never saw, and is not overwritten.
+  bool m_settingsMayBeSaved = false;
 };
 
 extern TForm1 *Form1;

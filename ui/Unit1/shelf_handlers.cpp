@@ -1,6 +1,8 @@
 // The shelf: the catalogs of the working directory, opening and deleting them.
 #include <QLabel>
 
+#include <optional>
+
 #include "Unit1/main_window.h"
 #include "Unit7/delete_confirmation.h"
 #include "catalog/images.h"
@@ -8,31 +10,27 @@
 #include "catalog/shelf.h"
 #include "controls/list_control.h"
 #include "platform/file_ops.h"
+#include "platform/io_error.h"
 
-namespace {
-
-// Shows the rows read so far also when reading a header ends the fill with an error.
-class ShelfRowsPublisher {
- public:
-  explicit ShelfRowsPublisher(ui::ListControl *shelf) : m_shelf(shelf) {}
-  ~ShelfRowsPublisher() { m_shelf->setRows(std::move(rows)); }
-  std::vector<ui::ListRow> rows;
-
- private:
-  ui::ListControl *m_shelf;
-};
-
-}  // namespace
-
+// Every catalog gets its row. One that cannot be read keeps an empty description and owner;
+// the first such error is reported once, after the shelf is complete, so that one bad file
+// neither hides the catalogs behind it nor brings up a box for each.
 void TForm1::NactiSoubory() {
-  ShelfRowsPublisher shelf(ListView2);
+  std::vector<ui::ListRow> rows;
+  std::optional<platform::IoError> firstError;
   catalog::forEachCatalogFile(".", [&](const std::string &fileName) {
-    shelf.rows.push_back({fileName.substr(0, fileName.size() - 3), {}, catalog::kImageCatalog, 0});
-    auto [description, owner] = catalog::ReadCatalogHeader(fileName);
-    shelf.rows.back().subItems = {std::move(description), std::move(owner)};
+    rows.push_back({fileName.substr(0, fileName.size() - 3), {"", ""}, catalog::kImageCatalog, 0});
+    try {
+      auto [description, owner] = catalog::ReadCatalogHeader(fileName);
+      rows.back().subItems = {std::move(description), std::move(owner)};
+    } catch (const platform::IoError &error) {
+      if (!firstError) firstError = error;
+    }
   });
   // A directory without catalogs still shows one row, with an empty caption.
-  if (shelf.rows.empty()) shelf.rows.push_back({"", {}, catalog::kImageCatalog, 0});
+  if (rows.empty()) rows.push_back({"", {}, catalog::kImageCatalog, 0});
+  ListView2->setRows(std::move(rows));
+  if (firstError) throw *firstError;
 }
 
 bool TForm1::selectedCatalog(std::string &caption) const {

@@ -1,10 +1,13 @@
 // The look of the main window, kept in the settings file between runs.
+#include <QScreen>
 #include <QSplitter>
 #include <QToolButton>
 
 #include "Unit1/main_window.h"
 #include "controls/list_control.h"
+#include "platform/io_error.h"
 #include "settings/settings_file.h"
+#include "settings/window_bounds.h"
 
 namespace {
 
@@ -28,14 +31,23 @@ class WindowSettingsApplier : public settings::SettingsApplier {
   }
   void browseColumnWidth(int column, int width) override { w.ListView1->setColumnWidth(column, width); }
   void shelfColumnWidth(int column, int width) override { w.ListView2->setColumnWidth(column, width); }
-  void windowWidth(int width) override { w.setOuterSize(QSize(width, w.outerSize().height())); }
-  void windowHeight(int height) override { w.setOuterSize(QSize(w.outerSize().width(), height)); }
+  // Sizes come out between the window's minimum and the room on its screen, places within what
+  // Qt can take, so that no value of the file overflows on its way into the window.
+  void windowWidth(int width) override {
+    const int room = w.screen()->availableGeometry().width();
+    w.setOuterSize(QSize(settings::boundedWindowSide(width, TForm1::kMinimumOuterSize.width(), room), w.outerSize().height()));
+  }
+  void windowHeight(int height) override {
+    const int room = w.screen()->availableGeometry().height();
+    w.setOuterSize(QSize(w.outerSize().width(), settings::boundedWindowSide(height, TForm1::kMinimumOuterSize.height(), room)));
+  }
   void shelfWidth(int width) override {
     const QList<int> sizes = w.Splitter1->sizes();
-    w.Splitter1->setSizes({width, qMax(0, sizes.value(0) + sizes.value(1) - width)});
+    const int shelf = settings::boundedShelfWidth(width);
+    w.Splitter1->setSizes({shelf, qMax(0, sizes.value(0) + sizes.value(1) - shelf)});
   }
-  void windowLeft(int left) override { w.move(left, w.pos().y()); }
-  void windowTop(int top) override { w.move(w.pos().x(), top); }
+  void windowLeft(int left) override { w.move(settings::boundedWindowPlace(left), w.pos().y()); }
+  void windowTop(int top) override { w.move(w.pos().x(), settings::boundedWindowPlace(top)); }
 
  private:
   TForm1 &w;
@@ -87,10 +99,13 @@ void TForm1::adoptFrame() {
 
 void TForm1::LoadSettings() {
   WindowSettingsApplier applier(*this);
-  settings::loadSettingsFile(settings::kSettingsFileName, MemoINI, applier);
+  m_settingsMayBeSaved = !settings::loadSettingsFile(settings::kSettingsFileName, MemoINI, applier).unreadable;
 }
 
 void TForm1::SaveSettings() {
+  // Refused as any write to such a file is, before anything is written: the box says why the
+  // look is not kept.
+  if (!m_settingsMayBeSaved) throw platform::IoError(platform::kAccessDenied);
   MemoINI = settings::formatSettings(collect(*this));
   settings::saveSettingsFile(settings::kSettingsFileName, MemoINI);
 }

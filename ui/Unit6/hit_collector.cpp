@@ -1,7 +1,7 @@
 #include "Unit6/hit_collector.h"
 
 #include "catalog/images.h"
-#include "controls/text_codec.h"
+#include "controls/display_cut.h"
 
 namespace ui {
 
@@ -9,10 +9,10 @@ namespace {
 
 constexpr char kSeparator[] = " \\\\ ";  // blank, two backslashes, blank
 
-// Text for a hit line. Names may hold line-feed bytes; shown as they are, they would split one
-// hit into two lines once the text is copied.
+// Text for a hit line, cut as every shown text is. Names may hold line-feed bytes; shown as they
+// are, they would split one hit into two lines once the text is copied.
 QString displayText(std::string_view bytes) {
-  QString text = decodePathForDisplay(bytes);
+  QString text = decodePathCutForDisplay(bytes);
   for (QChar &c : text) {
     if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
       c = QChar::ReplacementCharacter;

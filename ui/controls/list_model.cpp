@@ -1,6 +1,7 @@
 #include "ui/controls/list_model.h"
 
 #include "ui/controls/collation.h"
+#include "ui/controls/display_cut.h"
 #include "ui/controls/image_list.h"
 #include "ui/controls/text_codec.h"
 
@@ -41,7 +42,7 @@ void ListModel::setRows(ListRows rows) {
   m_keyStart.reserve(count + 1);
   QString caption;
   for (size_t i = 0; i < count; ++i) {
-    caption = decodeForDisplay(rows.caption(i));
+    caption = decodeCutForDisplay(rows.caption(i));
     m_captionText.append(caption);
     m_captionStart.push_back(std::uint32_t(m_captionText.size()));
     collator.appendSortKey(caption, m_keys);
@@ -106,7 +107,7 @@ QVariant ListModel::data(const QModelIndex &index, int role) const {
     case Qt::DisplayRole:
       if (column == 0) return displayCaption(index.row()).toString();
       // Name by name: a sub-item may be a catalog path whose names differ in encoding.
-      if (size_t(column - 1) < m_rows.subItemCount(row)) return decodePathForDisplay(m_rows.subItem(row, size_t(column - 1)));
+      if (size_t(column - 1) < m_rows.subItemCount(row)) return decodePathCutForDisplay(m_rows.subItem(row, size_t(column - 1)));
       return {};
     case Qt::DecorationRole:
       if (column == 0 && m_rows.image(row) >= 0) return picture(m_rows.image(row));
