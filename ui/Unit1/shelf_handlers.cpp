@@ -9,7 +9,6 @@
 #include "catalog/records.h"
 #include "catalog/shelf.h"
 #include "controls/list_control.h"
-#include "platform/file_ops.h"
 #include "platform/io_error.h"
 
 // Every catalog gets its row. One that cannot be read keeps an empty description and owner;
@@ -19,7 +18,7 @@ void TForm1::NactiSoubory() {
   std::vector<ui::ListRow> rows;
   std::optional<platform::IoError> firstError;
   catalog::forEachCatalogFile(".", [&](const std::string &fileName) {
-    rows.push_back({fileName.substr(0, fileName.size() - 3), {"", ""}, catalog::kImageCatalog, 0});
+    rows.push_back({catalog::catalogNameOf(fileName), {"", ""}, catalog::kImageCatalog, 0});
     try {
       auto [description, owner] = catalog::ReadCatalogHeader(fileName);
       rows.back().subItems = {std::move(description), std::move(owner)};
@@ -61,7 +60,7 @@ void TForm1::Odstranit1Click() {
     DeleteConfirmed = false;
     Form7->exec();
     // A deletion that fails is not reported: the refill shows the catalog again.
-    if (DeleteConfirmed) platform::removeFile(caption + ".cd");
+    if (DeleteConfirmed) catalog::DeleteCatalog(caption);
   }
   NactiSoubory();
 }
