@@ -93,7 +93,7 @@ void listInStyle(benchmark::State &state, ui::ViewStyle style) {
                     {"Velikost", 90, 10, Qt::AlignRight},
                     {"Datum", 100, 5, Qt::AlignLeft},
                     {"Atribut", 50, 5, Qt::AlignRight}});
-  list->setImageLists(&ui::ImageListSmall(), &ui::ImageListLarge());
+  list->setPictures(&ui::ImageListSmall());
   list->setViewStyle(style);
   list->resize(640, 480);
   list->show();

@@ -38,7 +38,7 @@ struct Fixture {
                       {"Velikost", 90, 10, Qt::AlignRight, catalog::kImageDirectory},
                       {"Datum", 100, 5, Qt::AlignLeft},
                       {"Atribut", 50, 5, Qt::AlignRight}});
-    list->setImageLists(&ui::ImageListSmall(), &ui::ImageListLarge());
+    list->setPictures(&ui::ImageListSmall());
     list->resize(500, 300);
     list->setRows({makeRow("b.txt", {"12", "1.1.2001", "a"}),
                    makeRow("[DATA]", {"<DIR>", "2.2.2002", "d"}, catalog::kImageDirectory),
@@ -139,7 +139,7 @@ void ListControlTest::modelPassesModelTester() {
   for (ViewStyle style : {ViewStyle::Icon, ViewStyle::SmallIcon, ViewStyle::List, ViewStyle::Report})
     f.list->setViewStyle(style);
   f.list->setColumns({{"CD", 100}, {"Popis", 30}, {"Majitel", 30}});
-  f.list->setImageLists(nullptr, nullptr);
+  f.list->setPictures(nullptr);
   f.list->clear();
   QCOMPARE(f.list->rowCount(), 0);
 }
@@ -557,10 +557,9 @@ void ListControlTest::resizeIsReported() {
 }
 
 // Every index has its own picture, drawn with a transparent background, sharp at twice the
-// pixel density; there is nothing beyond the 21.
+// pixel density; there is nothing beyond the 21. The lists draw the same pictures, each at the
+// size a view asks for: the list control hands its views the one list for every view style.
 void ListControlTest::picturesOfBothImageLists() {
-  QCOMPARE(ui::ImageListSmall().size(), 16);
-  QCOMPARE(ui::ImageListLarge().size(), 32);
   QList<QImage> seen;
   for (int index = 0; index < catalog::kImageCount; ++index) {
     const QIcon icon = ui::ImageListSmall().icon(index);
@@ -575,6 +574,8 @@ void ListControlTest::picturesOfBothImageLists() {
     QVERIFY2(!seen.contains(small), qPrintable(QString("picture %1 repeats another").arg(index)));
     seen << small;
 
+    const QImage large = ui::ImageListLarge().icon(index).pixmap(QSize(16, 16)).toImage();
+    QCOMPARE(large.convertToFormat(QImage::Format_ARGB32), small);
     const QPixmap dense = ui::ImageListLarge().icon(index).pixmap(QSize(16, 16), 2.0);
     QCOMPARE(dense.size(), QSize(32, 32));
     QCOMPARE(dense.devicePixelRatio(), 2.0);

@@ -1,5 +1,4 @@
 // Opening a catalog and moving through its directories in the browse list.
-#include <QMessageBox>
 
 #include "Unit1/main_window.h"
 #include "catalog/browser.h"

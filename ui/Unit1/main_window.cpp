@@ -185,7 +185,7 @@ void TForm1::buildLists() {
                          {"Atribut", 50, 5, Qt::AlignRight}});
 
   for (ui::ListControl *list : {ListView2, ListView1}) {
-    list->setImageLists(&ui::ImageListSmall(), &ui::ImageListLarge());
+    list->setPictures(&ui::ImageListSmall());
     list->setListFont(ui::designFont(15, true));
     list->setMinimumSize(50, 24);
     list->setViewStyle(ui::ViewStyle::Report);

@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QShowEvent>
-#include <QTimer>
 
 #include <algorithm>
 #include <iterator>
@@ -156,7 +155,7 @@ void TFormFind::createResultAreas() {
   ListView1 = new ui::ListControl(this);
   ListView1->setObjectName("ListView1");
   ListView1->setGeometry(0, 69, 400, 197);
-  ListView1->setImageLists(&ui::ImageListSmall(), &ui::ImageListLarge());
+  ListView1->setPictures(&ui::ImageListSmall());
   ListView1->setColumns({{QStringLiteral("CD"), 50, 0, Qt::AlignLeft},
                          {QStringLiteral("Adresář"), 150, 0, Qt::AlignLeft, catalog::kImageDirectory},
                          {QStringLiteral("Soubor"), 100, 0, Qt::AlignLeft},

@@ -127,11 +127,7 @@ void ListControl::setColumns(const std::vector<ListColumn> &columns) {
   applyColumnWidths();
 }
 
-void ListControl::setImageLists(const ImageList *small, const ImageList *large) {
-  m_small = small;
-  m_large = large;
-  m_model->setImageLists(small, large);
-}
+void ListControl::setPictures(const ImageList *pictures) { m_model->setPictures(pictures); }
 
 void ListRows::reserve(size_t rows, size_t textBytes) {
   m_rows.reserve(rows);
@@ -206,7 +202,6 @@ void ListControl::setSelectedRow(int index) {
 void ListControl::setViewStyle(ViewStyle style) {
   const bool hadFocus = currentView()->hasFocus();
   m_style = style;
-  m_model->setLargePictures(style == ViewStyle::Icon);
   if (style != ViewStyle::Report) applyIconViewStyle();
   m_stack->setCurrentWidget(currentView());
   setFocusProxy(currentView());
@@ -219,44 +214,42 @@ ViewStyle ListControl::viewStyle() const { return m_style; }
 // beside captions, in rows of equal cells. List: the same in columns as wide as the widest
 // caption, filled from top to bottom.
 void ListControl::applyIconViewStyle() {
+  struct Arrangement {
+    QListView::ViewMode mode;
+    QListView::Flow flow;
+    int picture;
+    bool wordWrap;
+    QSize cell;
+    IconCellDelegate::Placement placement;
+  };
   const QFontMetrics metrics(m_iconView->font());
   const int rowHeight = std::max(metrics.height(), kSmallPicture) + 4;
-  auto *delegate = static_cast<IconCellDelegate *>(m_iconView->itemDelegate());
-  switch (m_style) {
-    case ViewStyle::Icon: {
-      // The grid and the cells are the same size, so the cells tile the view from its top left
-      // corner and the margins inside a cell keep neighbouring captions apart.
-      const QSize cell = IconCellDelegate::largeCellSize(m_iconView->font(), kLargePicture);
-      m_iconView->setViewMode(QListView::IconMode);
-      m_iconView->setFlow(QListView::LeftToRight);
-      m_iconView->setIconSize(QSize(kLargePicture, kLargePicture));
-      m_iconView->setWordWrap(true);
-      m_iconView->setGridSize(cell);
-      delegate->setCell(cell, IconCellDelegate::Placement::PictureAbove);
-      break;
+  const auto arrangement = [&]() -> Arrangement {
+    switch (m_style) {
+      case ViewStyle::Icon:
+        // The grid and the cells are the same size, so the cells tile the view from its top
+        // left corner and the margins inside a cell keep neighbouring captions apart.
+        return {QListView::IconMode, QListView::LeftToRight, kLargePicture, true,
+                IconCellDelegate::largeCellSize(m_iconView->font(), kLargePicture),
+                IconCellDelegate::Placement::PictureAbove};
+      case ViewStyle::SmallIcon:
+        return {QListView::ListMode, QListView::LeftToRight, kSmallPicture, false,
+                QSize(kSmallPicture + 10 + metrics.averageCharWidth() * 16, rowHeight),
+                IconCellDelegate::Placement::PictureBeside};
+      case ViewStyle::List:
+      case ViewStyle::Report:
+        break;
     }
-    case ViewStyle::SmallIcon: {
-      const QSize cell(kSmallPicture + 10 + metrics.averageCharWidth() * 16, rowHeight);
-      m_iconView->setViewMode(QListView::ListMode);
-      m_iconView->setFlow(QListView::LeftToRight);
-      m_iconView->setIconSize(QSize(kSmallPicture, kSmallPicture));
-      m_iconView->setWordWrap(false);
-      m_iconView->setGridSize(cell);
-      delegate->setCell(cell, IconCellDelegate::Placement::PictureBeside);
-      break;
-    }
-    case ViewStyle::List:
-    case ViewStyle::Report: {
-      const QSize cell(std::clamp(kSmallPicture + 14 + widestCaption(), 60, 400), rowHeight);
-      m_iconView->setViewMode(QListView::ListMode);
-      m_iconView->setFlow(QListView::TopToBottom);
-      m_iconView->setIconSize(QSize(kSmallPicture, kSmallPicture));
-      m_iconView->setWordWrap(false);
-      m_iconView->setGridSize(cell);
-      delegate->setCell(cell, IconCellDelegate::Placement::PictureBeside);
-      break;
-    }
-  }
+    return {QListView::ListMode, QListView::TopToBottom, kSmallPicture, false,
+            QSize(std::clamp(kSmallPicture + 14 + widestCaption(), 60, 400), rowHeight),
+            IconCellDelegate::Placement::PictureBeside};
+  }();
+  m_iconView->setViewMode(arrangement.mode);
+  m_iconView->setFlow(arrangement.flow);
+  m_iconView->setIconSize(QSize(arrangement.picture, arrangement.picture));
+  m_iconView->setWordWrap(arrangement.wordWrap);
+  m_iconView->setGridSize(arrangement.cell);
+  static_cast<IconCellDelegate *>(m_iconView->itemDelegate())->setCell(arrangement.cell, arrangement.placement);
   m_iconView->setMovement(QListView::Static);
   m_iconView->setWrapping(true);
   m_iconView->setResizeMode(QListView::Adjust);

@@ -89,7 +89,8 @@ class ListControl : public QWidget {
   ~ListControl() override;
 
   void setColumns(const std::vector<ListColumn> &columns);
-  void setImageLists(const ImageList *small, const ImageList *large);
+  // The pictures of the rows; every view draws them at its own icon size.
+  void setPictures(const ImageList *pictures);
 
   void setRows(const std::vector<ListRow> &rows);
   void setRows(ListRows rows);
@@ -145,8 +146,6 @@ class ListControl : public QWidget {
   QListView *m_iconView;  // large icons, small icons and list
   QTableView *m_detailsView;
   ViewStyle m_style = ViewStyle::Report;
-  const ImageList *m_small = nullptr;
-  const ImageList *m_large = nullptr;
   std::vector<int> m_minWidths;
   std::vector<int> m_widths;      // as last set by the program or by dragging a divider
   bool m_applyingWidths = false;  // the header is being resized by the control itself

@@ -18,17 +18,10 @@ void ListModel::setColumns(const std::vector<ListColumn> &columns) {
   endResetModel();
 }
 
-void ListModel::setImageLists(const ImageList *small, const ImageList *large) {
-  m_small = small;
-  m_large = large;
+void ListModel::setPictures(const ImageList *pictures) {
+  m_pictures = pictures;
   if (!m_order.empty()) emit dataChanged(index(0, 0), index(size() - 1, 0), {Qt::DecorationRole});
   emit headerDataChanged(Qt::Horizontal, 0, columnCount() - 1);
-}
-
-void ListModel::setLargePictures(bool large) {
-  if (m_largePictures == large) return;
-  m_largePictures = large;
-  if (!m_order.empty()) emit dataChanged(index(0, 0), index(size() - 1, 0), {Qt::DecorationRole});
 }
 
 void ListModel::setRows(ListRows rows) {
@@ -95,8 +88,7 @@ int ListModel::columnCount(const QModelIndex &parent) const {
 }
 
 QIcon ListModel::picture(int image) const {
-  const ImageList *list = m_largePictures && m_large ? m_large : m_small;
-  return list ? list->icon(image) : QIcon();
+  return m_pictures ? m_pictures->icon(image) : QIcon();
 }
 
 QVariant ListModel::data(const QModelIndex &index, int role) const {
@@ -130,7 +122,7 @@ QVariant ListModel::headerData(int section, Qt::Orientation orientation, int rol
     case Qt::DisplayRole:
       return column.caption;
     case Qt::DecorationRole:
-      if (column.headerImage >= 0 && m_small) return m_small->icon(column.headerImage);
+      if (column.headerImage >= 0 && m_pictures) return m_pictures->icon(column.headerImage);
       return {};
     case Qt::TextAlignmentRole:
       return int(column.alignment | Qt::AlignVCenter);

@@ -24,9 +24,8 @@ class ListModel : public QAbstractTableModel {
 
   void setColumns(const std::vector<ListColumn> &columns);
   const std::vector<ListColumn> &columns() const { return m_columns; }
-  void setImageLists(const ImageList *small, const ImageList *large);
-  // The large pictures serve the large-icon view, the small ones every other view.
-  void setLargePictures(bool large);
+  // The pictures of the rows and the headings; the view's icon size decides how large they are drawn.
+  void setPictures(const ImageList *pictures);
 
   // Replaces all rows in one reset, stably sorted by caption.
   void setRows(ListRows rows);
@@ -52,9 +51,7 @@ class ListModel : public QAbstractTableModel {
   std::vector<std::uint32_t> m_captionStart;  // caption i is m_captionText[start[i], start[i + 1])
   std::string m_keys;                       // the captions' collation keys, back to back
   std::vector<std::uint32_t> m_keyStart;    // likewise
-  const ImageList *m_small = nullptr;
-  const ImageList *m_large = nullptr;
-  bool m_largePictures = false;
+  const ImageList *m_pictures = nullptr;
 };
 
 }  // namespace ui

@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QPixmapCache>
-#include <QStyle>
 #include <QStyleOption>
 #include <QSvgRenderer>
 
