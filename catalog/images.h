@@ -10,7 +10,7 @@ namespace catalog {
 enum Image : int {
   kImageLargeIcons = 0,
   kImageSmallIcons = 1,
-  kImageList = 2,
+  kImageListView = 2,
   kImageDetails = 3,
   kImageDirectory = 4,
   kImageFile = 5,

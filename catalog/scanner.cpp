@@ -35,7 +35,7 @@ class CatalogLines : public platform::TreeReceiver {
     if (entry.name.find_first_of(kUnsafeNameBytes) == std::string::npos)
       m_out.writeLine(entry.name);
     else
-      m_out.writeLine(catalogName(entry.name));
+      m_out.writeLine(storedEntryName(entry.name));
     char size[16];
     const auto end = std::to_chars(size, size + sizeof size, static_cast<std::int32_t>(entry.size)).ptr;
     m_out.writeLine(std::string_view(size, static_cast<std::size_t>(end - size)));
@@ -115,7 +115,7 @@ std::string AttrToStr(std::uint32_t attr) {
   return text;
 }
 
-std::string catalogName(const std::string &name) {
+std::string storedEntryName(const std::string &name) {
   std::string text = name;
   for (std::size_t pos = text.find_first_of(kUnsafeNameBytes); pos != std::string::npos;
        pos = text.find_first_of(kUnsafeNameBytes, pos + 1))

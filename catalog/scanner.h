@@ -37,6 +37,6 @@ std::string AttrToStr(std::uint32_t attr);
 
 // A name as the catalog stores it: CR, LF, 0x1A and backslash become "?", so that no name
 // can break the line structure or the backslash-separated paths.
-std::string catalogName(const std::string &name);
+std::string storedEntryName(const std::string &name);
 
 }  // namespace catalog

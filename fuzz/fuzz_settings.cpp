@@ -27,8 +27,8 @@ class Recorder : public settings::SettingsApplier {
   std::vector<std::pair<int, int>> calls;
 
   void viewStyle(int style) override { calls.emplace_back(0, style); }
-  void gridLines1(bool on) override { calls.emplace_back(1, on); }
-  void gridLines2(bool on) override { calls.emplace_back(2, on); }
+  void browseGridLines(bool on) override { calls.emplace_back(1, on); }
+  void shelfGridLines(bool on) override { calls.emplace_back(2, on); }
   void browseColumnWidth(int column, int width) override { calls.emplace_back(3 + column, width); }
   void shelfColumnWidth(int column, int width) override { calls.emplace_back(7 + column, width); }
   void windowWidth(int width) override { calls.emplace_back(10, width); }

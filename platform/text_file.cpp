@@ -47,7 +47,8 @@ void writeAll(int fd, const char *bytes, std::size_t size) {
 
 // Opens a file to read it whole. A fifo or a device under a file's name is refused: a fifo
 // would wait for a writer (O_NONBLOCK keeps the open itself from waiting) and /dev/zero is one
-// endless line. A directory opens and fails at its first read, as before.
+// endless line. A directory is let through: it opens, and its first read fails (EISDIR) as a
+// read error like any other.
 UniqueFd openForReading(const std::string &path) {
   UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (!fd.valid()) throw IoError::fromOpen(path, errno);

@@ -20,7 +20,7 @@ namespace {
 constexpr std::size_t kHeldLevels = 16;
 
 // The mount points below the walked root, as a tree of names. A walk does not enter another
-// file system: each volume has its own drive letter, as on the original platform. Comparing
+// file system: each volume has its own drive letter, as on Windows. Comparing
 // st_dev misses a bind mount of the same file system, so the mount table is consulted too.
 struct MountNode {
   bool isMountPoint = false;

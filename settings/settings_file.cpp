@@ -75,8 +75,8 @@ bool applySettingsLines(const std::vector<std::string> &lines, SettingsApplier &
   const auto style = steps.number(0);
   if (!style) return false;
   if (*style >= 0 && *style <= 3) applier.viewStyle(*style);
-  applier.gridLines1(steps.isOn(1));
-  applier.gridLines2(steps.isOn(2));
+  applier.browseGridLines(steps.isOn(1));
+  applier.shelfGridLines(steps.isOn(2));
   return applyColumnWidths(steps, applier) && applyPlacement(steps, applier);
 }
 
@@ -84,8 +84,8 @@ std::vector<std::string> formatSettings(const SettingsValues &values) {
   std::vector<std::string> lines;
   lines.reserve(kSettingsLineCount);
   lines.push_back(decimal(values.viewStyle));
-  lines.push_back(values.gridLines1 ? "1" : "0");
-  lines.push_back(values.gridLines2 ? "1" : "0");
+  lines.push_back(values.browseGridLines ? "1" : "0");
+  lines.push_back(values.shelfGridLines ? "1" : "0");
   for (const std::int32_t width : values.browseColumnWidths) lines.push_back(decimal(width));
   for (const std::int32_t width : values.shelfColumnWidths) lines.push_back(decimal(width));
   for (const std::int32_t value : {values.windowWidth, values.windowHeight, values.shelfWidth,

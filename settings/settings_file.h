@@ -16,8 +16,8 @@ inline constexpr int kSettingsLineCount = 15;
 // The fifteen values in the order of the file's lines. Widths, sizes and positions in pixels.
 struct SettingsValues {
   std::int32_t viewStyle = 3;  // 0 large icons, 1 small icons, 2 list, 3 details
-  bool gridLines1 = false;     // the browse list
-  bool gridLines2 = false;     // the shelf
+  bool browseGridLines = false;  // the browse list
+  bool shelfGridLines = false;   // the shelf
   std::array<std::int32_t, 4> browseColumnWidths{};  // "Název", "Velikost", "Datum", "Atribut"
   std::array<std::int32_t, 3> shelfColumnWidths{};   // "CD", "Popis", "Majitel"
   std::int32_t windowWidth = 0;   // outer size, frame included
@@ -35,8 +35,8 @@ class SettingsApplier {
  public:
   virtual ~SettingsApplier() = default;
   virtual void viewStyle(int style) = 0;  // only for 0 to 3; any other number is skipped
-  virtual void gridLines1(bool on) = 0;
-  virtual void gridLines2(bool on) = 0;
+  virtual void browseGridLines(bool on) = 0;
+  virtual void shelfGridLines(bool on) = 0;
   virtual void browseColumnWidth(int column, int width) = 0;  // columns 0 to 3
   virtual void shelfColumnWidth(int column, int width) = 0;   // columns 0 to 2
   virtual void windowWidth(int width) = 0;
@@ -51,8 +51,8 @@ class SettingsCollector : public SettingsApplier {
  public:
   explicit SettingsCollector(SettingsValues start = {}) : values(start) {}
   void viewStyle(int style) override { values.viewStyle = style; }
-  void gridLines1(bool on) override { values.gridLines1 = on; }
-  void gridLines2(bool on) override { values.gridLines2 = on; }
+  void browseGridLines(bool on) override { values.browseGridLines = on; }
+  void shelfGridLines(bool on) override { values.shelfGridLines = on; }
   void browseColumnWidth(int column, int width) override { values.browseColumnWidths.at(column) = width; }
   void shelfColumnWidth(int column, int width) override { values.shelfColumnWidths.at(column) = width; }
   void windowWidth(int width) override { values.windowWidth = width; }

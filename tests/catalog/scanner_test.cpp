@@ -255,7 +255,7 @@ TEST(CatalogName, Cases) {
       {"\x8elu\x9do\xe8k\xfd", "\x8elu\x9do\xe8k\xfd"},  // and so do Windows-1250 bytes
       {std::string("nul\0byte", 8), std::string("nul\0byte", 8)},
   };
-  for (const auto &c : cases) EXPECT_EQ(catalog::catalogName(c.name), c.stored) << c.name;
+  for (const auto &c : cases) EXPECT_EQ(catalog::storedEntryName(c.name), c.stored) << c.name;
 }
 
 TEST(AttrToStr, Cases) {

@@ -75,7 +75,7 @@ std::string entry(const std::string &name, bool directory = false) {
 }
 
 const std::string kHeader = lines({"Popis", "Majitel"});
-// Both encodings in one catalog, as one written on the original platform and extended on Linux.
+// Both encodings in one catalog, as one written on Windows and extended on Linux.
 const std::string kMixed = kHeader + entry("\xC5\xBD\xC4\x8F\xC3\xA1r backup", true) +
                            entry("P\xF8ihl\xE1\x9Aky", true) + entry("\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2.txt") + "\r\n" +
                            entry("\xC5\xBDlut\xC3\xBD k\xC5\xAF\xC5\x88.txt") + "\r\n" + entry("[x]", true) + "\r\n" +

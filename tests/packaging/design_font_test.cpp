@@ -4,7 +4,7 @@
 #include <QFontInfo>
 #include <QtTest>
 
-#include "controls/fonts.h"
+#include "controls/design_font.h"
 
 class DesignFontTest : public QObject {
   Q_OBJECT

@@ -35,7 +35,7 @@ constexpr AttrCase kAttrCases[] = {
     {"tty", S_IFCHR | 0620, false, kAttrArchive | kAttrSystem},
     {"disk", S_IFBLK | 0660, false, kAttrArchive | kAttrSystem},
     {"link", S_IFLNK | 0777, false, kAttrArchive},
-    // A mounted CD: every entry read-only, no archive bit, as on the original platform.
+    // A mounted CD: every entry read-only, no archive bit, as on Windows.
     {"cd.txt", S_IFREG | 0644, true, kAttrReadOnly},
     {"cddir", S_IFDIR | 0755, true, kAttrDirectory | kAttrReadOnly},
     {".cdhidden", S_IFREG | 0444, true, kAttrReadOnly | kAttrHidden},

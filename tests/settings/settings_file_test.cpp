@@ -22,8 +22,8 @@ namespace {
 class RecordingApplier : public settings::SettingsApplier {
  public:
   void viewStyle(int style) override { record("viewStyle", style); }
-  void gridLines1(bool on) override { record("gridLines1", on); }
-  void gridLines2(bool on) override { record("gridLines2", on); }
+  void browseGridLines(bool on) override { record("browseGridLines", on); }
+  void shelfGridLines(bool on) override { record("shelfGridLines", on); }
   void browseColumnWidth(int column, int width) override {
     calls.push_back("browseColumn " + std::to_string(column) + " " + std::to_string(width));
   }
@@ -46,7 +46,7 @@ class RecordingApplier : public settings::SettingsApplier {
 const std::vector<std::string> kLines = {"1",   "1",   "0",   "200", "80",  "110", "50", "120",
                                          "220", "90",  "800", "600", "250", "100", "50"};
 const std::vector<std::string> kCalls = {
-    "viewStyle 1",      "gridLines1 1",      "gridLines2 0",      "browseColumn 0 200", "browseColumn 1 80",
+    "viewStyle 1",      "browseGridLines 1",      "shelfGridLines 0",      "browseColumn 0 200", "browseColumn 1 80",
     "browseColumn 2 110", "browseColumn 3 50", "shelfColumn 0 120", "shelfColumn 1 220", "shelfColumn 2 90",
     "windowWidth 800",  "windowHeight 600",  "shelfWidth 250",    "windowLeft 100",     "windowTop 50"};
 
@@ -82,16 +82,16 @@ std::vector<FileCase> fileCases() {
       {"complete file", crlf(kLines), kCalls},
       {"missing file", std::nullopt, {}},
       {"empty file", "", {}},
-      {"only the line 2", "2\r\n", {"viewStyle 2", "gridLines1 0", "gridLines2 0"}},
+      {"only the line 2", "2\r\n", {"viewStyle 2", "browseGridLines 0", "shelfGridLines 0"}},
       {"first line x", crlf(replaced(kLines, 0, "x")), {}},
       {"first line 7", crlf(replaced(kLines, 0, "7")), allCallsBut(0)},
       {"first line -1", crlf(replaced(kLines, 0, "-1")), allCallsBut(0)},
       {"first line with leading blanks", crlf(replaced(kLines, 0, "  2")),
        replaced(kCalls, 0, "viewStyle 2")},
-      {"blank before the 1 of line 1", crlf(replaced(kLines, 1, " 1")), replaced(kCalls, 1, "gridLines1 0")},
-      {"blank after the 1 of line 1", crlf(replaced(kLines, 1, "1 ")), replaced(kCalls, 1, "gridLines1 0")},
+      {"blank before the 1 of line 1", crlf(replaced(kLines, 1, " 1")), replaced(kCalls, 1, "browseGridLines 0")},
+      {"blank after the 1 of line 1", crlf(replaced(kLines, 1, "1 ")), replaced(kCalls, 1, "browseGridLines 0")},
       {"line 2 holding 01", crlf(replaced(kLines, 2, "01")), kCalls},
-      {"line 2 is on", crlf(replaced(kLines, 2, "1")), replaced(kCalls, 2, "gridLines2 1")},
+      {"line 2 is on", crlf(replaced(kLines, 2, "1")), replaced(kCalls, 2, "shelfGridLines 1")},
       {"letters in line 7", crlf(replaced(kLines, 7, "abc")), firstCalls(7)},
       {"empty line 5", crlf(replaced(kLines, 5, "")), firstCalls(5)},
       {"trailing blank in line 11", crlf(replaced(kLines, 11, "600 ")), firstCalls(11)},
@@ -109,7 +109,7 @@ std::vector<FileCase> fileCases() {
       {"line 3 of 4096 characters", crlf(replaced(kLines, 3, std::string(4093, '0') + "200")), kCalls},
       {"line 3 of 4097 characters", crlf(replaced(kLines, 3, std::string(4094, '0') + "200")), firstCalls(3)},
       {"line 1 of 4097 characters", crlf(replaced(kLines, 1, std::string(4097, '1'))),
-       {"viewStyle 1", "gridLines1 0", "gridLines2 0"}},
+       {"viewStyle 1", "browseGridLines 0", "shelfGridLines 0"}},
       {"a megabyte line 14 without an end", crlf({kLines.begin(), kLines.end() - 1}) + std::string(1 << 20, '5'),
        firstCalls(14)},
   };
@@ -165,8 +165,8 @@ TEST_F(SettingsFileTest, ReadingAppliesLinesUpToTheFirstFailure) {
 TEST_F(SettingsFileTest, SavedValuesReadBackTheSame) {
   settings::SettingsValues values;
   values.viewStyle = 0;
-  values.gridLines1 = true;
-  values.gridLines2 = false;
+  values.browseGridLines = true;
+  values.shelfGridLines = false;
   values.browseColumnWidths = {150, -20, 0, 2147483647};
   values.shelfColumnWidths = {60, 300, -2147483647 - 1};
   values.windowWidth = 1024;

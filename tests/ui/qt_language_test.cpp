@@ -1,7 +1,7 @@
 // Qt's own dialogs speak the interface's language, Czech, whatever the user's locale.
 #include "controls/command_line.h"
 #include "controls/font_dialog.h"
-#include "controls/fonts.h"
+#include "controls/design_font.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

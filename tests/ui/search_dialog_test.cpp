@@ -36,7 +36,7 @@ void writeCatalog(const std::string &fileName, const std::vector<std::string> &l
 //  6 end of DOCS     7 a2.txt (A\)   8 end of A   9 [B] ()   10 [E] (B\)   11 end of E
 // 12 end of B       13 z.dat ()   14 čti.txt ()   15 ČTI.TXT ()   16 end of the root
 // B follows A, so a search in B must not report A's entries; E is empty.
-// CD3 mixes the two encodings, as a catalog written on the original platform and extended on
+// CD3 mixes the two encodings, as a catalog written on Windows and extended on
 // Linux holds them: [Žďár backup] (UTF-8) holds [Přihlášky] (Windows-1250) with Žluťoučký kůň.txt
 // (Windows-1250), then 100 plain files and Žlutý kůň.txt (UTF-8), which sorts last; the root
 // holds Přihláška.doc (Windows-1250).

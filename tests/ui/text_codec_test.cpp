@@ -30,7 +30,7 @@ void TextCodecTest::decodeForDisplay_data() {
   QTest::newRow("empty") << QByteArray() << QString();
   QTest::newRow("utf-8") << QByteArray("\xC5\xBDlu\xC5\xA5ou\xC4\x8Dk\xC3\xBD k\xC5\xAF\xC5\x88")
                          << QString::fromUtf8("Žluťoučký kůň");
-  // The same name as a catalog written on the original platform holds it.
+  // The same name as a catalog written on Windows holds it.
   QTest::newRow("windows-1250") << QByteArray("\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2") << QString::fromUtf8("Žluťoučký kůň");
   QTest::newRow("windows-1250 š ě ř") << QByteArray("\x9A\xEC\xF8.txt") << QString::fromUtf8("šěř.txt");
   // Bytes that are not UTF-8, although they start like it, are Windows-1250 as a whole.

@@ -18,7 +18,7 @@
 #include "controls/display_cut.h"
 #include "controls/error_box.h"
 #include "controls/font_dialog.h"
-#include "controls/fonts.h"
+#include "controls/design_font.h"
 #include "controls/image_list.h"
 #include "controls/list_control.h"
 #include "controls/program_info.h"
@@ -137,7 +137,7 @@ void TForm1::buildToolBar() {
   addGap(ToolBar1, "ToolButton1", 41);
   ToolButton_Large = makeButton(ToolBar1, "ToolButton_Large", "Velké ikony", kImageLargeIcons, true);
   ToolButton_Small = makeButton(ToolBar1, "ToolButton_Small", "Malé ikony", kImageSmallIcons, true);
-  ToolButton_List = makeButton(ToolBar1, "ToolButton_List", "Seznam", kImageList, true);
+  ToolButton_List = makeButton(ToolBar1, "ToolButton_List", "Seznam", kImageListView, true);
   ToolButton_Report = makeButton(ToolBar1, "ToolButton_Report", "Detaily", kImageDetails, true);
   addGap(ToolBar1, "ToolButton3", 36);
   ToolButton_Setup = makeButton(ToolBar1, "ToolButton_Setup", "Nastavení", kImageSettings, false);

@@ -21,11 +21,11 @@ class WindowSettingsApplier : public settings::SettingsApplier {
     buttons[style]->setChecked(true);
     w.ListView1->setViewStyle(static_cast<ui::ViewStyle>(style));
   }
-  void gridLines1(bool on) override {
+  void browseGridLines(bool on) override {
     w.ToolButton_Grid1->setChecked(on);
     w.ListView1->setGridLines(on);
   }
-  void gridLines2(bool on) override {
+  void shelfGridLines(bool on) override {
     w.ToolButton_Grid2->setChecked(on);
     w.ListView2->setGridLines(on);
   }
@@ -56,8 +56,8 @@ class WindowSettingsApplier : public settings::SettingsApplier {
 settings::SettingsValues collect(const TForm1 &w) {
   settings::SettingsValues v;
   v.viewStyle = static_cast<int>(w.ListView1->viewStyle());
-  v.gridLines1 = w.ListView1->gridLines();
-  v.gridLines2 = w.ListView2->gridLines();
+  v.browseGridLines = w.ListView1->gridLines();
+  v.shelfGridLines = w.ListView2->gridLines();
   for (int c = 0; c < 4; ++c) v.browseColumnWidths[c] = w.ListView1->columnWidth(c);
   for (int c = 0; c < 3; ++c) v.shelfColumnWidths[c] = w.ListView2->columnWidth(c);
   v.windowWidth = w.outerSize().width();

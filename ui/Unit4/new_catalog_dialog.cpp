@@ -15,7 +15,7 @@
 #include "Unit4/scan_job.h"
 #include "catalog/catalog_name.h"
 #include "controls/error_box.h"
-#include "controls/fonts.h"
+#include "controls/design_font.h"
 #include "controls/text_codec.h"
 #include "platform/drives.h"
 

@@ -3,7 +3,7 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include "controls/fonts.h"
+#include "controls/design_font.h"
 #include "controls/program_info.h"
 
 TAbout *About = nullptr;

@@ -18,7 +18,7 @@
 #include "catalog/images.h"
 #include "catalog/shelf_search.h"
 #include "controls/error_box.h"
-#include "controls/fonts.h"
+#include "controls/design_font.h"
 #include "controls/image_list.h"
 #include "controls/list_control.h"
 #include "controls/text_lines_view.h"

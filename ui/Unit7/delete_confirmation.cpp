@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "controls/fonts.h"
+#include "controls/design_font.h"
 
 bool DeleteConfirmed = false;
 TForm7 *Form7 = nullptr;

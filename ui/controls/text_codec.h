@@ -10,7 +10,7 @@
 namespace ui {
 
 // For display only: UTF-8 when the bytes are valid UTF-8, else Windows-1250 (the code page of
-// catalogs written on the original platform). Never rebuild a file name from the result.
+// catalogs written on Windows). Never rebuild a file name from the result.
 QString decodeForDisplay(std::string_view bytes);
 
 // A catalog path or a hit line, such as "DATA\FOTO\" or "CD \\ A\x.txt": every name between

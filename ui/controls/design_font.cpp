@@ -1,4 +1,4 @@
-#include "controls/fonts.h"
+#include "controls/design_font.h"
 
 #include <QFontDatabase>
 
