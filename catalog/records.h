@@ -1,6 +1,7 @@
 // The record table of the open catalog, the browser's position in it, and the path walk.
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
@@ -95,8 +96,15 @@ constexpr std::int32_t kRecordCapacity = 80000;
 class RecordTable {
  public:
   RecordTable() : m_records(new TRec[kRecordCapacity]) {}
-  TRec &operator[](std::int32_t index) { return m_records[index - 1]; }
-  const TRec &operator[](std::int32_t index) const { return m_records[index - 1]; }
+  // Records are numbered from 1; an index outside the table is a fault of the caller's walk.
+  TRec &operator[](std::int32_t index) {
+    assert(index >= 1 && index <= kRecordCapacity);
+    return m_records[index - 1];
+  }
+  const TRec &operator[](std::int32_t index) const {
+    assert(index >= 1 && index <= kRecordCapacity);
+    return m_records[index - 1];
+  }
   static constexpr std::int32_t capacity() { return kRecordCapacity; }
 
  private:

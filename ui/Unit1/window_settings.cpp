@@ -3,6 +3,9 @@
 #include <QSplitter>
 #include <QToolButton>
 
+#include <cassert>
+#include <iterator>
+
 #include "Unit1/main_window.h"
 #include "controls/list_control.h"
 #include "platform/io_error.h"
@@ -18,6 +21,7 @@ class WindowSettingsApplier : public settings::SettingsApplier {
 
   void viewStyle(int style) override {
     QToolButton *buttons[] = {w.ToolButton_Large, w.ToolButton_Small, w.ToolButton_List, w.ToolButton_Report};
+    assert(style >= 0 && style < int(std::size(buttons)));  // the file's reader passes 0 to 3 only
     buttons[style]->setChecked(true);
     w.ListView1->setViewStyle(static_cast<ui::ViewStyle>(style));
   }
