@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPushButton>
 
 #include <algorithm>
 #include <filesystem>
@@ -96,7 +97,7 @@ void BM_ReadDisc_By_Dialog(benchmark::State &state) {
     dialog.show();
     QCoreApplication::processEvents();
     state.ResumeTiming();
-    dialog.Button1Click();
+    dialog.Button1->click();
     // The modal dialog's event loop, as it runs while the scan goes on.
     while (dialog.scanning()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   }

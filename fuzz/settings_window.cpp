@@ -36,7 +36,7 @@ QApplication &application() {
     fail("a scratch working directory can be made");
   // A run that ends normally leaves nothing behind; one that crashes keeps it for a look.
   std::atexit([] { QDir(QString::fromLocal8Bit(pattern)).removeRecursively(); });
-  ui::setErrorBoxHook([](const QString &text) {
+  ui::setMessageBoxHook([](ui::BoxKind, const QString &text) {
     std::fprintf(stderr, "error box: %s\n", qPrintable(text));
     fail("starting and closing over any settings file shows no error box");
   });

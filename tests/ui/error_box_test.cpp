@@ -1,8 +1,9 @@
-// The standard error box and the guard that ends a handler at an input/output error.
+// The message boxes and the guard that ends a handler at an input/output error.
 #include "platform/io_error.h"
 #include "ui/controls/error_box.h"
 
 #include <QAbstractButton>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
 #include <QtTest>
@@ -11,12 +12,14 @@ class ErrorBoxTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void cleanup() { ui::setErrorBoxHook(nullptr); }
+  void cleanup() { ui::setMessageBoxHook(nullptr); }
   void fullStopRule_data();
   void fullStopRule();
   void guardEndsHandlerAndShowsMessage_data();
   void guardEndsHandlerAndShowsMessage();
   void guardLetsOtherErrorsPass();
+  void guardedConnectionEndsTheHandler();
+  void boxHasCaptionIconAndOneButton_data();
   void boxHasCaptionIconAndOneButton();
 };
 
@@ -53,7 +56,10 @@ void ErrorBoxTest::guardEndsHandlerAndShowsMessage() {
   QFETCH(int, code);
   QFETCH(QString, shown);
   QStringList boxes;
-  ui::setErrorBoxHook([&](const QString &text) { boxes << text; });
+  ui::setMessageBoxHook([&](ui::BoxKind kind, const QString &text) {
+    QCOMPARE(kind, ui::BoxKind::Error);
+    boxes << text;
+  });
   bool firstStep = false, laterStep = false;
   const bool finished = ui::runGuarded(nullptr, [&] {
     firstStep = true;
@@ -74,7 +80,7 @@ void ErrorBoxTest::guardEndsHandlerAndShowsMessage() {
 
 // Only input/output errors are the guard's; anything else is a fault and must not be hidden.
 void ErrorBoxTest::guardLetsOtherErrorsPass() {
-  ui::setErrorBoxHook([](const QString &) { QFAIL("no box for a fault"); });
+  ui::setMessageBoxHook([](ui::BoxKind, const QString &) { QFAIL("no box for a fault"); });
   bool passed = false;
   try {
     ui::runGuarded(nullptr, [] { throw std::logic_error("fault"); });
@@ -84,23 +90,73 @@ void ErrorBoxTest::guardLetsOtherErrorsPass() {
   QVERIFY(passed);
 }
 
+namespace {
+
+// A window whose handler takes the signal's argument, and fails on the text "fail".
+class HandlerOwner : public QWidget {
+ public:
+  QStringList taken;
+  void take(const QString &text) {
+    if (text == "fail") throw platform::IoError(101);
+    taken << text;
+  }
+};
+
+}  // namespace
+
+// A connected handler is guarded as runGuarded guards it: the box shows the error and the next
+// signal reaches the handler again. Handlers that take the signal's arguments get them.
+void ErrorBoxTest::guardedConnectionEndsTheHandler() {
+  QStringList boxes;
+  ui::setMessageBoxHook([&](ui::BoxKind, const QString &text) { boxes << text; });
+  HandlerOwner owner;
+  QLineEdit field;
+  int plainCalls = 0;
+  ui::connectGuarded(&field, &QLineEdit::textChanged, &owner, &HandlerOwner::take);
+  ui::connectGuarded(&field, &QLineEdit::textChanged, &owner, [&] {
+    ++plainCalls;
+    throw platform::IoError(2);
+  });
+  field.setText("a");
+  field.setText("fail");
+  field.setText("b");
+  QCOMPARE(owner.taken, QStringList({"a", "b"}));
+  QCOMPARE(plainCalls, 3);
+  QCOMPARE(boxes, QStringList({"File not found.", "Disk full.", "File not found.", "File not found."}));
+}
+
+void ErrorBoxTest::boxHasCaptionIconAndOneButton_data() {
+  QTest::addColumn<bool>("error");
+  QTest::addColumn<QString>("shown");
+  QTest::addColumn<int>("icon");
+  QTest::newRow("error box") << true << "Disk full." << int(QMessageBox::Critical);
+  // An information box shows its text as it is: the full-stop rule is the error box's.
+  QTest::newRow("information box") << false << "Disk full" << int(QMessageBox::Information);
+}
+
 void ErrorBoxTest::boxHasCaptionIconAndOneButton() {
+  QFETCH(bool, error);
+  QFETCH(QString, shown);
+  QFETCH(int, icon);
   QString title, text;
-  QMessageBox::Icon icon = QMessageBox::NoIcon;
+  int boxIcon = QMessageBox::NoIcon;
   int buttons = -1;
   QTimer::singleShot(0, [&] {
     auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
     QVERIFY(box);
     title = box->windowTitle();
     text = box->text();
-    icon = box->icon();
+    boxIcon = box->icon();
     buttons = int(box->buttons().size());
     QTest::keyClick(box, Qt::Key_Return);
   });
-  ui::showErrorBox(nullptr, "Disk full");
+  if (error)
+    ui::showErrorBox(nullptr, "Disk full");
+  else
+    ui::showInformationBox(nullptr, "Disk full");
   QCOMPARE(title, QString("Diskarta"));
-  QCOMPARE(text, QString("Disk full."));
-  QCOMPARE(icon, QMessageBox::Critical);
+  QCOMPARE(text, shown);
+  QCOMPARE(boxIcon, icon);
   QCOMPARE(buttons, 1);
 }
 

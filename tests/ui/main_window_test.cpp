@@ -26,7 +26,6 @@
 #include "controls/error_box.h"
 #include "controls/font_dialog.h"
 #include "controls/list_control.h"
-#include "controls/notice.h"
 #include "window_test_scope.h"
 #include "platform/drives.h"
 
@@ -424,7 +423,7 @@ class MainWindowTest : public QObject {
     QTimer::singleShot(0, [] {
       FormCD->Edit1->setText(QString::fromUtf8("Nový disk"));
       FormCD->ComboBox1->setEditText("D");
-      FormCD->Button1Click();
+      FormCD->Button1->click();
     });
     Form1->ToolButton_NewClick();
     QCOMPARE(captions(Form1->ListView2), std::vector<std::string>{"Nový disk"});

@@ -194,7 +194,7 @@ void NewCatalogDialogTest::init() {
       QVERIFY(QFile::remove(info.filePath()));
   }
   m_errorBoxes.clear();
-  ui::setErrorBoxHook([this](const QString &text) { m_errorBoxes << text; });
+  ui::setMessageBoxHook([this](ui::BoxKind, const QString &text) { m_errorBoxes << text; });
   mapDrives();
   m_dialog = std::make_unique<TFormCD>();
 }
@@ -205,7 +205,7 @@ QStringList NewCatalogDialogTest::catalogFiles() const { return QDir(work()).ent
 
 // "Proveď", and the event loop until the scan has ended, as the modal dialog runs it.
 void NewCatalogDialogTest::runScan() {
-  m_dialog->Button1Click();
+  m_dialog->Button1->click();
   QTRY_VERIFY_WITH_TIMEOUT(!m_dialog->scanning(), 30000);
 }
 
@@ -436,7 +436,7 @@ void NewCatalogDialogTest::paintsWaitTextBeforeScanning() {
   m_dialog->Label5->installEventFilter(&probe);
 
   // The dialog paints the wait text itself before the scan begins to write anything.
-  m_dialog->Button1Click();
+  m_dialog->Button1->click();
 
   QVERIFY(!probe.dirEmptyAtPaint.empty());
   QCOMPARE(probe.dirEmptyAtPaint.front(), true);
@@ -525,7 +525,7 @@ void NewCatalogDialogTest::progressLineMovesAndCancelKeepsTheOldCatalog() {
   m_dialog->Edit1->setText("velký");
   m_dialog->ComboBox1->setEditText("L");
 
-  m_dialog->Button1Click();
+  m_dialog->Button1->click();
   QVERIFY(m_dialog->scanning());
   QCOMPARE(shownControls(m_dialog.get()), kScanningLook);
   QCOMPARE(m_dialog->Button2->text(), QString("Zrušit"));
@@ -591,7 +591,7 @@ void NewCatalogDialogTest::newCatalogIsSelectedOnTheShelf() {
   QTimer::singleShot(0, [] {
     FormCD->Edit1->setText(QString::fromUtf8("Nový disk"));
     FormCD->ComboBox1->setEditText("D");
-    FormCD->Button1Click();
+    FormCD->Button1->click();
   });
   Form1->ToolButton_NewClick();
 

@@ -8,20 +8,19 @@
 
 #include "Unit1/startup.h"
 #include "controls/error_box.h"
-#include "controls/notice.h"
 
 class WindowTestScope {
  public:
   WindowTestScope() {
     QDir::setCurrent(m_dir.path());
-    ui::setErrorBoxHook([this](const QString &text) { errors << text; });
-    ui::setNoticeHook([this](const QString &text) { notices << text; });
+    ui::setMessageBoxHook([this](ui::BoxKind kind, const QString &text) {
+      (kind == ui::BoxKind::Error ? errors : notices) << text;
+    });
   }
   ~WindowTestScope() {
     destroyWindows();
     QDir::setCurrent(QDir::tempPath());
-    ui::setErrorBoxHook(nullptr);
-    ui::setNoticeHook(nullptr);
+    ui::setMessageBoxHook(nullptr);
   }
   WindowTestScope(const WindowTestScope &) = delete;
   WindowTestScope &operator=(const WindowTestScope &) = delete;
@@ -29,7 +28,7 @@ class WindowTestScope {
   bool valid() const { return m_dir.isValid() && QDir::currentPath() == QDir(m_dir.path()).canonicalPath(); }
 
   QStringList errors;   // the texts of the error boxes, as they would be shown
-  QStringList notices;
+  QStringList notices;  // the texts of the information boxes
 
  private:
   QTemporaryDir m_dir;

@@ -6,8 +6,8 @@
 #include "catalog/loader.h"
 #include "catalog/records.h"
 #include "catalog/shelf.h"
+#include "controls/error_box.h"
 #include "controls/list_control.h"
-#include "controls/notice.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ void TForm1::NactiCD(const std::string &catalogName) {
   setTitleFor(catalogName);
   VypisAdresar();
   if (outcome.truncated)
-    ui::showNotice(this, QString::fromUtf8("Katalog je větší, než program pojme: načteno je jen prvních %1 záznamů.")
+    ui::showInformationBox(this, QString::fromUtf8("Katalog je větší, než program pojme: načteno je jen prvních %1 záznamů.")
                              .arg(catalog::kRecordCapacity));
 }
 

@@ -11,14 +11,15 @@
 #include <QToolBar>
 #include <QToolButton>
 
+#include <optional>
 #include <utility>
 
 #include "catalog/images.h"
 #include "catalog/records.h"
 #include "controls/display_cut.h"
 #include "controls/error_box.h"
-#include "controls/font_dialog.h"
 #include "controls/design_font.h"
+#include "controls/font_dialog.h"
 #include "controls/image_list.h"
 #include "controls/list_control.h"
 #include "controls/program_info.h"
@@ -151,7 +152,7 @@ void TForm1::buildToolBar() {
     m_viewButtons->addButton(b);
 
   auto on = [this](QToolButton *button, void (TForm1::*handler)()) {
-    connect(button, &QToolButton::clicked, this, [this, handler] { ui::runGuarded(this, [&] { (this->*handler)(); }); });
+    ui::connectGuarded(button, &QToolButton::clicked, this, handler);
   };
   on(ToolButton_New, &TForm1::ToolButton_NewClick);
   on(ToolButton_Find, &TForm1::ToolButton_FindClick);
@@ -197,14 +198,10 @@ void TForm1::buildLists() {
   Splitter1->setSizes({kShelfWidth, 612 - kShelfWidth - Splitter1->handleWidth()});
   setCentralWidget(Splitter1);
 
-  connect(ListView1, &ui::ListControl::doubleClicked, this,
-          [this] { ui::runGuarded(this, [&] { ListView1DblClick(); }); });
-  connect(ListView1, &ui::ListControl::keyPressed, this,
-          [this](int key) { ui::runGuarded(this, [&] { ListView1KeyPress(key); }); });
-  connect(ListView2, &ui::ListControl::doubleClicked, this,
-          [this] { ui::runGuarded(this, [&] { ListView2DblClick(); }); });
-  connect(ListView2, &ui::ListControl::keyPressed, this,
-          [this](int key) { ui::runGuarded(this, [&] { ListView2KeyPress(key); }); });
+  ui::connectGuarded(ListView1, &ui::ListControl::doubleClicked, this, &TForm1::ListView1DblClick);
+  ui::connectGuarded(ListView1, &ui::ListControl::keyPressed, this, &TForm1::ListView1KeyPress);
+  ui::connectGuarded(ListView2, &ui::ListControl::doubleClicked, this, &TForm1::ListView2DblClick);
+  ui::connectGuarded(ListView2, &ui::ListControl::keyPressed, this, &TForm1::ListView2KeyPress);
   connect(ListView2, &ui::ListControl::resized, this, [this] { ListView2Resize(); });
 }
 
@@ -248,8 +245,8 @@ void TForm1::buildMenus() {
   Pejmenovat1 = PopupMenu2->addAction(QString::fromUtf8("Přejmenovat"));
   Pejmenovat1->setObjectName("Pejmenovat1");
 
-  connect(NatinovCD1, &QAction::triggered, this, [this] { ui::runGuarded(this, [&] { NatinovCD1Click(); }); });
-  connect(Odstranit1, &QAction::triggered, this, [this] { ui::runGuarded(this, [&] { Odstranit1Click(); }); });
+  ui::connectGuarded(NatinovCD1, &QAction::triggered, this, &TForm1::NatinovCD1Click);
+  ui::connectGuarded(Odstranit1, &QAction::triggered, this, &TForm1::Odstranit1Click);
 
   ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(ListView1, &QWidget::customContextMenuRequested, this,
@@ -273,7 +270,7 @@ void TForm1::buildShortcuts() {
   }
   auto *refresh = new QShortcut(QKeySequence(Qt::Key_F5), this);
   refresh->setObjectName("ShortcutRefresh");
-  connect(refresh, &QShortcut::activated, this, [this] { ui::runGuarded(this, [&] { NactiSoubory(); }); });
+  ui::connectGuarded(refresh, &QShortcut::activated, this, &TForm1::NactiSoubory);
   auto *quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
   quit->setObjectName("ShortcutClose");
   connect(quit, &QShortcut::activated, this, &QWidget::close);
@@ -283,11 +280,15 @@ void TForm1::buildShortcuts() {
   ListView2->addAction(Odstranit1);
 }
 
+// The start-up's steps end at the first input/output error, as a handler's do. A catalog that
+// cannot be read is no such failure: it has its box, and the window's look is read all the same.
 void TForm1::FormCreate() {
-  catalog::CurrentPath.clear();
-  // A catalog that cannot be read has had its box; the window's look is read all the same.
-  ui::runGuarded(this, [&] { NactiSoubory(); });
-  LoadSettings();
+  ui::runGuarded(this, [&] {
+    catalog::CurrentPath.clear();
+    if (const std::optional<platform::IoError> unreadable = fillShelf())
+      ui::showErrorBox(this, QString::fromUtf8(unreadable->what()));
+    LoadSettings();
+  });
 }
 
 void TForm1::showEvent(QShowEvent *event) {

@@ -3,8 +3,11 @@
 
 #include <QMainWindow>
 
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/io_error.h"
 
 class QLabel;
 class QMenu;
@@ -45,6 +48,9 @@ class TForm1 : public QMainWindow {
 
   // The caption bytes of the shelf's selected row; false when no row is selected.
   bool selectedCatalog(std::string &caption) const;
+  // Lists the working directory's catalogs; returns the error of the first one that could not
+  // be read, if any. An error of the listing itself is thrown.
+  std::optional<platform::IoError> fillShelf();
   // The name of the catalog opened last (the first status panel).
   const std::string &openCatalogName() const { return m_panel0.bytes; }
 

@@ -15,6 +15,10 @@
 // the first such error is reported once, after the shelf is complete, so that one bad file
 // neither hides the catalogs behind it nor brings up a box for each.
 void TForm1::NactiSoubory() {
+  if (const std::optional<platform::IoError> unreadable = fillShelf()) throw *unreadable;
+}
+
+std::optional<platform::IoError> TForm1::fillShelf() {
   std::vector<ui::ListRow> rows;
   std::optional<platform::IoError> firstError;
   catalog::forEachCatalogFile(".", [&](const std::string &fileName) {
@@ -29,7 +33,7 @@ void TForm1::NactiSoubory() {
   // A directory without catalogs still shows one row, with an empty caption.
   if (rows.empty()) rows.push_back({"", {}, catalog::kImageCatalog, 0});
   ListView2->setRows(std::move(rows));
-  if (firstError) throw *firstError;
+  return firstError;
 }
 
 bool TForm1::selectedCatalog(std::string &caption) const {

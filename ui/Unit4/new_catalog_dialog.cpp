@@ -90,7 +90,7 @@ void TFormCD::createControls() {
   Button1->setGeometry(325, 98, 92, 31);
   // Not a default button: Enter in an edit field must not start a scan.
   Button1->setAutoDefault(false);
-  connect(Button1, &QPushButton::clicked, this, &TFormCD::Button1Click);
+  ui::connectGuarded(Button1, &QPushButton::clicked, this, &TFormCD::Button1Click);
 
   ComboBox1 = new QComboBox(this);
   ComboBox1->setObjectName("ComboBox1");
@@ -200,7 +200,7 @@ void TFormCD::Button1Click() {
   const std::string name = ui::encodeTyped(Edit1->text());
   // A name that is no file name of the working directory is refused before anything is
   // touched, in the input look, so that the user can mend it.
-  if (!ui::runGuarded(this, [&] { catalog::checkCatalogName(name); })) return;
+  catalog::checkCatalogName(name);
 
   setScanningLook(true);
   Label6->clear();

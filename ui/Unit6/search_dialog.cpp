@@ -167,9 +167,8 @@ void TFormFind::createResultAreas() {
   ListView1->setListFont(ui::designFont(14));
   ListView1->hide();
   // The jump may open another catalog, whose file may have gone meanwhile.
-  connect(ListView1, &ui::ListControl::doubleClicked, this, [this] { ui::runGuarded(this, [&] { ListView1DblClick(); }); });
-  connect(ListView1, &ui::ListControl::keyPressed, this,
-          [this](int key) { ui::runGuarded(this, [&] { ListView1KeyPress(key); }); });
+  ui::connectGuarded(ListView1, &ui::ListControl::doubleClicked, this, &TFormFind::ListView1DblClick);
+  ui::connectGuarded(ListView1, &ui::ListControl::keyPressed, this, &TFormFind::ListView1KeyPress);
 
   // Up to 30000 hit lines: a view that lays out only the lines in sight.
   Memo1 = new ui::TextLinesView(this);

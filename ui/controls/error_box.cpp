@@ -5,14 +5,22 @@
 
 #include <QMessageBox>
 
-#include <utility>
-
 namespace ui {
 namespace {
 
-std::function<void(const QString &)> &errorBoxHook() {
-  static std::function<void(const QString &)> hook;
+std::function<void(BoxKind, const QString &)> &messageBoxHook() {
+  static std::function<void(BoxKind, const QString &)> hook;
   return hook;
+}
+
+void showBox(QWidget *parent, BoxKind kind, const QString &text) {
+  if (messageBoxHook()) {
+    messageBoxHook()(kind, text);
+    return;
+  }
+  const auto icon = kind == BoxKind::Error ? QMessageBox::Critical : QMessageBox::Information;
+  QMessageBox box(icon, QString::fromUtf8(kApplicationTitle), text, QMessageBox::Ok, parent);
+  box.exec();
 }
 
 }  // namespace
@@ -24,19 +32,12 @@ QString errorBoxText(const QString &message) {
   return message + QChar(u'.');
 }
 
-void showErrorBox(QWidget *parent, const QString &message) {
-  const QString text = errorBoxText(message);
-  if (errorBoxHook()) {
-    errorBoxHook()(text);
-    return;
-  }
-  QMessageBox box(QMessageBox::Critical, QString::fromUtf8(kApplicationTitle), text,
-                  QMessageBox::Ok, parent);
-  box.exec();
-}
+void showErrorBox(QWidget *parent, const QString &message) { showBox(parent, BoxKind::Error, errorBoxText(message)); }
 
-void setErrorBoxHook(std::function<void(const QString &text)> hook) {
-  errorBoxHook() = std::move(hook);
+void showInformationBox(QWidget *parent, const QString &text) { showBox(parent, BoxKind::Information, text); }
+
+void setMessageBoxHook(std::function<void(BoxKind kind, const QString &text)> hook) {
+  messageBoxHook() = std::move(hook);
 }
 
 bool runGuarded(QWidget *parent, const std::function<void()> &steps) {
