@@ -23,7 +23,7 @@
 #include <string_view>
 
 #include "Unit1/main_window.h"
-#include "Unit1/startup.h"
+#include "app/startup.h"
 #include "Unit6/search_dialog.h"
 #include "bench/realistic_data.h"
 #include "catalog/records.h"

@@ -36,7 +36,7 @@
 #include <vector>
 
 #include "Unit1/main_window.h"
-#include "Unit1/startup.h"
+#include "app/startup.h"
 #include "Unit6/search_dialog.h"
 #include "bench/realistic_data.h"
 #include "catalog/shelf_search.h"

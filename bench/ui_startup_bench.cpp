@@ -11,7 +11,7 @@
 
 #include "bench/realistic_data.h"
 #include "Unit1/main_window.h"
-#include "Unit1/startup.h"
+#include "app/startup.h"
 #include "catalog/shelf.h"
 #include "controls/list_control.h"
 #include "scratch_dir.h"

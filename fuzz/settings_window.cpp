@@ -11,7 +11,7 @@
 #include <string>
 
 #include "Unit1/main_window.h"
-#include "Unit1/startup.h"
+#include "app/startup.h"
 #include "controls/error_box.h"
 #include "fuzz_support.h"
 #include "settings/settings_file.h"

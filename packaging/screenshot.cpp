@@ -14,10 +14,10 @@
 #include <string>
 
 #include "Unit1/main_window.h"
-#include "Unit1/startup.h"
+#include "app/startup.h"
 #include "catalog/scanner.h"
 #include "controls/list_control.h"
-#include "controls/program_info.h"
+#include "app/program_info.h"
 #include "platform/drives.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <QtTest>
 
 #include "Unit5/about_dialog.h"
-#include "controls/program_info.h"
+#include "app/program_info.h"
 
 class AboutDialogTest : public QObject {
   Q_OBJECT

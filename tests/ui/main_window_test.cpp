@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "Unit1/main_window.h"
-#include "Unit1/startup.h"
+#include "app/startup.h"
 #include "Unit4/new_catalog_dialog.h"
 #include "Unit7/delete_confirmation.h"
 #include "catalog/records.h"

@@ -1,5 +1,5 @@
 // Qt's own dialogs speak the interface's language, Czech, whatever the user's locale.
-#include "controls/command_line.h"
+#include "app/command_line.h"
 #include "controls/font_dialog.h"
 #include "controls/design_font.h"
 

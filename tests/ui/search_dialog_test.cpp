@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "Unit1/main_window.h"
-#include "Unit1/startup.h"
+#include "app/startup.h"
 #include "Unit6/search_dialog.h"
-#include "Unit6/up_down.h"
+#include "controls/up_down.h"
 #include "catalog/images.h"
 #include "catalog/records.h"
 #include "controls/list_control.h"

@@ -16,7 +16,7 @@
 
 #include "Unit1/main_window.h"
 #include "Unit6/search_dialog.h"
-#include "Unit6/up_down.h"
+#include "controls/up_down.h"
 #include "catalog/records.h"
 #include "controls/list_control.h"
 #include "controls/text_lines_view.h"

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "Unit1/main_window.h"
-#include "Unit1/startup.h"
+#include "app/startup.h"
 #include "controls/error_box.h"
 #include "controls/list_control.h"
 #include "window_test_scope.h"

@@ -6,7 +6,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include "Unit1/startup.h"
+#include "app/startup.h"
 #include "controls/error_box.h"
 
 class WindowTestScope {

@@ -10,7 +10,7 @@
 #include "Unit6/search_dialog.h"
 #include "controls/font_dialog.h"
 #include "controls/list_control.h"
-#include "controls/program_info.h"
+#include "app/program_info.h"
 
 namespace {
 

@@ -22,7 +22,7 @@
 #include "controls/font_dialog.h"
 #include "controls/image_list.h"
 #include "controls/list_control.h"
-#include "controls/program_info.h"
+#include "app/program_info.h"
 #include "controls/text_codec.h"
 
 TForm1 *Form1 = nullptr;

@@ -4,7 +4,7 @@
 #include <QVBoxLayout>
 
 #include "controls/design_font.h"
-#include "controls/program_info.h"
+#include "app/program_info.h"
 
 TAbout *About = nullptr;
 

@@ -14,7 +14,7 @@
 #include <iterator>
 
 #include "Unit6/hit_collector.h"
-#include "Unit6/up_down.h"
+#include "controls/up_down.h"
 #include "catalog/images.h"
 #include "catalog/shelf_search.h"
 #include "controls/error_box.h"

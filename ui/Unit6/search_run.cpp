@@ -12,7 +12,7 @@
 #include "Unit1/main_window.h"
 #include "Unit6/hit_collector.h"
 #include "Unit6/search_dialog.h"
-#include "Unit6/up_down.h"
+#include "controls/up_down.h"
 #include "catalog/records.h"
 #include "catalog/search_walk.h"
 #include "catalog/shelf_search.h"

@@ -14,7 +14,7 @@
 #include "Unit1/main_window.h"
 #include "Unit6/hit_collector.h"
 #include "Unit6/search_dialog.h"
-#include "Unit6/up_down.h"
+#include "controls/up_down.h"
 #include "catalog/shelf_search.h"
 #include "controls/list_control.h"
 #include "controls/text_codec.h"

@@ -2,9 +2,9 @@
 #include <QApplication>
 
 #include "Unit1/main_window.h"
-#include "Unit1/startup.h"
-#include "controls/command_line.h"
-#include "controls/program_info.h"
+#include "app/startup.h"
+#include "app/command_line.h"
+#include "app/program_info.h"
 
 int main(int argc, char **argv) {
   if (ui::answerCommandLine(argc, argv)) return 0;

@@ -1,4 +1,4 @@
-#include "controls/command_line.h"
+#include "app/command_line.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -9,7 +9,7 @@
 
 #include <cstdio>
 
-#include "controls/program_info.h"
+#include "app/program_info.h"
 
 namespace ui {
 

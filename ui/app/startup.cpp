@@ -1,4 +1,4 @@
-#include "Unit1/startup.h"
+#include "app/startup.h"
 
 #include "Unit1/main_window.h"
 #include "Unit4/new_catalog_dialog.h"

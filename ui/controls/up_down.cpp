@@ -1,4 +1,4 @@
-#include "Unit6/up_down.h"
+#include "controls/up_down.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
