@@ -4,8 +4,8 @@
 // that keeps the windows answering may add only a fixed cost, nothing per entry.
 //
 // Compare the two medians of one run, in interleaved order:
-//   build/bench/ui_new_catalog_bench --benchmark_repetitions=10 \
-//       --benchmark_enable_random_interleaving=true --benchmark_report_aggregates_only=true
+//   build/bench/ui_new_catalog_bench --benchmark_repetitions=10 --benchmark_enable_random_interleaving=true
+//       --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
 #include "qt_bench_main.h"

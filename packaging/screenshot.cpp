@@ -18,6 +18,7 @@
 #include "catalog/scanner.h"
 #include "controls/list_control.h"
 #include "app/program_info.h"
+#include "ui/app/version.h"
 #include "platform/drives.h"
 
 namespace {
@@ -62,7 +63,7 @@ bool openCatalog(const std::string &name, const std::string &directoryRow) {
 int main(int argc, char **argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(ui::kApplicationTitle);
-  QApplication::setApplicationVersion(DISKARTA_VERSION);
+  QApplication::setApplicationVersion(ui::kVersion);
   if (argc != 3) {
     std::fprintf(stderr, "usage: diskarta_screenshot TREE OUTPUT.png\n");
     return 2;

@@ -10,6 +10,7 @@
 #include <cstdio>
 
 #include "app/program_info.h"
+#include "ui/app/version.h"
 
 namespace ui {
 
@@ -40,7 +41,7 @@ bool answerCommandLine(int argc, char **argv) {
   // A core application knows the arguments, the name and the version, and needs no display.
   QCoreApplication core(argc, argv);
   QCoreApplication::setApplicationName(kApplicationTitle);
-  QCoreApplication::setApplicationVersion(DISKARTA_VERSION);
+  QCoreApplication::setApplicationVersion(ui::kVersion);
   Parser p(QCoreApplication::arguments());
   if (p.parser.isSet(QStringLiteral("help-all"))) {
     // Only the full application knows the window system's options; it lists them without a

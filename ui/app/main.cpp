@@ -5,6 +5,7 @@
 #include "app/startup.h"
 #include "app/command_line.h"
 #include "app/program_info.h"
+#include "ui/app/version.h"
 
 int main(int argc, char **argv) {
   if (ui::answerCommandLine(argc, argv)) return 0;
@@ -12,7 +13,7 @@ int main(int argc, char **argv) {
   QApplication app(argc, argv);
   // The application title; no display name, which X11 would append to every window title.
   QApplication::setApplicationName(ui::kApplicationTitle);
-  QApplication::setApplicationVersion(DISKARTA_VERSION);
+  QApplication::setApplicationVersion(ui::kVersion);
   ui::setUpDesktopApplication(app);
 
   createWindows();
