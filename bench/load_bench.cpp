@@ -104,9 +104,8 @@ void BM_Load_By_LoadCatalog(benchmark::State &state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(file.path)));
 }
 
-// The first load of a run: the name buffer does not exist yet.
-void BM_Load_By_FirstLoadCatalog(benchmark::State &state) {
-  const SyntheticCatalog &file = syntheticCatalog();
+// Each iteration loads the catalog as the first load of a run does: into no name buffer.
+void loadIntoNoNameBuffer(benchmark::State &state, const SyntheticCatalog &file) {
   for (auto _ : state) {
     state.PauseTiming();
     catalog::RecordNames.release();
@@ -114,6 +113,12 @@ void BM_Load_By_FirstLoadCatalog(benchmark::State &state) {
     catalog::LoadCatalog(file.path);
     benchmark::DoNotOptimize(RecordCount);
   }
+}
+
+// The first load of a run: the name buffer does not exist yet.
+void BM_Load_By_FirstLoadCatalog(benchmark::State &state) {
+  const SyntheticCatalog &file = syntheticCatalog();
+  loadIntoNoNameBuffer(state, file);
   if (!loadedTableIsRight(catalog::LoadCatalog(file.path))) state.SkipWithError("wrong table");
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(file.path)));
 }
@@ -121,13 +126,7 @@ void BM_Load_By_FirstLoadCatalog(benchmark::State &state) {
 // The memory of the table with the catalog loaded: the fixed records plus the name buffer as
 // the load grew it from nothing (its whole capacity, used or not).
 void BM_Load_TableMemory(benchmark::State &state) {
-  const SyntheticCatalog &file = syntheticCatalog();
-  for (auto _ : state) {
-    state.PauseTiming();
-    catalog::RecordNames.release();
-    state.ResumeTiming();
-    catalog::LoadCatalog(file.path);
-  }
+  loadIntoNoNameBuffer(state, syntheticCatalog());
   const double tableBytes = static_cast<double>(sizeof(catalog::TRec)) * kRecords;
   const double nameBytes = static_cast<double>(catalog::RecordNames.capacity());
   state.counters["record_bytes"] = static_cast<double>(sizeof(catalog::TRec));

@@ -25,6 +25,7 @@
 #include "Unit1/main_window.h"
 #include "app/startup.h"
 #include "Unit6/search_dialog.h"
+#include "bench/qt_bench_main.h"
 #include "bench/realistic_data.h"
 #include "catalog/records.h"
 #include "controls/list_control.h"
@@ -116,15 +117,8 @@ BENCHMARK(BM_FindNothing_By_SearchCommandText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindNothingCzech_By_PlainLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindNothingCzech_By_SearchCommandText)->Unit(benchmark::kMillisecond);
 
-}  // namespace
-
-int main(int argc, char **argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-
-  QTemporaryDir folder;
+// The realistic catalog opened from the shelf, and the search dialog shown.
+bool openCatalogAndSearchDialog(const QTemporaryDir &folder) {
   QDir::setCurrent(folder.path());
   std::ofstream("BENCH.cd", std::ios::binary) << bench::realisticCatalogText(kRecords);
   createWindows();
@@ -133,14 +127,16 @@ int main(int argc, char **argv) {
   Form1->ListView2DblClick();
   if (catalog::RecordCount != kRecords) {
     fprintf(stderr, "the realistic catalog has %d records, not %d\n", catalog::RecordCount, kRecords);
-    return 1;
+    return false;
   }
   // Shown, so that the repaints of the search command paint for real.
   FormFind->show();
-  if (!QTest::qWaitForWindowExposed(FormFind)) return 1;
+  return QTest::qWaitForWindowExposed(FormFind);
+}
 
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  destroyWindows();
-  return 0;
+}  // namespace
+
+int main(int argc, char **argv) {
+  QTemporaryDir folder;
+  return runQtBenchmarks(argc, argv, destroyWindows, [&] { return openCatalogAndSearchDialog(folder); });
 }

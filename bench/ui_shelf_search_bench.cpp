@@ -38,6 +38,7 @@
 #include "Unit1/main_window.h"
 #include "app/startup.h"
 #include "Unit6/search_dialog.h"
+#include "bench/qt_bench_main.h"
 #include "bench/realistic_data.h"
 #include "catalog/shelf_search.h"
 #include "controls/list_control.h"
@@ -221,32 +222,26 @@ std::filesystem::path shelfFolder() {
   return folder;
 }
 
-}  // namespace
-
-int main(int argc, char **argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-
+// The shelf of the folder listed, its first catalog opened and the search dialog shown.
+bool openShelfAndSearchDialog() {
   const std::filesystem::path folder = shelfFolder();
-  if (folder.empty()) return 1;
+  if (folder.empty()) return false;
   std::filesystem::current_path(folder);
   createWindows();
   Form1->show();
   for (int i = 0; i < Form1->ListView2->rowCount(); ++i) g_catalogs.push_back(Form1->ListView2->row(i).caption);
   if (g_catalogs.size() != std::size_t(kCatalogs)) {
     fprintf(stderr, "the shelf lists %zu catalogs, not %d\n", g_catalogs.size(), kCatalogs);
-    return 1;
+    return false;
   }
   Form1->ListView2->setSelectedRow(0);
   Form1->ListView2DblClick();
   FormFind->show();
-  if (!QTest::qWaitForWindowExposed(FormFind)) return 1;
+  if (!QTest::qWaitForWindowExposed(FormFind)) return false;
   readEveryFileOnce();  // warm: every file in the page cache
-
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  destroyWindows();
-  return 0;
+  return true;
 }
+
+}  // namespace
+
+int main(int argc, char **argv) { return runQtBenchmarks(argc, argv, destroyWindows, openShelfAndSearchDialog); }
