@@ -333,6 +333,11 @@ TEST_F(ScannerTest, MountPointsTakeTheirOwnReadOnlyLetter) {
 // With too few descriptors the scan ends with the input/output error, never with a shorter
 // catalog; with enough, the same tree is complete.
 TEST_F(ScannerTest, RunningOutOfDescriptorsIsAnErrorNotAShorterCatalog) {
+#ifdef __SANITIZE_ADDRESS__
+  // UBSan checks a virtual call by probing memory through a pipe of its own; with every
+  // descriptor taken that probe fails, and it reports every object as having no valid vptr.
+  GTEST_SKIP() << "the sanitizers' vptr probe needs the descriptors this test takes away; the normal build runs it";
+#endif
   std::string path = drive();
   for (int level = 0; level < 12; ++level) {
     path += "/d" + std::to_string(level);
