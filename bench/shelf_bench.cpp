@@ -12,7 +12,7 @@
 
 #include "bench/realistic_data.h"
 #include "catalog/shelf.h"
-#include "scratch_dir.h"
+#include "bench/scratch_dir.h"
 
 namespace {
 

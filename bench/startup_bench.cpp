@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "bench/realistic_data.h"
-#include "scratch_dir.h"
+#include "bench/scratch_dir.h"
 
 namespace {
 

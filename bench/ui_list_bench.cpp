@@ -16,7 +16,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "qt_bench_main.h"
+#include "bench/qt_bench_main.h"
 
 #include <algorithm>
 #include <map>

@@ -8,7 +8,7 @@
 //       --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
-#include "qt_bench_main.h"
+#include "bench/qt_bench_main.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -21,11 +21,11 @@
 #include <memory>
 #include <string>
 
-#include "Unit4/new_catalog_dialog.h"
+#include "ui/Unit4/new_catalog_dialog.h"
 #include "bench/realistic_data.h"
 #include "catalog/scanner.h"
 #include "platform/drives.h"
-#include "scratch_dir.h"
+#include "bench/scratch_dir.h"
 
 namespace {
 

@@ -3,18 +3,18 @@
 // without any window. The start-up of the real program, from exec, is startup_bench.
 #include <benchmark/benchmark.h>
 
-#include "qt_bench_main.h"
+#include "bench/qt_bench_main.h"
 
 #include <QApplication>
 
 #include <string>
 
 #include "bench/realistic_data.h"
-#include "Unit1/main_window.h"
-#include "app/startup.h"
+#include "ui/Unit1/main_window.h"
+#include "ui/app/startup.h"
 #include "catalog/shelf.h"
-#include "controls/list_control.h"
-#include "scratch_dir.h"
+#include "ui/controls/list_control.h"
+#include "bench/scratch_dir.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "catalog/shelf.h"
-#include "fuzz_support.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 

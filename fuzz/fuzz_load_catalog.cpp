@@ -11,7 +11,7 @@
 #include "catalog/loader.h"
 #include "catalog/records.h"
 #include "catalog/search_walk.h"
-#include "fuzz_support.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "catalog/search.h"
-#include "fuzz_support.h"
+#include "fuzz/fuzz_support.h"
 
 namespace {
 

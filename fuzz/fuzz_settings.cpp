@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "fuzz_support.h"
-#include "settings_window.h"
+#include "fuzz/fuzz_support.h"
+#include "fuzz/settings_window.h"
 #include "platform/str_to_int.h"
 #include "settings/settings_file.h"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz_support.h"
+#include "fuzz/fuzz_support.h"
 #include "platform/str_to_int.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz_support.h"
+#include "fuzz/fuzz_support.h"
 #include "platform/text_file.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "settings_window.h"
+#include "fuzz/settings_window.h"
 
 #include <QApplication>
 #include <QDir>
@@ -10,10 +10,10 @@
 #include <optional>
 #include <string>
 
-#include "Unit1/main_window.h"
-#include "app/startup.h"
-#include "controls/error_box.h"
-#include "fuzz_support.h"
+#include "ui/Unit1/main_window.h"
+#include "ui/app/startup.h"
+#include "ui/controls/error_box.h"
+#include "fuzz/fuzz_support.h"
 #include "settings/settings_file.h"
 
 namespace fuzz {

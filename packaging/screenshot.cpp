@@ -13,11 +13,11 @@
 #include <cstdio>
 #include <string>
 
-#include "Unit1/main_window.h"
-#include "app/startup.h"
+#include "ui/Unit1/main_window.h"
+#include "ui/app/startup.h"
 #include "catalog/scanner.h"
-#include "controls/list_control.h"
-#include "app/program_info.h"
+#include "ui/controls/list_control.h"
+#include "ui/app/program_info.h"
 #include "ui/app/version.h"
 #include "platform/drives.h"
 

@@ -1,13 +1,13 @@
 // Opening a catalog and moving through its directories in the browse list.
 
-#include "Unit1/main_window.h"
+#include "ui/Unit1/main_window.h"
 #include "catalog/browser.h"
 #include "catalog/images.h"
 #include "catalog/loader.h"
 #include "catalog/records.h"
 #include "catalog/shelf.h"
-#include "controls/error_box.h"
-#include "controls/list_control.h"
+#include "ui/controls/error_box.h"
+#include "ui/controls/list_control.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 #include <QToolButton>
 #include <QUrl>
 
-#include "Unit1/main_window.h"
-#include "Unit4/new_catalog_dialog.h"
-#include "Unit5/about_dialog.h"
-#include "Unit6/search_dialog.h"
-#include "controls/font_dialog.h"
-#include "controls/list_control.h"
-#include "app/program_info.h"
+#include "ui/Unit1/main_window.h"
+#include "ui/Unit4/new_catalog_dialog.h"
+#include "ui/Unit5/about_dialog.h"
+#include "ui/Unit6/search_dialog.h"
+#include "ui/controls/font_dialog.h"
+#include "ui/controls/list_control.h"
+#include "ui/app/program_info.h"
 
 namespace {
 

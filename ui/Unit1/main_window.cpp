@@ -1,4 +1,4 @@
-#include "Unit1/main_window.h"
+#include "ui/Unit1/main_window.h"
 
 #include <QAbstractItemView>
 #include <QButtonGroup>
@@ -16,14 +16,14 @@
 
 #include "catalog/images.h"
 #include "catalog/records.h"
-#include "controls/display_cut.h"
-#include "controls/error_box.h"
-#include "controls/design_font.h"
-#include "controls/font_dialog.h"
-#include "controls/image_list.h"
-#include "controls/list_control.h"
-#include "app/program_info.h"
-#include "controls/text_codec.h"
+#include "ui/controls/display_cut.h"
+#include "ui/controls/error_box.h"
+#include "ui/controls/design_font.h"
+#include "ui/controls/font_dialog.h"
+#include "ui/controls/image_list.h"
+#include "ui/controls/list_control.h"
+#include "ui/app/program_info.h"
+#include "ui/controls/text_codec.h"
 
 TForm1 *Form1 = nullptr;
 

@@ -2,10 +2,10 @@
 // a hit, in another catalog of the shelf as well.
 #include <QAbstractItemView>
 
-#include "Unit1/main_window.h"
+#include "ui/Unit1/main_window.h"
 #include "catalog/records.h"
 #include "catalog/shelf.h"
-#include "controls/list_control.h"
+#include "ui/controls/list_control.h"
 #include "platform/io_error.h"
 #include "platform/text_file.h"
 

@@ -3,12 +3,12 @@
 
 #include <optional>
 
-#include "Unit1/main_window.h"
-#include "Unit7/delete_confirmation.h"
+#include "ui/Unit1/main_window.h"
+#include "ui/Unit7/delete_confirmation.h"
 #include "catalog/images.h"
 #include "catalog/records.h"
 #include "catalog/shelf.h"
-#include "controls/list_control.h"
+#include "ui/controls/list_control.h"
 #include "platform/io_error.h"
 
 // Every catalog gets its row. One that cannot be read keeps an empty description and owner;

@@ -6,8 +6,8 @@
 #include <cassert>
 #include <iterator>
 
-#include "Unit1/main_window.h"
-#include "controls/list_control.h"
+#include "ui/Unit1/main_window.h"
+#include "ui/controls/list_control.h"
 #include "platform/io_error.h"
 #include "settings/settings_file.h"
 #include "settings/window_bounds.h"

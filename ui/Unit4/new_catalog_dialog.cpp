@@ -1,5 +1,5 @@
 // The new-catalog dialog: its controls as designed, the drive list and the reading of a disc.
-#include "Unit4/new_catalog_dialog.h"
+#include "ui/Unit4/new_catalog_dialog.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -12,11 +12,11 @@
 
 #include <algorithm>
 
-#include "Unit4/scan_job.h"
+#include "ui/Unit4/scan_job.h"
 #include "catalog/catalog_name.h"
-#include "controls/error_box.h"
-#include "controls/design_font.h"
-#include "controls/text_codec.h"
+#include "ui/controls/error_box.h"
+#include "ui/controls/design_font.h"
+#include "ui/controls/text_codec.h"
 #include "platform/drives.h"
 
 TFormCD *FormCD = nullptr;

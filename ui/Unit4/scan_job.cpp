@@ -1,4 +1,4 @@
-#include "Unit4/scan_job.h"
+#include "ui/Unit4/scan_job.h"
 
 #include <utility>
 

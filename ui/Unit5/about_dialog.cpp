@@ -1,10 +1,10 @@
-#include "Unit5/about_dialog.h"
+#include "ui/Unit5/about_dialog.h"
 
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include "controls/design_font.h"
-#include "app/program_info.h"
+#include "ui/controls/design_font.h"
+#include "ui/app/program_info.h"
 
 TAbout *About = nullptr;
 

@@ -1,7 +1,7 @@
-#include "Unit6/hit_collector.h"
+#include "ui/Unit6/hit_collector.h"
 
 #include "catalog/images.h"
-#include "controls/display_cut.h"
+#include "ui/controls/display_cut.h"
 
 namespace ui {
 

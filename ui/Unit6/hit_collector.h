@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "controls/list_control.h"
+#include "ui/controls/list_control.h"
 
 namespace ui {
 

@@ -1,5 +1,5 @@
 // The search dialog's controls as designed, its layout rule and its life from showing to closing.
-#include "Unit6/search_dialog.h"
+#include "ui/Unit6/search_dialog.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -13,15 +13,15 @@
 #include <algorithm>
 #include <iterator>
 
-#include "Unit6/hit_collector.h"
-#include "controls/up_down.h"
+#include "ui/Unit6/hit_collector.h"
+#include "ui/controls/up_down.h"
 #include "catalog/images.h"
 #include "catalog/shelf_search.h"
-#include "controls/error_box.h"
-#include "controls/design_font.h"
-#include "controls/image_list.h"
-#include "controls/list_control.h"
-#include "controls/text_lines_view.h"
+#include "ui/controls/error_box.h"
+#include "ui/controls/design_font.h"
+#include "ui/controls/image_list.h"
+#include "ui/controls/list_control.h"
+#include "ui/controls/text_lines_view.h"
 
 TFormFind *FormFind = nullptr;
 

@@ -1,10 +1,10 @@
-#include "Unit7/delete_confirmation.h"
+#include "ui/Unit7/delete_confirmation.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 
-#include "controls/design_font.h"
+#include "ui/controls/design_font.h"
 
 bool DeleteConfirmed = false;
 TForm7 *Form7 = nullptr;

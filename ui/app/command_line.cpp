@@ -1,4 +1,4 @@
-#include "app/command_line.h"
+#include "ui/app/command_line.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -9,7 +9,7 @@
 
 #include <cstdio>
 
-#include "app/program_info.h"
+#include "ui/app/program_info.h"
 #include "ui/app/version.h"
 
 namespace ui {

@@ -1,10 +1,10 @@
 // Program start: the application title, the five windows in their order, the event loop.
 #include <QApplication>
 
-#include "Unit1/main_window.h"
-#include "app/startup.h"
-#include "app/command_line.h"
-#include "app/program_info.h"
+#include "ui/Unit1/main_window.h"
+#include "ui/app/startup.h"
+#include "ui/app/command_line.h"
+#include "ui/app/program_info.h"
 #include "ui/app/version.h"
 
 int main(int argc, char **argv) {

@@ -1,10 +1,10 @@
-#include "app/startup.h"
+#include "ui/app/startup.h"
 
-#include "Unit1/main_window.h"
-#include "Unit4/new_catalog_dialog.h"
-#include "Unit5/about_dialog.h"
-#include "Unit6/search_dialog.h"
-#include "Unit7/delete_confirmation.h"
+#include "ui/Unit1/main_window.h"
+#include "ui/Unit4/new_catalog_dialog.h"
+#include "ui/Unit5/about_dialog.h"
+#include "ui/Unit6/search_dialog.h"
+#include "ui/Unit7/delete_confirmation.h"
 
 void createWindows() {
   // The main window's start-up runs inside its construction and must not use any dialog.

@@ -1,4 +1,4 @@
-#include "controls/design_font.h"
+#include "ui/controls/design_font.h"
 
 #include <QFontDatabase>
 

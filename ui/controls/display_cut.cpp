@@ -1,6 +1,6 @@
-#include "controls/display_cut.h"
+#include "ui/controls/display_cut.h"
 
-#include "controls/text_codec.h"
+#include "ui/controls/text_codec.h"
 
 namespace ui {
 

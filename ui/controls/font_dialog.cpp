@@ -1,4 +1,4 @@
-#include "controls/font_dialog.h"
+#include "ui/controls/font_dialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>

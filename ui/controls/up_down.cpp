@@ -1,4 +1,4 @@
-#include "controls/up_down.h"
+#include "ui/controls/up_down.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
