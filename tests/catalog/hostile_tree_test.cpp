@@ -17,6 +17,7 @@
 #include "catalog/scanner.h"
 #include "catalog/shelf.h"
 #include "settings/settings_file.h"
+#include "catalog_lines.h"
 #include "tree_fixture.h"
 
 namespace {
@@ -168,7 +169,7 @@ class HostileTreeTest : public ::testing::Test {
     return expect(parent, "[" + stored(name) + "]", "<DIR>", attr, name);
   }
   int file(int parent, const std::string &name, const std::string &content = "") {
-    fixture::writeFile(child(parent, name), content);
+    testsupport::writeFile(child(parent, name), content);
     return expect(parent, stored(name), std::to_string(content.size()), " -a--", name);
   }
   int link(int parent, const std::string &name, const std::string &target) {
@@ -191,7 +192,7 @@ class HostileTreeTest : public ::testing::Test {
     return expect(parent, stored(name), "0", " -a-s", name);
   }
   // An entry on disk that the scan cannot see (inside a directory it may not open).
-  void unseenFile(int parent, const std::string &name) { fixture::writeFile(child(parent, name), "x"); }
+  void unseenFile(int parent, const std::string &name) { testsupport::writeFile(child(parent, name), "x"); }
 
   // Scans the tree into the catalog in a child (as nobody when asked and run as root), which
   // dies when the scan hangs; `prepare` runs in the child first. Returns "scanned", the IoError, or why the child could not run.
@@ -284,7 +285,7 @@ TEST_F(HostileTreeTest, NoDirectoryModeChangesWhatItsSiblingsHold) {
         } else {
           unseenFile(locked, "inner.txt");
           fixture::makeDir(pathOf(locked) + "/sub");
-          fixture::writeFile(pathOf(locked) + "/sub/deep.txt", "d");
+          testsupport::writeFile(pathOf(locked) + "/sub/deep.txt", "d");
         }
         locks.emplace_back(pathOf(locked), mode);
         sibling(parent, std::string("after-") + name);
@@ -329,7 +330,7 @@ TEST_F(HostileTreeTest, GeneratedTreeWithEveryObstacleLoadsBack) {
     for (const std::string &path : readOnlyMounts) fixture::mountOrSkip("tmpfs", path, "tmpfs", MS_RDONLY);
     for (const std::string &path : writableMounts) {
       fixture::mountOrSkip("tmpfs", path, "tmpfs", 0);
-      fixture::writeFile(path + "/unseen.txt", "u");
+      testsupport::writeFile(path + "/unseen.txt", "u");
     }
     for (const std::string &path : ancestorBinds) fixture::mountOrSkip(tree().c_str(), path, nullptr, MS_BIND);
     fixture::becomeUnprivileged();
@@ -341,11 +342,11 @@ TEST_F(HostileTreeTest, GeneratedTreeWithEveryObstacleLoadsBack) {
 
 TEST_F(HostileTreeTest, EntriesThatVanishBeforeTheirLstatAreLeftOut) {
   file(kRoot, "keep.txt", "k");
-  fixture::writeFile(tree() + "/gone.txt", "g");
+  testsupport::writeFile(tree() + "/gone.txt", "g");
   fixture::makeDir(tree() + "/gone-dir");
   const int kept = dir(kRoot, "kept-dir");
   file(kept, "inside.txt");
-  fixture::writeFile(pathOf(kept) + "/gone-too.txt", "");
+  testsupport::writeFile(pathOf(kept) + "/gone-too.txt", "");
   g_vanishing = {"gone.txt", "gone-dir", "gone-too.txt"};
   const std::string outcome = scan();
   g_vanishing.clear();
@@ -434,7 +435,7 @@ TEST_F(HostileTreeTest, HundredThousandEntriesInOneDirectory) {
   ASSERT_EQ(scan(), "scanned");
   // The file holds every entry; the table, which holds 80000 records, keeps the first 80000 of
   // them in the file's order and says that it was cut short.
-  const std::vector<std::string> lines = fixture::catalogLines(catalogFile());
+  const std::vector<std::string> lines = testsupport::catalogLines(catalogFile());
   ASSERT_EQ(lines.size(), 2u + 4u * kEntries + 1u);
   std::set<std::string> written;
   for (std::size_t i = 2; i + 4 <= lines.size(); i += 4) written.insert(lines[i]);
@@ -460,7 +461,7 @@ TEST_F(HostileTreeTest, CatalogNamedByALinkToDevFullIsRefused) {
     fixture::TempDir tmp;
     const std::string drive = tmp / "drive";
     fixture::makeDir(drive);
-    for (int i = 0; i < files; ++i) fixture::writeFile(drive + "/file-" + std::to_string(i) + ".txt", "");
+    for (int i = 0; i < files; ++i) testsupport::writeFile(drive + "/file-" + std::to_string(i) + ".txt", "");
     const std::string name = tmp / "full";
     fixture::check(::symlink("/dev/full", (name + ".cd").c_str()) == 0, "symlink");
     fixture::mapDrive('F', drive);

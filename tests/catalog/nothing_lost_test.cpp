@@ -11,6 +11,7 @@
 #include "catalog/scanner.h"
 #include "catalog/shelf.h"
 #include "settings/settings_file.h"
+#include "catalog_lines.h"
 #include "tree_fixture.h"
 
 namespace {
@@ -27,7 +28,7 @@ Files filesIn(const std::string &dir) {
     const std::string name = e->d_name;
     struct stat st;
     if (::lstat((dir + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
-      files[name] = fixture::readFile(dir + "/" + name);
+      files[name] = testsupport::readFile(dir + "/" + name);
   }
   ::closedir(d);
   return files;
@@ -58,9 +59,9 @@ class NothingLostTest : public ::testing::Test {
  protected:
   NothingLostTest() {
     fixture::makeDir(drive());
-    fixture::writeFile(drive() + "/a.txt", "abc");
+    testsupport::writeFile(drive() + "/a.txt", "abc");
     fixture::makeDir(drive() + "/DIR");
-    fixture::writeFile(drive() + "/DIR/b.txt", "");
+    testsupport::writeFile(drive() + "/DIR/b.txt", "");
     fixture::mapDrive('N', drive());
   }
   std::string drive() const { return m_tmp / "drive"; }
@@ -71,11 +72,11 @@ class NothingLostTest : public ::testing::Test {
   void fillFolder() {
     fixture::makeDir(folder());
     catalog::CreateCatalog('N', folder() + "/scanned", "Popis", "Majitel");
-    fixture::writeFile(folder() + "/cut.cd", "d\r\no\r\nx\r\n1\r\n01.01.2000\r\nd--");
-    fixture::writeFile(folder() + "/ctrl-z.cd", "d\r\no\r\n\x1a" "after\r\n");
-    fixture::writeFile(folder() + "/empty.cd", "");
-    fixture::writeFile(folder() + "/lf-only.cd", "d\no\nx\n1\n2\n -a--\n\n");
-    fixture::writeFile(folder() + "/read-only.cd", "d\r\no\r\n\r\n", 0444);
+    testsupport::writeFile(folder() + "/cut.cd", "d\r\no\r\nx\r\n1\r\n01.01.2000\r\nd--");
+    testsupport::writeFile(folder() + "/ctrl-z.cd", "d\r\no\r\n\x1a" "after\r\n");
+    testsupport::writeFile(folder() + "/empty.cd", "");
+    testsupport::writeFile(folder() + "/lf-only.cd", "d\no\nx\n1\n2\n -a--\n\n");
+    testsupport::writeFile(folder() + "/read-only.cd", "d\r\no\r\n\r\n", 0444);
   }
 
   fixture::TempDir m_tmp;
@@ -108,13 +109,13 @@ TEST_F(NothingLostTest, OnlyAScanOfTheSameNameReplacesACatalog) {
   EXPECT_TRUE(after == before) << "a scan of another name changed a catalog";
 
   // The user's own new scan of the same name is what replaces it.
-  fixture::writeFile(drive() + "/new.txt", "");
+  testsupport::writeFile(drive() + "/new.txt", "");
   catalog::CreateCatalog('N', folder() + "/cut", "Nový", "Já");
   EXPECT_TRUE(filesIn(folder())["cut.cd"].starts_with("Nový\r\nJá\r\n"));
 }
 
 TEST_F(NothingLostTest, AScanThatFillsTheDiskLeavesTheOtherCatalogsWhole) {
-  for (int i = 0; i < 200; ++i) fixture::writeFile(drive() + "/DIR/" + std::to_string(i) + std::string(100, 'n'), "");
+  for (int i = 0; i < 200; ++i) testsupport::writeFile(drive() + "/DIR/" + std::to_string(i) + std::string(100, 'n'), "");
   fixture::makeDir(folder());
   const fixture::ChildOutcome outcome = fixture::runInChild({.privateMounts = true}, [&] {
     mountSmallDisk(folder());
@@ -158,7 +159,7 @@ TEST_F(NothingLostTest, AFailedSettingsSaveKeepsThePreviousSettings) {
     SCOPED_TRACE(failure.name);
     const fixture::ChildOutcome outcome = fixture::runInChild({.privateMounts = true}, [&] {
       mountSmallDisk(dir);
-      fixture::writeFile(path, kOldSettings);
+      testsupport::writeFile(path, kOldSettings);
       failure.refuse(dir);
       const std::string error = ioErrorOf([&] { settings::saveSettingsFile(path, lines); });
       Files left = filesIn(dir);
@@ -171,11 +172,9 @@ TEST_F(NothingLostTest, AFailedSettingsSaveKeepsThePreviousSettings) {
   }
 
   // With room on the disk the save replaces the file whole.
-  fixture::writeFile(path, kOldSettings);
+  testsupport::writeFile(path, kOldSettings);
   settings::saveSettingsFile(path, lines);
-  std::string expected;
-  for (const std::string &line : lines) expected += line + "\r\n";
-  EXPECT_TRUE(filesIn(dir) == (Files{{settings::kSettingsFileName, expected}}));
+  EXPECT_TRUE(filesIn(dir) == (Files{{settings::kSettingsFileName, testsupport::crlf(lines)}}));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// Test trees on disk: temporary directories, files with set times and sizes, catalog lines,
-// and a forked child for what only another user or a private mount namespace can show.
+// Test trees on disk: temporary directories, files with set times and sizes, and a forked child
+// for what only another user or a private mount namespace can show.
 #pragma once
 
 #include <dirent.h>
@@ -16,18 +16,15 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <functional>
-#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "platform/drives.h"
 #include "platform/io_error.h"
@@ -76,14 +73,6 @@ inline void makeDir(const std::string &path, mode_t mode = 0755) {
   check(::mkdir(path.c_str(), mode) == 0 && ::chmod(path.c_str(), mode) == 0, "mkdir " + path);
 }
 
-inline void writeFile(const std::string &path, const std::string &content, mode_t mode = 0644) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-  check(fd >= 0, "create " + path);
-  const bool ok = ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
-  ::close(fd);
-  check(ok && ::chmod(path.c_str(), mode) == 0, "write " + path);
-}
-
 // A file of `size` bytes that takes no disk space.
 inline void makeSparse(const std::string &path, std::uint64_t size) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -109,73 +98,6 @@ inline std::time_t utc(int year, int month, int day, int hour = 0, int minute = 
   tm.tm_min = minute;
   tm.tm_sec = second;
   return ::timegm(&tm);
-}
-
-inline std::string readFile(const std::string &path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  check(fd >= 0, "open " + path);
-  std::string data;
-  char buffer[65536];
-  ssize_t got;
-  while ((got = ::read(fd, buffer, sizeof buffer)) > 0) data.append(buffer, static_cast<std::size_t>(got));
-  ::close(fd);
-  return data;
-}
-
-// The lines of a catalog file, split at CR LF exactly. A file that does not end with CR LF
-// gets the last line "<no CR LF at the end>", so that a comparison shows it.
-inline std::vector<std::string> catalogLines(const std::string &path) {
-  const std::string data = readFile(path);
-  std::vector<std::string> lines;
-  std::size_t pos = 0;
-  while (pos < data.size()) {
-    const std::size_t end = data.find("\r\n", pos);
-    if (end == std::string::npos) {
-      lines.push_back("<no CR LF at the end>");
-      break;
-    }
-    lines.push_back(data.substr(pos, end - pos));
-    pos = end + 2;
-  }
-  return lines;
-}
-
-// One entry of a catalog as its four lines give it.
-struct Listed {
-  std::string name, size, date, attr;
-  friend bool operator<(const Listed &a, const Listed &b) { return a.name < b.name; }
-  friend bool operator==(const Listed &a, const Listed &b) {
-    return a.name == b.name && a.size == b.size && a.date == b.date && a.attr == b.attr;
-  }
-};
-
-// The listings of a catalog (lines after the two header lines), by catalog path ("" for the
-// root, "A\B\" below), each sorted by name, since a listing keeps the file system's order.
-// Read independently of the loader; throws on a malformed structure.
-inline std::map<std::string, std::vector<Listed>> listingsOf(const std::vector<std::string> &lines) {
-  std::map<std::string, std::vector<Listed>> listings;
-  std::vector<std::string> open{""};
-  listings[""];
-  std::size_t i = 2;
-  while (!open.empty()) {
-    if (i >= lines.size()) throw std::runtime_error("catalog ends inside a listing");
-    if (lines[i].empty()) {
-      std::sort(listings[open.back()].begin(), listings[open.back()].end());
-      open.pop_back();
-      ++i;
-      continue;
-    }
-    if (i + 4 > lines.size()) throw std::runtime_error("catalog ends inside an entry");
-    const Listed entry{lines[i], lines[i + 1], lines[i + 2], lines[i + 3]};
-    listings[open.back()].push_back(entry);
-    i += 4;
-    if (!entry.attr.empty() && entry.attr[0] == 'd') {
-      open.push_back(open.back() + entry.name + "\\");
-      listings[open.back()];
-    }
-  }
-  if (i != lines.size()) throw std::runtime_error("lines after the root's closing line");
-  return listings;
 }
 
 // Maps a drive letter onto a directory for the scanner, in place of the mount table.
