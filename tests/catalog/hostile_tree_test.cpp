@@ -4,7 +4,6 @@
 // fifo or a device under a catalog's name: reading it neither hangs nor exhausts memory.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -16,7 +15,6 @@
 #include "catalog/records.h"
 #include "catalog/scanner.h"
 #include "catalog/shelf.h"
-#include "settings/settings_file.h"
 #include "catalog_lines.h"
 #include "tree_fixture.h"
 
@@ -477,37 +475,10 @@ TEST_F(HostileTreeTest, CatalogNamedByALinkToDevFullIsRefused) {
   }
 }
 
-// Under AddressSanitizer the address space cannot be limited; the sanitizer suite caps the
-// memory of every test instead.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSpaceCanBeLimited = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSpaceCanBeLimited = false;
-#else
-constexpr bool kAddressSpaceCanBeLimited = true;
-#endif
-#else
-constexpr bool kAddressSpaceCanBeLimited = true;
-#endif
-
-// Runs a reader in a child that is stopped after a few seconds and, where possible, at 1 GiB.
-std::string readInChild(const std::function<std::string()> &read) {
-  const fixture::ChildOutcome outcome = fixture::runInChild({}, [&] {
-    ::alarm(10);
-    if (kAddressSpaceCanBeLimited) {
-      const rlimit oneGiB{1UL << 30, 1UL << 30};
-      ::setrlimit(RLIMIT_AS, &oneGiB);
-    }
-    return read();
-  });
-  return outcome.report;
-}
-
-// A catalog folder may hold a fifo, or a link to a device, under a catalog's name or the
-// settings file's. Read as text, a fifo waits for a writer that never comes and /dev/zero is one
-// endless line: the shelf would hang at start-up, or the program run out of memory. Only files
-// are read; anything else is refused at once.
+// A catalog folder may hold a fifo, or a link to a device, under a catalog's name. Read as text,
+// a fifo waits for a writer that never comes and /dev/zero is one endless line: the shelf would
+// hang at start-up, or the program run out of memory. Only files are read; anything else is
+// refused at once.
 TEST(HostileCatalogFolder, FifosAndDevicesAreNeverReadAsText) {
   fixture::TempDir tmp;
   fixture::check(::mkfifo((tmp / "fifo").c_str(), 0644) == 0, "mkfifo");
@@ -516,22 +487,16 @@ TEST(HostileCatalogFolder, FifosAndDevicesAreNeverReadAsText) {
     const std::string name = tmp / "x.cd";
     ::unlink(name.c_str());
     fixture::check(::symlink(target.c_str(), name.c_str()) == 0, "symlink");
-    EXPECT_EQ(readInChild([&] {
+    EXPECT_EQ(fixture::readInChild([&] {
                 catalog::ReadCatalogHeader(name);
                 return std::string("read");
               }),
               "IoError 5 File access denied");
-    EXPECT_EQ(readInChild([&] {
+    EXPECT_EQ(fixture::readInChild([&] {
                 catalog::LoadCatalog(name);
                 return std::string("loaded");
               }),
               "IoError 5 File access denied");
-    EXPECT_EQ(readInChild([&] {
-                std::vector<std::string> lines;
-                settings::SettingsCollector values;
-                return std::string(settings::loadSettingsFile(name, lines, values) ? "applied" : "not applied");
-              }),
-              "not applied");
   }
 }
 

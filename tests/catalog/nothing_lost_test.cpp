@@ -1,59 +1,21 @@
 // Nothing the user keeps is lost: a catalog is only ever emptied by the user's own new scan of
-// the same name, and a settings save that fails (a full disk, a read-only one) keeps the previous
-// settings file whole.
+// the same name, and a scan that fills the disk leaves the other catalogs whole.
 #include <gtest/gtest.h>
-#include <sys/mount.h>
-
-#include <map>
 
 #include "catalog/loader.h"
 #include "catalog/records.h"
 #include "catalog/scanner.h"
 #include "catalog/shelf.h"
-#include "settings/settings_file.h"
 #include "catalog_lines.h"
 #include "tree_fixture.h"
 
 namespace {
 
 using fixture::ioErrorOf;
-using Files = std::map<std::string, std::string>;
-
-// Every file of a directory (not below it) with its bytes.
-Files filesIn(const std::string &dir) {
-  Files files;
-  DIR *d = ::opendir(dir.c_str());
-  fixture::check(d != nullptr, "opendir " + dir);
-  while (const dirent *e = ::readdir(d)) {
-    const std::string name = e->d_name;
-    struct stat st;
-    if (::lstat((dir + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
-      files[name] = testsupport::readFile(dir + "/" + name);
-  }
-  ::closedir(d);
-  return files;
-}
-
-
-// A small file system of its own at `dir`, in the child's private mount namespace.
-void mountSmallDisk(const std::string &dir) {
-  if (::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=256k") != 0)
-    throw fixture::SkipChild("cannot mount a small tmpfs on " + dir + ": " + std::strerror(errno));
-}
-
-// Fills a file system until not one more byte fits.
-void fillUp(const std::string &dir) {
-  const int fd = ::open((dir + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
-  fixture::check(fd >= 0, "create filler");
-  const std::string block(4096, 'f');
-  while (::write(fd, block.data(), block.size()) > 0) {
-  }
-  while (::write(fd, block.data(), 1) > 0) {
-  }
-  ::close(fd);
-}
-
-const std::string kOldSettings = "2\r\n1\r\n0\r\n200\r\n80\r\n120\r\n60\r\n100\r\n200\r\n150\r\n800\r\n600\r\n250\r\n10\r\n40\r\n";
+using fixture::Files;
+using fixture::fillUp;
+using fixture::filesIn;
+using fixture::mountSmallDisk;
 
 class NothingLostTest : public ::testing::Test {
  protected:
@@ -130,51 +92,6 @@ TEST_F(NothingLostTest, AScanThatFillsTheDiskLeavesTheOtherCatalogsWhole) {
   });
   if (!outcome.skipped.empty()) GTEST_SKIP() << outcome.skipped;
   EXPECT_EQ(outcome.report, "101 Disk full, kept whole");
-}
-
-// How the disk refuses the save: it is full, or it became read-only since the last start.
-struct SaveFailure {
-  const char *name;
-  void (*refuse)(const std::string &dir);
-  const char *error;
-};
-
-const SaveFailure kSaveFailures[] = {
-    {"full disk", fillUp, "101 Disk full"},
-    {"read-only disk",
-     [](const std::string &dir) {
-       fixture::mountOrSkip(nullptr, dir, nullptr, MS_REMOUNT | MS_RDONLY);
-     },
-     "5 File access denied"},
-};
-
-TEST_F(NothingLostTest, AFailedSettingsSaveKeepsThePreviousSettings) {
-  const std::string dir = m_tmp / "settings";
-  fixture::makeDir(dir);
-  const std::string path = dir + "/" + settings::kSettingsFileName;
-  settings::SettingsValues values;
-  values.windowWidth = 1024;
-  const std::vector<std::string> lines = settings::formatSettings(values);
-  for (const SaveFailure &failure : kSaveFailures) {
-    SCOPED_TRACE(failure.name);
-    const fixture::ChildOutcome outcome = fixture::runInChild({.privateMounts = true}, [&] {
-      mountSmallDisk(dir);
-      testsupport::writeFile(path, kOldSettings);
-      failure.refuse(dir);
-      const std::string error = ioErrorOf([&] { settings::saveSettingsFile(path, lines); });
-      Files left = filesIn(dir);
-      left.erase("filler");
-      const bool kept = left == Files{{settings::kSettingsFileName, kOldSettings}};
-      return error + (kept ? ", previous settings kept and nothing else left" : ", the folder changed");
-    });
-    if (!outcome.skipped.empty()) GTEST_SKIP() << outcome.skipped;
-    EXPECT_EQ(outcome.report, std::string(failure.error) + ", previous settings kept and nothing else left");
-  }
-
-  // With room on the disk the save replaces the file whole.
-  testsupport::writeFile(path, kOldSettings);
-  settings::saveSettingsFile(path, lines);
-  EXPECT_TRUE(filesIn(dir) == (Files{{settings::kSettingsFileName, testsupport::crlf(lines)}}));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Test trees on disk: temporary directories, files with set times and sizes, and a forked child
-// for what only another user or a private mount namespace can show.
+// Test trees on disk: temporary directories, files with set times and sizes, small disks that
+// fill up, and a forked child for what only another user, a private mount namespace or a limit
+// on time and memory can show.
 #pragma once
 
 #include <dirent.h>
@@ -8,6 +9,7 @@
 #include <linux/capability.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/stat.h>
@@ -22,10 +24,12 @@
 #include <cstring>
 #include <ctime>
 #include <functional>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
 
+#include "catalog_lines.h"
 #include "platform/drives.h"
 #include "platform/io_error.h"
 
@@ -262,6 +266,68 @@ inline ChildOutcome runInChild(const ChildSetup &setup, const std::function<std:
     outcome.report = message.substr(1);
   }
   return outcome;
+}
+
+// Under AddressSanitizer the address space cannot be limited; the sanitizer suite caps the
+// memory of every test instead.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSpaceCanBeLimited = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSpaceCanBeLimited = false;
+#else
+constexpr bool kAddressSpaceCanBeLimited = true;
+#endif
+#else
+constexpr bool kAddressSpaceCanBeLimited = true;
+#endif
+
+// Runs a reader in a child that is stopped after a few seconds and, where possible, at 1 GiB:
+// a reader that hangs or swallows memory fails its test instead of stalling the suite.
+inline std::string readInChild(const std::function<std::string()> &read) {
+  const ChildOutcome outcome = runInChild({}, [&] {
+    ::alarm(10);
+    if (kAddressSpaceCanBeLimited) {
+      const rlimit oneGiB{1UL << 30, 1UL << 30};
+      ::setrlimit(RLIMIT_AS, &oneGiB);
+    }
+    return read();
+  });
+  return outcome.report;
+}
+
+// A small file system of its own at `dir`, in the child's private mount namespace.
+inline void mountSmallDisk(const std::string &dir) {
+  if (::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=256k") != 0)
+    throw SkipChild("cannot mount a small tmpfs on " + dir + ": " + std::strerror(errno));
+}
+
+// Fills a file system until not one more byte fits.
+inline void fillUp(const std::string &dir) {
+  const int fd = ::open((dir + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  check(fd >= 0, "create filler");
+  const std::string block(4096, 'f');
+  while (::write(fd, block.data(), block.size()) > 0) {
+  }
+  while (::write(fd, block.data(), 1) > 0) {
+  }
+  ::close(fd);
+}
+
+// Every file of a directory (not below it) with its bytes.
+using Files = std::map<std::string, std::string>;
+inline Files filesIn(const std::string &dir) {
+  Files files;
+  DIR *d = ::opendir(dir.c_str());
+  check(d != nullptr, "opendir " + dir);
+  while (const dirent *e = ::readdir(d)) {
+    const std::string name = e->d_name;
+    struct stat st;
+    if (::lstat((dir + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+      files[name] = testsupport::readFile(dir + "/" + name);
+  }
+  ::closedir(d);
+  return files;
 }
 
 // A Unix socket at `path`, left behind after its descriptor is closed.
