@@ -597,32 +597,6 @@ class SearchDialogTest : public QObject {
     Form1->hide();
     openCatalog("CD1");
   }
-
-  // Pictures of the dialog to look at, written only when DISKARTA_SCREENSHOTS names a folder.
-  void screenshots() {
-    const QString folder = qEnvironmentVariable("DISKARTA_SCREENSHOTS");
-    if (folder.isEmpty()) QSKIP("DISKARTA_SCREENSHOTS is not set");
-    if (!FormFind->isVisible()) showDialog();
-    FormFind->resize(487, 266);
-    const auto save = [&](const QString &name) { QVERIFY(FormFind->grab().save(folder + "/" + name + ".png")); };
-
-    search(QByteArray(), "*txt*", false);
-    save("search_text_after");
-    bool grabbed = false;
-    const auto watch = connect(FormFind->Edit2, &QLineEdit::textChanged, this, [&] {
-      if (grabbed) return;
-      grabbed = true;
-      save("search_pictures_during");
-    });
-    search(QByteArray(), "*.*", true);
-    disconnect(watch);
-    QVERIFY(grabbed);
-    save("search_pictures_after");
-    FormFind->resize(700, 420);
-    save("search_pictures_large");
-    FormFind->CheckBox1->setChecked(false);
-    FormFind->resize(487, 266);
-  }
 };
 
 QTEST_MAIN(SearchDialogTest)
