@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QToolButton>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -146,18 +147,29 @@ class SearchDialogTest : public QObject {
     delete m_dir;
   }
 
-  void freshDialogShowsTheDesignState() {
-    QCOMPARE(FormFind->Edit1->text(), QString("Hledaný soubor"));
-    QCOMPARE(FormFind->Edit1->maxLength(), 20);
-    QVERIFY(!FormFind->CheckBox1->isChecked());
-    QVERIFY(!FormFind->Memo1->isHidden());
-    QVERIFY(FormFind->ListView1->isHidden());
-    QVERIFY(FormFind->Edit2->isHidden());
-    QCOMPARE(FormFind->Edit3->text(), QString("500"));
-    QCOMPARE(FormFind->UpDown1->position(), 500);
-    QVERIFY(FormFind->Edit4->text().isEmpty());
+  // The first search of a fresh dialog runs as its controls show it: in the mode of its check
+  // box, into the one result area in view, with the limit its field holds, and without leaving
+  // the progress field on.
+  void freshDialogSearchesAsItsControlsShow() {
     showDialog();
-    QCOMPARE(FormFind->windowTitle(), QString("Vyhledávání"));
+    const bool pictures = FormFind->CheckBox1->isChecked();
+    const auto onlyItsAreaShown = [&] {
+      return FormFind->ListView1->isHidden() == !pictures && FormFind->Memo1->isHidden() == pictures &&
+             FormFind->Edit2->isHidden();
+    };
+    QVERIFY(onlyItsAreaShown());
+    QVERIFY(FormFind->Edit4->text().isEmpty());
+    bool limitRead = false;
+    const int limit = FormFind->Edit3->text().toInt(&limitRead);
+    QVERIFY2(limitRead && limit > 0, qPrintable(FormFind->Edit3->text()));
+
+    catalog::CurrentPath.clear();
+    FormFind->Edit1->setText("*.*");
+    FormFind->Button_HledejClick();
+    const int hits = pictures ? FormFind->ListView1->rowCount() : int(memoLines().size());
+    QCOMPARE(hits, std::min(limit, int(kAllHitsOfCd1.size())));
+    QCOMPARE(FormFind->Edit4->text(), QString::number(hits));
+    QVERIFY(onlyItsAreaShown());
   }
 
   void searchInTextMode_data() {

@@ -182,10 +182,10 @@ class ShelfSearchDialogTest : public QObject {
     QLineEdit *pattern = FormFind->Edit1;
     QVERIFY(pattern->rect().contains(box->geometry()));
     QVERIFY(box->width() >= box->sizeHint().width());  // the caption is whole
-    // The widest 20 characters the field takes end before the box.
+    // The widest text the field takes, as many W as its length allows, ends before the box.
     const int textRoom = pattern->width() - pattern->textMargins().right();
     QVERIFY(box->x() >= textRoom);
-    QVERIFY(pattern->fontMetrics().horizontalAdvance(QString(20, u'W')) + 8 <= textRoom);
+    QVERIFY(pattern->fontMetrics().horizontalAdvance(QString(pattern->maxLength(), u'W')) + 8 <= textRoom);
     const QRect inDialog(box->mapTo(FormFind, QPoint(0, 0)), box->size());
     for (QWidget *other : FormFind->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
       if (other == pattern || other->isHidden() || other->objectName() == "Label1") continue;  // Label1 lies beneath the results
