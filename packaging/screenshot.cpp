@@ -1,25 +1,35 @@
-// Takes the picture of the main window that the README shows: a few catalogs read from a
-// generated tree, one of them opened from the shelf, one directory entered.
+// Takes the pictures of the program's windows that the README shows and a reviewer looks at:
 //
-//   diskarta_screenshot TREE OUTPUT.png
+//   diskarta_screenshot TREE OUTPUT.png   the main window: a few catalogs read from a generated
+//                                         tree, one of them opened from the shelf, one directory
+//                                         entered
+//   diskarta_screenshot --search FOLDER   the search dialog over a small catalog, as
+//                                         FOLDER/search_*.png: the text-mode hits, the picture
+//                                         mode while it searches and after, and a larger window
 //
 // Runs in the working directory that receives the catalogs (an empty one). TREE holds one
-// folder per catalog; the first folder in name order is the one opened. The picture has the
-// screen's device pixel ratio: run with QT_SCALE_FACTOR=2 for the high-density one.
+// folder per catalog; the first folder in name order is the one opened. The pictures have the
+// screen's device pixel ratio: run with QT_SCALE_FACTOR=2 for the high-density ones.
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
+#include <QLineEdit>
 #include <QPixmap>
+#include <QWindow>
 
 #include <cstdio>
+#include <fstream>
 #include <string>
 
-#include "ui/Unit1/main_window.h"
-#include "ui/app/startup.h"
+#include "catalog/records.h"
 #include "catalog/scanner.h"
-#include "ui/controls/list_control.h"
-#include "ui/app/program_info.h"
-#include "ui/app/version.h"
 #include "platform/drives.h"
+#include "ui/Unit1/main_window.h"
+#include "ui/Unit6/search_dialog.h"
+#include "ui/app/program_info.h"
+#include "ui/app/startup.h"
+#include "ui/app/version.h"
+#include "ui/controls/list_control.h"
 
 namespace {
 
@@ -44,18 +54,124 @@ int rowOf(const ui::ListControl *list, const std::string &caption) {
   return -1;
 }
 
-// The user's steps: select a shelf row and open it, then double-click a directory row.
-bool openCatalog(const std::string &name, const std::string &directoryRow) {
+// The user's step: select a shelf row and open it.
+bool openFromShelf(const std::string &name) {
   const int shelfRow = rowOf(Form1->ListView2, name);
   if (shelfRow < 0) return false;
   Form1->ListView2->setSelectedRow(shelfRow);
   Form1->ListView2DblClick();
+  return true;
+}
+
+// The user's step in the open catalog: double-click a directory row; without one, the listing
+// stays at the root.
+void enterDirectory(const std::string &directoryRow) {
   const int row = rowOf(Form1->ListView1, directoryRow);
-  if (row < 0) return true;  // stay at the root
+  if (row < 0) return;
   Form1->ListView1->setSelectedRow(row);
   Form1->ListView1DblClick();
   Form1->ListView1->setSelectedRow(-1);
-  return true;
+}
+
+int takeMainWindow(const QString &tree, const QString &output) {
+  const QStringList catalogs = readCatalogs(tree);
+  if (catalogs.isEmpty()) {
+    std::fprintf(stderr, "no folders in %s\n", qPrintable(tree));
+    return 1;
+  }
+
+  createWindows();
+  Form1->show();
+  if (!openFromShelf(catalogs.first().toStdString())) {
+    std::fprintf(stderr, "the shelf does not show %s\n", qPrintable(catalogs.first()));
+    return 1;
+  }
+  enterDirectory("[Fotky]");
+  // Let the window settle into its size and lay out before it is painted.
+  for (int i = 0; i < 10; ++i) QApplication::processEvents();
+
+  const QPixmap picture = Form1->grab();
+  const bool saved = picture.save(output, "PNG");
+  std::printf("%s: %dx%d at device pixel ratio %g\n", qPrintable(output), picture.width(), picture.height(),
+              picture.devicePixelRatio());
+  destroyWindows();
+  return saved ? 0 : 1;
+}
+
+// The catalog the search dialog's pictures show, written as a Windows catalog holds it:
+//  README.TXT, [A] (a1.txt, [DOCS] with deep.doc, a2.txt), [B] (the empty [E]), z.dat, then
+//  čti.txt and ČTI.TXT, which a pattern tells apart.
+void writeSearchCatalog(const std::string &fileName) {
+  const char *const lines[] = {
+      "Popis", "Majitel",
+      "README.TXT", "10", "24.12.1999 13:45:02", " -a--",
+      "A", "0", "2.2.2002 10:00:00", "d----",
+      "a1.txt", "1", "1.1.2000", " -a--",
+      "DOCS", "0", "2.2.2002 10:00:00", "d----",
+      "deep.doc", "2", "1.1.2000", " -a--",
+      "",
+      "a2.txt", "3", "1.1.2000", " -a--",
+      "",
+      "B", "0", "2.2.2002 10:00:00", "d----",
+      "E", "0", "2.2.2002 10:00:00", "d----",
+      "",
+      "",
+      "z.dat", "4", "1.1.2000", " -a--",
+      "čti.txt", "5", "1.1.2000", " -a--",
+      "ČTI.TXT", "6", "1.1.2000", " -a--",
+      "",
+  };
+  std::ofstream out(fileName, std::ios::binary);
+  for (const char *line : lines) out << line << "\r\n";
+}
+
+// The user's steps in the dialog: type the pattern, set the mode, press the button. The search
+// runs from the catalog's root.
+void search(const QString &pattern, bool pictures) {
+  catalog::CurrentPath.clear();
+  FormFind->Edit1->setText(pattern);
+  FormFind->CheckBox1->setChecked(pictures);
+  FormFind->Button_HledejClick();
+}
+
+int takeSearchDialog(const QString &folder) {
+  writeSearchCatalog("CD1.cd");
+  createWindows();
+  if (!openFromShelf("CD1")) {
+    std::fprintf(stderr, "the shelf does not show CD1\n");
+    return 1;
+  }
+  FormFind->show();
+  // Wait until the window system shows the dialog, as a user would see it before typing.
+  for (int i = 0; i < 500 && !(FormFind->windowHandle() && FormFind->windowHandle()->isExposed()); ++i)
+    QApplication::processEvents(QEventLoop::AllEvents, 10);
+  FormFind->resize(487, 266);
+
+  bool saved = true;
+  const auto save = [&](const char *name) {
+    const QString file = folder + "/" + name + ".png";
+    const QPixmap picture = FormFind->grab();
+    saved = picture.save(file, "PNG") && saved;
+    std::printf("%s: %dx%d\n", qPrintable(file), picture.width(), picture.height());
+  };
+  search("*txt*", false);
+  save("search_text_after");
+  // The picture mode hides both result areas while it searches: the first progress line is the
+  // moment to show that.
+  bool during = false;
+  const QMetaObject::Connection watch = QObject::connect(FormFind->Edit2, &QLineEdit::textChanged, [&] {
+    if (during) return;
+    during = true;
+    save("search_pictures_during");
+  });
+  search("*.*", true);
+  QObject::disconnect(watch);
+  save("search_pictures_after");
+  FormFind->resize(700, 420);
+  save("search_pictures_large");
+  destroyWindows();
+  if (!during) std::fprintf(stderr, "the picture-mode search showed no progress\n");
+  return saved && during ? 0 : 1;
 }
 
 }  // namespace
@@ -64,29 +180,9 @@ int main(int argc, char **argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(ui::kApplicationTitle);
   QApplication::setApplicationVersion(ui::kVersion);
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: diskarta_screenshot TREE OUTPUT.png\n");
-    return 2;
-  }
-  const QStringList catalogs = readCatalogs(QString::fromLocal8Bit(argv[1]));
-  if (catalogs.isEmpty()) {
-    std::fprintf(stderr, "no folders in %s\n", argv[1]);
-    return 1;
-  }
-
-  createWindows();
-  Form1->show();
-  if (!openCatalog(catalogs.first().toStdString(), "[Fotky]")) {
-    std::fprintf(stderr, "the shelf does not show %s\n", qPrintable(catalogs.first()));
-    return 1;
-  }
-  // Let the window settle into its size and lay out before it is painted.
-  for (int i = 0; i < 10; ++i) QApplication::processEvents();
-
-  const QPixmap picture = Form1->grab();
-  const bool saved = picture.save(QString::fromLocal8Bit(argv[2]), "PNG");
-  std::printf("%s: %dx%d at device pixel ratio %g\n", argv[2], picture.width(), picture.height(),
-              picture.devicePixelRatio());
-  destroyWindows();
-  return saved ? 0 : 1;
+  if (argc == 3 && std::string(argv[1]) == "--search") return takeSearchDialog(QString::fromLocal8Bit(argv[2]));
+  if (argc == 3) return takeMainWindow(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
+  std::fprintf(stderr, "usage: diskarta_screenshot TREE OUTPUT.png\n"
+                       "       diskarta_screenshot --search FOLDER\n");
+  return 2;
 }

@@ -3,9 +3,19 @@
 #   docs/screenshot-main.png (device pixel ratio 1) and docs/screenshot-main@2x.png (ratio 2).
 # Generates a small tree of two "discs", reads them into catalogs in a scratch working directory
 # and photographs the program's own window there, under Xvfb when it is installed, else offscreen.
-#   scripts/screenshot.sh [BUILD_DIR]      (default: build)
+# With --search it photographs the search dialog instead, in its text mode, its picture mode
+# while searching and after, and in a larger window, as FOLDER/search_*.png.
+#   scripts/screenshot.sh [BUILD_DIR]                   (default: build)
+#   scripts/screenshot.sh --search FOLDER [BUILD_DIR]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+search=
+if [ "${1:-}" = --search ]; then
+  [ -n "${2:-}" ] || { echo "usage: scripts/screenshot.sh --search FOLDER [BUILD_DIR]" >&2; exit 2; }
+  mkdir -p "$2"
+  search=$(cd "$2" && pwd)
+  shift 2
+fi
 build=$root/${1:-build}
 
 cmake -S "$root" -B "$build" -G Ninja >/dev/null
@@ -16,6 +26,25 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # Qt wants a private runtime directory and complains on every start without one.
 [ -n "${XDG_RUNTIME_DIR:-}" ] || { export XDG_RUNTIME_DIR=$work/runtime; mkdir -m 700 "$XDG_RUNTIME_DIR"; }
+
+# shoot SCALE ARGUMENTS...: the tool in an empty working directory, at that device pixel ratio.
+shoot() {
+  local scale=$1
+  shift
+  rm -rf "$work/cwd"
+  mkdir -p "$work/cwd"
+  if command -v xvfb-run >/dev/null; then
+    (cd "$work/cwd" && QT_SCALE_FACTOR=$scale QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1920x1200x24" \
+      "$tool" "$@")
+  else
+    (cd "$work/cwd" && QT_SCALE_FACTOR=$scale QT_QPA_PLATFORM=offscreen "$tool" "$@")
+  fi
+}
+
+if [ -n "$search" ]; then
+  shoot 1 --search "$search"
+  exit 0
+fi
 
 # file PATH SIZE: a file of SIZE bytes with a fixed date, so that every refresh looks the same.
 file() { mkdir -p "$(dirname "$1")"; truncate -s "$2" "$1"; touch -d "2024-08-17 14:32:10" "$1"; }
@@ -45,15 +74,6 @@ touch -d "2023-11-02 18:00:00" "$other"/*
 # The Czech date and time formats when the system has them.
 locale -a 2>/dev/null | grep -qi '^cs_CZ\.utf-\?8$' && export LC_TIME=cs_CZ.UTF-8
 
-mkdir -p "$root/docs" "$work/cwd"
-shoot() {  # shoot SCALE OUTPUT
-  rm -f "$work"/cwd/*
-  if command -v xvfb-run >/dev/null; then
-    (cd "$work/cwd" && QT_SCALE_FACTOR=$1 QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1920x1200x24" \
-      "$tool" "$work/tree" "$2")
-  else
-    (cd "$work/cwd" && QT_SCALE_FACTOR=$1 QT_QPA_PLATFORM=offscreen "$tool" "$work/tree" "$2")
-  fi
-}
-shoot 1 "$root/docs/screenshot-main.png"
-shoot 2 "$root/docs/screenshot-main@2x.png"
+mkdir -p "$root/docs"
+shoot 1 "$work/tree" "$root/docs/screenshot-main.png"
+shoot 2 "$work/tree" "$root/docs/screenshot-main@2x.png"

@@ -5,28 +5,23 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "catalog/loader.h"
 #include "catalog/records.h"
+#include "catalog_lines.h"
 
 namespace catalog {
 namespace {
 
 namespace fs = std::filesystem;
 using Rows = std::vector<std::int32_t>;
-
-std::string crlf(const std::vector<std::string> &lines) {
-  std::string text;
-  for (const std::string &line : lines) text += line + "\r\n";
-  return text;
-}
+using testsupport::crlf;
 
 void loadText(const std::string &bytes) {
   const fs::path file = fs::temp_directory_path() / ("diskarta-browser-" + std::to_string(getpid()) + ".cd");
-  std::ofstream(file, std::ios::binary) << bytes;
+  testsupport::writeFile(file.string(), bytes);
   LoadCatalog(file.string());
   fs::remove(file);
 }

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "platform/io_error.h"
+#include "catalog_lines.h"
 #include "tree_fixture.h"
 
 namespace {
@@ -71,7 +72,7 @@ class CreateCatalogTest : public ::testing::Test {
   CreateCatalogTest() {
     fixture::makeDir(drive());
     fixture::makeDir(m_tmp / "work");
-    fixture::writeFile(drive() + "/readme.txt", "abc");
+    testsupport::writeFile(drive() + "/readme.txt", "abc");
     makeWideTree(m_tmp / "wide");
     platform::DriveTable table;
     table.map('Q', drive(), platform::kDriveFixed);
@@ -90,7 +91,7 @@ class CreateCatalogTest : public ::testing::Test {
     for (int level = 0; level < 10; ++level) {
       path += "/level" + std::to_string(level);
       fixture::makeDir(path);
-      for (int i = 0; i < 60; ++i) fixture::writeFile(path + "/" + std::to_string(i) + std::string(200, 'n'), "");
+      for (int i = 0; i < 60; ++i) testsupport::writeFile(path + "/" + std::to_string(i) + std::string(200, 'n'), "");
     }
   }
 
@@ -140,10 +141,10 @@ TEST(TypedCatalogName, RefusedOrUsedAsTyped) {
 
 TEST_F(CreateCatalogTest, NulInTheNameTouchesNoOtherFile) {
   const std::string victim = work() + "/victim";
-  fixture::writeFile(victim, "not a catalog");
+  testsupport::writeFile(victim, "not a catalog");
   EXPECT_EQ(ioErrorOf([&] { catalog::CreateCatalog('Q', victim + std::string("\0x", 2), "a", "b"); }),
             "3 Invalid filename");
-  EXPECT_EQ(fixture::readFile(victim), "not a catalog");
+  EXPECT_EQ(testsupport::readFile(victim), "not a catalog");
   EXPECT_EQ(namesIn(work()), Names{"victim"});
 }
 
@@ -187,10 +188,10 @@ TEST_F(CreateCatalogTest, HeaderTextsLoadBackAsOneLineEach) {
 TEST_F(CreateCatalogTest, RescanReplacesTheCatalogWhole) {
   catalog::CreateCatalog('Q', catalogName(), "old", "b");
   fixture::check(::chmod(catalogFile().c_str(), 0640) == 0, "chmod");
-  fixture::writeFile(drive() + "/new.txt", "");
+  testsupport::writeFile(drive() + "/new.txt", "");
   EXPECT_TRUE(catalog::CreateCatalog('Q', catalogName(), "new", "b"));
   EXPECT_EQ(catalog::ReadCatalogHeader(catalogFile()).first, "new");
-  EXPECT_TRUE(fixture::readFile(catalogFile()).find("new.txt\r\n") != std::string::npos);
+  EXPECT_TRUE(testsupport::readFile(catalogFile()).find("new.txt\r\n") != std::string::npos);
   struct stat st;
   ASSERT_EQ(::stat(catalogFile().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u) << "the replacement keeps the catalog's permissions";
@@ -199,12 +200,12 @@ TEST_F(CreateCatalogTest, RescanReplacesTheCatalogWhole) {
 
 TEST_F(CreateCatalogTest, CancelledRescanKeepsTheEarlierCatalog) {
   catalog::CreateCatalog('Q', catalogName(), "old", "b");
-  const std::string before = fixture::readFile(catalogFile());
+  const std::string before = testsupport::readFile(catalogFile());
   for (const int entries : {0, 1, 300}) {
     SCOPED_TRACE(std::to_string(entries) + " entries before the cancel");
     CancelAfter cancel(entries);
     EXPECT_FALSE(catalog::CreateCatalog('W', catalogName(), "new", "b", &cancel));
-    EXPECT_EQ(fixture::readFile(catalogFile()), before);
+    EXPECT_EQ(testsupport::readFile(catalogFile()), before);
     EXPECT_EQ(namesIn(work()), Names{"disc.cd"});
   }
   // A cancelled first scan leaves no catalog at all.
@@ -225,7 +226,7 @@ TEST_F(CreateCatalogTest, RescanOnAFullFileSystemKeepsTheEarlierCatalog) {
       if (::mount("tmpfs", small.c_str(), "tmpfs", 0, "size=64k") != 0)
         throw fixture::SkipChild(std::string("cannot mount a small tmpfs: ") + std::strerror(errno));
       catalog::CreateCatalog('Q', small + "/disc", "old", "b");
-      const std::string before = fixture::readFile(small + "/disc.cd");
+      const std::string before = testsupport::readFile(small + "/disc.cd");
       if (fullFromTheStart) {
         std::ofstream filler(small + "/filler", std::ios::binary);
         const std::string block(4096, 'f');
@@ -234,7 +235,7 @@ TEST_F(CreateCatalogTest, RescanOnAFullFileSystemKeepsTheEarlierCatalog) {
       }
       const std::string error = ioErrorOf([&] { catalog::CreateCatalog('W', small + "/disc", "new", "b"); });
       std::filesystem::remove(small + "/filler");
-      const bool kept = fixture::readFile(small + "/disc.cd") == before;
+      const bool kept = testsupport::readFile(small + "/disc.cd") == before;
       std::string names;
       for (const std::string &name : namesIn(small)) names += " " + name;
       return error + " | earlier catalog " + (kept ? "kept" : "changed") + " |" + names;
@@ -254,7 +255,7 @@ TEST_F(CreateCatalogTest, TwoScansUnderOneNameNeverShareAFile) {
   second.join();
   EXPECT_EQ(errors[0], "no error");
   EXPECT_EQ(errors[1], "no error");
-  const std::vector<std::string> lines = fixture::catalogLines(catalogFile());
+  const std::vector<std::string> lines = testsupport::catalogLines(catalogFile());
   ASSERT_FALSE(lines.empty());
   EXPECT_TRUE(lines[0] == "první" || lines[0] == "druhý") << lines[0];
   // Ten nested directories of sixty files each: 610 entries, and eleven listings with the root.
@@ -265,7 +266,7 @@ TEST_F(CreateCatalogTest, TwoScansUnderOneNameNeverShareAFile) {
 TEST_F(CreateCatalogTest, SymbolicLinkStaysAndItsFileIsReplaced) {
   fixture::makeDir(m_tmp / "elsewhere");
   const std::string real = m_tmp / "elsewhere/real.cd";
-  fixture::writeFile(real, "old\r\nx\r\n\r\n");
+  testsupport::writeFile(real, "old\r\nx\r\n\r\n");
   fixture::check(::symlink("../elsewhere/real.cd", catalogFile().c_str()) == 0, "symlink");
   EXPECT_TRUE(catalog::CreateCatalog('Q', catalogName(), "new", "b"));
   struct stat st;
@@ -315,7 +316,7 @@ TEST_F(CreateCatalogTest, NoPlainFileUnderTheNameIsRefusedBeforeTheScan) {
 }
 
 TEST_F(CreateCatalogTest, ReadOnlyCatalogIsNotReplaced) {
-  fixture::writeFile(catalogFile(), "kept\r\n", 0444);
+  testsupport::writeFile(catalogFile(), "kept\r\n", 0444);
   // Permission bits do not stop root: the scan runs as nobody then, in a folder open to all.
   fixture::check(::chmod(work().c_str(), 0777) == 0, "chmod");
   const fixture::ChildOutcome outcome = fixture::runInChild({.asNobody = true}, [&] {
@@ -324,7 +325,7 @@ TEST_F(CreateCatalogTest, ReadOnlyCatalogIsNotReplaced) {
   });
   if (!outcome.skipped.empty()) GTEST_SKIP() << outcome.skipped;
   EXPECT_EQ(outcome.report, "IoError 5 File access denied");
-  EXPECT_EQ(fixture::readFile(catalogFile()), "kept\r\n");
+  EXPECT_EQ(testsupport::readFile(catalogFile()), "kept\r\n");
   EXPECT_EQ(namesIn(work()), Names{"disc.cd"});
 }
 

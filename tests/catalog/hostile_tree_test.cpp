@@ -4,7 +4,6 @@
 // fifo or a device under a catalog's name: reading it neither hangs nor exhausts memory.
 #include <dlfcn.h>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -16,7 +15,7 @@
 #include "catalog/records.h"
 #include "catalog/scanner.h"
 #include "catalog/shelf.h"
-#include "settings/settings_file.h"
+#include "catalog_lines.h"
 #include "tree_fixture.h"
 
 namespace {
@@ -168,7 +167,7 @@ class HostileTreeTest : public ::testing::Test {
     return expect(parent, "[" + stored(name) + "]", "<DIR>", attr, name);
   }
   int file(int parent, const std::string &name, const std::string &content = "") {
-    fixture::writeFile(child(parent, name), content);
+    testsupport::writeFile(child(parent, name), content);
     return expect(parent, stored(name), std::to_string(content.size()), " -a--", name);
   }
   int link(int parent, const std::string &name, const std::string &target) {
@@ -191,7 +190,7 @@ class HostileTreeTest : public ::testing::Test {
     return expect(parent, stored(name), "0", " -a-s", name);
   }
   // An entry on disk that the scan cannot see (inside a directory it may not open).
-  void unseenFile(int parent, const std::string &name) { fixture::writeFile(child(parent, name), "x"); }
+  void unseenFile(int parent, const std::string &name) { testsupport::writeFile(child(parent, name), "x"); }
 
   // Scans the tree into the catalog in a child (as nobody when asked and run as root), which
   // dies when the scan hangs; `prepare` runs in the child first. Returns "scanned", the IoError, or why the child could not run.
@@ -284,7 +283,7 @@ TEST_F(HostileTreeTest, NoDirectoryModeChangesWhatItsSiblingsHold) {
         } else {
           unseenFile(locked, "inner.txt");
           fixture::makeDir(pathOf(locked) + "/sub");
-          fixture::writeFile(pathOf(locked) + "/sub/deep.txt", "d");
+          testsupport::writeFile(pathOf(locked) + "/sub/deep.txt", "d");
         }
         locks.emplace_back(pathOf(locked), mode);
         sibling(parent, std::string("after-") + name);
@@ -329,7 +328,7 @@ TEST_F(HostileTreeTest, GeneratedTreeWithEveryObstacleLoadsBack) {
     for (const std::string &path : readOnlyMounts) fixture::mountOrSkip("tmpfs", path, "tmpfs", MS_RDONLY);
     for (const std::string &path : writableMounts) {
       fixture::mountOrSkip("tmpfs", path, "tmpfs", 0);
-      fixture::writeFile(path + "/unseen.txt", "u");
+      testsupport::writeFile(path + "/unseen.txt", "u");
     }
     for (const std::string &path : ancestorBinds) fixture::mountOrSkip(tree().c_str(), path, nullptr, MS_BIND);
     fixture::becomeUnprivileged();
@@ -341,11 +340,11 @@ TEST_F(HostileTreeTest, GeneratedTreeWithEveryObstacleLoadsBack) {
 
 TEST_F(HostileTreeTest, EntriesThatVanishBeforeTheirLstatAreLeftOut) {
   file(kRoot, "keep.txt", "k");
-  fixture::writeFile(tree() + "/gone.txt", "g");
+  testsupport::writeFile(tree() + "/gone.txt", "g");
   fixture::makeDir(tree() + "/gone-dir");
   const int kept = dir(kRoot, "kept-dir");
   file(kept, "inside.txt");
-  fixture::writeFile(pathOf(kept) + "/gone-too.txt", "");
+  testsupport::writeFile(pathOf(kept) + "/gone-too.txt", "");
   g_vanishing = {"gone.txt", "gone-dir", "gone-too.txt"};
   const std::string outcome = scan();
   g_vanishing.clear();
@@ -434,7 +433,7 @@ TEST_F(HostileTreeTest, HundredThousandEntriesInOneDirectory) {
   ASSERT_EQ(scan(), "scanned");
   // The file holds every entry; the table, which holds 80000 records, keeps the first 80000 of
   // them in the file's order and says that it was cut short.
-  const std::vector<std::string> lines = fixture::catalogLines(catalogFile());
+  const std::vector<std::string> lines = testsupport::catalogLines(catalogFile());
   ASSERT_EQ(lines.size(), 2u + 4u * kEntries + 1u);
   std::set<std::string> written;
   for (std::size_t i = 2; i + 4 <= lines.size(); i += 4) written.insert(lines[i]);
@@ -460,7 +459,7 @@ TEST_F(HostileTreeTest, CatalogNamedByALinkToDevFullIsRefused) {
     fixture::TempDir tmp;
     const std::string drive = tmp / "drive";
     fixture::makeDir(drive);
-    for (int i = 0; i < files; ++i) fixture::writeFile(drive + "/file-" + std::to_string(i) + ".txt", "");
+    for (int i = 0; i < files; ++i) testsupport::writeFile(drive + "/file-" + std::to_string(i) + ".txt", "");
     const std::string name = tmp / "full";
     fixture::check(::symlink("/dev/full", (name + ".cd").c_str()) == 0, "symlink");
     fixture::mapDrive('F', drive);
@@ -476,37 +475,10 @@ TEST_F(HostileTreeTest, CatalogNamedByALinkToDevFullIsRefused) {
   }
 }
 
-// Under AddressSanitizer the address space cannot be limited; the sanitizer suite caps the
-// memory of every test instead.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSpaceCanBeLimited = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSpaceCanBeLimited = false;
-#else
-constexpr bool kAddressSpaceCanBeLimited = true;
-#endif
-#else
-constexpr bool kAddressSpaceCanBeLimited = true;
-#endif
-
-// Runs a reader in a child that is stopped after a few seconds and, where possible, at 1 GiB.
-std::string readInChild(const std::function<std::string()> &read) {
-  const fixture::ChildOutcome outcome = fixture::runInChild({}, [&] {
-    ::alarm(10);
-    if (kAddressSpaceCanBeLimited) {
-      const rlimit oneGiB{1UL << 30, 1UL << 30};
-      ::setrlimit(RLIMIT_AS, &oneGiB);
-    }
-    return read();
-  });
-  return outcome.report;
-}
-
-// A catalog folder may hold a fifo, or a link to a device, under a catalog's name or the
-// settings file's. Read as text, a fifo waits for a writer that never comes and /dev/zero is one
-// endless line: the shelf would hang at start-up, or the program run out of memory. Only files
-// are read; anything else is refused at once.
+// A catalog folder may hold a fifo, or a link to a device, under a catalog's name. Read as text,
+// a fifo waits for a writer that never comes and /dev/zero is one endless line: the shelf would
+// hang at start-up, or the program run out of memory. Only files are read; anything else is
+// refused at once.
 TEST(HostileCatalogFolder, FifosAndDevicesAreNeverReadAsText) {
   fixture::TempDir tmp;
   fixture::check(::mkfifo((tmp / "fifo").c_str(), 0644) == 0, "mkfifo");
@@ -515,22 +487,16 @@ TEST(HostileCatalogFolder, FifosAndDevicesAreNeverReadAsText) {
     const std::string name = tmp / "x.cd";
     ::unlink(name.c_str());
     fixture::check(::symlink(target.c_str(), name.c_str()) == 0, "symlink");
-    EXPECT_EQ(readInChild([&] {
+    EXPECT_EQ(fixture::readInChild([&] {
                 catalog::ReadCatalogHeader(name);
                 return std::string("read");
               }),
               "IoError 5 File access denied");
-    EXPECT_EQ(readInChild([&] {
+    EXPECT_EQ(fixture::readInChild([&] {
                 catalog::LoadCatalog(name);
                 return std::string("loaded");
               }),
               "IoError 5 File access denied");
-    EXPECT_EQ(readInChild([&] {
-                std::vector<std::string> lines;
-                settings::SettingsCollector values;
-                return std::string(settings::loadSettingsFile(name, lines, values) ? "applied" : "not applied");
-              }),
-              "not applied");
   }
 }
 

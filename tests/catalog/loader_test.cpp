@@ -9,12 +9,12 @@
 #include <atomic>
 #include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "catalog/records.h"
 #include "platform/io_error.h"
+#include "catalog_lines.h"
 #include "tree_fixture.h"
 
 // Read errors cannot be provoked on an ordinary file in the middle of its data, so this test
@@ -38,13 +38,14 @@ namespace catalog {
 namespace {
 
 namespace fs = std::filesystem;
-using Lines = std::vector<std::string>;
+using testsupport::crlf;
+using testsupport::Lines;
 
 class LoaderTest : public testing::Test {
  protected:
   std::string path(const std::string &name) const { return m_dir / name; }
   std::string write(const std::string &bytes, const std::string &name = "test.cd") const {
-    std::ofstream(path(name), std::ios::binary) << bytes;
+    testsupport::writeFile(path(name), bytes);
     return path(name);
   }
   LoadOutcome load(const std::string &bytes) { return LoadCatalog(write(bytes)); }
@@ -52,13 +53,6 @@ class LoaderTest : public testing::Test {
  private:
   fixture::TempDir m_dir;
 };
-
-// Lines joined with CR LF after each, as the scanner writes them.
-std::string crlf(const Lines &lines) {
-  std::string text;
-  for (const std::string &line : lines) text += line + "\r\n";
-  return text;
-}
 
 // The filled records, one text each: Name|Size|Date|Attr|Next; an end record's Next carries
 // no meaning and is left out.

@@ -7,6 +7,7 @@
 #include "catalog/loader.h"
 #include "catalog/records.h"
 #include "catalog/scanner.h"
+#include "catalog_lines.h"
 #include "tree_fixture.h"
 
 namespace {
@@ -71,7 +72,7 @@ void build(const std::string &root) {
     const std::string path = root + "/" + n.path;
     switch (n.kind) {
       case Kind::Dir: fixture::makeDir(path, 0755); break;
-      case Kind::File: fixture::writeFile(path, n.content, n.mode); break;
+      case Kind::File: testsupport::writeFile(path, n.content, n.mode); break;
       case Kind::Sparse: fixture::makeSparse(path, n.sparseSize); break;
       case Kind::Link: fixture::check(::symlink(n.content.c_str(), path.c_str()) == 0, "symlink " + path); break;
     }

@@ -10,11 +10,12 @@
 #include <set>
 
 #include "platform/io_error.h"
+#include "catalog_lines.h"
 #include "tree_fixture.h"
 
 namespace {
 
-using fixture::Listed;
+using testsupport::Listed;
 using fixture::utc;
 using fixture::ioErrorOf;
 using fixture::makeSocket;
@@ -41,13 +42,13 @@ class ScannerTest : public ::testing::Test {
   }
   Lines scan() {
     scanDrive();
-    return fixture::catalogLines(catalogFile());
+    return testsupport::catalogLines(catalogFile());
   }
-  std::map<std::string, std::vector<Listed>> scanListings() { return fixture::listingsOf(scan()); }
+  std::map<std::string, std::vector<Listed>> scanListings() { return testsupport::listingsOf(scan()); }
 
   void file(const std::string &relative, const std::string &content = "", std::time_t mtime = kNoon,
             mode_t mode = 0644) {
-    fixture::writeFile(at(relative), content, mode);
+    testsupport::writeFile(at(relative), content, mode);
     fixture::setMtime(at(relative), mtime);
   }
 
@@ -63,10 +64,10 @@ TEST_F(ScannerTest, EmptyRootGivesThreeLines) {
 TEST_F(ScannerTest, LetterWithoutADirectoryGivesAnEmptyListing) {
   platform::setDrives(platform::DriveTable());
   catalog::CreateCatalog('K', catalogName(), "a", "b");
-  EXPECT_EQ(fixture::catalogLines(catalogFile()), (Lines{"a", "b", ""}));
+  EXPECT_EQ(testsupport::catalogLines(catalogFile()), (Lines{"a", "b", ""}));
   fixture::mapDrive('K', m_tmp / "missing");
   catalog::CreateCatalog('K', catalogName(), "c", "d");
-  EXPECT_EQ(fixture::catalogLines(catalogFile()), (Lines{"c", "d", ""}));
+  EXPECT_EQ(testsupport::catalogLines(catalogFile()), (Lines{"c", "d", ""}));
 }
 
 TEST_F(ScannerTest, EachDirectorysEntryComesBeforeItsListing) {
@@ -102,7 +103,7 @@ TEST_F(ScannerTest, EmptyAndUnreadableDirectoriesGiveEmptyListings) {
   });
   if (!outcome.skipped.empty()) GTEST_SKIP() << outcome.skipped;
   ASSERT_EQ(outcome.report, "scanned");
-  const auto listings = fixture::listingsOf(fixture::catalogLines(catalogFile()));
+  const auto listings = testsupport::listingsOf(testsupport::catalogLines(catalogFile()));
   std::vector<std::string> names;
   for (const Listed &e : listings.at("")) names.push_back(e.name + "|" + e.attr);
   EXPECT_EQ(names, (Lines{"after.txt| -a--", "empty|d----", "list-only|dr---", "locked|dr---", "open|d----"}));
@@ -201,7 +202,7 @@ TEST_F(ScannerTest, ReadOnlyFileSystemReadsAsACd) {
   });
   if (!outcome.skipped.empty()) GTEST_SKIP() << outcome.skipped;
   ASSERT_EQ(outcome.report, "scanned");
-  const auto listings = fixture::listingsOf(fixture::catalogLines(catalogFile()));
+  const auto listings = testsupport::listingsOf(testsupport::catalogLines(catalogFile()));
   ASSERT_EQ(listings.at("").size(), 2u);
   EXPECT_EQ(listings.at("")[0].attr, "dr---");
   EXPECT_EQ(listings.at("")[1].attr, " r---");
@@ -211,7 +212,7 @@ TEST_F(ScannerTest, ReadOnlyFileSystemReadsAsACd) {
 
 TEST_F(ScannerTest, HeaderLinesAndTheCatalogFileName) {
   scanDrive("", "");
-  EXPECT_EQ(fixture::catalogLines(catalogFile()), (Lines{"", "", ""}));
+  EXPECT_EQ(testsupport::catalogLines(catalogFile()), (Lines{"", "", ""}));
   // ".cd" is appended even to a name that already ends with it.
   catalog::CreateCatalog('Q', m_tmp / "disc.cd", "x", "y");
   EXPECT_EQ(::access((m_tmp / "disc.cd.cd").c_str(), F_OK), 0);
@@ -219,7 +220,7 @@ TEST_F(ScannerTest, HeaderLinesAndTheCatalogFileName) {
 }
 
 TEST_F(ScannerTest, ScanReplacesAnExistingCatalog) {
-  fixture::writeFile(catalogFile(), std::string(100000, 'x') + "\r\n");
+  testsupport::writeFile(catalogFile(), std::string(100000, 'x') + "\r\n");
   EXPECT_EQ(scan(), (Lines{"Popis", "Jana", ""}));
 }
 
@@ -280,14 +281,14 @@ TEST_F(ScannerTest, StaysOnItsFileSystemAndOutOfLoops) {
   const fixture::ChildOutcome outcome = fixture::runInChild({.privateMounts = true}, [&] {
     fixture::mountOrSkip(drive().c_str(), at("loop"), nullptr, MS_BIND);  // the drive inside itself
     fixture::mountOrSkip("tmpfs", at("other"), "tmpfs", 0);              // another file system
-    fixture::writeFile(at("other/x"), "");
+    testsupport::writeFile(at("other/x"), "");
     fixture::mountOrSkip(at("real").c_str(), at("twin"), nullptr, MS_BIND);  // the same one, mounted again
     scanDrive();
     return std::string("scanned");
   });
   if (!outcome.skipped.empty()) GTEST_SKIP() << outcome.skipped;
   ASSERT_EQ(outcome.report, "scanned");
-  const auto listings = fixture::listingsOf(fixture::catalogLines(catalogFile()));
+  const auto listings = testsupport::listingsOf(testsupport::catalogLines(catalogFile()));
   std::vector<std::string> paths;
   for (const auto &[path, entries] : listings) paths.push_back(path + ":" + std::to_string(entries.size()));
   // Each mount is written as an entry with an empty listing; only "real" is entered.
@@ -296,7 +297,7 @@ TEST_F(ScannerTest, StaysOnItsFileSystemAndOutOfLoops) {
 
 // "name:attr " of each root entry of the catalog, in name order.
 std::string rootAttributes(const std::string &catalogFile) {
-  const auto listings = fixture::listingsOf(fixture::catalogLines(catalogFile));
+  const auto listings = testsupport::listingsOf(testsupport::catalogLines(catalogFile));
   std::string attrs;
   for (const Listed &e : listings.at("")) attrs += e.name + ":" + e.attr + " ";
   return attrs;
@@ -342,7 +343,7 @@ TEST_F(ScannerTest, RunningOutOfDescriptorsIsAnErrorNotAShorterCatalog) {
   for (int level = 0; level < 12; ++level) {
     path += "/d" + std::to_string(level);
     fixture::makeDir(path);
-    fixture::writeFile(path + "/f", "");
+    testsupport::writeFile(path + "/f", "");
   }
   fixture::mapDrive('Q', drive());
   for (const int spare : {1, 2, 3, 5, 8}) {
@@ -356,7 +357,7 @@ TEST_F(ScannerTest, RunningOutOfDescriptorsIsAnErrorNotAShorterCatalog) {
     });
     EXPECT_EQ(outcome.report, "IoError 4 Too many open files") << spare << " spare descriptors";
   }
-  const auto listings = fixture::listingsOf(scan());
+  const auto listings = testsupport::listingsOf(scan());
   EXPECT_EQ(listings.size(), 13u);
 }
 
@@ -469,7 +470,7 @@ TEST_F(ScannerTest, UnwritableCatalogIsAccessDenied) {
     catalog::CreateCatalog('Q', readOnlyDir + "/catalog", "a", "b");
     return std::string("no error");
   });
-  fixture::writeFile(catalogFile(), "old\r\n", 0444);
+  testsupport::writeFile(catalogFile(), "old\r\n", 0444);
   const fixture::ChildOutcome nobody = fixture::runInChild({.asNobody = true}, [&] {
     catalog::CreateCatalog('Q', catalogName(), "a", "b");
     return std::string("no error");
@@ -481,7 +482,7 @@ TEST_F(ScannerTest, UnwritableCatalogIsAccessDenied) {
   }
   if (nobody.skipped.empty()) {
     EXPECT_EQ(nobody.report, "IoError 5 File access denied");
-    EXPECT_EQ(fixture::readFile(catalogFile()), "old\r\n") << "nothing is written";
+    EXPECT_EQ(testsupport::readFile(catalogFile()), "old\r\n") << "nothing is written";
   }
 }
 
@@ -492,7 +493,7 @@ void makeWideTree(const std::string &root) {
   for (int level = 0; level < 20; ++level) {
     path += "/level" + std::to_string(level);
     fixture::makeDir(path);
-    for (int i = 0; i < 60; ++i) fixture::writeFile(path + "/" + std::to_string(i) + std::string(200, 'n'), "");
+    for (int i = 0; i < 60; ++i) testsupport::writeFile(path + "/" + std::to_string(i) + std::string(200, 'n'), "");
   }
 }
 

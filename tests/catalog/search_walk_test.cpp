@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "catalog/loader.h"
 #include "catalog/records.h"
+#include "catalog_lines.h"
 #include "tree_fixture.h"
 
 namespace {
@@ -19,7 +19,7 @@ namespace {
 //  1 README.TXT   2 [A]   3 a1.txt   4 [DOCS]   5 deep.doc   6 end of DOCS   7 a2.txt
 //  8 end of A     9 [B]  10 [E] (empty)  11 end of E  12 end of B  13 z.txt  14 end of root
 // B follows A, so a walk to B passes A's listing; E is empty, so its listing is its end record.
-const char *const kCatalogLines[] = {
+const testsupport::Lines kCatalogLines = {
     "Popis", "Majitel",
     "README.TXT", "10", "24.12.1999 13:45:02", " -a--",
     "A", "0", "1.1.2000", "d----",
@@ -44,10 +44,7 @@ class SearchWalkTest : public testing::Test {
   void SetUp() override {
     const fixture::TempDir dir;
     const std::string file = dir / "search_walk_test.cd";
-    {
-      std::ofstream out(file, std::ios::binary);
-      for (const char *line : kCatalogLines) out << line << "\r\n";
-    }
+    testsupport::writeCatalog(file, kCatalogLines);
     catalog::LoadCatalog(file);
     ASSERT_EQ(catalog::RecordCount, 14);
   }

@@ -12,6 +12,7 @@
 #include "catalog/records.h"
 #include "catalog/search_walk.h"
 #include "platform/io_error.h"
+#include "catalog_lines.h"
 #include "tree_fixture.h"
 
 namespace {
@@ -64,17 +65,15 @@ Hits searchFile(const std::string &file, TypedPattern typed, std::size_t limit) 
   return hits;
 }
 
-std::string lines(const std::vector<std::string> &lines, const char *end = "\r\n") {
-  std::string text;
-  for (const std::string &line : lines) text += line + end;
-  return text;
-}
+using testsupport::crlf;
+using testsupport::joinLines;
 
+// An entry's lines with texts longer than the table's fixed fields, which a hit must cut alike.
 std::string entry(const std::string &name, bool directory = false) {
-  return lines({name, directory ? "0" : "123456789012345", "24.12.1999 13:45:02 odp.", directory ? "dxxxxxx" : " -a--"});
+  return crlf({name, directory ? "0" : "123456789012345", "24.12.1999 13:45:02 odp.", directory ? "dxxxxxx" : " -a--"});
 }
 
-const std::string kHeader = lines({"Popis", "Majitel"});
+const std::string kHeader = crlf({"Popis", "Majitel"});
 // Both encodings in one catalog, as one written on Windows and extended on Linux.
 const std::string kMixed = kHeader + entry("\xC5\xBD\xC4\x8F\xC3\xA1r backup", true) +
                            entry("P\xF8ihl\xE1\x9Aky", true) + entry("\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2.txt") + "\r\n" +
@@ -109,8 +108,8 @@ std::vector<FileCase> fileCases() {
       {"cut right after a name line", kHeader + entry("A", true) + entry("a.txt") + "b.txt\r\n"},
       {"cut inside a subdirectory's listing", kHeader + entry("A", true) + entry("B", true) + entry("c.txt")},
       {"a 0x1A in the middle", kHeader + entry("a.txt") + "\x1A" + entry("b.txt") + "\r\n"},
-      {"LF line ends only", lines({"Popis", "Majitel", "a.txt", "1", "d", " -a--", ""}, "\n")},
-      {"CR line ends only", lines({"Popis", "Majitel", "a.txt", "1", "d", " -a--", ""}, "\r")},
+      {"LF line ends only", joinLines({"Popis", "Majitel", "a.txt", "1", "d", " -a--", ""}, "\n")},
+      {"CR line ends only", joinLines({"Popis", "Majitel", "a.txt", "1", "d", " -a--", ""}, "\r")},
       {"no header", entry("a.txt") + entry("b.txt") + entry("D", true) + entry("c.txt") + "\r\n\r\n"},
       {"lines after the root's end", kHeader + entry("a.txt") + "\r\n" + entry("never.txt") + "\r\n"},
       {"empty file", ""},
@@ -126,7 +125,7 @@ TEST(SearchCatalogFile, GivesTheHitsOfSearchingTheOpenedCatalog) {
   const fixture::TempDir dir;
   for (const FileCase &c : fileCases()) {
     const std::string file = dir / "case.cd";
-    fixture::writeFile(file, c.content);
+    testsupport::writeFile(file, c.content);
     for (const TypedPattern &pattern : kPatterns) {
       for (std::size_t limit : {std::size_t(1), std::size_t(2), std::size_t(30000)}) {
         SCOPED_TRACE(std::string(c.what) + ", pattern " + pattern.utf8 + ", limit " + std::to_string(limit));
@@ -141,7 +140,7 @@ TEST(SearchCatalogFile, AgreesWithTheLoaderWhereverTheFileIsCut) {
   const fixture::TempDir dir;
   const std::string file = dir / "cut.cd";
   for (std::size_t size = 0; size <= kMixed.size(); ++size) {
-    fixture::writeFile(file, kMixed.substr(0, size));
+    testsupport::writeFile(file, kMixed.substr(0, size));
     SCOPED_TRACE("first " + std::to_string(size) + " bytes");
     ASSERT_EQ(searchFile(file, kPatterns[0], 30000), searchAfterOpening(file, kPatterns[0], 30000));
   }
@@ -168,7 +167,7 @@ class ShelfSearchTest : public testing::Test {
     for (int copy = 0; copy < 3; ++copy) {
       for (std::size_t i = 0; i + 1 < cases.size(); ++i) {  // the 80000-record file once is enough
         const std::string name = m_dir / ("c" + std::to_string(copy) + "_" + std::to_string(i));
-        fixture::writeFile(name + ".cd", cases[i].content);
+        testsupport::writeFile(name + ".cd", cases[i].content);
         m_names.push_back(name);
       }
       m_names.push_back(m_dir / "missing");

@@ -8,12 +8,12 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/io_error.h"
+#include "catalog_lines.h"
 #include "tree_fixture.h"
 
 namespace catalog {
@@ -25,7 +25,7 @@ class ShelfTest : public testing::Test {
  protected:
   std::string path(const std::string &name) const { return m_dir / name; }
   std::string write(const std::string &name, const std::string &bytes = "d\r\no\r\n") const {
-    std::ofstream(path(name), std::ios::binary) << bytes;
+    testsupport::writeFile(path(name), bytes);
     return path(name);
   }
   std::vector<std::string> found(const std::string &dir) const {

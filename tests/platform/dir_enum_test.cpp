@@ -8,7 +8,8 @@
 #include <map>
 #include <set>
 
-#include "../catalog/tree_fixture.h"
+#include "catalog_lines.h"
+#include "tree_fixture.h"
 
 namespace {
 
@@ -62,10 +63,10 @@ TEST(ReadEntries, GivesEveryKindOfEntryByLstat) {
   fixture::TempDir tmp;
   const std::string d = tmp / "d";
   fixture::makeDir(d);
-  fixture::writeFile(d + "/five.txt", "hello");
+  testsupport::writeFile(d + "/five.txt", "hello");
   fixture::setMtime(d + "/five.txt", fixture::utc(1999, 12, 24, 13, 45, 3));
   fixture::makeDir(d + "/sub");
-  fixture::writeFile(d + "/.hidden", "");
+  testsupport::writeFile(d + "/.hidden", "");
   fixture::check(::symlink("target-text-14", (d + "/link").c_str()) == 0, "symlink");
   fixture::check(::symlink("sub", (d + "/dirlink").c_str()) == 0, "symlink");
   fixture::check(::mkfifo((d + "/fifo").c_str(), 0644) == 0, "mkfifo");
@@ -109,7 +110,7 @@ TEST(ReadEntries, ReadsDirectoriesLargerThanOneBuffer) {
   std::set<std::string> names;
   for (int i = 0; i < 3000; ++i) {
     names.insert(std::to_string(i) + padding);
-    fixture::writeFile(tmp / (std::to_string(i) + padding), "");
+    testsupport::writeFile(tmp / (std::to_string(i) + padding), "");
   }
   std::set<std::string> got;
   for (const auto &[name, e] : entriesByName(tmp.path())) got.insert(name);
@@ -119,7 +120,7 @@ TEST(ReadEntries, ReadsDirectoriesLargerThanOneBuffer) {
 TEST(DirHandle, OpensOnlyRealDirectories) {
   fixture::TempDir tmp;
   fixture::makeDir(tmp / "sub");
-  fixture::writeFile(tmp / "file", "x");
+  testsupport::writeFile(tmp / "file", "x");
   fixture::check(::symlink("sub", (tmp / "link").c_str()) == 0, "symlink");
 
   const DirHandle parent = DirHandle::openPath(tmp.path());
@@ -149,7 +150,7 @@ TEST(DirHandle, SeesAReadOnlyFileSystem) {
   fixture::makeDir(mountPoint);
   const fixture::ChildOutcome outcome = fixture::runInChild({.privateMounts = true}, [&] {
     fixture::mountOrSkip("tmpfs", mountPoint, "tmpfs", 0);
-    fixture::writeFile(mountPoint + "/f", "x");
+    testsupport::writeFile(mountPoint + "/f", "x");
     fixture::makeDir(mountPoint + "/d");
     fixture::mountOrSkip("tmpfs", mountPoint, "tmpfs", MS_REMOUNT | MS_RDONLY);
     const DirHandle dir = DirHandle::openPath(mountPoint);

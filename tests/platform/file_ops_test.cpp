@@ -12,7 +12,8 @@
 
 #include "platform/io_error.h"
 #include "platform/text_file.h"
-#include "../catalog/tree_fixture.h"
+#include "catalog_lines.h"
+#include "tree_fixture.h"
 
 namespace platform {
 namespace {
@@ -35,7 +36,7 @@ void writeLines(const std::string &path, const std::vector<std::string> &lines) 
 
 TEST(FileOps, RemoveFileRemovesFilesOnly) {
   fixture::TempDir tmp;
-  fixture::writeFile(tmp / "x.cd", "x");
+  testsupport::writeFile(tmp / "x.cd", "x");
   fixture::makeDir(tmp / "d.cd");
   EXPECT_TRUE(removeFile(tmp / "x.cd"));
   EXPECT_FALSE(removeFile(tmp / "x.cd"));
@@ -46,9 +47,9 @@ TEST(FileOps, RemoveFileRemovesFilesOnly) {
 TEST(FileOps, ReplacementWritesTheWholeFileAndKeepsItsMode) {
   fixture::TempDir tmp;
   const std::string target = tmp / "Diskarta.INI";
-  fixture::writeFile(target, std::string(100000, 'o'), 0640);
+  testsupport::writeFile(target, std::string(100000, 'o'), 0640);
   writeLines(target, {"1", "", "ž"});
-  EXPECT_EQ(fixture::readFile(target), "1\r\n\r\n\xc5\xbe\r\n");
+  EXPECT_EQ(testsupport::readFile(target), "1\r\n\r\n\xc5\xbe\r\n");
   struct stat st;
   ASSERT_EQ(::stat(target.c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u);
@@ -57,26 +58,26 @@ TEST(FileOps, ReplacementWritesTheWholeFileAndKeepsItsMode) {
   // A new file, and one whose name is as long as a name can be.
   const std::string longName = std::string(255, 'n');
   writeLines(tmp / longName, {"a"});
-  EXPECT_EQ(fixture::readFile(tmp / longName), "a\r\n");
+  EXPECT_EQ(testsupport::readFile(tmp / longName), "a\r\n");
 }
 
 TEST(FileOps, ReplacementOfALinkReplacesTheFileItPointsTo) {
   fixture::TempDir tmp;
   fixture::makeDir(tmp / "real");
-  fixture::writeFile(tmp / "real/x.cd", "old");
+  testsupport::writeFile(tmp / "real/x.cd", "old");
   ASSERT_EQ(::symlink("real/x.cd", (tmp / "link.cd").c_str()), 0);
   ASSERT_EQ(::symlink("link.cd", (tmp / "link2.cd").c_str()), 0);
   writeLines(tmp / "link2.cd", {"new"});
   EXPECT_EQ(fs::read_symlink(tmp / "link2.cd"), "link.cd");
   EXPECT_EQ(fs::read_symlink(tmp / "link.cd"), "real/x.cd");
-  EXPECT_EQ(fixture::readFile(tmp / "real/x.cd"), "new\r\n");
+  EXPECT_EQ(testsupport::readFile(tmp / "real/x.cd"), "new\r\n");
   EXPECT_EQ(namesIn(tmp / "real"), std::vector<std::string>{"x.cd"});
   EXPECT_EQ(namesIn(tmp.path()), (std::vector<std::string>{"link.cd", "link2.cd", "real"}));
 
   // A dangling link gets the file it names.
   ASSERT_EQ(::symlink("real/new.cd", (tmp / "dangling.cd").c_str()), 0);
   writeLines(tmp / "dangling.cd", {"n"});
-  EXPECT_EQ(fixture::readFile(tmp / "real/new.cd"), "n\r\n");
+  EXPECT_EQ(testsupport::readFile(tmp / "real/new.cd"), "n\r\n");
   EXPECT_TRUE(fs::is_symlink(tmp / "dangling.cd"));
 
   ASSERT_EQ(::symlink("loop.cd", (tmp / "loop.cd").c_str()), 0);
@@ -110,7 +111,7 @@ TEST(FileOps, ReplacementRefusesWhatIsNoPlainFile) {
 TEST(FileOps, FailedOrAbortedReplacementLeavesTheOldFile) {
   fixture::TempDir tmp;
   const std::string target = tmp / "x.cd";
-  fixture::writeFile(target, "old\r\n");
+  testsupport::writeFile(target, "old\r\n");
   fixture::makeDir(tmp / "x.cd.tmp");
   EXPECT_EQ(fixture::ioErrorOf([&] {
               replaceTextFile(target, [](TextWriter &out) {
@@ -128,7 +129,7 @@ TEST(FileOps, FailedOrAbortedReplacementLeavesTheOldFile) {
     EXPECT_EQ(file.fd(), -1);
   }
   { FileReplacement dropped(target); }
-  EXPECT_EQ(fixture::readFile(target), "old\r\n");
+  EXPECT_EQ(testsupport::readFile(target), "old\r\n");
   EXPECT_EQ(namesIn(tmp.path()), (std::vector<std::string>{"x.cd", "x.cd.tmp"}));
 }
 
@@ -138,9 +139,9 @@ TEST(FileOps, FullDiskLeavesTheOldFile) {
   const fixture::ChildOutcome outcome = fixture::runInChild({.privateMounts = true}, [&]() -> std::string {
     if (::mount("tmpfs", tmp.path().c_str(), "tmpfs", 0, "size=64k") != 0)
       throw fixture::SkipChild(std::string("cannot mount a small tmpfs: ") + std::strerror(errno));
-    fixture::writeFile(tmp / "x.cd", "old\r\n");
+    testsupport::writeFile(tmp / "x.cd", "old\r\n");
     std::string report = fixture::ioErrorOf([&] { writeLines(tmp / "x.cd", {std::string(1 << 20, 'x')}); });
-    report += " | " + fixture::readFile(tmp / "x.cd");
+    report += " | " + testsupport::readFile(tmp / "x.cd");
     for (const std::string &name : namesIn(tmp.path())) report += " " + name;
     return report;
   });

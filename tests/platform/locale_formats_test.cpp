@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "../catalog/tree_fixture.h"
+#include "tree_fixture.h"
 
 namespace {
 

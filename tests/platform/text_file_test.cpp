@@ -7,13 +7,12 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "platform/io_error.h"
-#include "../catalog/tree_fixture.h"
+#include "catalog_lines.h"
+#include "tree_fixture.h"
 
 namespace platform {
 namespace {
@@ -26,18 +25,13 @@ class TempDir {
  public:
   std::string file(const std::string &name) const { return m_dir / name; }
   std::string write(const std::string &name, const std::string &bytes) const {
-    std::ofstream(file(name), std::ios::binary) << bytes;
+    testsupport::writeFile(file(name), bytes);
     return file(name);
   }
 
  private:
   fixture::TempDir m_dir;
 };
-
-std::string contents(const std::string &path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // Reads the way the loader does: a line while the end-of-file test is false.
 Lines readUntilEof(const std::string &path) {
@@ -193,9 +187,9 @@ TEST(TextWriter, EndsEveryLineWithCrLfAndReplacesTheFile) {
   out.writeLine("desc");
   out.writeLine("");
   out.writeLine(std::string("a\0b", 3));
-  EXPECT_EQ(contents(path), "");  // buffered: no write per line
+  EXPECT_EQ(testsupport::readFile(path), "");  // buffered: no write per line
   out.close();
-  EXPECT_EQ(contents(path), std::string("desc\r\n\r\na\0b\r\n", 13));
+  EXPECT_EQ(testsupport::readFile(path), std::string("desc\r\n\r\na\0b\r\n", 13));
 }
 
 TEST(TextWriter, ManyLinesAndLongLinesArriveWholeAndInOrder) {
@@ -210,7 +204,7 @@ TEST(TextWriter, ManyLinesAndLongLinesArriveWholeAndInOrder) {
       expected += line + "\r\n";
     }
   }  // the destructor flushes what is left and closes
-  EXPECT_EQ(contents(path), expected);
+  EXPECT_EQ(testsupport::readFile(path), expected);
 }
 
 TEST(TextWriter, ErrorsCarryTheirMessages) {

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "platform/text_file.h"
-#include "../catalog/tree_fixture.h"
+#include "catalog_lines.h"
+#include "tree_fixture.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ TEST(TextReaderCut, GivesTheFirstBytesOfEveryLine) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
     const std::string path = dir / "x.cd";
-    fixture::writeFile(path, c.bytes);
+    testsupport::writeFile(path, c.bytes);
     for (const std::size_t keep : {std::size_t{0}, std::size_t{3}, std::size_t{4004}}) {
       const auto [whole, cut] = readBoth(path, keep);
       ASSERT_EQ(cut.size(), whole.size());
@@ -54,7 +55,7 @@ TEST(TextReaderCut, GivesTheFirstBytesOfEveryLine) {
 // Past the end, a cut read gives empty lines, as a whole read does.
 TEST(TextReaderCut, PastTheEndGivesEmptyLines) {
   fixture::TempDir dir;
-  fixture::writeFile(dir / "x.cd", "only\r\n");
+  testsupport::writeFile(dir / "x.cd", "only\r\n");
   platform::TextReader in(dir / "x.cd");
   std::string line;
   in.readLineCut(line, 2);

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "../catalog/tree_fixture.h"
+#include "catalog_lines.h"
+#include "tree_fixture.h"
 
 namespace platform {
 namespace {
@@ -41,7 +42,7 @@ TEST(TreeWalk, ReportsEachDirectorysListingRightAfterItsEntry) {
   fixture::TempDir tmp;
   fixture::makeDir(tmp / "a");
   fixture::makeDir(tmp / "a/b");
-  fixture::writeFile(tmp / "a/b/f", "");
+  testsupport::writeFile(tmp / "a/b/f", "");
   fixture::makeDir(tmp / "a/empty");
   Recorder recorder(tmp.path());
   EXPECT_EQ(walkTree(tmp.path(), recorder), WalkEnd::kComplete);
@@ -76,7 +77,7 @@ class Watcher : public WalkObserver {
 TEST(TreeWalk, ObserverSeesEachDirectoryAndCanCancel) {
   fixture::TempDir tmp;
   fixture::makeDir(tmp / "d");
-  for (const char *name : {"d/1", "d/2", "d/3", "top"}) fixture::writeFile(tmp / name, "");
+  for (const char *name : {"d/1", "d/2", "d/3", "top"}) testsupport::writeFile(tmp / name, "");
 
   Recorder all(tmp.path());
   Watcher watcher(1000);
@@ -113,7 +114,7 @@ TEST(TreeWalk, ParentsAreFoundAgainWhenAChildLosesItsSearchRight) {
     for (const char *name : {"a", "b", "c", "d"}) {
       fixture::makeDir(deep + "/" + name);
       fixture::makeDir(deep + "/" + name + "/sub");
-      fixture::writeFile(deep + "/" + name + "/sub/y", "");
+      testsupport::writeFile(deep + "/" + name + "/sub/y", "");
     }
     Recorder recorder(deep);
     std::string locked;

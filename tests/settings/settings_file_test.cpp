@@ -6,17 +6,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <optional>
 
 #include "platform/io_error.h"
-#include "../catalog/tree_fixture.h"
+#include "catalog_lines.h"
+#include "tree_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using testsupport::crlf;
 
 // Records every call, so a test sees what was applied and in which order.
 class RecordingApplier : public settings::SettingsApplier {
@@ -50,12 +52,6 @@ const std::vector<std::string> kCalls = {
     "browseColumn 2 110", "browseColumn 3 50", "shelfColumn 0 120", "shelfColumn 1 220", "shelfColumn 2 90",
     "windowWidth 800",  "windowHeight 600",  "shelfWidth 250",    "windowLeft 100",     "windowTop 50"};
 
-std::string joined(const std::vector<std::string> &lines, const std::string &end) {
-  std::string text;
-  for (const std::string &line : lines) text += line + end;
-  return text;
-}
-
 std::vector<std::string> replaced(std::vector<std::string> lines, std::size_t index, std::string text) {
   lines[index] = std::move(text);
   return lines;
@@ -68,8 +64,6 @@ std::vector<std::string> allCallsBut(std::size_t index) {
   calls.erase(calls.begin() + index);
   return calls;
 }
-
-std::string crlf(const std::vector<std::string> &lines) { return joined(lines, "\r\n"); }
 
 struct FileCase {
   const char *name;
@@ -98,8 +92,8 @@ std::vector<FileCase> fileCases() {
       {"fourteen lines", crlf({kLines.begin(), kLines.end() - 1}), firstCalls(14)},
       {"last line without a line end", crlf(kLines).substr(0, crlf(kLines).size() - 2), kCalls},
       {"more lines than fifteen", crlf(kLines) + "9\r\nrubbish\r\n", kCalls},
-      {"LF-only line ends", joined(kLines, "\n"), kCalls},
-      {"CR-only line ends", joined(kLines, "\r"), kCalls},
+      {"LF-only line ends", testsupport::joinLines(kLines, "\n"), kCalls},
+      {"CR-only line ends", testsupport::joinLines(kLines, "\r"), kCalls},
       {"mixed line ends", "1\n1\r0\r\n" + crlf({kLines.begin() + 3, kLines.end()}), kCalls},
       {"negative widths and an off-screen place",
        crlf(replaced(replaced(replaced(kLines, 3, "-5"), 8, "-1"), 13, "-3000")),
@@ -130,15 +124,6 @@ class SettingsFileTest : public ::testing::Test {
 
   std::string path(const std::string &name) const { return (m_dir / name).string(); }
 
-  static void writeBytes(const std::string &path, const std::string &bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << bytes;
-  }
-  static std::string readBytes(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-
   fs::path m_dir;
 };
 
@@ -147,7 +132,7 @@ TEST_F(SettingsFileTest, ReadingAppliesLinesUpToTheFirstFailure) {
     SCOPED_TRACE(c.name);
     const std::string file = path(settings::kSettingsFileName);
     fs::remove(file);
-    if (c.bytes) writeBytes(file, *c.bytes);
+    if (c.bytes) testsupport::writeFile(file, *c.bytes);
 
     RecordingApplier applier;
     std::vector<std::string> lines = {"stale line of an earlier read"};
@@ -182,10 +167,10 @@ TEST_F(SettingsFileTest, SavedValuesReadBackTheSame) {
   // The old file is longer than the new one: nothing of it may survive the save.
   const std::string file = path(settings::kSettingsFileName);
   // A stranger's directory under a likely temporary name is neither used nor touched.
-  writeBytes(file, crlf(kLines) + crlf(kLines));
+  testsupport::writeFile(file, crlf(kLines) + crlf(kLines));
   fs::create_directories(file + ".tmp/keep");
   settings::saveSettingsFile(file, lines);
-  EXPECT_EQ(readBytes(file), crlf(lines));
+  EXPECT_EQ(testsupport::readFile(file), crlf(lines));
   EXPECT_TRUE(fs::exists(file + ".tmp/keep"));
   EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 2);
 
@@ -235,7 +220,7 @@ TEST_F(SettingsFileTest, FailedSaveKeepsThePreviousFile) {
   for (const FailedSaveCase &c : kFailedSaves) {
     SCOPED_TRACE(c.name);
     for (const auto &entry : fs::directory_iterator(m_dir)) fs::remove_all(entry.path());
-    writeBytes(file, crlf(kLines));
+    testsupport::writeFile(file, crlf(kLines));
     c.prepare(m_dir);
 
     try {
@@ -248,7 +233,7 @@ TEST_F(SettingsFileTest, FailedSaveKeepsThePreviousFile) {
     }
 
     if (c.oldFileKept) {
-      EXPECT_EQ(readBytes(file), crlf(kLines));
+      EXPECT_EQ(testsupport::readFile(file), crlf(kLines));
     }
     if (c.temporaryGone) {
       EXPECT_FALSE(fs::exists(fs::symlink_status(file + ".tmp")));
@@ -286,7 +271,7 @@ TEST(SettingsFileLimits, ReadsNoMoreThanItNeeds) {
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    fixture::writeFile(file, c.bytes);
+    testsupport::writeFile(file, c.bytes);
     std::vector<std::string> lines;
     settings::SettingsCollector values;
     settings::loadSettingsFile(file, lines, values);
@@ -309,14 +294,14 @@ TEST(SettingsFileLimits, TellsAnUnreadableFileFromAMissingOne) {
   };
   const Case cases[] = {
       {"no file", [] {}, false},
-      {"a file of rubbish", [&] { fixture::writeFile(file, "x\r\n"); }, false},
-      {"an empty file", [&] { fixture::writeFile(file, ""); }, false},
+      {"a file of rubbish", [&] { testsupport::writeFile(file, "x\r\n"); }, false},
+      {"an empty file", [&] { testsupport::writeFile(file, ""); }, false},
       {"a directory", [&] { fixture::makeDir(file); }, true},
       {"a fifo", [&] { fixture::check(::mkfifo(file.c_str(), 0644) == 0, "mkfifo"); }, true},
       {"a dangling link", [&] { fixture::check(::symlink("gone", file.c_str()) == 0, "symlink"); }, true},
       {"a link to /dev/zero", [&] { fixture::check(::symlink("/dev/zero", file.c_str()) == 0, "symlink"); }, true},
       {"a link to a file", [&] {
-         fixture::writeFile(dir / "real.INI", crlf(kLines));
+         testsupport::writeFile(dir / "real.INI", crlf(kLines));
          fixture::check(::symlink("real.INI", file.c_str()) == 0, "symlink");
        }, false},
   };
@@ -331,7 +316,7 @@ TEST(SettingsFileLimits, TellsAnUnreadableFileFromAMissingOne) {
 
   // A file its user may not read: only a child as another user than root can show it.
   fs::remove_all(file);
-  fixture::writeFile(file, crlf(kLines), 0000);
+  testsupport::writeFile(file, crlf(kLines), 0000);
   const fixture::ChildOutcome outcome = fixture::runInChild({.asNobody = true}, [&] {
     std::vector<std::string> lines;
     settings::SettingsCollector values;
@@ -360,13 +345,13 @@ TEST(SettingsFileLimits, NotWritableFileIsNotReplaced) {
       continue;
     }
     ::unlink(file.c_str());
-    fixture::writeFile(file, crlf(kLines), c.mode);
+    testsupport::writeFile(file, crlf(kLines), c.mode);
     const fixture::ChildOutcome outcome = fixture::runInChild({.asNobody = true}, [&] {
       return fixture::ioErrorOf([&] { settings::saveSettingsFile(file, settings::formatSettings({})); });
     });
     if (!outcome.skipped.empty()) GTEST_SKIP() << outcome.skipped;
     EXPECT_EQ(outcome.report, "5 File access denied");
-    EXPECT_EQ(fixture::readFile(file), crlf(kLines));
+    EXPECT_EQ(testsupport::readFile(file), crlf(kLines));
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
   }
 }
@@ -376,13 +361,13 @@ TEST(SettingsFileLimits, LinkStaysALink) {
   fixture::TempDir dir;
   const std::string file = dir / settings::kSettingsFileName;
   fixture::makeDir(dir / "kept");
-  fixture::writeFile(dir / "kept/look.INI", crlf(kLines));
+  testsupport::writeFile(dir / "kept/look.INI", crlf(kLines));
   fixture::check(::symlink("kept/look.INI", file.c_str()) == 0, "symlink");
   const std::vector<std::string> lines = settings::formatSettings({});
   settings::saveSettingsFile(file, lines);
   EXPECT_TRUE(fs::is_symlink(file));
   EXPECT_EQ(fs::read_symlink(file), "kept/look.INI");
-  EXPECT_EQ(fixture::readFile(dir / "kept/look.INI"), crlf(lines));
+  EXPECT_EQ(testsupport::readFile(dir / "kept/look.INI"), crlf(lines));
 }
 
 }  // namespace limits

@@ -129,7 +129,7 @@ class ListControlTest : public QObject {
   void largeIconCells();
   void gridLinesFontAndColour();
   void resizeIsReported();
-  void picturesOfBothImageLists();
+  void picturesAtTheSizesTheViewsAskFor();
 };
 
 void ListControlTest::modelPassesModelTester() {
@@ -556,29 +556,41 @@ void ListControlTest::resizeIsReported() {
   QTRY_VERIFY(resized.count() >= 1);
 }
 
-// Every index has its own picture, drawn with a transparent background, sharp at twice the
-// pixel density; there is nothing beyond the 21. The lists draw the same pictures, each at the
-// size a view asks for: the list control hands its views the one list for every view style.
-void ListControlTest::picturesOfBothImageLists() {
-  QList<QImage> seen;
-  for (int index = 0; index < catalog::kImageCount; ++index) {
-    const QIcon icon = ui::ImageListSmall().icon(index);
-    QVERIFY2(!icon.isNull(), qPrintable(QString::number(index)));
-    const QImage small = icon.pixmap(QSize(16, 16)).toImage().convertToFormat(QImage::Format_ARGB32);
-    QCOMPARE(small.size(), QSize(16, 16));
-    QCOMPARE(qAlpha(small.pixel(0, 0)), 0);
-    int drawn = 0;
-    for (int y = 0; y < 16; ++y)
-      for (int x = 0; x < 16; ++x) drawn += qAlpha(small.pixel(x, y)) > 128;
-    QVERIFY2(drawn >= 30, qPrintable(QString("picture %1 is nearly empty").arg(index)));
-    QVERIFY2(!seen.contains(small), qPrintable(QString("picture %1 repeats another").arg(index)));
-    seen << small;
-
-    const QImage large = ui::ImageListLarge().icon(index).pixmap(QSize(16, 16)).toImage();
-    QCOMPARE(large.convertToFormat(QImage::Format_ARGB32), small);
-    const QPixmap dense = ui::ImageListLarge().icon(index).pixmap(QSize(16, 16), 2.0);
-    QCOMPARE(dense.size(), QSize(32, 32));
-    QCOMPARE(dense.devicePixelRatio(), 2.0);
+// The pictures the views draw, at every size a view asks for, at the screen's pixel density and
+// at twice it: each index its own picture of the whole size, on a transparent background, with
+// enough ink to be seen; nothing beyond the 21. The large list gives the same pictures, so that
+// a view shows the same whichever list it was handed.
+void ListControlTest::picturesAtTheSizesTheViewsAskFor() {
+  Fixture f;
+  QList<int> sizes;
+  for (ViewStyle style : {ViewStyle::Icon, ViewStyle::SmallIcon, ViewStyle::List, ViewStyle::Report}) {
+    f.list->setViewStyle(style);
+    const int size = f.list->currentView()->iconSize().width();
+    if (!sizes.contains(size)) sizes << size;
+  }
+  for (const int size : sizes) {
+    for (const qreal ratio : {1.0, 2.0}) {
+      const QSize pixels = QSize(size, size) * ratio;
+      QList<QImage> seen;
+      for (int index = 0; index < catalog::kImageCount; ++index) {
+        const QString what = QString("picture %1 at %2 px, ratio %3").arg(index).arg(size).arg(ratio);
+        const QIcon icon = ui::ImageListSmall().icon(index);
+        QVERIFY2(!icon.isNull(), qPrintable(what));
+        const QPixmap pixmap = icon.pixmap(QSize(size, size), ratio);
+        QCOMPARE(pixmap.size(), pixels);
+        QCOMPARE(pixmap.devicePixelRatio(), ratio);
+        const QImage image = pixmap.toImage().convertToFormat(QImage::Format_ARGB32);
+        QVERIFY2(qAlpha(image.pixel(0, 0)) == 0, qPrintable(what + " has no transparent background"));
+        int drawn = 0;
+        for (int y = 0; y < image.height(); ++y)
+          for (int x = 0; x < image.width(); ++x) drawn += qAlpha(image.pixel(x, y)) > 128;
+        QVERIFY2(drawn * 256 >= 30 * image.width() * image.height(), qPrintable(what + " is nearly empty"));
+        QVERIFY2(!seen.contains(image), qPrintable(what + " repeats another"));
+        seen << image;
+        const QImage large = ui::ImageListLarge().icon(index).pixmap(QSize(size, size), ratio).toImage();
+        QCOMPARE(large.convertToFormat(QImage::Format_ARGB32), image);
+      }
+    }
   }
   QVERIFY(ui::ImageListSmall().icon(catalog::kImageCount).isNull());
   QVERIFY(ui::ImageListLarge().icon(-1).isNull());

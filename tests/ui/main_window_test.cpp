@@ -13,7 +13,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,37 +27,26 @@
 #include "controls/list_control.h"
 #include "window_test_scope.h"
 #include "platform/drives.h"
+#include "catalog_lines.h"
 
 namespace {
 
-// Writes a catalog file line by line, each line ended by CR LF.
-void writeCatalog(const std::string &fileName, const std::vector<std::string> &lines) {
-  std::ofstream out(fileName, std::ios::binary);
-  for (const std::string &line : lines) out << line << "\r\n";
-}
+using testsupport::concat;
+using testsupport::dirEntry;
+using testsupport::fileEntry;
+using testsupport::writeCatalog;
 
-// An entry's four lines.
-std::vector<std::string> entry(const std::string &name, bool directory) {
-  return {name, directory ? "0" : "12", "24.12.1999 13:45:02", directory ? "d-a--" : " -a--"};
-}
-
-std::vector<std::string> concat(std::initializer_list<std::vector<std::string>> parts) {
-  std::vector<std::string> all;
-  for (const auto &p : parts) all.insert(all.end(), p.begin(), p.end());
-  return all;
-}
-
-const std::vector<std::string> kEnd = {""};
+const testsupport::Lines kEnd = {""};
 
 // Root: DIR (with SUB holding deep.txt, and f.txt), [a] (holding inner.txt), " .. " (holding x),
 // [x].txt, !a.txt, a.txt.
 void writeSampleCatalog(const std::string &name) {
   writeCatalog(name + ".cd", concat({{"Popis vzorku", "Majitel vzorku"},
-                                     entry("DIR", true), entry("SUB", true), entry("deep.txt", false), kEnd,
-                                     entry("f.txt", false), kEnd,
-                                     entry("[a]", true), entry("inner.txt", false), kEnd,
-                                     entry(" .. ", true), entry("x", false), kEnd,
-                                     entry("[x].txt", false), entry("!a.txt", false), entry("a.txt", false),
+                                     dirEntry("DIR"), dirEntry("SUB"), fileEntry("deep.txt"), kEnd,
+                                     fileEntry("f.txt"), kEnd,
+                                     dirEntry("[a]"), fileEntry("inner.txt"), kEnd,
+                                     dirEntry(" .. "), fileEntry("x"), kEnd,
+                                     fileEntry("[x].txt"), fileEntry("!a.txt"), fileEntry("a.txt"),
                                      kEnd}));
 }
 
@@ -140,9 +128,11 @@ class MainWindowTest : public QObject {
         continue;
       }
       const QString name = f.section('=', 0, 0);
-      QString content = f.section('=', 1);
-      std::ofstream out(name.toStdString(), std::ios::binary);
-      if (!content.isEmpty()) out << content.replace('|', "\r\n").toStdString() << "\r\n";
+      const QString content = f.section('=', 1);
+      testsupport::Lines lines;
+      if (!content.isEmpty())
+        for (const QString &line : content.split('|')) lines.push_back(line.toStdString());
+      writeCatalog(name.toStdString(), lines);
     }
     start();
     QStringList shown;
@@ -415,7 +405,7 @@ class MainWindowTest : public QObject {
   // The New command refills the shelf after the dialog has closed, whether or not it read a disc.
   void newCatalogShowsOnTheShelf() {
     QVERIFY(QDir().mkpath("disc/DATA"));
-    std::ofstream("disc/DATA/a.txt") << "x";
+    testsupport::writeFile("disc/DATA/a.txt", "x");
     platform::DriveTable table;
     table.map('D', QDir("disc").absolutePath().toStdString(), platform::kDriveCdRom);
     platform::setDrives(table);

@@ -16,7 +16,6 @@
 
 #include <fstream>
 #include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,24 +26,11 @@
 #include "controls/list_control.h"
 #include "platform/drives.h"
 #include "window_test_scope.h"
+#include "catalog_lines.h"
 
 namespace {
 
-using Lines = std::vector<std::string>;
-
-// The lines of a file written with CR LF; the name is taken as bytes.
-Lines readCatalog(const std::string &fileName) {
-  std::ifstream in(fileName, std::ios::binary);
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  const std::string text = bytes.str();
-  Lines lines;
-  std::size_t start = 0;
-  for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos; start = end + 2)
-    lines.push_back(text.substr(start, end - start));
-  if (start != text.size()) lines.push_back(text.substr(start));  // an unterminated tail
-  return lines;
-}
+using testsupport::Lines;
 
 bool contains(const Lines &lines, const std::string &line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -365,7 +351,7 @@ void NewCatalogDialogTest::pastedTextsArriveWhole() {
   QCOMPARE(owner, std::string("Jana?Nová"));
   // The listing is in step: two header lines, four for each of the disc's five entries, and one
   // closing line for each of its four listings.
-  const Lines lines = readCatalog("hlavička.cd");
+  const Lines lines = testsupport::catalogLines("hlavička.cd");
   QCOMPARE(lines.size(), std::size_t(2 + 4 * 5 + 4));
   QVERIFY(contains(lines, "leto.jpg"));
 }
@@ -408,7 +394,7 @@ void NewCatalogDialogTest::readsDiscAndKeepsTexts() {
   QVERIFY(!m_dialog->isVisible());
   QCOMPARE(m_dialog->readCatalogName(), name.toStdString());
 
-  const Lines lines = readCatalog(fileName.toStdString());
+  const Lines lines = testsupport::catalogLines(fileName.toStdString());
   QVERIFY2(lines.size() > 3, fileName.constData());
   QCOMPARE(lines[0], description.toStdString());
   QCOMPARE(lines[1], owner.toStdString());
@@ -496,7 +482,7 @@ void NewCatalogDialogTest::usesFirstCharacterOfDriveField() {
   runScan();
 
   QVERIFY(!m_dialog->isVisible());
-  const Lines lines = readCatalog("Nazev CD.cd");
+  const Lines lines = testsupport::catalogLines("Nazev CD.cd");
   if (readsFixture) {
     QVERIFY(contains(lines, "leto.jpg"));
   } else {

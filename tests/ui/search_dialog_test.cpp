@@ -12,7 +12,7 @@
 #include <QTest>
 #include <QToolButton>
 
-#include <fstream>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -23,13 +23,14 @@
 #include "catalog/images.h"
 #include "catalog/records.h"
 #include "controls/list_control.h"
+#include "catalog_lines.h"
 
 namespace {
 
-void writeCatalog(const std::string &fileName, const std::vector<std::string> &lines) {
-  std::ofstream out(fileName, std::ios::binary);
-  for (const std::string &line : lines) out << line << "\r\n";
-}
+using testsupport::concat;
+using testsupport::dirEntry;
+using testsupport::fileEntry;
+using testsupport::writeCatalog;
 
 // Records of CD1, in table order (the path each is examined under in brackets):
 //  1 README.TXT ()   2 [A] ()   3 a1.txt (A\)   4 [DOCS] (A\)   5 deep.doc (A\DOCS\)
@@ -43,18 +44,14 @@ void writeCatalog(const std::string &fileName, const std::vector<std::string> &l
 constexpr char kZdarUtf8[] = "\xC5\xBD\xC4\x8F\xC3\xA1r backup";
 constexpr char kPrihlaskyCp1250[] = "P\xF8ihl\xE1\x9Aky";
 void writeMixedCatalog() {
-  const auto file = [](std::string name) { return std::vector<std::string>{std::move(name), "7", "1.1.2000", " -a--"}; };
-  const auto dir = [](const std::string &name) { return std::vector<std::string>{name, "0", "2.2.2002", "d----"}; };
-  std::vector<std::vector<std::string>> parts = {{"Smíšený", "Majitel"}, dir(kZdarUtf8), dir(kPrihlaskyCp1250),
-                                                 file("\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2.txt"), {""}};
-  for (int i = 0; i < 100; ++i) parts.push_back(file("soubor" + std::to_string(100 + i) + ".txt"));
-  parts.push_back(file("\xC5\xBDlut\xC3\xBD k\xC5\xAF\xC5\x88.txt"));
+  std::vector<testsupport::Lines> parts = {{"Smíšený", "Majitel"}, dirEntry(kZdarUtf8), dirEntry(kPrihlaskyCp1250),
+                                           fileEntry("\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2.txt"), {""}};
+  for (int i = 0; i < 100; ++i) parts.push_back(fileEntry("soubor" + std::to_string(100 + i) + ".txt"));
+  parts.push_back(fileEntry("\xC5\xBDlut\xC3\xBD k\xC5\xAF\xC5\x88.txt"));
   parts.push_back({""});
-  parts.push_back(file("P\xF8ihl\xE1\x9Aka.doc"));
+  parts.push_back(fileEntry("P\xF8ihl\xE1\x9Aka.doc"));
   parts.push_back({""});
-  std::vector<std::string> lines;
-  for (const auto &part : parts) lines.insert(lines.end(), part.begin(), part.end());
-  writeCatalog("CD3.cd", lines);
+  writeCatalog("CD3.cd", concat(parts));
 }
 
 void openCatalog(const std::string &name) {
@@ -65,16 +62,12 @@ void openCatalog(const std::string &name) {
 }
 
 void writeFixtureCatalogs() {
-  const auto file = [](const char *name, const char *size) { return std::vector<std::string>{name, size, "1.1.2000", " -a--"}; };
-  const auto dir = [](const char *name) { return std::vector<std::string>{name, "0", "2.2.2002 10:00:00", "d----"}; };
-  std::vector<std::vector<std::string>> parts = {
-      {"Popis", "Majitel"}, {"README.TXT", "10", "24.12.1999 13:45:02", " -a--"},
-      dir("A"), file("a1.txt", "1"), dir("DOCS"), file("deep.doc", "2"), {""}, file("a2.txt", "3"), {""},
-      dir("B"), dir("E"), {""}, {""},
-      file("z.dat", "4"), file("čti.txt", "5"), file("ČTI.TXT", "6"), {""}};
-  std::vector<std::string> lines;
-  for (const auto &part : parts) lines.insert(lines.end(), part.begin(), part.end());
-  writeCatalog("CD1.cd", lines);
+  writeCatalog("CD1.cd", concat({{"Popis", "Majitel"}, fileEntry("README.TXT", "10", "24.12.1999 13:45:02"),
+                                 dirEntry("A"), fileEntry("a1.txt", "1"), dirEntry("DOCS"), fileEntry("deep.doc", "2"),
+                                 {""}, fileEntry("a2.txt", "3"), {""},
+                                 dirEntry("B"), dirEntry("E"), {""}, {""},
+                                 fileEntry("z.dat", "4"), fileEntry("čti.txt", "5"), fileEntry("ČTI.TXT", "6"),
+                                 {""}}));
   writeCatalog("CD2.cd", {"Druhý", "Majitel", ""});
   writeMixedCatalog();
 }
@@ -154,18 +147,29 @@ class SearchDialogTest : public QObject {
     delete m_dir;
   }
 
-  void freshDialogShowsTheDesignState() {
-    QCOMPARE(FormFind->Edit1->text(), QString("Hledaný soubor"));
-    QCOMPARE(FormFind->Edit1->maxLength(), 20);
-    QVERIFY(!FormFind->CheckBox1->isChecked());
-    QVERIFY(!FormFind->Memo1->isHidden());
-    QVERIFY(FormFind->ListView1->isHidden());
-    QVERIFY(FormFind->Edit2->isHidden());
-    QCOMPARE(FormFind->Edit3->text(), QString("500"));
-    QCOMPARE(FormFind->UpDown1->position(), 500);
-    QVERIFY(FormFind->Edit4->text().isEmpty());
+  // The first search of a fresh dialog runs as its controls show it: in the mode of its check
+  // box, into the one result area in view, with the limit its field holds, and without leaving
+  // the progress field on.
+  void freshDialogSearchesAsItsControlsShow() {
     showDialog();
-    QCOMPARE(FormFind->windowTitle(), QString("Vyhledávání"));
+    const bool pictures = FormFind->CheckBox1->isChecked();
+    const auto onlyItsAreaShown = [&] {
+      return FormFind->ListView1->isHidden() == !pictures && FormFind->Memo1->isHidden() == pictures &&
+             FormFind->Edit2->isHidden();
+    };
+    QVERIFY(onlyItsAreaShown());
+    QVERIFY(FormFind->Edit4->text().isEmpty());
+    bool limitRead = false;
+    const int limit = FormFind->Edit3->text().toInt(&limitRead);
+    QVERIFY2(limitRead && limit > 0, qPrintable(FormFind->Edit3->text()));
+
+    catalog::CurrentPath.clear();
+    FormFind->Edit1->setText("*.*");
+    FormFind->Button_HledejClick();
+    const int hits = pictures ? FormFind->ListView1->rowCount() : int(memoLines().size());
+    QCOMPARE(hits, std::min(limit, int(kAllHitsOfCd1.size())));
+    QCOMPARE(FormFind->Edit4->text(), QString::number(hits));
+    QVERIFY(onlyItsAreaShown());
   }
 
   void searchInTextMode_data() {
@@ -604,32 +608,6 @@ class SearchDialogTest : public QObject {
     QVERIFY2(browse->viewport()->rect().contains(rect), "the hit's row is out of sight");
     Form1->hide();
     openCatalog("CD1");
-  }
-
-  // Pictures of the dialog to look at, written only when DISKARTA_SCREENSHOTS names a folder.
-  void screenshots() {
-    const QString folder = qEnvironmentVariable("DISKARTA_SCREENSHOTS");
-    if (folder.isEmpty()) QSKIP("DISKARTA_SCREENSHOTS is not set");
-    if (!FormFind->isVisible()) showDialog();
-    FormFind->resize(487, 266);
-    const auto save = [&](const QString &name) { QVERIFY(FormFind->grab().save(folder + "/" + name + ".png")); };
-
-    search(QByteArray(), "*txt*", false);
-    save("search_text_after");
-    bool grabbed = false;
-    const auto watch = connect(FormFind->Edit2, &QLineEdit::textChanged, this, [&] {
-      if (grabbed) return;
-      grabbed = true;
-      save("search_pictures_during");
-    });
-    search(QByteArray(), "*.*", true);
-    disconnect(watch);
-    QVERIFY(grabbed);
-    save("search_pictures_after");
-    FormFind->resize(700, 420);
-    save("search_pictures_large");
-    FormFind->CheckBox1->setChecked(false);
-    FormFind->resize(487, 266);
   }
 };
 

@@ -10,7 +10,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -21,22 +20,14 @@
 #include "controls/list_control.h"
 #include "controls/text_lines_view.h"
 #include "window_test_scope.h"
+#include "catalog_lines.h"
 
 namespace {
 
-void writeCatalog(const std::string &fileName, const std::vector<std::string> &lines) {
-  std::ofstream out(fileName, std::ios::binary);
-  for (const std::string &line : lines) out << line << "\r\n";
-}
-
-std::vector<std::string> file(const std::string &name) { return {name, "7", "1.1.2000 10:00:00", " -a--"}; }
-std::vector<std::string> dir(const std::string &name) { return {name, "0", "2.2.2002 10:00:00", "d----"}; }
-
-std::vector<std::string> joined(const std::vector<std::vector<std::string>> &parts) {
-  std::vector<std::string> lines;
-  for (const auto &part : parts) lines.insert(lines.end(), part.begin(), part.end());
-  return lines;
-}
+using testsupport::concat;
+using testsupport::dirEntry;
+using testsupport::fileEntry;
+using testsupport::writeCatalog;
 
 constexpr char kCp1250Catalog[] = "P\xF8\xEDrodn\xED";  // Přírodní, a catalog named in Windows-1250
 
@@ -44,16 +35,19 @@ constexpr char kCp1250Catalog[] = "P\xF8\xEDrodn\xED";  // Přírodní, a catalo
 // damaged one cut inside a listing, an empty file, a disc without entries, and x, which becomes
 // a fifo once the shelf is filled.
 void writeShelf() {
-  writeCatalog("alfa.cd", joined({{"Alfa", "Majitel"}, file("README.TXT"), dir("A"), file("a1.txt"), dir("DOCS"),
-                                  file("deep.doc"), {""}, file("a2.txt"), {""}, file("z.dat"), {""}}));
-  writeCatalog("beta.cd", joined({{"Beta", "Majitel"}, dir("\xC5\xBD\xC4\x8F\xC3\xA1r backup"), dir("P\xF8ihl\xE1\x9Aky"),
-                                  file("\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2.txt"), {""},
-                                  file("\xC5\xBDlut\xC3\xBD k\xC5\xAF\xC5\x88.txt"), {""}, file("b.txt"), {""}}));
-  writeCatalog("cut.cd", joined({{"Poškozený", "Majitel"}, dir("X"), file("x1.txt"), dir("Y"), file("y1.txt"), file("y2.txt")}));
-  std::ofstream("empty.cd", std::ios::binary);
+  writeCatalog("alfa.cd", concat({{"Alfa", "Majitel"}, fileEntry("README.TXT"), dirEntry("A"), fileEntry("a1.txt"),
+                                  dirEntry("DOCS"), fileEntry("deep.doc"), {""}, fileEntry("a2.txt"), {""},
+                                  fileEntry("z.dat"), {""}}));
+  writeCatalog("beta.cd", concat({{"Beta", "Majitel"}, dirEntry("\xC5\xBD\xC4\x8F\xC3\xA1r backup"),
+                                  dirEntry("P\xF8ihl\xE1\x9Aky"), fileEntry("\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2.txt"), {""},
+                                  fileEntry("\xC5\xBDlut\xC3\xBD k\xC5\xAF\xC5\x88.txt"), {""}, fileEntry("b.txt"), {""}}));
+  writeCatalog("cut.cd", concat({{"Poškozený", "Majitel"}, dirEntry("X"), fileEntry("x1.txt"), dirEntry("Y"),
+                                 fileEntry("y1.txt"), fileEntry("y2.txt")}));
+  testsupport::writeFile("empty.cd", "");
   writeCatalog("prazdny.cd", {"Prázdný disk", "Majitel", ""});
-  writeCatalog(std::string(kCp1250Catalog) + ".cd", joined({{"Příroda", "Majitel"}, file("k\xF9\xF2.jpg"), file("srna.jpg"), {""}}));
-  writeCatalog("x.cd", joined({{"Roura", "Majitel"}, file("x.txt"), {""}}));
+  writeCatalog(std::string(kCp1250Catalog) + ".cd",
+               concat({{"Příroda", "Majitel"}, fileEntry("k\xF9\xF2.jpg"), fileEntry("srna.jpg"), {""}}));
+  writeCatalog("x.cd", concat({{"Roura", "Majitel"}, fileEntry("x.txt"), {""}}));
 }
 
 void makeFifo(const std::string &name) {
@@ -188,10 +182,10 @@ class ShelfSearchDialogTest : public QObject {
     QLineEdit *pattern = FormFind->Edit1;
     QVERIFY(pattern->rect().contains(box->geometry()));
     QVERIFY(box->width() >= box->sizeHint().width());  // the caption is whole
-    // The widest 20 characters the field takes end before the box.
+    // The widest text the field takes, as many W as its length allows, ends before the box.
     const int textRoom = pattern->width() - pattern->textMargins().right();
     QVERIFY(box->x() >= textRoom);
-    QVERIFY(pattern->fontMetrics().horizontalAdvance(QString(20, u'W')) + 8 <= textRoom);
+    QVERIFY(pattern->fontMetrics().horizontalAdvance(QString(pattern->maxLength(), u'W')) + 8 <= textRoom);
     const QRect inDialog(box->mapTo(FormFind, QPoint(0, 0)), box->size());
     for (QWidget *other : FormFind->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
       if (other == pattern || other->isHidden() || other->objectName() == "Label1") continue;  // Label1 lies beneath the results
@@ -257,10 +251,10 @@ class ShelfSearchDialogTest : public QObject {
     const QString home = QDir::currentPath();
     QTemporaryDir big;
     QDir::setCurrent(big.path());
-    std::vector<std::vector<std::string>> parts = {{"Velký", "Majitel"}};
-    for (int i = 0; i < 3000; ++i) parts.push_back(file("soubor" + std::to_string(i) + ".txt"));
+    std::vector<testsupport::Lines> parts = {{"Velký", "Majitel"}};
+    for (int i = 0; i < 3000; ++i) parts.push_back(fileEntry("soubor" + std::to_string(i) + ".txt"));
     parts.push_back({""});
-    const std::vector<std::string> lines = joined(parts);
+    const std::vector<std::string> lines = concat(parts);
     for (int i = 0; i < 300; ++i) writeCatalog("k" + std::to_string(1000 + i) + ".cd", lines);
     Form1->NactiSoubory();
     if (!FormFind->isVisible()) FormFind->show();

@@ -10,7 +10,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -21,21 +20,10 @@
 #include "controls/error_box.h"
 #include "controls/list_control.h"
 #include "window_test_scope.h"
+#include "catalog_lines.h"
 
-namespace {
-
-void writeFile(const std::string &name, const std::string &bytes) {
-  std::ofstream(name, std::ios::binary) << bytes;
-}
-
-std::string readFile(const std::string &name) {
-  std::ifstream in(name, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-}  // namespace
+using testsupport::readFile;
+using testsupport::writeFile;
 
 class WindowSettingsTest : public QObject {
   Q_OBJECT

@@ -1,5 +1,6 @@
-// Test trees on disk: temporary directories, files with set times and sizes, catalog lines,
-// and a forked child for what only another user or a private mount namespace can show.
+// Test trees on disk: temporary directories, files with set times and sizes, small disks that
+// fill up, and a forked child for what only another user, a private mount namespace or a limit
+// on time and memory can show.
 #pragma once
 
 #include <dirent.h>
@@ -8,6 +9,7 @@
 #include <linux/capability.h>
 #include <sched.h>
 #include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/stat.h>
@@ -16,7 +18,6 @@
 #include <time.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -27,8 +28,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
+#include "catalog_lines.h"
 #include "platform/drives.h"
 #include "platform/io_error.h"
 
@@ -76,14 +77,6 @@ inline void makeDir(const std::string &path, mode_t mode = 0755) {
   check(::mkdir(path.c_str(), mode) == 0 && ::chmod(path.c_str(), mode) == 0, "mkdir " + path);
 }
 
-inline void writeFile(const std::string &path, const std::string &content, mode_t mode = 0644) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-  check(fd >= 0, "create " + path);
-  const bool ok = ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());
-  ::close(fd);
-  check(ok && ::chmod(path.c_str(), mode) == 0, "write " + path);
-}
-
 // A file of `size` bytes that takes no disk space.
 inline void makeSparse(const std::string &path, std::uint64_t size) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -109,73 +102,6 @@ inline std::time_t utc(int year, int month, int day, int hour = 0, int minute = 
   tm.tm_min = minute;
   tm.tm_sec = second;
   return ::timegm(&tm);
-}
-
-inline std::string readFile(const std::string &path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  check(fd >= 0, "open " + path);
-  std::string data;
-  char buffer[65536];
-  ssize_t got;
-  while ((got = ::read(fd, buffer, sizeof buffer)) > 0) data.append(buffer, static_cast<std::size_t>(got));
-  ::close(fd);
-  return data;
-}
-
-// The lines of a catalog file, split at CR LF exactly. A file that does not end with CR LF
-// gets the last line "<no CR LF at the end>", so that a comparison shows it.
-inline std::vector<std::string> catalogLines(const std::string &path) {
-  const std::string data = readFile(path);
-  std::vector<std::string> lines;
-  std::size_t pos = 0;
-  while (pos < data.size()) {
-    const std::size_t end = data.find("\r\n", pos);
-    if (end == std::string::npos) {
-      lines.push_back("<no CR LF at the end>");
-      break;
-    }
-    lines.push_back(data.substr(pos, end - pos));
-    pos = end + 2;
-  }
-  return lines;
-}
-
-// One entry of a catalog as its four lines give it.
-struct Listed {
-  std::string name, size, date, attr;
-  friend bool operator<(const Listed &a, const Listed &b) { return a.name < b.name; }
-  friend bool operator==(const Listed &a, const Listed &b) {
-    return a.name == b.name && a.size == b.size && a.date == b.date && a.attr == b.attr;
-  }
-};
-
-// The listings of a catalog (lines after the two header lines), by catalog path ("" for the
-// root, "A\B\" below), each sorted by name, since a listing keeps the file system's order.
-// Read independently of the loader; throws on a malformed structure.
-inline std::map<std::string, std::vector<Listed>> listingsOf(const std::vector<std::string> &lines) {
-  std::map<std::string, std::vector<Listed>> listings;
-  std::vector<std::string> open{""};
-  listings[""];
-  std::size_t i = 2;
-  while (!open.empty()) {
-    if (i >= lines.size()) throw std::runtime_error("catalog ends inside a listing");
-    if (lines[i].empty()) {
-      std::sort(listings[open.back()].begin(), listings[open.back()].end());
-      open.pop_back();
-      ++i;
-      continue;
-    }
-    if (i + 4 > lines.size()) throw std::runtime_error("catalog ends inside an entry");
-    const Listed entry{lines[i], lines[i + 1], lines[i + 2], lines[i + 3]};
-    listings[open.back()].push_back(entry);
-    i += 4;
-    if (!entry.attr.empty() && entry.attr[0] == 'd') {
-      open.push_back(open.back() + entry.name + "\\");
-      listings[open.back()];
-    }
-  }
-  if (i != lines.size()) throw std::runtime_error("lines after the root's closing line");
-  return listings;
 }
 
 // Maps a drive letter onto a directory for the scanner, in place of the mount table.
@@ -340,6 +266,68 @@ inline ChildOutcome runInChild(const ChildSetup &setup, const std::function<std:
     outcome.report = message.substr(1);
   }
   return outcome;
+}
+
+// Under AddressSanitizer the address space cannot be limited; the sanitizer suite caps the
+// memory of every test instead.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSpaceCanBeLimited = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSpaceCanBeLimited = false;
+#else
+constexpr bool kAddressSpaceCanBeLimited = true;
+#endif
+#else
+constexpr bool kAddressSpaceCanBeLimited = true;
+#endif
+
+// Runs a reader in a child that is stopped after a few seconds and, where possible, at 1 GiB:
+// a reader that hangs or swallows memory fails its test instead of stalling the suite.
+inline std::string readInChild(const std::function<std::string()> &read) {
+  const ChildOutcome outcome = runInChild({}, [&] {
+    ::alarm(10);
+    if (kAddressSpaceCanBeLimited) {
+      const rlimit oneGiB{1UL << 30, 1UL << 30};
+      ::setrlimit(RLIMIT_AS, &oneGiB);
+    }
+    return read();
+  });
+  return outcome.report;
+}
+
+// A small file system of its own at `dir`, in the child's private mount namespace.
+inline void mountSmallDisk(const std::string &dir) {
+  if (::mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=256k") != 0)
+    throw SkipChild("cannot mount a small tmpfs on " + dir + ": " + std::strerror(errno));
+}
+
+// Fills a file system until not one more byte fits.
+inline void fillUp(const std::string &dir) {
+  const int fd = ::open((dir + "/filler").c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  check(fd >= 0, "create filler");
+  const std::string block(4096, 'f');
+  while (::write(fd, block.data(), block.size()) > 0) {
+  }
+  while (::write(fd, block.data(), 1) > 0) {
+  }
+  ::close(fd);
+}
+
+// Every file of a directory (not below it) with its bytes.
+using Files = std::map<std::string, std::string>;
+inline Files filesIn(const std::string &dir) {
+  Files files;
+  DIR *d = ::opendir(dir.c_str());
+  check(d != nullptr, "opendir " + dir);
+  while (const dirent *e = ::readdir(d)) {
+    const std::string name = e->d_name;
+    struct stat st;
+    if (::lstat((dir + "/" + name).c_str(), &st) == 0 && S_ISREG(st.st_mode))
+      files[name] = testsupport::readFile(dir + "/" + name);
+  }
+  ::closedir(d);
+  return files;
 }
 
 // A Unix socket at `path`, left behind after its descriptor is closed.
