@@ -10,7 +10,7 @@
 
 #include "catalog/loader.h"
 #include "catalog/records.h"
-#include "catalog_lines.h"
+#include "tests/support/catalog_lines.h"
 
 namespace catalog {
 namespace {

@@ -15,8 +15,8 @@
 #include "catalog/records.h"
 #include "catalog/scanner.h"
 #include "catalog/shelf.h"
-#include "catalog_lines.h"
-#include "tree_fixture.h"
+#include "tests/support/catalog_lines.h"
+#include "tests/support/tree_fixture.h"
 
 namespace {
 

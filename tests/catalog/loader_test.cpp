@@ -14,8 +14,8 @@
 
 #include "catalog/records.h"
 #include "platform/io_error.h"
-#include "catalog_lines.h"
-#include "tree_fixture.h"
+#include "tests/support/catalog_lines.h"
+#include "tests/support/tree_fixture.h"
 
 // Read errors cannot be provoked on an ordinary file in the middle of its data, so this test
 // binary routes read(2) through a switch that can fail the next reads with EIO. Disarmed

@@ -7,8 +7,8 @@
 #include "catalog/loader.h"
 #include "catalog/records.h"
 #include "catalog/scanner.h"
-#include "catalog_lines.h"
-#include "tree_fixture.h"
+#include "tests/support/catalog_lines.h"
+#include "tests/support/tree_fixture.h"
 
 namespace {
 

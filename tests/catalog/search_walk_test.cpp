@@ -10,8 +10,8 @@
 
 #include "catalog/loader.h"
 #include "catalog/records.h"
-#include "catalog_lines.h"
-#include "tree_fixture.h"
+#include "tests/support/catalog_lines.h"
+#include "tests/support/tree_fixture.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 #include "catalog/records.h"
 #include "catalog/search_walk.h"
 #include "platform/io_error.h"
-#include "catalog_lines.h"
-#include "tree_fixture.h"
+#include "tests/support/catalog_lines.h"
+#include "tests/support/tree_fixture.h"
 
 namespace {
 

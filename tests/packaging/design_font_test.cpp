@@ -4,7 +4,7 @@
 #include <QFontInfo>
 #include <QtTest>
 
-#include "controls/design_font.h"
+#include "ui/controls/design_font.h"
 
 class DesignFontTest : public QObject {
   Q_OBJECT

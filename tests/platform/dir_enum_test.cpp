@@ -8,8 +8,8 @@
 #include <map>
 #include <set>
 
-#include "catalog_lines.h"
-#include "tree_fixture.h"
+#include "tests/support/catalog_lines.h"
+#include "tests/support/tree_fixture.h"
 
 namespace {
 

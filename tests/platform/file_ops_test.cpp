@@ -12,8 +12,8 @@
 
 #include "platform/io_error.h"
 #include "platform/text_file.h"
-#include "catalog_lines.h"
-#include "tree_fixture.h"
+#include "tests/support/catalog_lines.h"
+#include "tests/support/tree_fixture.h"
 
 namespace platform {
 namespace {

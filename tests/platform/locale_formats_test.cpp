@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "tree_fixture.h"
+#include "tests/support/tree_fixture.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "platform/text_file.h"
-#include "catalog_lines.h"
-#include "tree_fixture.h"
+#include "tests/support/catalog_lines.h"
+#include "tests/support/tree_fixture.h"
 
 namespace {
 

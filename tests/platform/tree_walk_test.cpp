@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "catalog_lines.h"
-#include "tree_fixture.h"
+#include "tests/support/catalog_lines.h"
+#include "tests/support/tree_fixture.h"
 
 namespace platform {
 namespace {

@@ -11,8 +11,8 @@
 #include <optional>
 
 #include "platform/io_error.h"
-#include "catalog_lines.h"
-#include "tree_fixture.h"
+#include "tests/support/catalog_lines.h"
+#include "tests/support/tree_fixture.h"
 
 namespace fs = std::filesystem;
 

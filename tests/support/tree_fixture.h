@@ -29,7 +29,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "catalog_lines.h"
+#include "tests/support/catalog_lines.h"
 #include "platform/drives.h"
 #include "platform/io_error.h"
 

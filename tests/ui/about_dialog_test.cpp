@@ -5,8 +5,8 @@
 #include <QTextLayout>
 #include <QtTest>
 
-#include "Unit5/about_dialog.h"
-#include "app/program_info.h"
+#include "ui/Unit5/about_dialog.h"
+#include "ui/app/program_info.h"
 
 class AboutDialogTest : public QObject {
   Q_OBJECT

@@ -6,7 +6,7 @@
 
 #include <functional>
 
-#include "Unit7/delete_confirmation.h"
+#include "ui/Unit7/delete_confirmation.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "controls/display_cut.h"
-#include "controls/list_model.h"
-#include "controls/text_codec.h"
+#include "ui/controls/display_cut.h"
+#include "ui/controls/list_model.h"
+#include "ui/controls/text_codec.h"
 
 class DisplayCutTest : public QObject {
   Q_OBJECT

@@ -17,7 +17,7 @@
 
 #include <map>
 
-#include "x_session.h"
+#include "tests/ui/x_session.h"
 
 namespace {
 

@@ -17,17 +17,17 @@
 #include <string>
 #include <vector>
 
-#include "Unit1/main_window.h"
-#include "app/startup.h"
-#include "Unit4/new_catalog_dialog.h"
-#include "Unit7/delete_confirmation.h"
+#include "ui/Unit1/main_window.h"
+#include "ui/app/startup.h"
+#include "ui/Unit4/new_catalog_dialog.h"
+#include "ui/Unit7/delete_confirmation.h"
 #include "catalog/records.h"
-#include "controls/error_box.h"
-#include "controls/font_dialog.h"
-#include "controls/list_control.h"
-#include "window_test_scope.h"
+#include "ui/controls/error_box.h"
+#include "ui/controls/font_dialog.h"
+#include "ui/controls/list_control.h"
+#include "tests/ui/window_test_scope.h"
 #include "platform/drives.h"
-#include "catalog_lines.h"
+#include "tests/support/catalog_lines.h"
 
 namespace {
 

@@ -19,14 +19,14 @@
 #include <string>
 #include <vector>
 
-#include "Unit1/main_window.h"
-#include "Unit4/new_catalog_dialog.h"
+#include "ui/Unit1/main_window.h"
+#include "ui/Unit4/new_catalog_dialog.h"
 #include "catalog/shelf.h"
-#include "controls/error_box.h"
-#include "controls/list_control.h"
+#include "ui/controls/error_box.h"
+#include "ui/controls/list_control.h"
 #include "platform/drives.h"
-#include "window_test_scope.h"
-#include "catalog_lines.h"
+#include "tests/ui/window_test_scope.h"
+#include "tests/support/catalog_lines.h"
 
 namespace {
 

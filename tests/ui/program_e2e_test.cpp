@@ -10,7 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "x_session.h"
+#include "tests/ui/x_session.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Qt's own dialogs speak the interface's language, Czech, whatever the user's locale.
-#include "app/command_line.h"
-#include "controls/font_dialog.h"
-#include "controls/design_font.h"
+#include "ui/app/command_line.h"
+#include "ui/controls/font_dialog.h"
+#include "ui/controls/design_font.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

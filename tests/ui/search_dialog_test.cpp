@@ -6,7 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include "controls/text_lines_view.h"
+#include "ui/controls/text_lines_view.h"
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,14 +16,14 @@
 #include <string>
 #include <vector>
 
-#include "Unit1/main_window.h"
-#include "app/startup.h"
-#include "Unit6/search_dialog.h"
-#include "controls/up_down.h"
+#include "ui/Unit1/main_window.h"
+#include "ui/app/startup.h"
+#include "ui/Unit6/search_dialog.h"
+#include "ui/controls/up_down.h"
 #include "catalog/images.h"
 #include "catalog/records.h"
-#include "controls/list_control.h"
-#include "catalog_lines.h"
+#include "ui/controls/list_control.h"
+#include "tests/support/catalog_lines.h"
 
 namespace {
 

@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "Unit1/main_window.h"
-#include "Unit6/search_dialog.h"
-#include "controls/up_down.h"
+#include "ui/Unit1/main_window.h"
+#include "ui/Unit6/search_dialog.h"
+#include "ui/controls/up_down.h"
 #include "catalog/records.h"
-#include "controls/list_control.h"
-#include "controls/text_lines_view.h"
-#include "window_test_scope.h"
-#include "catalog_lines.h"
+#include "ui/controls/list_control.h"
+#include "ui/controls/text_lines_view.h"
+#include "tests/ui/window_test_scope.h"
+#include "tests/support/catalog_lines.h"
 
 namespace {
 

@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "Unit1/main_window.h"
-#include "app/startup.h"
-#include "controls/error_box.h"
-#include "controls/list_control.h"
-#include "window_test_scope.h"
-#include "catalog_lines.h"
+#include "ui/Unit1/main_window.h"
+#include "ui/app/startup.h"
+#include "ui/controls/error_box.h"
+#include "ui/controls/list_control.h"
+#include "tests/ui/window_test_scope.h"
+#include "tests/support/catalog_lines.h"
 
 using testsupport::readFile;
 using testsupport::writeFile;

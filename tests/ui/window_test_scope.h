@@ -6,8 +6,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include "app/startup.h"
-#include "controls/error_box.h"
+#include "ui/app/startup.h"
+#include "ui/controls/error_box.h"
 
 class WindowTestScope {
  public:
