@@ -1,4 +1,5 @@
-// A fresh temporary directory that is the working directory for one benchmark run.
+// A fresh temporary directory that is the working directory for one benchmark run, and a shelf
+// of catalogs written into one.
 #pragma once
 
 #include <stdlib.h>
@@ -6,6 +7,8 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+
+#include "bench/realistic_data.h"
 
 class ScratchWorkingDirectory {
  public:
@@ -27,4 +30,13 @@ class ScratchWorkingDirectory {
 
  private:
   std::filesystem::path m_dir;
+};
+
+// A shelf of full-size realistic catalogs in a scratch working directory, for a whole run;
+// `written` tells whether every catalog could be written.
+struct ScratchShelf {
+  ScratchShelf(const std::string &prefix, int catalogs)
+      : dir(prefix), written(bench::writeShelf(".", catalogs).size() == std::size_t(catalogs)) {}
+  ScratchWorkingDirectory dir;
+  bool written;
 };

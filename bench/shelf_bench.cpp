@@ -18,13 +18,8 @@ namespace {
 
 constexpr int kCatalogs = 1000;
 
-struct Shelf {
-  ScratchWorkingDirectory dir{"diskarta_shelf_bench"};
-  bool written = bench::writeShelf(".", kCatalogs).size() == kCatalogs;
-};
-
-Shelf &shelf() {
-  static Shelf s;
+ScratchShelf &shelf() {
+  static ScratchShelf s("diskarta_shelf_bench", kCatalogs);
   return s;
 }
 

@@ -21,13 +21,8 @@ namespace {
 constexpr int kCatalogs = 1000;
 
 // 1000 full-size realistic catalogs, in a fresh working directory for the whole run.
-struct Shelf {
-  ScratchWorkingDirectory dir{"diskarta_startup"};
-  bool written = bench::writeShelf(".", kCatalogs).size() == kCatalogs;
-};
-
-Shelf &shelf() {
-  static Shelf s;
+ScratchShelf &shelf() {
+  static ScratchShelf s("diskarta_startup", kCatalogs);
   return s;
 }
 
