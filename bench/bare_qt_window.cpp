@@ -37,11 +37,17 @@ int main(int argc, char **argv) {
   auto *toolBar = new QToolBar(&window);
   toolBar->setMovable(false);
   toolBar->setIconSize(QSize(16, 16));
-  const QStyle::StandardPixmap pictures[] = {
-      QStyle::SP_FileIcon,         QStyle::SP_FileDialogContentsView, QStyle::SP_FileDialogDetailedView,
-      QStyle::SP_FileDialogListView, QStyle::SP_DirIcon,              QStyle::SP_DirOpenIcon,
-      QStyle::SP_DriveCDIcon,      QStyle::SP_DriveHDIcon,            QStyle::SP_ComputerIcon,
-      QStyle::SP_DesktopIcon,      QStyle::SP_MessageBoxInformation};
+  const QStyle::StandardPixmap pictures[] = {QStyle::SP_FileIcon,
+                                             QStyle::SP_FileDialogContentsView,
+                                             QStyle::SP_FileDialogDetailedView,
+                                             QStyle::SP_FileDialogListView,
+                                             QStyle::SP_DirIcon,
+                                             QStyle::SP_DirOpenIcon,
+                                             QStyle::SP_DriveCDIcon,
+                                             QStyle::SP_DriveHDIcon,
+                                             QStyle::SP_ComputerIcon,
+                                             QStyle::SP_DesktopIcon,
+                                             QStyle::SP_MessageBoxInformation};
   for (const QStyle::StandardPixmap picture : pictures) {
     auto *button = new QToolButton(toolBar);
     button->setIcon(window.style()->standardIcon(picture));

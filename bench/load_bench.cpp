@@ -20,8 +20,8 @@
 
 namespace {
 
-using catalog::Records;
 using catalog::RecordCount;
+using catalog::Records;
 
 constexpr std::int32_t kRecords = catalog::kRecordCapacity;
 
@@ -45,7 +45,8 @@ struct SyntheticCatalog {
 const SyntheticCatalog &syntheticCatalog() {
   static const SyntheticCatalog catalog = [] {
     SyntheticCatalog made;
-    made.path = (std::filesystem::temp_directory_path() / ("diskarta-load-bench-" + std::to_string(getpid()) + ".cd")).string();
+    made.path =
+        (std::filesystem::temp_directory_path() / ("diskarta-load-bench-" + std::to_string(getpid()) + ".cd")).string();
     const std::string text = bench::realisticCatalogText(kRecords);
     made.lines = static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
     std::ofstream(made.path, std::ios::binary) << text;

@@ -22,48 +22,103 @@ constexpr int kLongestName = 60;
 constexpr int kDeepest = 16;
 
 constexpr std::array kPlaces = {
-    "Krkonoše", "Šumava", "Český Krumlov", "Žďár nad Sázavou", "Třeboň", "Kutná Hora", "Kroměříž", "Telč",
-    "Pálava", "Jeseníky", "Beskydy", "Ústí nad Labem", "Plzeň", "Olomouc", "Ostrava", "Brno", "Praha",
-    "Lužnice", "Vltava", "Karlštejn", "Říp", "Dačice", "Znojmo", "Liberec", "Hradec Králové", "Tábor"};
-constexpr std::array kEvents = {
-    "dovolená", "výlet", "svatba Petry a Jiřího", "narozeniny", "Vánoce", "Velikonoce", "koupání",
-    "na kole", "pochod", "škola v přírodě", "oslava", "vinobraní", "u babičky", "na chalupě",
-    "procházka", "koncert", "výstava", "sjezd řeky", "lyžování", "podzimní houbaření"};
-constexpr std::array kWords = {
-    "s dětmi", "fotky z mobilu", "zrcadlovka", "léto", "zima", "jaro", "podzim", "přátelé",
-    "rodina", "večer", "ráno", "západ slunce", "hory", "rybníky", "zámek", "náměstí", "kostel",
-    "dědeček", "babička", "škola", "tábor", "poslední den", "první sníh", "nádraží"};
-constexpr std::array kArtists = {
-    "Jaromír Nohavica", "Karel Kryl", "Olympic", "Lucie", "Hana Hegerová", "Marta Kubišová",
-    "Vladimír Mišík", "Michal Prokop", "Čechomor", "Jiří Suchý", "Hradišťan", "Žlutý pes", "Buty",
-    "Chinaski", "Václav Neckář", "Helena Vondráčková", "Karel Plíhal", "Traband", "Mňága a Žďorp",
-    "Wanastowi Vjecy", "Radůza", "Zuzana Navarová", "Ivan Mládek", "Spirituál kvintet"};
-constexpr std::array kGenres = {"Česká písňová tvorba a folk", "Rock a big beat ze šedesátek",
+    "Krkonoše", "Šumava", "Český Krumlov", "Žďár nad Sázavou", "Třeboň",         "Kutná Hora", "Kroměříž",
+    "Telč",     "Pálava", "Jeseníky",      "Beskydy",          "Ústí nad Labem", "Plzeň",      "Olomouc",
+    "Ostrava",  "Brno",   "Praha",         "Lužnice",          "Vltava",         "Karlštejn",  "Říp",
+    "Dačice",   "Znojmo", "Liberec",       "Hradec Králové",   "Tábor"};
+constexpr std::array kEvents = {"dovolená",
+                                "výlet",
+                                "svatba Petry a Jiřího",
+                                "narozeniny",
+                                "Vánoce",
+                                "Velikonoce",
+                                "koupání",
+                                "na kole",
+                                "pochod",
+                                "škola v přírodě",
+                                "oslava",
+                                "vinobraní",
+                                "u babičky",
+                                "na chalupě",
+                                "procházka",
+                                "koncert",
+                                "výstava",
+                                "sjezd řeky",
+                                "lyžování",
+                                "podzimní houbaření"};
+constexpr std::array kWords = {"s dětmi", "fotky z mobilu", "zrcadlovka", "léto",         "zima",       "jaro",
+                               "podzim",  "přátelé",        "rodina",     "večer",        "ráno",       "západ slunce",
+                               "hory",    "rybníky",        "zámek",      "náměstí",      "kostel",     "dědeček",
+                               "babička", "škola",          "tábor",      "poslední den", "první sníh", "nádraží"};
+constexpr std::array kArtists = {"Jaromír Nohavica",
+                                 "Karel Kryl",
+                                 "Olympic",
+                                 "Lucie",
+                                 "Hana Hegerová",
+                                 "Marta Kubišová",
+                                 "Vladimír Mišík",
+                                 "Michal Prokop",
+                                 "Čechomor",
+                                 "Jiří Suchý",
+                                 "Hradišťan",
+                                 "Žlutý pes",
+                                 "Buty",
+                                 "Chinaski",
+                                 "Václav Neckář",
+                                 "Helena Vondráčková",
+                                 "Karel Plíhal",
+                                 "Traband",
+                                 "Mňága a Žďorp",
+                                 "Wanastowi Vjecy",
+                                 "Radůza",
+                                 "Zuzana Navarová",
+                                 "Ivan Mládek",
+                                 "Spirituál kvintet"};
+constexpr std::array kGenres = {"Česká písňová tvorba a folk",    "Rock a big beat ze šedesátek",
                                 "Dechovka, lidovky a cimbálovka", "Vážná hudba – Dvořák, Smetana, Janáček",
-                                "Písničkáři a trampská píseň", "Pop a šlágry devadesátých let"};
-constexpr std::array kSongWords = {
-    "Těšínská", "Darmoděj", "Ještě jednou", "Písnička pro tebe", "Modrá je dobrá", "Stín katedrál",
-    "Lásko, voníš deštěm", "Jarní tání", "Ptáčku můj", "Hříšné tělo", "Zítra ráno v pět",
-    "Ó, lásko", "Řeka", "Šumění lesa", "Žlutá ponorka", "Cesta domů", "Srdce nehasnou", "Měsíční svit",
-    "Dívka z Ústí", "Píseň o čase", "Třešně zrají", "Kočka na okně", "Ať žije ráno", "Čaj o páté"};
-constexpr std::array kAlbumWords = {"Darmoděj", "Ikarus", "Bratříčku, zavírej vrátka", "Ticho",
-                                    "Dávno", "Na kolena", "Písně z hospody", "Zpívánky", "Rovnováha",
-                                    "Jak na věc", "Koncert v Lucerně", "Zlatá kolekce"};
-constexpr std::array kPackages = {
-    "libreoffice-help-cs", "gstreamer1.0-plugins-good", "python3-pkg-resources", "libgtk-3-common",
-    "firmware-realtek-drivers", "fonts-dejavu-extra", "libqt6widgets6-translations", "thunderbird-l10n-cs",
-    "hunspell-cs-dictionary", "texlive-lang-czechslovak", "linux-headers-amd64", "openjdk-17-jre-headless",
-    "manpages-cs-dev", "kde-l10n-cs-plasma", "gimp-help-cs", "libicu72-data-common"};
+                                "Písničkáři a trampská píseň",    "Pop a šlágry devadesátých let"};
+constexpr std::array kSongWords = {"Těšínská",       "Darmoděj",      "Ještě jednou",        "Písnička pro tebe",
+                                   "Modrá je dobrá", "Stín katedrál", "Lásko, voníš deštěm", "Jarní tání",
+                                   "Ptáčku můj",     "Hříšné tělo",   "Zítra ráno v pět",    "Ó, lásko",
+                                   "Řeka",           "Šumění lesa",   "Žlutá ponorka",       "Cesta domů",
+                                   "Srdce nehasnou", "Měsíční svit",  "Dívka z Ústí",        "Píseň o čase",
+                                   "Třešně zrají",   "Kočka na okně", "Ať žije ráno",        "Čaj o páté"};
+constexpr std::array kAlbumWords = {"Darmoděj",  "Ikarus",     "Bratříčku, zavírej vrátka", "Ticho",
+                                    "Dávno",     "Na kolena",  "Písně z hospody",           "Zpívánky",
+                                    "Rovnováha", "Jak na věc", "Koncert v Lucerně",         "Zlatá kolekce"};
+constexpr std::array kPackages = {"libreoffice-help-cs",
+                                  "gstreamer1.0-plugins-good",
+                                  "python3-pkg-resources",
+                                  "libgtk-3-common",
+                                  "firmware-realtek-drivers",
+                                  "fonts-dejavu-extra",
+                                  "libqt6widgets6-translations",
+                                  "thunderbird-l10n-cs",
+                                  "hunspell-cs-dictionary",
+                                  "texlive-lang-czechslovak",
+                                  "linux-headers-amd64",
+                                  "openjdk-17-jre-headless",
+                                  "manpages-cs-dev",
+                                  "kde-l10n-cs-plasma",
+                                  "gimp-help-cs",
+                                  "libicu72-data-common"};
 constexpr std::array kSystemDirs = {
-    "share-documentation-and-help", "locale-cs_CZ.UTF-8-překlady", "LC_MESSAGES-for-the-desktop",
-    "icons-hicolor-48x48-apps", "x86_64-linux-gnu-libraries", "modules-kernel-drivers-net",
+    "share-documentation-and-help",      "locale-cs_CZ.UTF-8-překlady",     "LC_MESSAGES-for-the-desktop",
+    "icons-hicolor-48x48-apps",          "x86_64-linux-gnu-libraries",      "modules-kernel-drivers-net",
     "příručky a nápověda pro uživatele", "sdílená data aplikací a šablony", "configuration-defaults.d",
-    "Common Files-Microsoft Shared", "Program Files (x86)-Mozilla", "systemd-system-generators"};
-constexpr std::array kSystemFiles = {
-    "changelog.Debian", "copyright-and-licence-notes", "libgstreamer-plugins-base-1.0.so",
-    "uživatelská příručka kapitola", "nápověda k nastavení tisku", "README.translations-cs",
-    "index-of-installed-modules", "organization.freedesktop.portal", "přehled změn ve verzi",
-    "translation-memory-čeština", "schema-gsettings-compiled", "messages-catalog-úplný"};
+    "Common Files-Microsoft Shared",     "Program Files (x86)-Mozilla",     "systemd-system-generators"};
+constexpr std::array kSystemFiles = {"changelog.Debian",
+                                     "copyright-and-licence-notes",
+                                     "libgstreamer-plugins-base-1.0.so",
+                                     "uživatelská příručka kapitola",
+                                     "nápověda k nastavení tisku",
+                                     "README.translations-cs",
+                                     "index-of-installed-modules",
+                                     "organization.freedesktop.portal",
+                                     "přehled změn ve verzi",
+                                     "translation-memory-čeština",
+                                     "schema-gsettings-compiled",
+                                     "messages-catalog-úplný"};
 constexpr std::array kSystemEndings = {".gz", ".html", ".so.0", ".mo", ".png", ".xml", ".txt", ".conf", ".svg", ".py"};
 
 using Rng = std::mt19937;
@@ -119,9 +174,15 @@ class TreeBuilder {
         break;
       }
       switch (part % 3) {
-        case 0: photos(part / 3); break;
-        case 1: music(part / 3); break;
-        default: systemTree(part / 3); break;
+        case 0:
+          photos(part / 3);
+          break;
+        case 1:
+          music(part / 3);
+          break;
+        default:
+          systemTree(part / 3);
+          break;
       }
     }
     return std::move(m_tree);
@@ -163,18 +224,21 @@ class TreeBuilder {
   }
 
   void photos(int round) {
-    if (!directory(0, fitName(m_rng, "Fotografie " + std::string(pick(m_rng, kPlaces)) + " " + std::to_string(round + 1), ""),
-                   m_baseTime))
+    if (!directory(
+            0, fitName(m_rng, "Fotografie " + std::string(pick(m_rng, kPlaces)) + " " + std::to_string(round + 1), ""),
+            m_baseTime))
       return;
     for (int year = 2008 + round % 4; year <= 2023 && m_budget > 0; ++year) {
       const std::int64_t yearTime = m_baseTime + (year - 2008) * 31556952LL;
-      if (!directory(1, fitName(m_rng, "Rok " + std::to_string(year) + " " + pick(m_rng, kEvents), ""), yearTime)) return;
+      if (!directory(1, fitName(m_rng, "Rok " + std::to_string(year) + " " + pick(m_rng, kEvents), ""), yearTime))
+        return;
       for (int event = between(m_rng, 3, 9); event > 0 && m_budget > 0; --event) {
         const int month = between(m_rng, 1, 12);
         const int day = between(m_rng, 1, 28);
         const std::int64_t eventTime = yearTime + (month - 1) * 2629746LL + day * 86400LL;
         const std::string date = std::to_string(year) + "-" + twoDigits(month) + "-" + twoDigits(day);
-        if (!directory(2, fitName(m_rng, date + " " + pick(m_rng, kEvents) + " " + pick(m_rng, kPlaces), ""), eventTime))
+        if (!directory(2, fitName(m_rng, date + " " + pick(m_rng, kEvents) + " " + pick(m_rng, kPlaces), ""),
+                       eventTime))
           return;
         photoFiles(3, date, eventTime, between(m_rng, 15, 220));
         if (m_rng() % 4 == 0 && directory(3, fitName(m_rng, "upravené pro tisk a RAW originály", ""), eventTime))
@@ -206,7 +270,8 @@ class TreeBuilder {
   }
 
   void music(int round) {
-    if (!directory(0, fitName(m_rng, "Hudba – sbírka MP3 a FLAC, část " + std::to_string(round + 1), ""), m_baseTime)) return;
+    if (!directory(0, fitName(m_rng, "Hudba – sbírka MP3 a FLAC, část " + std::to_string(round + 1), ""), m_baseTime))
+      return;
     for (int genre = 0; genre < static_cast<int>(kGenres.size()) && m_budget > 0; ++genre) {
       if (!directory(1, fitName(m_rng, kGenres[(genre + round) % kGenres.size()], ""), m_baseTime + genre * 86400))
         return;
@@ -216,7 +281,8 @@ class TreeBuilder {
         for (int album = between(m_rng, 1, 5); album > 0 && m_budget > 0; --album) {
           const int year = between(m_rng, 1965, 2022);
           const std::int64_t ripped = m_baseTime + between(m_rng, 0, 3000) * 86400LL;
-          if (!directory(3, fitName(m_rng, std::to_string(year) + " - " + pick(m_rng, kAlbumWords), " (remaster)"), ripped))
+          if (!directory(3, fitName(m_rng, std::to_string(year) + " - " + pick(m_rng, kAlbumWords), " (remaster)"),
+                         ripped))
             return;
           const bool flac = m_rng() % 4 == 0;
           for (int track = 1, tracks = between(m_rng, 8, 16); track <= tracks; ++track) {
@@ -233,7 +299,8 @@ class TreeBuilder {
 
   // Package folders of a system disc, some of them long chains of nested folders.
   void systemTree(int round) {
-    if (!directory(0, fitName(m_rng, "Systém a programy – záloha " + std::to_string(round + 1), ""), m_baseTime)) return;
+    if (!directory(0, fitName(m_rng, "Systém a programy – záloha " + std::to_string(round + 1), ""), m_baseTime))
+      return;
     for (int package = 0; package < 40 && m_budget > 0; ++package) {
       const std::string name = std::string(pick(m_rng, kPackages)) + "-" + std::to_string(between(m_rng, 1, 9)) + "." +
                                std::to_string(between(m_rng, 0, 40)) + "." + std::to_string(between(m_rng, 0, 9));
@@ -245,8 +312,8 @@ class TreeBuilder {
     for (int i = between(m_rng, 2, 25); i > 0; --i) {
       const double size = std::lognormal_distribution<double>(9.0, 2.0)(m_rng);  // median about 8 KB
       const std::string stem = std::string(pick(m_rng, kSystemFiles)) + "-" + std::to_string(between(m_rng, 1, 999));
-      if (!file(depth, fitName(m_rng, stem, pick(m_rng, kSystemEndings)), static_cast<std::int64_t>(std::min(size, 3e8)),
-                m_baseTime + between(m_rng, 0, 90000)))
+      if (!file(depth, fitName(m_rng, stem, pick(m_rng, kSystemEndings)),
+                static_cast<std::int64_t>(std::min(size, 3e8)), m_baseTime + between(m_rng, 0, 90000)))
         return;
     }
     if (m_rng() % 400 == 0) file(depth, fitName(m_rng, "instalační obraz systému", ".iso"), 4700000000LL, m_baseTime);
@@ -261,7 +328,7 @@ class TreeBuilder {
   std::int32_t m_budget;  // records still to give out
   std::vector<RealisticEntry> m_tree;
   std::vector<std::set<std::string>> m_namesAt;  // names in the listing being built at each depth
-  std::int64_t m_baseTime = 1199145600;  // 1 January 2008
+  std::int64_t m_baseTime = 1199145600;          // 1 January 2008
 };
 
 bool createFile(const std::string &path, const RealisticEntry &entry) {
@@ -406,11 +473,10 @@ std::string realisticName(std::uint32_t seed) {
 std::string toWindows1250(const std::string &utf8) {
   // Czech letters: UTF-8 code point -> Windows-1250 byte.
   static constexpr std::pair<char32_t, unsigned char> kLetters[] = {
-      {U'á', 0xE1}, {U'č', 0xE8}, {U'ď', 0xEF}, {U'é', 0xE9}, {U'ě', 0xEC}, {U'í', 0xED}, {U'ň', 0xF2},
-      {U'ó', 0xF3}, {U'ř', 0xF8}, {U'š', 0x9A}, {U'ť', 0x9D}, {U'ú', 0xFA}, {U'ů', 0xF9}, {U'ý', 0xFD},
-      {U'ž', 0x9E}, {U'Á', 0xC1}, {U'Č', 0xC8}, {U'Ď', 0xCF}, {U'É', 0xC9}, {U'Ě', 0xCC}, {U'Í', 0xCD},
-      {U'Ň', 0xD2}, {U'Ó', 0xD3}, {U'Ř', 0xD8}, {U'Š', 0x8A}, {U'Ť', 0x8D}, {U'Ú', 0xDA}, {U'Ů', 0xD9},
-      {U'Ý', 0xDD}, {U'Ž', 0x8E}, {U'–', 0x96}};
+      {U'á', 0xE1}, {U'č', 0xE8}, {U'ď', 0xEF}, {U'é', 0xE9}, {U'ě', 0xEC}, {U'í', 0xED}, {U'ň', 0xF2}, {U'ó', 0xF3},
+      {U'ř', 0xF8}, {U'š', 0x9A}, {U'ť', 0x9D}, {U'ú', 0xFA}, {U'ů', 0xF9}, {U'ý', 0xFD}, {U'ž', 0x9E}, {U'Á', 0xC1},
+      {U'Č', 0xC8}, {U'Ď', 0xCF}, {U'É', 0xC9}, {U'Ě', 0xCC}, {U'Í', 0xCD}, {U'Ň', 0xD2}, {U'Ó', 0xD3}, {U'Ř', 0xD8},
+      {U'Š', 0x8A}, {U'Ť', 0x8D}, {U'Ú', 0xDA}, {U'Ů', 0xD9}, {U'Ý', 0xDD}, {U'Ž', 0x8E}, {U'–', 0x96}};
   std::string out;
   for (std::size_t i = 0; i < utf8.size();) {
     const unsigned char lead = static_cast<unsigned char>(utf8[i]);
@@ -423,7 +489,8 @@ std::string toWindows1250(const std::string &utf8) {
     char32_t code = lead & (length == 2 ? 0x1F : length == 3 ? 0x0F : 0x07);
     for (std::size_t k = 1; k < length && i + k < utf8.size(); ++k) code = (code << 6) | (utf8[i + k] & 0x3F);
     i += length;
-    const auto *found = std::find_if(std::begin(kLetters), std::end(kLetters), [&](const auto &p) { return p.first == code; });
+    const auto *found =
+        std::find_if(std::begin(kLetters), std::end(kLetters), [&](const auto &p) { return p.first == code; });
     out += found != std::end(kLetters) ? static_cast<char>(found->second) : '?';
   }
   return out;

@@ -16,12 +16,12 @@ namespace bench {
 // One entry of a generated tree, in depth-first order: a directory's entries follow it at once,
 // one level deeper; the listing ends where the next entry of a lower depth (or the end) comes.
 struct RealisticEntry {
-  std::string name;       // bytes as a disc would give them; never empty, no '/' and no CR or LF
+  std::string name;  // bytes as a disc would give them; never empty, no '/' and no CR or LF
   bool directory = false;
   bool readOnly = false;
-  std::int64_t size = 0;  // bytes; 0 for a directory
-  std::int64_t mtime = 0; // seconds since the epoch, even
-  int depth = 0;          // 0 for the entries of the root
+  std::int64_t size = 0;   // bytes; 0 for a directory
+  std::int64_t mtime = 0;  // seconds since the epoch, even
+  int depth = 0;           // 0 for the entries of the root
 };
 
 // Records that a catalog of these entries loads into: one per file, two per directory (its

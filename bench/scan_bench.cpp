@@ -113,8 +113,8 @@ int runFind(const std::string &root) {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   std::string format = "%s %T@ %M %p\n";
-  std::vector<char *> argv{const_cast<char *>("find"), const_cast<char *>(root.c_str()),
-                           const_cast<char *>("-printf"), format.data(), nullptr};
+  std::vector<char *> argv{const_cast<char *>("find"), const_cast<char *>(root.c_str()), const_cast<char *>("-printf"),
+                           format.data(), nullptr};
   pid_t pid;
   const int err = posix_spawnp(&pid, "find", &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);

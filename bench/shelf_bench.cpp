@@ -11,8 +11,8 @@
 #include <string>
 
 #include "bench/realistic_data.h"
-#include "catalog/shelf.h"
 #include "bench/scratch_dir.h"
+#include "catalog/shelf.h"
 
 namespace {
 

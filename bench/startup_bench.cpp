@@ -7,9 +7,9 @@
 // Starts its own Xvfb (-displayfd). "Painted" means the window's top strip shows the toolbar.
 //
 //   startup_bench --benchmark_repetitions=3
-#include <benchmark/benchmark.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>

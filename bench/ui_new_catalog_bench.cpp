@@ -21,11 +21,11 @@
 #include <memory>
 #include <string>
 
-#include "ui/Unit4/new_catalog_dialog.h"
 #include "bench/realistic_data.h"
+#include "bench/scratch_dir.h"
 #include "catalog/scanner.h"
 #include "platform/drives.h"
-#include "bench/scratch_dir.h"
+#include "ui/Unit4/new_catalog_dialog.h"
 
 namespace {
 

@@ -22,12 +22,12 @@
 #include <string>
 #include <string_view>
 
-#include "ui/Unit1/main_window.h"
-#include "ui/app/startup.h"
-#include "ui/Unit6/search_dialog.h"
 #include "bench/qt_bench_main.h"
 #include "bench/realistic_data.h"
 #include "catalog/records.h"
+#include "ui/Unit1/main_window.h"
+#include "ui/Unit6/search_dialog.h"
+#include "ui/app/startup.h"
 #include "ui/controls/list_control.h"
 #include "ui/controls/text_lines_view.h"
 

@@ -35,12 +35,12 @@
 #include <string>
 #include <vector>
 
-#include "ui/Unit1/main_window.h"
-#include "ui/app/startup.h"
-#include "ui/Unit6/search_dialog.h"
 #include "bench/qt_bench_main.h"
 #include "bench/realistic_data.h"
 #include "catalog/shelf_search.h"
+#include "ui/Unit1/main_window.h"
+#include "ui/Unit6/search_dialog.h"
+#include "ui/app/startup.h"
 #include "ui/controls/list_control.h"
 #include "ui/controls/text_lines_view.h"
 
@@ -61,7 +61,8 @@ std::size_t readEveryFileOnce() {
     const int fd = ::open((name + ".cd").c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return 0;
     for (ssize_t got; (got = ::read(fd, block.data(), block.size())) > 0;) {
-      for (const char *at = block.data(), *end = at + got; (at = static_cast<const char *>(std::memchr(at, '\r', std::size_t(end - at)))) != nullptr; ++at)
+      for (const char *at = block.data(), *end = at + got;
+           (at = static_cast<const char *>(std::memchr(at, '\r', std::size_t(end - at)))) != nullptr; ++at)
         ++lines;
     }
     ::close(fd);
@@ -143,7 +144,8 @@ void runDialog(benchmark::State &state, const QString &pattern, bool pictures, i
   for (auto _ : state) clickFind();
   peak.report(state);
   const QString hits = FormFind->Edit4->text();
-  if (hits != QString::number(expectedHits)) state.SkipWithError(("wrong number of hits: " + hits.toStdString()).c_str());
+  if (hits != QString::number(expectedHits))
+    state.SkipWithError(("wrong number of hits: " + hits.toStdString()).c_str());
   FormFind->CheckBox1->setChecked(false);
 }
 
@@ -185,7 +187,8 @@ void BM_ShelfJpg_FirstLinesPainted_By_DialogText(benchmark::State &state) {
     watch.painted = false;
     watch.clock.start();
     QTest::mouseClick(FormFind->Button_Hledej, Qt::LeftButton);
-    while (!watch.painted && watch.clock.elapsed() < 5000) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    while (!watch.painted && watch.clock.elapsed() < 5000)
+      QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     state.SetIterationTime(double(watch.elapsed) / 1e9);
     while (FormFind->shelfSearchRunning()) QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     if (!watch.painted) state.SkipWithError("no hit line was painted");
@@ -211,8 +214,9 @@ BENCHMARK(BM_DialogRepaint_By_Qt)->Unit(benchmark::kMillisecond);
 
 // The shelf folder, written once: writing 1.4 GB of catalogs takes longer than every benchmark.
 std::filesystem::path shelfFolder() {
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() /
-                                       ("diskarta-bench-shelf-" + std::to_string(kCatalogs) + "x" + std::to_string(kRecordsEach));
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() /
+      ("diskarta-bench-shelf-" + std::to_string(kCatalogs) + "x" + std::to_string(kRecordsEach));
   const std::filesystem::path complete = folder / "complete";
   if (std::filesystem::exists(complete)) return folder;
   std::filesystem::remove_all(folder);

@@ -10,11 +10,11 @@
 #include <string>
 
 #include "bench/realistic_data.h"
+#include "bench/scratch_dir.h"
+#include "catalog/shelf.h"
 #include "ui/Unit1/main_window.h"
 #include "ui/app/startup.h"
-#include "catalog/shelf.h"
 #include "ui/controls/list_control.h"
-#include "bench/scratch_dir.h"
 
 namespace {
 

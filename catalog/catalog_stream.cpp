@@ -31,8 +31,10 @@ bool CatalogStream::next() {
     m_size = std::string_view();
     m_date = std::string_view();
     m_attr = "    ";
-    if (m_openListings == 0) m_ended = true;  // the root's: nothing behind it is read
-    else --m_openListings;
+    if (m_openListings == 0)
+      m_ended = true;  // the root's: nothing behind it is read
+    else
+      --m_openListings;
     return true;
   }
   // A copy: the next read may reuse the reader's block under the view.

@@ -13,9 +13,12 @@ struct TypeGroup {
 
 // Tested in this order; a later group that also contains the extension wins.
 constexpr TypeGroup kTypeGroups[] = {
-    {"BAT COM EXE", kImagePrograms},     {"DOC TXT RTF WRI PDF", kImageDocuments},
-    {"BMP GIF JPG PIC ICO", kImagePictures}, {"AVI MOV MPG", kImageVideo},
-    {"HLP", kImageHelp},                 {"ZIP ARJ CAB RAR ACE", kImageArchives},
+    {"BAT COM EXE", kImagePrograms},
+    {"DOC TXT RTF WRI PDF", kImageDocuments},
+    {"BMP GIF JPG PIC ICO", kImagePictures},
+    {"AVI MOV MPG", kImageVideo},
+    {"HLP", kImageHelp},
+    {"ZIP ARJ CAB RAR ACE", kImageArchives},
     {"WAV MID MP3", kImageSound},
 };
 

@@ -11,11 +11,11 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <limits>
-#include <stdexcept>
-#include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string_view>
 
 #include "catalog/records.h"
@@ -50,12 +50,12 @@ class NameStore {
 
   std::unique_ptr<char[]> m_bytes;
   std::size_t m_capacity = 0;
-  std::size_t m_used = 0;          // bytes in use, up to the end of the tail
-  std::int32_t m_highWater = 0;    // the highest record whose name holds bytes
-  bool m_inRecordOrder = true;     // names of records 1..m_highWater ascend without overlap
+  std::size_t m_used = 0;        // bytes in use, up to the end of the tail
+  std::int32_t m_highWater = 0;  // the highest record whose name holds bytes
+  bool m_inRecordOrder = true;   // names of records 1..m_highWater ascend without overlap
   // While a load runs:
-  std::size_t m_write = 0;         // where the next name goes
-  std::size_t m_tailShift = 0;     // how far the tail has moved since the load began
+  std::size_t m_write = 0;      // where the next name goes
+  std::size_t m_tailShift = 0;  // how far the tail has moved since the load began
   std::int32_t m_oldHighWater = 0;
 };
 
@@ -77,8 +77,10 @@ inline std::size_t NameStore::tailStart(std::int32_t firstTailRecord) const {
 // Room for a name and the two brackets it may get, neither into the tail nor past the buffer.
 inline void NameStore::reserveForName(std::int32_t index, std::size_t length) {
   const std::size_t needed = m_write + length + 2;
-  if (needed > tailStart(index + 1)) moveTail(index + 1, needed);
-  else if (needed > m_capacity) grow(needed);
+  if (needed > tailStart(index + 1))
+    moveTail(index + 1, needed);
+  else if (needed > m_capacity)
+    grow(needed);
 }
 
 inline void NameStore::setName(std::int32_t index, std::string_view name) {

@@ -55,7 +55,7 @@ class RecordName {
   RecordName &operator=(std::string_view text);
 
   std::string_view view() const { return {detail::g_nameBytes + m_offset, m_length}; }
-  operator std::string_view() const { return view(); }  // NOLINT: a name reads as its bytes
+  operator std::string_view() const { return view(); }          // NOLINT: a name reads as its bytes
   operator std::string() const { return std::string(view()); }  // NOLINT
   std::string str() const { return std::string(view()); }
   bool empty() const { return m_length == 0; }
@@ -79,10 +79,10 @@ class RecordName {
 std::ostream &operator<<(std::ostream &out, const RecordName &name);
 
 struct TRec {
-  RecordName Name;      // the entry's name; a directory's in "[" and "]"; empty in an end record
-  FixedText<11> Size;   // the size line, or "<DIR>" for a directory
-  FixedText<19> Date;   // the date-time line
-  FixedText<5> Attr;    // the attribute letters; four blanks in an end record
+  RecordName Name;        // the entry's name; a directory's in "[" and "]"; empty in an end record
+  FixedText<11> Size;     // the size line, or "<DIR>" for a directory
+  FixedText<19> Date;     // the date-time line
+  FixedText<5> Attr;      // the attribute letters; four blanks in an end record
   std::int32_t Next = 0;  // index of the record after this entry and its whole subtree
 };
 
@@ -112,8 +112,8 @@ class RecordTable {
 };
 
 extern RecordTable Records;
-extern std::int32_t RecordCount;   // records filled by the latest load; the last one's index
-extern std::string CurrentPath;    // the browser's directory: "" or "DIR\SUB\" (bytes)
+extern std::int32_t RecordCount;  // records filled by the latest load; the last one's index
+extern std::string CurrentPath;   // the browser's directory: "" or "DIR\SUB\" (bytes)
 
 struct Location {
   std::int32_t start;       // first record of the listing of CurrentPath, or 1 when not found
@@ -143,6 +143,8 @@ inline void trackEntry(std::string_view storedName, bool directory, std::string 
   if (storedName.empty()) CutLastDir(trackedPath);
 }
 
-inline void trackRecord(const TRec &r, std::string &trackedPath) { trackEntry(r.Name.view(), isDirectory(r), trackedPath); }
+inline void trackRecord(const TRec &r, std::string &trackedPath) {
+  trackEntry(r.Name.view(), isDirectory(r), trackedPath);
+}
 
 }  // namespace catalog

@@ -75,8 +75,8 @@ std::string headerLine(std::string text) {
 
 }  // namespace
 
-bool CreateCatalog(char driveLetter, const std::string &name, const std::string &description,
-                   const std::string &owner, platform::WalkObserver *observer) {
+bool CreateCatalog(char driveLetter, const std::string &name, const std::string &description, const std::string &owner,
+                   platform::WalkObserver *observer) {
   const std::string fileName = catalogFileOf(name);
   const std::string root = platform::drives().rootOf(driveLetter);
   // The new catalog is written beside the old one and replaces it only when complete: a scan

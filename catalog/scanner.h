@@ -9,7 +9,7 @@
 namespace platform {
 class TextWriter;
 class DateFormatter;
-}
+}  // namespace platform
 
 namespace catalog {
 
@@ -24,8 +24,8 @@ namespace catalog {
 // descriptors or memory. The name is used as given; the dialog checks typed names first
 // (checkCatalogName). With an observer, a caller can follow the scan and cancel it: the result
 // is false when it was cancelled.
-bool CreateCatalog(char driveLetter, const std::string &name, const std::string &description,
-                   const std::string &owner, platform::WalkObserver *observer = nullptr);
+bool CreateCatalog(char driveLetter, const std::string &name, const std::string &description, const std::string &owner,
+                   platform::WalkObserver *observer = nullptr);
 
 // Writes the listing of the directory `root` (a native path) and everything below it, as
 // platform::walkTree walks it. False when the observer cancelled the scan.

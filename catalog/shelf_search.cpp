@@ -15,8 +15,8 @@ constexpr int kRecordsPerCheck = 256;
 
 }  // namespace
 
-bool searchCatalogFile(CatalogStream &stream, const std::string &fileName, SearchPattern &pattern,
-                       std::size_t limit, std::vector<FileHit> &hits, const std::function<bool()> &keepGoing) {
+bool searchCatalogFile(CatalogStream &stream, const std::string &fileName, SearchPattern &pattern, std::size_t limit,
+                       std::vector<FileHit> &hits, const std::function<bool()> &keepGoing) {
   stream.open(fileName);
   // A hit counts once a further record follows it: the search of the loaded catalog stops
   // before record RecordCount, which is the last one read.
@@ -134,8 +134,10 @@ void ShelfSearch::mergeReadySlots() {
 
 ShelfSearch::Progress ShelfSearch::take(std::vector<ShelfHit> &hits) {
   std::lock_guard lock(m_mutex);
-  if (hits.empty()) hits.swap(m_ready);
-  else std::move(m_ready.begin(), m_ready.end(), std::back_inserter(hits));
+  if (hits.empty())
+    hits.swap(m_ready);
+  else
+    std::move(m_ready.begin(), m_ready.end(), std::back_inserter(hits));
   m_ready.clear();
   return {m_merged, m_hits, m_unreadable.size(), m_running == 0};
 }

@@ -32,8 +32,8 @@ struct FileHit {
 // `limit`. Like that search it never examines the last record that a load keeps. `keepGoing` is
 // asked every few hundred records; once it says no, the search ends with a prefix of its hits.
 // Returns false when it ended so. Throws platform::IoError when the file cannot be read.
-bool searchCatalogFile(CatalogStream &stream, const std::string &fileName, SearchPattern &pattern,
-                       std::size_t limit, std::vector<FileHit> &hits, const std::function<bool()> &keepGoing);
+bool searchCatalogFile(CatalogStream &stream, const std::string &fileName, SearchPattern &pattern, std::size_t limit,
+                       std::vector<FileHit> &hits, const std::function<bool()> &keepGoing);
 
 // A hit of a shelf search: the catalog it was found in (an index into the searched names).
 struct ShelfHit {
@@ -113,9 +113,9 @@ class ShelfSearch {
   mutable std::mutex m_mutex;  // guards everything below
   std::condition_variable m_workersEnded;
   std::vector<Slot> m_slots;
-  std::size_t m_merged = 0;        // slots before this one are in the result
-  bool m_complete = false;         // the result can take no more hits
-  std::vector<ShelfHit> m_ready;   // merged, not yet taken
+  std::size_t m_merged = 0;       // slots before this one are in the result
+  bool m_complete = false;        // the result can take no more hits
+  std::vector<ShelfHit> m_ready;  // merged, not yet taken
   std::size_t m_hits = 0;
   std::vector<std::size_t> m_unreadable;
   unsigned m_running = 0;

@@ -15,8 +15,8 @@
 
 namespace {
 
-using catalog::Records;
 using catalog::RecordCount;
+using catalog::Records;
 using catalog::TRec;
 using fuzz::check;
 
@@ -49,8 +49,10 @@ void checkNesting() {
   for (std::int32_t i = 1; i <= RecordCount; ++i) {
     const TRec &r = Records[i];
     if (catalog::isEndRecord(r)) {
-      if (depth == 0) check(i == RecordCount, "nothing is read after the root's end record");
-      else --depth;
+      if (depth == 0)
+        check(i == RecordCount, "nothing is read after the root's end record");
+      else
+        --depth;
     } else if (catalog::isDirectory(r)) {
       ++depth;
     }
@@ -64,8 +66,10 @@ std::vector<std::string> someListingPaths() {
   for (std::int32_t i = 1; i <= RecordCount; ++i) {
     catalog::trackRecord(Records[i], tracked);
     if (!catalog::isDirectory(Records[i])) continue;
-    if (paths.size() < 3) paths.push_back(tracked);
-    else paths.back() = tracked;
+    if (paths.size() < 3)
+      paths.push_back(tracked);
+    else
+      paths.back() = tracked;
   }
   return paths;
 }
@@ -119,8 +123,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
   for (std::int32_t i = 1; i <= RecordCount; ++i) {
     const TRec &r = Records[i];
     checkTexts(r);
-    if (catalog::isEndRecord(r)) checkEndRecord(r);
-    else checkEntry(i, r);
+    if (catalog::isEndRecord(r))
+      checkEndRecord(r);
+    else
+      checkEntry(i, r);
   }
   checkNesting();
   checkBrowsingAndSearching();

@@ -10,11 +10,11 @@
 #include <optional>
 #include <string>
 
+#include "fuzz/fuzz_support.h"
+#include "settings/settings_file.h"
 #include "ui/Unit1/main_window.h"
 #include "ui/app/startup.h"
 #include "ui/controls/error_box.h"
-#include "fuzz/fuzz_support.h"
-#include "settings/settings_file.h"
 
 namespace fuzz {
 

@@ -103,22 +103,56 @@ int takeMainWindow(const QString &tree, const QString &output) {
 //  čti.txt and ČTI.TXT, which a pattern tells apart.
 void writeSearchCatalog(const std::string &fileName) {
   const char *const lines[] = {
-      "Popis", "Majitel",
-      "README.TXT", "10", "24.12.1999 13:45:02", " -a--",
-      "A", "0", "2.2.2002 10:00:00", "d----",
-      "a1.txt", "1", "1.1.2000", " -a--",
-      "DOCS", "0", "2.2.2002 10:00:00", "d----",
-      "deep.doc", "2", "1.1.2000", " -a--",
+      "Popis",
+      "Majitel",
+      "README.TXT",
+      "10",
+      "24.12.1999 13:45:02",
+      " -a--",
+      "A",
+      "0",
+      "2.2.2002 10:00:00",
+      "d----",
+      "a1.txt",
+      "1",
+      "1.1.2000",
+      " -a--",
+      "DOCS",
+      "0",
+      "2.2.2002 10:00:00",
+      "d----",
+      "deep.doc",
+      "2",
+      "1.1.2000",
+      " -a--",
       "",
-      "a2.txt", "3", "1.1.2000", " -a--",
+      "a2.txt",
+      "3",
+      "1.1.2000",
+      " -a--",
       "",
-      "B", "0", "2.2.2002 10:00:00", "d----",
-      "E", "0", "2.2.2002 10:00:00", "d----",
+      "B",
+      "0",
+      "2.2.2002 10:00:00",
+      "d----",
+      "E",
+      "0",
+      "2.2.2002 10:00:00",
+      "d----",
       "",
       "",
-      "z.dat", "4", "1.1.2000", " -a--",
-      "čti.txt", "5", "1.1.2000", " -a--",
-      "ČTI.TXT", "6", "1.1.2000", " -a--",
+      "z.dat",
+      "4",
+      "1.1.2000",
+      " -a--",
+      "čti.txt",
+      "5",
+      "1.1.2000",
+      " -a--",
+      "ČTI.TXT",
+      "6",
+      "1.1.2000",
+      " -a--",
       "",
   };
   std::ofstream out(fileName, std::ios::binary);
@@ -182,7 +216,8 @@ int main(int argc, char **argv) {
   QApplication::setApplicationVersion(ui::kVersion);
   if (argc == 3 && std::string(argv[1]) == "--search") return takeSearchDialog(QString::fromLocal8Bit(argv[2]));
   if (argc == 3) return takeMainWindow(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
-  std::fprintf(stderr, "usage: diskarta_screenshot TREE OUTPUT.png\n"
-                       "       diskarta_screenshot --search FOLDER\n");
+  std::fprintf(stderr,
+               "usage: diskarta_screenshot TREE OUTPUT.png\n"
+               "       diskarta_screenshot --search FOLDER\n");
   return 2;
 }

@@ -125,9 +125,8 @@ bool readEntries(const DirHandle &dir, bool readOnlyFs, std::vector<DirEntry> &e
 void takeOwnFileSystemAttributes(const DirHandle &parent, DirEntry &entry) {
   // O_PATH opens the mount point without reading it, so neither permission nor an automount
   // stands in the way of its status.
-  const UniqueFd fd(parent.valid() ? ::openat(parent.fd(), entry.name.c_str(),
-                                               O_PATH | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC)
-                                    : -1);
+  const UniqueFd fd(
+      parent.valid() ? ::openat(parent.fd(), entry.name.c_str(), O_PATH | O_NOFOLLOW | O_DIRECTORY | O_CLOEXEC) : -1);
   if (!fd.valid()) return throwIfOutOfResources(errno);
   struct stat st;
   struct statvfs vfs;
@@ -149,8 +148,10 @@ bool readFileNames(const DirHandle &dir, bool (*wanted)(std::string_view name), 
       bool directory = d->d_type == DT_DIR;
       if (d->d_type == DT_UNKNOWN) {
         struct stat st;
-        if (::fstatat(dir.fd(), d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0) directory = S_ISDIR(st.st_mode);
-        else if (errno == ENOENT) continue;  // vanished since the directory was read
+        if (::fstatat(dir.fd(), d->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+          directory = S_ISDIR(st.st_mode);
+        else if (errno == ENOENT)
+          continue;  // vanished since the directory was read
       }
       if (!directory) names.emplace_back(d->d_name);
     }

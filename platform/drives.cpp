@@ -16,15 +16,14 @@ namespace platform {
 namespace {
 
 constexpr std::string_view kPseudoTypes[] = {
-    "proc",      "sysfs",    "cgroup",     "cgroup2",     "devpts",    "devtmpfs", "mqueue",
-    "debugfs",   "tracefs",  "securityfs", "pstore",      "bpf",       "configfs", "fusectl",
-    "hugetlbfs", "autofs",   "binfmt_misc", "efivarfs",   "selinuxfs", "rpc_pipefs", "nsfs",
-    "nfsd"};
+    "proc",        "sysfs",      "cgroup",    "cgroup2",    "devpts",   "devtmpfs", "mqueue",    "debugfs",
+    "tracefs",     "securityfs", "pstore",    "bpf",        "configfs", "fusectl",  "hugetlbfs", "autofs",
+    "binfmt_misc", "efivarfs",   "selinuxfs", "rpc_pipefs", "nsfs",     "nfsd"};
 
 constexpr std::string_view kNetworkTypes[] = {
-    "nfs",  "nfs4",      "cifs",       "smb3",           "smbfs",          "ncpfs",      "afs",
-    "ceph", "9p",        "glusterfs",  "lustre",         "davfs",          "fuse.sshfs", "fuse.rclone",
-    "fuse.s3fs", "fuse.glusterfs", "fuse.davfs2"};
+    "nfs",        "nfs4",        "cifs",      "smb3",           "smbfs",      "ncpfs",
+    "afs",        "ceph",        "9p",        "glusterfs",      "lustre",     "davfs",
+    "fuse.sshfs", "fuse.rclone", "fuse.s3fs", "fuse.glusterfs", "fuse.davfs2"};
 
 template <std::size_t N>
 bool isOneOf(std::string_view value, const std::string_view (&list)[N]) {
@@ -40,8 +39,8 @@ bool isTmpfsType(std::string_view type) { return type == "tmpfs" || type == "ram
 
 bool isPseudo(const MountEntry &m) {
   if (isOneOf(m.type, kPseudoTypes)) return true;
-  return m.type == "tmpfs" && (isUnder(m.target, "/dev") || isUnder(m.target, "/run") ||
-                               isUnder(m.target, "/sys") || isUnder(m.target, "/proc"));
+  return m.type == "tmpfs" && (isUnder(m.target, "/dev") || isUnder(m.target, "/run") || isUnder(m.target, "/sys") ||
+                               isUnder(m.target, "/proc"));
 }
 
 bool isRemovableMedia(std::string_view target) { return isUnder(target, "/media") || isUnder(target, "/run/media"); }

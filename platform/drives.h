@@ -42,8 +42,7 @@ class DriveTable {
   static DriveTable fromMountTable(std::string_view mountsText);
   // The same, giving letters only to mount points that `usable` accepts (the real table
   // passes over mounts of single files, such as a container's /etc/hosts).
-  static DriveTable fromMountTable(std::string_view mountsText,
-                                   const std::function<bool(const std::string &)> &usable);
+  static DriveTable fromMountTable(std::string_view mountsText, const std::function<bool(const std::string &)> &usable);
 
   // The root directory of a letter, empty when the letter has no root.
   std::string rootOf(char letter) const;

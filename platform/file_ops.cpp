@@ -101,8 +101,8 @@ void FileReplacement::commit() {
   try {
     if (::fsync(m_file.get()) != 0) throwErrno();
     m_file.close();
-    if (::renameat(m_directoryFd.get(), m_temporaryName.c_str(), m_directoryFd.get(),
-                   baseNameOf(m_target).c_str()) != 0)
+    if (::renameat(m_directoryFd.get(), m_temporaryName.c_str(), m_directoryFd.get(), baseNameOf(m_target).c_str()) !=
+        0)
       throwErrno();
   } catch (...) {
     abort();

@@ -46,11 +46,11 @@ class FileReplacement {
   void abort() noexcept;
 
  private:
-  std::string m_target;     // the plain file to replace, links resolved
-  std::string m_directory;  // its directory
+  std::string m_target;         // the plain file to replace, links resolved
+  std::string m_directory;      // its directory
   std::string m_temporaryName;  // the temporary file's name in m_directory
-  UniqueFd m_directoryFd;   // m_directory, held so that create and rename happen in the same place
-  UniqueFd m_file;          // the temporary file, while it is being written
+  UniqueFd m_directoryFd;       // m_directory, held so that create and rename happen in the same place
+  UniqueFd m_file;              // the temporary file, while it is being written
   bool m_done = false;
 };
 

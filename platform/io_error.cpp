@@ -13,17 +13,23 @@ std::string otherMessage(int code) { return "I/O error " + std::to_string(code);
 // The codes that have a name of their own; -1 for an errno that keeps its number.
 int namedCodeOf(int err) {
   switch (err) {
-    case ENOENT: return kFileNotFound;
+    case ENOENT:
+      return kFileNotFound;
     case ENOTDIR:
-    case ENAMETOOLONG: return kPathNotFound;
+    case ENAMETOOLONG:
+      return kPathNotFound;
     case EMFILE:
-    case ENFILE: return kTooManyOpenFiles;
+    case ENFILE:
+      return kTooManyOpenFiles;
     case EACCES:
     case EPERM:
-    case EROFS: return kAccessDenied;
+    case EROFS:
+      return kAccessDenied;
     case ENOSPC:
-    case EDQUOT: return kDiskFull;
-    default: return -1;
+    case EDQUOT:
+      return kDiskFull;
+    default:
+      return -1;
   }
 }
 
@@ -31,14 +37,22 @@ int namedCodeOf(int err) {
 
 std::string ioMessage(int code) {
   switch (code) {
-    case kFileNotFound: return "File not found";
-    case kPathNotFound: return "Invalid filename";
-    case kTooManyOpenFiles: return "Too many open files";
-    case kAccessDenied: return "File access denied";
-    case kReadBeyondEnd: return "Read beyond end of file";
-    case kDiskFull: return "Disk full";
-    case kInvalidNumericInput: return "Invalid numeric input";
-    default: return otherMessage(code);
+    case kFileNotFound:
+      return "File not found";
+    case kPathNotFound:
+      return "Invalid filename";
+    case kTooManyOpenFiles:
+      return "Too many open files";
+    case kAccessDenied:
+      return "File access denied";
+    case kReadBeyondEnd:
+      return "Read beyond end of file";
+    case kDiskFull:
+      return "Disk full";
+    case kInvalidNumericInput:
+      return "Invalid numeric input";
+    default:
+      return otherMessage(code);
   }
 }
 

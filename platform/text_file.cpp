@@ -116,8 +116,10 @@ std::string_view TextReader::readLineView(std::string &spill) {
     const auto length = static_cast<std::size_t>(static_cast<const char *>(cr) - from);
     m_pos += length + 1;
     // An LF in this block is taken at once; one in the next block waits for the next read.
-    if (m_pos == m_end) m_pendingLf = true;
-    else if (m_buffer[m_pos] == kLf) ++m_pos;
+    if (m_pos == m_end)
+      m_pendingLf = true;
+    else if (m_buffer[m_pos] == kLf)
+      ++m_pos;
     return {from, length};
   }
   // The line goes on in the next blocks, or ends with the data.
@@ -243,8 +245,10 @@ std::vector<std::string> readAllLines(const std::string &path, std::size_t maxLi
       if (lines.size() == maxLines) return lines;
       at = stop + 1;
       if (*stop == kCr) {
-        if (at == end) lfEndsLastLine = true;
-        else if (*at == kLf) ++at;
+        if (at == end)
+          lfEndsLastLine = true;
+        else if (*at == kLf)
+          ++at;
       }
     }
   }

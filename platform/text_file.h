@@ -54,14 +54,14 @@ class TextReader {
   void readLineCut(std::string &line, std::size_t keep);
 
  private:
-  bool fill();  // reads the next block; false at the end of the file or at a 0x1A
+  bool fill();           // reads the next block; false at the end of the file or at a 0x1A
   void skipPendingLf();  // an LF right after the last line's CR belongs to that line end
 
   UniqueFd m_fd;
   std::vector<char> m_buffer;
-  std::size_t m_pos = 0;   // next unread byte in m_buffer
-  std::size_t m_end = 0;   // bytes of m_buffer that hold data
-  bool m_sawEnd = false;   // the file (or its 0x1A) is exhausted
+  std::size_t m_pos = 0;     // next unread byte in m_buffer
+  std::size_t m_end = 0;     // bytes of m_buffer that hold data
+  bool m_sawEnd = false;     // the file (or its 0x1A) is exhausted
   bool m_pendingLf = false;  // the last line ended with a CR; an LF next is still part of it
 };
 

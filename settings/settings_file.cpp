@@ -88,8 +88,8 @@ std::vector<std::string> formatSettings(const SettingsValues &values) {
   lines.push_back(values.shelfGridLines ? "1" : "0");
   for (const std::int32_t width : values.browseColumnWidths) lines.push_back(decimal(width));
   for (const std::int32_t width : values.shelfColumnWidths) lines.push_back(decimal(width));
-  for (const std::int32_t value : {values.windowWidth, values.windowHeight, values.shelfWidth,
-                                   values.windowLeft, values.windowTop})
+  for (const std::int32_t value :
+       {values.windowWidth, values.windowHeight, values.shelfWidth, values.windowLeft, values.windowTop})
     lines.push_back(decimal(value));
   return lines;
 }

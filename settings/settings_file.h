@@ -15,15 +15,15 @@ inline constexpr int kSettingsLineCount = 15;
 
 // The fifteen values in the order of the file's lines. Widths, sizes and positions in pixels.
 struct SettingsValues {
-  std::int32_t viewStyle = 3;  // 0 large icons, 1 small icons, 2 list, 3 details
-  bool browseGridLines = false;  // the browse list
-  bool shelfGridLines = false;   // the shelf
+  std::int32_t viewStyle = 3;                        // 0 large icons, 1 small icons, 2 list, 3 details
+  bool browseGridLines = false;                      // the browse list
+  bool shelfGridLines = false;                       // the shelf
   std::array<std::int32_t, 4> browseColumnWidths{};  // "Název", "Velikost", "Datum", "Atribut"
   std::array<std::int32_t, 3> shelfColumnWidths{};   // "CD", "Popis", "Majitel"
-  std::int32_t windowWidth = 0;   // outer size, frame included
+  std::int32_t windowWidth = 0;                      // outer size, frame included
   std::int32_t windowHeight = 0;
   std::int32_t shelfWidth = 0;
-  std::int32_t windowLeft = 0;    // the frame's place on the screen
+  std::int32_t windowLeft = 0;  // the frame's place on the screen
   std::int32_t windowTop = 0;
 
   bool operator==(const SettingsValues &) const = default;

@@ -29,14 +29,10 @@ void loadText(const std::string &bytes) {
 // Root: [A] (holding [S] with s.txt, and a.txt), x.txt, [E] (empty), [[b]] (holding y).
 //  1 [A]  2 [S]  3 s.txt  4 end S  5 a.txt  6 end A  7 x.txt  8 [E]  9 end E
 // 10 [[b]]  11 y  12 end [b]  13 end root
-const std::string kCatalog = crlf({"desc", "owner",
-                                   "A", "0", "d", "d----",
-                                   "S", "0", "d", "d----", "s.txt", "1", "d", " -a--", "",
-                                   "a.txt", "1", "d", " -a--", "",
-                                   "x.txt", "1", "d", " -a--",
-                                   "E", "0", "d", "d----", "",
-                                   "[b]", "0", "d", "d----", "y", "1", "d", " -a--", "",
-                                   ""});
+const std::string kCatalog =
+    crlf({"desc",  "owner", "A",     "0",   "d", "d----", "S",     "0",     "d", "d----", "s.txt", "1", "d",
+          " -a--", "",      "a.txt", "1",   "d", " -a--", "",      "x.txt", "1", "d",     " -a--", "E", "0",
+          "d",     "d----", "",      "[b]", "0", "d",     "d----", "y",     "1", "d",     " -a--", "",  ""});
 
 TEST(ListCurrentDirectory, ListsTheDirectEntriesOfCurrentPath) {
   loadText(kCatalog);
@@ -45,13 +41,13 @@ TEST(ListCurrentDirectory, ListsTheDirectEntriesOfCurrentPath) {
     std::string path;
     Rows rows;
   } cases[] = {
-      {"", {1, 7, 8, 10}},          // subtrees skipped along Next; the root's end record not listed
+      {"", {1, 7, 8, 10}},  // subtrees skipped along Next; the root's end record not listed
       {"A\\", {2, 5}},
       {"A\\S\\", {3}},
-      {"E\\", {}},                  // an empty directory: the parent row alone
+      {"E\\", {}},  // an empty directory: the parent row alone
       {"[b]\\", {11}},
-      {"x].tx\\", {1, 7, 8, 10}},   // no such directory: the root's entries
-      {"a\\", {1, 7, 8, 10}},       // case-sensitive
+      {"x].tx\\", {1, 7, 8, 10}},  // no such directory: the root's entries
+      {"a\\", {1, 7, 8, 10}},      // case-sensitive
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.path);

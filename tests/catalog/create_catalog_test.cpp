@@ -150,8 +150,9 @@ TEST_F(CreateCatalogTest, NulInTheNameTouchesNoOtherFile) {
 
 TEST_F(CreateCatalogTest, NameTooLongIsRefusedBeforeTheScan) {
   CancelAfter failIfWalked(0);  // a walk that began would end as cancelled, not with an error
-  EXPECT_EQ(ioErrorOf([&] { catalog::CreateCatalog('W', work() + "/" + std::string(253, 'n'), "a", "b", &failIfWalked); }),
-            "3 Invalid filename");
+  EXPECT_EQ(
+      ioErrorOf([&] { catalog::CreateCatalog('W', work() + "/" + std::string(253, 'n'), "a", "b", &failIfWalked); }),
+      "3 Invalid filename");
   EXPECT_EQ(namesIn(work()), Names{});
   EXPECT_TRUE(catalog::CreateCatalog('Q', work() + "/" + std::string(252, 'n'), "a", "b"));
   EXPECT_EQ(namesIn(work()), Names{std::string(252, 'n') + ".cd"});
@@ -164,12 +165,9 @@ TEST_F(CreateCatalogTest, HeaderTextsLoadBackAsOneLineEach) {
     std::string line;
   };
   const Case cases[] = {
-      {"CR", "Fotky\rléto", "Fotky?léto"},
-      {"LF", "Fotky\nléto", "Fotky?léto"},
-      {"CR LF", "Fotky\r\nléto", "Fotky??léto"},
-      {"Ctrl-Z", "Jana\x1a", "Jana?"},
-      {"all at the ends", "\r\nx\x1a\n", "??x??"},
-      {"other control bytes stay", "a\tb\x7f", "a\tb\x7f"},
+      {"CR", "Fotky\rléto", "Fotky?léto"},         {"LF", "Fotky\nléto", "Fotky?léto"},
+      {"CR LF", "Fotky\r\nléto", "Fotky??léto"},   {"Ctrl-Z", "Jana\x1a", "Jana?"},
+      {"all at the ends", "\r\nx\x1a\n", "??x??"}, {"other control bytes stay", "a\tb\x7f", "a\tb\x7f"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);

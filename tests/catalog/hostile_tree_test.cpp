@@ -49,16 +49,16 @@ extern "C" int fstatat64(int dirFd, const char *name, struct stat64 *st, int fla
 
 namespace {
 
-using catalog::Records;
 using catalog::RecordCount;
+using catalog::Records;
 
 // A scan that takes longer than this is taken to hang (it waits on a fifo, or walks a loop).
 constexpr unsigned kScanSeconds = 300;
 
 // A name as a catalog keeps it: the bytes that would break its lines or its paths become "?".
 std::string stored(std::string name) {
-  std::replace_if(name.begin(), name.end(), [](char c) { return c == '\r' || c == '\n' || c == '\x1a' || c == '\\'; },
-                  '?');
+  std::replace_if(
+      name.begin(), name.end(), [](char c) { return c == '\r' || c == '\n' || c == '\x1a' || c == '\\'; }, '?');
   return name;
 }
 
@@ -193,7 +193,8 @@ class HostileTreeTest : public ::testing::Test {
   void unseenFile(int parent, const std::string &name) { testsupport::writeFile(child(parent, name), "x"); }
 
   // Scans the tree into the catalog in a child (as nobody when asked and run as root), which
-  // dies when the scan hangs; `prepare` runs in the child first. Returns "scanned", the IoError, or why the child could not run.
+  // dies when the scan hangs; `prepare` runs in the child first. Returns "scanned", the IoError, or why the child could
+  // not run.
   std::string scan(fixture::ChildSetup setup = {}, const std::function<void()> &prepare = {}) {
     const fixture::ChildOutcome outcome = fixture::runInChild(setup, [&] {
       if (prepare) prepare();
@@ -234,13 +235,13 @@ constexpr int kRoot = 0;
 
 TEST_F(HostileTreeTest, UnreadableDirectoriesAreEmptyListingsAndTheRestStays) {
   file(kRoot, "before.txt", "1234");
-  const int locked = dir(kRoot, "locked", "dr---");             // neither listed nor entered
+  const int locked = dir(kRoot, "locked", "dr---");  // neither listed nor entered
   unseenFile(locked, "secret.txt");
-  const int listOnly = dir(kRoot, "list-only", "dr---");        // listed, but no entry examined:
-  unseenFile(listOnly, "a.txt");                                // an empty listing, no made-up data
+  const int listOnly = dir(kRoot, "list-only", "dr---");  // listed, but no entry examined:
+  unseenFile(listOnly, "a.txt");                          // an empty listing, no made-up data
   fixture::makeDir(pathOf(listOnly) + "/sub");
   unseenFile(kRoot, "list-only/sub/inner.txt");
-  const int searchOnly = dir(kRoot, "search-only", "dr---");    // entered, but not listed
+  const int searchOnly = dir(kRoot, "search-only", "dr---");  // entered, but not listed
   unseenFile(searchOnly, "x.txt");
   file(kRoot, "after.txt", "56");
   fixture::check(::chmod(pathOf(locked).c_str(), 0000) == 0 && ::chmod(pathOf(listOnly).c_str(), 0444) == 0 &&
@@ -366,7 +367,9 @@ TEST_F(HostileTreeTest, LongNamesAndNamesOfEveryByte) {
   ASSERT_EQ(everyByte.size(), 254u);
   file(kRoot, everyByte, everyByte);
   // A directory whose name would end its line, end the file and split its path.
-  const int strange = dir(kRoot, "a\r\nb\\c\x1a" "d");
+  const int strange = dir(kRoot,
+                          "a\r\nb\\c\x1a"
+                          "d");
   file(strange, "inner");
   const int dotted = dir(strange, "...", "d--h-");  // a leading dot hides it
   file(dotted, "[x]");

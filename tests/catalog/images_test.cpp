@@ -10,12 +10,21 @@ TEST(ExtOf, OnlyThreeCharactersAfterAFullStopFourthFromTheEnd) {
   const struct {
     std::string name, ext;
   } cases[] = {
-      {"a.txt", "txt"},   {"a.Txt", "Txt"},        // as found, not upper-cased
-      {"ab.c", ""},       {".txt", ""},  {"abcd", ""},  // four characters never have one
-      {"abc.c", ""},      {"photo.jpeg", ""},      // a shorter or longer extension gives none
-      {"x..ab", ".ab"},   {"a b.c d", "c d"},      // whatever the three characters are
-      {"[dir.exe]", ""},  {"", ""},
-      {"x.d\xf3" "c", "d\xf3" "c"},
+      {"a.txt", "txt"},
+      {"a.Txt", "Txt"},  // as found, not upper-cased
+      {"ab.c", ""},
+      {".txt", ""},
+      {"abcd", ""},  // four characters never have one
+      {"abc.c", ""},
+      {"photo.jpeg", ""},  // a shorter or longer extension gives none
+      {"x..ab", ".ab"},
+      {"a b.c d", "c d"},  // whatever the three characters are
+      {"[dir.exe]", ""},
+      {"", ""},
+      {"x.d\xf3"
+       "c",
+       "d\xf3"
+       "c"},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -30,8 +39,8 @@ TEST(EntryImageIndex, Cases) {
   } cases[] = {
       {"d----", "[setup.exe]", kImageDirectory},  // the d decides, whatever the name
       {"d", "[x]", kImageDirectory},
-      {"D----", "x.exe", kImagePrograms},         // only a lower-case d is a directory
-      {"", "x.txt", kImageDocuments},             // an empty Attr is a file
+      {"D----", "x.exe", kImagePrograms},  // only a lower-case d is a directory
+      {"", "x.txt", kImageDocuments},      // an empty Attr is a file
       {" -a--", "a.txt", kImageDocuments},
       {" -a--", "A.TXT", kImageDocuments},
       {" -a--", "a.Txt", kImageDocuments},
@@ -49,10 +58,13 @@ TEST(EntryImageIndex, Cases) {
       {" -a--", "abcd", kImageFile},
       {" -a--", "abc.c", kImageFile},
       {" -a--", "photo.jpeg", kImageFile},
-      {" -a--", "x.d\xf3" "c", kImageFile},   // an accented letter keeps its case and matches nothing
-      {" -a--", "x.M E", kImagePrograms},      // across two words of "BAT COM EXE"
-      {" -a--", "x.v m", kImageSound},         // in groups 4 and 7: the later one wins
-      {" -a--", "x.t r", kImageDocuments},     // "TXT RTF"
+      {" -a--",
+       "x.d\xf3"
+       "c",
+       kImageFile},                         // an accented letter keeps its case and matches nothing
+      {" -a--", "x.M E", kImagePrograms},   // across two words of "BAT COM EXE"
+      {" -a--", "x.v m", kImageSound},      // in groups 4 and 7: the later one wins
+      {" -a--", "x.t r", kImageDocuments},  // "TXT RTF"
       {" -a--", "x.P P", kImageFile},
   };
   for (const auto &c : cases) {

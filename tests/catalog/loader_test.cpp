@@ -88,7 +88,8 @@ const LoadCase kLoadCases[] = {
     {"the tree A\\B\\c.txt",
      crlf(withHeader({"A", "0", "1.1.2000", "d----", "B", "0", "2.1.2000", "d----", "c.txt", "7", "3.1.2000 10:00:00",
                       " -a--", "", "", ""})),
-     {"[A]|<DIR>|1.1.2000|d----|6", "[B]|<DIR>|2.1.2000|d----|5", "c.txt|7|3.1.2000 10:00:00| -a--|4", kEnd, kEnd, kEnd}},
+     {"[A]|<DIR>|1.1.2000|d----|6", "[B]|<DIR>|2.1.2000|d----|5", "c.txt|7|3.1.2000 10:00:00| -a--|4", kEnd, kEnd,
+      kEnd}},
     {"an empty directory: Next is its index plus 2",
      crlf(withHeader({"f", "1", "d", " -a--", "E", "0", "d", "d----", "", "g", "2", "d", " -a--", ""})),
      {"f|1|d| -a--|2", "[E]|<DIR>|d|d----|4", kEnd, "g|2|d| -a--|5", kEnd}},
@@ -114,10 +115,12 @@ const LoadCase kLoadCases[] = {
      {"[[x]]|<DIR>|d|d----|3", kEnd, "[x]|1|d| -a--|4", kEnd}},
     {"lines ending with LF alone: all one description line", "d\no\nf\n1\nd\n -a--\n\n", {}},
     {"lines ending with CR alone read like CR LF", "d\ro\rf\r1\rd\r -a--\r\r", {"f|1|d| -a--|2", kEnd}},
-    {"0x1A ends the data", crlf(withHeader({"f", "1", "d", " -a--"})) + "\x1A" + crlf({"g", "2", "d", " -a--", ""}),
+    {"0x1A ends the data",
+     crlf(withHeader({"f", "1", "d", " -a--"})) + "\x1A" + crlf({"g", "2", "d", " -a--", ""}),
      {"f|1|d| -a--|2"}},
     {"a last line without line end", crlf(withHeader({"f", "1", "d"})) + " -a--", {"f|1|d| -a--|2"}},
-    {"lines after the root's end are never read", crlf(withHeader({"f", "1", "d", " -a--", "", "g", "2", "d", " -a--", ""})),
+    {"lines after the root's end are never read",
+     crlf(withHeader({"f", "1", "d", " -a--", "", "g", "2", "d", " -a--", ""})),
      {"f|1|d| -a--|2", kEnd}},
     {"a line of blanks is a name", crlf(withHeader({"  ", "1", "d", " -a--", ""})), {"  |1|d| -a--|2", kEnd}},
 };
@@ -178,9 +181,10 @@ int openFileCount() {
 // is closed, and every begun entry still points past itself (so a listing never stands still).
 TEST_F(LoaderTest, AReadErrorLeavesEveryBegunEntryPointingPastItself) {
   Lines lines = kHeader;
-  for (int i = 0; i < 30000; ++i) lines.insert(lines.end(), {"dir" + std::to_string(i), "0", "1.1.2000 10:00:00", "d----"});
+  for (int i = 0; i < 30000; ++i)
+    lines.insert(lines.end(), {"dir" + std::to_string(i), "0", "1.1.2000 10:00:00", "d----"});
   const std::string file = write(crlf(lines));
-  ASSERT_GT(fs::file_size(file), 600000u);  // several blocks of the reader
+  ASSERT_GT(fs::file_size(file), 600000u);                                  // several blocks of the reader
   for (std::int32_t i = 1; i <= kRecordCapacity; ++i) Records[i].Next = 0;  // no Next left by earlier loads
   const int filesBefore = openFileCount();
   g_readsBeforeFailure = 1;
@@ -236,8 +240,8 @@ TEST_F(LoaderTest, NamesAboveTheCountSurviveLoadsOfLongerNames) {
     int files;
     std::size_t nameLength;
   } loads[] = {{3000, 4}, {1000, 300}, {2500, 40}, {10, 20000}, {3500, 1}, {2999, 50}, {3000, 4}};
-  std::vector<std::string> expected(1);  // expected[i]: the name of record i
-  for (std::int32_t i = 1; i <= 5000; ++i) {  // a table filled by hand first, in no order of places
+  std::vector<std::string> expected(1);                // expected[i]: the name of record i
+  for (std::int32_t i = 1; i <= 5000; ++i) {           // a table filled by hand first, in no order of places
     const std::int32_t index = (i * 7919) % 5000 + 1;  // every record of 1..5000 once
     expected.resize(5001);
     expected[index] = "hand " + std::to_string(index);

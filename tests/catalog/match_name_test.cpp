@@ -14,7 +14,7 @@ TEST(UpperStr, OnlyTheLettersAToZ) {
       {"", ""},
       {"readme.txt", "README.TXT"},
       {"MiXeD 09 [x]_{z}~", "MIXED 09 [X]_{Z}~"},  // '{' and '~' lie next to the letters
-      {"`@", "`@"},                               // just outside a to z
+      {"`@", "`@"},                                // just outside a to z
       {"Hledan\xfd soubor", "HLEDAN\xfd SOUBOR"},  // ý (Windows-1250) stays small
       {"\xe8\xc8", "\xe8\xc8"},                    // č and Č stay as they are
       {std::string("a\0b", 3), std::string("A\0B", 3)},
@@ -31,32 +31,25 @@ struct MatchCase {
 };  // both already upper-cased
 
 constexpr MatchCase kMatchCases[] = {
-    {"*.*", "README", true},             // the one pattern that matches everything
-    {"*.*", "", false},                  // ... but never an end record
-    {"", "A.TXT", false},                // the empty text occurs nowhere
-    {"*", "A.TXT", false},               // a lone star leaves an empty pattern
-    {"**", "A.TXT", false},
-    {"TXT", "A.TXT", true},              // no star: a substring anywhere
-    {"TXT", "TX", false},
-    {"A.TXT", "a.txt", false},           // compared exactly: the caller upper-cases
-    {"*ABC", "XABCX", true},
-    {"ABC*", "XABCX", true},
-    {"*ABC*", "XABCX", true},
-    {"*ABC*", "XABX", false},
-    {"*.TXT", "A.TXT.BAK", true},        // a text that occurs anywhere, not a suffix
-    {"A*B", "BA.TXT", true},             // left and right parts in either order
-    {"A*B", "A.TXT", false},
-    {"A*A", "A", true},                  // one occurrence serves both parts
-    {"AB*BC", "ABC", true},              // the parts may overlap
-    {"*A*B", "B-A", true},               // a leading star goes first
-    {"A*B*C", "ABC", false},             // the right part keeps its star as a character
-    {"A*B*C", "AB*C", true},
-    {"NAME*.*", "NAME.TXT", false},
-    {"**B", "B", false},                 // empty left part
-    {".*", "A.B", true},                 // a dot, then a star: names with a dot
-    {".*", "AB", false},
-    {"[", "[DIR]", true},                // brackets are part of a directory's name
-    {"\xe8", "A\xe8", true},             // a small č matches only a small č
+    {"*.*", "README", true},                                  // the one pattern that matches everything
+    {"*.*", "", false},                                       // ... but never an end record
+    {"", "A.TXT", false},                                     // the empty text occurs nowhere
+    {"*", "A.TXT", false},                                    // a lone star leaves an empty pattern
+    {"**", "A.TXT", false},       {"TXT", "A.TXT", true},     // no star: a substring anywhere
+    {"TXT", "TX", false},         {"A.TXT", "a.txt", false},  // compared exactly: the caller upper-cases
+    {"*ABC", "XABCX", true},      {"ABC*", "XABCX", true},
+    {"*ABC*", "XABCX", true},     {"*ABC*", "XABX", false},
+    {"*.TXT", "A.TXT.BAK", true},                      // a text that occurs anywhere, not a suffix
+    {"A*B", "BA.TXT", true},                           // left and right parts in either order
+    {"A*B", "A.TXT", false},      {"A*A", "A", true},  // one occurrence serves both parts
+    {"AB*BC", "ABC", true},                            // the parts may overlap
+    {"*A*B", "B-A", true},                             // a leading star goes first
+    {"A*B*C", "ABC", false},                           // the right part keeps its star as a character
+    {"A*B*C", "AB*C", true},      {"NAME*.*", "NAME.TXT", false},
+    {"**B", "B", false},                                 // empty left part
+    {".*", "A.B", true},                                 // a dot, then a star: names with a dot
+    {".*", "AB", false},          {"[", "[DIR]", true},  // brackets are part of a directory's name
+    {"\xe8", "A\xe8", true},                             // a small č matches only a small č
     {"\xe8", "A\xc8", false},
 };
 
@@ -98,17 +91,17 @@ TEST(IsValidUtf8, WellFormedOnly) {
       {"README.TXT", true},
       {std::string("a\0b", 3), true},
       {"\xC5\xBDlu\xC5\xA5ou\xC4\x8Dk\xC3\xBD", true},  // Žluťoučký
-      {"\xE2\x82\xAC \xF0\x9F\x93\xB7", true},            // € and a camera (4 bytes)
-      {"\xEF\xBF\xBF\xF4\x8F\xBF\xBF", true},            // U+FFFF and U+10FFFF
-      {"\x8Elu\x9Dou\xE8k\xFD", false},                      // Žluťoučký in Windows-1250
-      {"caf\xC3", false},                                     // cut at the end
-      {"\xC3(", false},                                       // a lead byte without its follower
-      {"\xC0\xAF", false},                                    // overlong slash
-      {"\xE0\x80\xAF", false},                               // overlong, three bytes
-      {"\xED\xA0\x80", false},                               // an encoded surrogate
-      {"\xF4\x90\x80\x80", false},                           // above U+10FFFF
+      {"\xE2\x82\xAC \xF0\x9F\x93\xB7", true},          // € and a camera (4 bytes)
+      {"\xEF\xBF\xBF\xF4\x8F\xBF\xBF", true},           // U+FFFF and U+10FFFF
+      {"\x8Elu\x9Dou\xE8k\xFD", false},                 // Žluťoučký in Windows-1250
+      {"caf\xC3", false},                               // cut at the end
+      {"\xC3(", false},                                 // a lead byte without its follower
+      {"\xC0\xAF", false},                              // overlong slash
+      {"\xE0\x80\xAF", false},                          // overlong, three bytes
+      {"\xED\xA0\x80", false},                          // an encoded surrogate
+      {"\xF4\x90\x80\x80", false},                      // above U+10FFFF
       {"\xF5\x80\x80\x80", false},
-      {"\x80", false},                                        // a lone continuation byte
+      {"\x80", false},  // a lone continuation byte
       {"\xE2\x82", false},
       {"\xE2\x82(", false},
   };
@@ -122,8 +115,8 @@ TEST(IsValidUtf8, WellFormedOnly) {
 // text in UTF-8, any other name with the typed text in Windows-1250. The pattern is given here
 // as typed (UTF-8); its Windows-1250 form is what the dialog gives beside it.
 struct EncodedMatchCase {
-  const char *name;     // bytes as stored in the catalog
-  const char *typed;    // UTF-8
+  const char *name;       // bytes as stored in the catalog
+  const char *typed;      // UTF-8
   const char *typed1250;  // the same text in Windows-1250, nullptr where it has no such form
   bool matches;
 };
@@ -189,8 +182,10 @@ TEST(MatchName, TextAtEveryPlace) {
       }
     }
   }
-  EXPECT_FALSE(MatchName("AAB", "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"));
-  EXPECT_TRUE(MatchName("AAB", "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAB"));
+  EXPECT_FALSE(
+      MatchName("AAB", "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAA"));
+  EXPECT_TRUE(
+      MatchName("AAB", "AAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAAB"));
   EXPECT_TRUE(MatchName("\xE8\xFF", std::string("\x00\x00\x00\x00\x00\x00\x00\x00\xE8\xFF", 10)));
 }
 

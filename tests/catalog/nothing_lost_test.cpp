@@ -11,10 +11,10 @@
 
 namespace {
 
-using fixture::ioErrorOf;
 using fixture::Files;
-using fixture::fillUp;
 using fixture::filesIn;
+using fixture::fillUp;
+using fixture::ioErrorOf;
 using fixture::mountSmallDisk;
 
 class NothingLostTest : public ::testing::Test {
@@ -35,7 +35,9 @@ class NothingLostTest : public ::testing::Test {
     fixture::makeDir(folder());
     catalog::CreateCatalog('N', folder() + "/scanned", "Popis", "Majitel");
     testsupport::writeFile(folder() + "/cut.cd", "d\r\no\r\nx\r\n1\r\n01.01.2000\r\nd--");
-    testsupport::writeFile(folder() + "/ctrl-z.cd", "d\r\no\r\n\x1a" "after\r\n");
+    testsupport::writeFile(folder() + "/ctrl-z.cd",
+                           "d\r\no\r\n\x1a"
+                           "after\r\n");
     testsupport::writeFile(folder() + "/empty.cd", "");
     testsupport::writeFile(folder() + "/lf-only.cd", "d\no\nx\n1\n2\n -a--\n\n");
     testsupport::writeFile(folder() + "/read-only.cd", "d\r\no\r\n\r\n", 0444);
@@ -64,8 +66,7 @@ TEST_F(NothingLostTest, OnlyAScanOfTheSameNameReplacesACatalog) {
   // catalog cannot even be created: none touches the catalogs that are there.
   catalog::CreateCatalog('N', folder() + "/other", "x", "y");
   catalog::CreateCatalog('N', folder() + "/scanned.cd", "x", "y");
-  EXPECT_EQ(ioErrorOf([&] { catalog::CreateCatalog('N', folder() + "/no/such/dir", "x", "y"); }),
-            "3 Invalid filename");
+  EXPECT_EQ(ioErrorOf([&] { catalog::CreateCatalog('N', folder() + "/no/such/dir", "x", "y"); }), "3 Invalid filename");
   Files after = filesIn(folder());
   EXPECT_EQ(after.erase("other.cd") + after.erase("scanned.cd.cd"), 2u);
   EXPECT_TRUE(after == before) << "a scan of another name changed a catalog";
@@ -77,7 +78,8 @@ TEST_F(NothingLostTest, OnlyAScanOfTheSameNameReplacesACatalog) {
 }
 
 TEST_F(NothingLostTest, AScanThatFillsTheDiskLeavesTheOtherCatalogsWhole) {
-  for (int i = 0; i < 200; ++i) testsupport::writeFile(drive() + "/DIR/" + std::to_string(i) + std::string(100, 'n'), "");
+  for (int i = 0; i < 200; ++i)
+    testsupport::writeFile(drive() + "/DIR/" + std::to_string(i) + std::string(100, 'n'), "");
   fixture::makeDir(folder());
   const fixture::ChildOutcome outcome = fixture::runInChild({.privateMounts = true}, [&] {
     mountSmallDisk(folder());

@@ -43,9 +43,9 @@ void setTable(const std::vector<std::string> &outline) {
 
 TEST(FixedText, KeepsTheFirstCharactersOfALongerText) {
   TRec r;
-  r.Size = "123456789012";  // 12
+  r.Size = "123456789012";               // 12
   r.Date = "1234567890123456789012345";  // 25
-  r.Attr = "drahsxy";  // 7
+  r.Attr = "drahsxy";                    // 7
   EXPECT_EQ(r.Size.view(), "12345678901");
   EXPECT_EQ(r.Date.view(), "1234567890123456789");
   EXPECT_EQ(r.Attr.view(), "drahs");
@@ -63,10 +63,13 @@ TEST(CutLastDir, MovesOneLevelUp) {
   const struct {
     std::string path, up;
   } cases[] = {
-      {"DIR\\SUB\\", "DIR\\"}, {"DIR\\", ""}, {"DIR\\SUB", "DIR\\"}, {"", ""},
-      {"DIR", ""},             // no backslash at all
-      {"\\", ""},              // one character is always removed
-      {"A\\\\", "A\\"},        // an empty name between two backslashes
+      {"DIR\\SUB\\", "DIR\\"},
+      {"DIR\\", ""},
+      {"DIR\\SUB", "DIR\\"},
+      {"", ""},
+      {"DIR", ""},       // no backslash at all
+      {"\\", ""},        // one character is always removed
+      {"A\\\\", "A\\"},  // an empty name between two backslashes
       {"[x]\\", ""},
   };
   for (const auto &c : cases) {
@@ -82,9 +85,10 @@ TEST(AppendDir, EntersTheDirectoryLessItsBrackets) {
   const struct {
     std::string path, storedName, down;
   } cases[] = {
-      {"", "[A]", "A\\"},           {"DIR\\", "[SUB]", "DIR\\SUB\\"},
-      {"", "[]", "\\"},             // an empty name
-      {"", "[[x]]", "[x]\\"},       // only the outer brackets go
+      {"", "[A]", "A\\"},
+      {"DIR\\", "[SUB]", "DIR\\SUB\\"},
+      {"", "[]", "\\"},        // an empty name
+      {"", "[[x]]", "[x]\\"},  // only the outer brackets go
       {"D\\", "[a\\b]", "D\\a\\b\\"},
   };
   for (const auto &c : cases) {

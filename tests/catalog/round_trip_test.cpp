@@ -71,10 +71,18 @@ void build(const std::string &root) {
   for (const Node &n : kTree) {
     const std::string path = root + "/" + n.path;
     switch (n.kind) {
-      case Kind::Dir: fixture::makeDir(path, 0755); break;
-      case Kind::File: testsupport::writeFile(path, n.content, n.mode); break;
-      case Kind::Sparse: fixture::makeSparse(path, n.sparseSize); break;
-      case Kind::Link: fixture::check(::symlink(n.content.c_str(), path.c_str()) == 0, "symlink " + path); break;
+      case Kind::Dir:
+        fixture::makeDir(path, 0755);
+        break;
+      case Kind::File:
+        testsupport::writeFile(path, n.content, n.mode);
+        break;
+      case Kind::Sparse:
+        fixture::makeSparse(path, n.sparseSize);
+        break;
+      case Kind::Link:
+        fixture::check(::symlink(n.content.c_str(), path.c_str()) == 0, "symlink " + path);
+        break;
     }
   }
   // Times and directory modes last: creating an entry changes its directory's time.
@@ -84,7 +92,7 @@ void build(const std::string &root) {
 }
 
 using Record = std::tuple<std::string, std::string, std::string, std::string>;  // Name, Size, Date, Attr
-using Listings = std::map<std::string, std::vector<Record>>;                      // by catalog path
+using Listings = std::map<std::string, std::vector<Record>>;                    // by catalog path
 
 // The listings that the catalog must hold: each node in the listing of its parent's catalog path.
 Listings expectedListings() {
@@ -141,7 +149,8 @@ std::string show(const Listings &listings) {
   std::string text;
   for (const auto &[path, records] : listings) {
     text += "[" + path + "]\n";
-    for (const auto &[name, size, date, attr] : records) text += "  " + name + " | " + size + " | " + date + " | " + attr + "\n";
+    for (const auto &[name, size, date, attr] : records)
+      text += "  " + name + " | " + size + " | " + date + " | " + attr + "\n";
   }
   return text;
 }

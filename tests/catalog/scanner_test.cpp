@@ -15,16 +15,15 @@
 
 namespace {
 
-using testsupport::Listed;
-using fixture::utc;
 using fixture::ioErrorOf;
 using fixture::makeSocket;
+using fixture::utc;
+using testsupport::Listed;
 using Lines = std::vector<std::string>;
 
 // Scanner tests run in UTC with the C locale, whose short date is "%m/%d/%y".
 const std::time_t kNoon = utc(2001, 2, 3, 12, 0, 0);
 constexpr const char *kNoonText = "02/03/01 12:00:00";
-
 
 class ScannerTest : public ::testing::Test {
  protected:
@@ -57,9 +56,7 @@ class ScannerTest : public ::testing::Test {
   fixture::ScopedEnv m_locale{"LC_ALL", "C"};
 };
 
-TEST_F(ScannerTest, EmptyRootGivesThreeLines) {
-  EXPECT_EQ(scan(), (Lines{"Popis", "Jana", ""}));
-}
+TEST_F(ScannerTest, EmptyRootGivesThreeLines) { EXPECT_EQ(scan(), (Lines{"Popis", "Jana", ""})); }
 
 TEST_F(ScannerTest, LetterWithoutADirectoryGivesAnEmptyListing) {
   platform::setDrives(platform::DriveTable());
@@ -76,11 +73,11 @@ TEST_F(ScannerTest, EachDirectorysEntryComesBeforeItsListing) {
   file("A/B/c.txt", "abc", utc(1999, 12, 24, 13, 45, 3));
   fixture::setMtime(at("A/B"), utc(1999, 12, 24, 0, 0, 1));
   fixture::setMtime(at("A"), kNoon);
-  EXPECT_EQ(scan(), (Lines{"Popis", "Jana",                                     //
-                           "A", "0", kNoonText, "d----",                        //
-                           "B", "0", "12/24/99", "d----",                       //
-                           "c.txt", "3", "12/24/99 13:45:02", " -a--",          //
-                           "", "", ""}));                                        // B, A, the root
+  EXPECT_EQ(scan(), (Lines{"Popis", "Jana",                             //
+                           "A", "0", kNoonText, "d----",                //
+                           "B", "0", "12/24/99", "d----",               //
+                           "c.txt", "3", "12/24/99 13:45:02", " -a--",  //
+                           "", "", ""}));                               // B, A, the root
 }
 
 TEST_F(ScannerTest, EmptyAndUnreadableDirectoriesGiveEmptyListings) {
@@ -249,10 +246,12 @@ TEST(CatalogName, Cases) {
       {"plain.txt", "plain.txt"},
       {"a\rb\nc", "a?b?c"},
       {"\r\n", "??"},
-      {"x\x1a" "y", "x?y"},
+      {"x\x1a"
+       "y",
+       "x?y"},
       {"dir\\sub\\", "dir?sub?"},
       {"?", "?"},
-      {"Žluťoučký kůň", "Žluťoučký kůň"},        // UTF-8 bytes pass unchanged
+      {"Žluťoučký kůň", "Žluťoučký kůň"},                // UTF-8 bytes pass unchanged
       {"\x8elu\x9do\xe8k\xfd", "\x8elu\x9do\xe8k\xfd"},  // and so do Windows-1250 bytes
       {std::string("nul\0byte", 8), std::string("nul\0byte", 8)},
   };
@@ -264,9 +263,8 @@ TEST(AttrToStr, Cases) {
     std::uint32_t attr;
     const char *letters;
   } cases[] = {
-      {0x00, " ----"}, {0x20, " -a--"}, {0x10, "d----"}, {0x01, " r---"}, {0x02, " --h-"},
-      {0x04, " ---s"}, {0x26, " -ahs"}, {0x13, "dr-h-"}, {0x3F, "drahs"},
-      {0x08, " ----"},        // the volume bit has no letter
+      {0x00, " ----"},       {0x20, " -a--"}, {0x10, "d----"}, {0x01, " r---"}, {0x02, " --h-"}, {0x04, " ---s"},
+      {0x26, " -ahs"},       {0x13, "dr-h-"}, {0x3F, "drahs"}, {0x08, " ----"},  // the volume bit has no letter
       {0xFFFFFFC0, " ----"},  // nor has any bit above the archive bit
   };
   for (const auto &c : cases) EXPECT_EQ(catalog::AttrToStr(c.attr), c.letters) << c.attr;
@@ -280,7 +278,7 @@ TEST_F(ScannerTest, StaysOnItsFileSystemAndOutOfLoops) {
   file("real/r.txt");
   const fixture::ChildOutcome outcome = fixture::runInChild({.privateMounts = true}, [&] {
     fixture::mountOrSkip(drive().c_str(), at("loop"), nullptr, MS_BIND);  // the drive inside itself
-    fixture::mountOrSkip("tmpfs", at("other"), "tmpfs", 0);              // another file system
+    fixture::mountOrSkip("tmpfs", at("other"), "tmpfs", 0);               // another file system
     testsupport::writeFile(at("other/x"), "");
     fixture::mountOrSkip(at("real").c_str(), at("twin"), nullptr, MS_BIND);  // the same one, mounted again
     scanDrive();
@@ -455,8 +453,7 @@ TEST_F(ScannerTest, DeepTreeScansCompletelyWithFewOpenFiles) {
 
 TEST_F(ScannerTest, CatalogInAMissingDirectoryIsAnInvalidFilename) {
   fixture::mapDrive('Q', drive());
-  EXPECT_EQ(ioErrorOf([&] { catalog::CreateCatalog('Q', m_tmp / "missing/catalog", "a", "b"); }),
-            "3 Invalid filename");
+  EXPECT_EQ(ioErrorOf([&] { catalog::CreateCatalog('Q', m_tmp / "missing/catalog", "a", "b"); }), "3 Invalid filename");
 }
 
 TEST_F(ScannerTest, UnwritableCatalogIsAccessDenied) {
@@ -475,8 +472,7 @@ TEST_F(ScannerTest, UnwritableCatalogIsAccessDenied) {
     catalog::CreateCatalog('Q', catalogName(), "a", "b");
     return std::string("no error");
   });
-  if (!readOnly.skipped.empty() && !nobody.skipped.empty())
-    GTEST_SKIP() << readOnly.skipped << "; " << nobody.skipped;
+  if (!readOnly.skipped.empty() && !nobody.skipped.empty()) GTEST_SKIP() << readOnly.skipped << "; " << nobody.skipped;
   if (readOnly.skipped.empty()) {
     EXPECT_EQ(readOnly.report, "IoError 5 File access denied");
   }
@@ -518,7 +514,8 @@ TEST_F(ScannerTest, DiskFullLeavesNoIncompleteCatalog) {
       throw fixture::SkipChild(std::string("cannot mount a small tmpfs: ") + std::strerror(errno));
     fixture::mapDrive('Q', drive());
     const std::string error = ioErrorOf([&] { catalog::CreateCatalog('Q', small + "/catalog", "a", "b"); });
-    return error + " | " + std::to_string(std::distance(std::filesystem::directory_iterator(small), {})) + " files left";
+    return error + " | " + std::to_string(std::distance(std::filesystem::directory_iterator(small), {})) +
+           " files left";
   });
   if (!outcome.skipped.empty()) GTEST_SKIP() << outcome.skipped;
   EXPECT_EQ(outcome.report, "101 Disk full | 0 files left") << "neither the catalog nor its temporary file";

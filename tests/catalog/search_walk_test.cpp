@@ -20,21 +20,15 @@ namespace {
 //  8 end of A     9 [B]  10 [E] (empty)  11 end of E  12 end of B  13 z.txt  14 end of root
 // B follows A, so a walk to B passes A's listing; E is empty, so its listing is its end record.
 const testsupport::Lines kCatalogLines = {
-    "Popis", "Majitel",
-    "README.TXT", "10", "24.12.1999 13:45:02", " -a--",
-    "A", "0", "1.1.2000", "d----",
-    "a1.txt", "1", "1.1.2000", " -a--",
-    "DOCS", "0", "1.1.2000", "d----",
-    "deep.doc", "2", "1.1.2000", " -a--",
-    "",
-    "a2.txt", "3", "1.1.2000", " -a--",
-    "",
-    "B", "0", "1.1.2000", "d----",
-    "E", "0", "1.1.2000", "d----",
-    "",
-    "",
-    "z.txt", "4", "1.1.2000", " -a--",
-    "",
+    "Popis",    "Majitel",  "README.TXT", "10",       "24.12.1999 13:45:02",
+    " -a--",    "A",        "0",          "1.1.2000", "d----",
+    "a1.txt",   "1",        "1.1.2000",   " -a--",    "DOCS",
+    "0",        "1.1.2000", "d----",      "deep.doc", "2",
+    "1.1.2000", " -a--",    "",           "a2.txt",   "3",
+    "1.1.2000", " -a--",    "",           "B",        "0",
+    "1.1.2000", "d----",    "E",          "0",        "1.1.2000",
+    "d----",    "",         "",           "z.txt",    "4",
+    "1.1.2000", " -a--",    "",
 };
 
 class SearchWalkTest : public testing::Test {
@@ -70,8 +64,19 @@ TEST_F(SearchWalkTest, ExaminesTheListingAndEverythingBelowIt) {
       // From the root up to RecordCount - 1: the root's end record (14) is never examined.
       // A directory record is examined under its parent's path.
       {"",
-       {{1, ""}, {2, ""}, {3, "A\\"}, {4, "A\\"}, {5, "A\\DOCS\\"}, {6, "A\\DOCS\\"}, {7, "A\\"}, {8, "A\\"},
-        {9, ""}, {10, "B\\"}, {11, "B\\E\\"}, {12, "B\\"}, {13, ""}}},
+       {{1, ""},
+        {2, ""},
+        {3, "A\\"},
+        {4, "A\\"},
+        {5, "A\\DOCS\\"},
+        {6, "A\\DOCS\\"},
+        {7, "A\\"},
+        {8, "A\\"},
+        {9, ""},
+        {10, "B\\"},
+        {11, "B\\E\\"},
+        {12, "B\\"},
+        {13, ""}}},
       // Up to and including A's own end record, not the entries that follow A in the root.
       {"A\\", {{3, "A\\"}, {4, "A\\"}, {5, "A\\DOCS\\"}, {6, "A\\DOCS\\"}, {7, "A\\"}, {8, "A\\"}}},
       {"A\\DOCS\\", {{5, "A\\DOCS\\"}, {6, "A\\DOCS\\"}}},

@@ -40,20 +40,21 @@ Hits searchAfterOpening(const std::string &file, TypedPattern typed, std::size_t
     return {};
   }
   catalog::CurrentPath.clear();
-  catalog::SearchPattern pattern(typed.utf8, typed.windows1250 ? std::optional<std::string_view>(typed.windows1250)
-                                                               : std::nullopt);
+  catalog::SearchPattern pattern(typed.utf8,
+                                 typed.windows1250 ? std::optional<std::string_view>(typed.windows1250) : std::nullopt);
   Hits hits;
   for (catalog::SearchWalk walk; walk.inRange() && hits.size() < limit; walk.advance()) {
     const catalog::TRec &r = walk.record();
-    if (walk.matches(pattern)) hits.push_back(hitText(walk.trackedPath(), r.Name, r.Size.view(), r.Date.view(), r.Attr.view()));
+    if (walk.matches(pattern))
+      hits.push_back(hitText(walk.trackedPath(), r.Name, r.Size.view(), r.Date.view(), r.Attr.view()));
   }
   return hits;
 }
 
 Hits searchFile(const std::string &file, TypedPattern typed, std::size_t limit) {
   catalog::CatalogStream stream;
-  catalog::SearchPattern pattern(typed.utf8, typed.windows1250 ? std::optional<std::string_view>(typed.windows1250)
-                                                               : std::nullopt);
+  catalog::SearchPattern pattern(typed.utf8,
+                                 typed.windows1250 ? std::optional<std::string_view>(typed.windows1250) : std::nullopt);
   std::vector<catalog::FileHit> found;
   try {
     catalog::searchCatalogFile(stream, file, pattern, limit, found, [] { return true; });
@@ -61,7 +62,8 @@ Hits searchFile(const std::string &file, TypedPattern typed, std::size_t limit) 
     return {};
   }
   Hits hits;
-  for (const catalog::FileHit &h : found) hits.push_back(hitText(h.trackedPath, h.name, h.size.view(), h.date.view(), h.attr.view()));
+  for (const catalog::FileHit &h : found)
+    hits.push_back(hitText(h.trackedPath, h.name, h.size.view(), h.date.view(), h.attr.view()));
   return hits;
 }
 
@@ -83,7 +85,7 @@ const std::string kMixed = kHeader + entry("\xC5\xBD\xC4\x8F\xC3\xA1r backup", t
 const TypedPattern kPatterns[] = {
     {"*.*", "*.*"},
     {"[", "["},
-    {"k\xC5\xAF\xC5\x88", "k\xF9\xF2"},  // kůň
+    {"k\xC5\xAF\xC5\x88", "k\xF9\xF2"},                          // kůň
     {"*p\xC5\x99ihl*\xC3\xA1\xC5\xA1k", "*p\xF8ihl*\xE1\x9Ak"},  // *přihl*ášk
     {"TXT", "TXT"},
     {"\xE2\x82\xAC", nullptr},  // €, which Windows-1250 has, taken here as missing
@@ -102,7 +104,8 @@ std::vector<FileCase> fileCases() {
   // More records than the table holds: the load keeps the first 80000, the search never the last.
   // The names about the table's end are the only ones with TXT in them.
   for (int i = 0; i < catalog::kRecordCapacity + 5; ++i)
-    full += entry((i < catalog::kRecordCapacity - 10 ? "f" + std::to_string(i) + ".dat" : "end" + std::to_string(i) + ".txt"));
+    full += entry(
+        (i < catalog::kRecordCapacity - 10 ? "f" + std::to_string(i) + ".dat" : "end" + std::to_string(i) + ".txt"));
   return {
       {"both encodings", kMixed},
       {"cut right after a name line", kHeader + entry("A", true) + entry("a.txt") + "b.txt\r\n"},
@@ -212,8 +215,10 @@ TEST_F(ShelfSearchTest, GivesEveryCatalogsHitsInShelfOrderWhateverTheWorkers) {
       for (unsigned workers : {1u, 2u, 8u, 0u}) {
         SCOPED_TRACE(std::string("pattern ") + pattern.utf8 + ", limit " + std::to_string(limit) + ", workers " +
                      std::to_string(workers));
-        catalog::ShelfSearch search(m_names, {pattern.utf8, pattern.windows1250 ? std::optional<std::string>(pattern.windows1250) : std::nullopt},
-                                    limit, workers);
+        catalog::ShelfSearch search(
+            m_names,
+            {pattern.utf8, pattern.windows1250 ? std::optional<std::string>(pattern.windows1250) : std::nullopt}, limit,
+            workers);
         search.wait();
         std::vector<catalog::ShelfHit> found;
         const catalog::ShelfSearch::Progress progress = search.take(found);

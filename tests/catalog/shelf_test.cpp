@@ -43,21 +43,21 @@ class ShelfTest : public testing::Test {
 // so X.CD is a different file from X.cd and is not listed: the shelf opens and deletes a catalog
 // by appending ".cd" to its caption, which would not reach it.
 TEST_F(ShelfTest, FindsEveryFileEndingInDotCdButNoDirectory) {
-  for (const char *name : {"a.cd", "b.cd", ".hidden.cd", ".cd", "a.cd.cd", "sp ace.cd", "X.CD", "y.Cd", "a.cdx", "cd",
-                           "notes.txt", "xcd"})
+  for (const char *name :
+       {"a.cd", "b.cd", ".hidden.cd", ".cd", "a.cd.cd", "sp ace.cd", "X.CD", "y.Cd", "a.cdx", "cd", "notes.txt", "xcd"})
     write(name);
   const std::string readOnly = write("ro.cd");
   chmod(readOnly.c_str(), 0444);
   fs::create_directory(path("dir.cd"));
   fs::create_symlink("a.cd", path("link.cd"));
   fs::create_symlink("missing-target", path("dangling.cd"));  // a link is an entry of its own
-  fs::create_directory_symlink(".", path("dirlink.cd"));  // not followed: a link, not a directory
-  ASSERT_EQ(mkfifo(path("pipe.cd").c_str(), 0644), 0);  // a system entry, still not a directory
+  fs::create_directory_symlink(".", path("dirlink.cd"));      // not followed: a link, not a directory
+  ASSERT_EQ(mkfifo(path("pipe.cd").c_str(), 0644), 0);        // a system entry, still not a directory
 
   std::vector<std::string> names = found(dir());
   std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{".cd", ".hidden.cd", "a.cd", "a.cd.cd", "b.cd", "dangling.cd", "dirlink.cd",
-                                             "link.cd", "pipe.cd", "ro.cd", "sp ace.cd"}));
+  EXPECT_EQ(names, (std::vector<std::string>{".cd", ".hidden.cd", "a.cd", "a.cd.cd", "b.cd", "dangling.cd",
+                                             "dirlink.cd", "link.cd", "pipe.cd", "ro.cd", "sp ace.cd"}));
 }
 
 // The name a row shows is the file's name less one ending, and it leads back to that file alone:
@@ -87,14 +87,16 @@ TEST_F(ShelfTest, HeaderIsTheFirstTwoLinesByTheCatalogRules) {
   const struct {
     std::string bytes, description, owner;
   } cases[] = {
-      {"", "", ""},                                      // past the end: empty, no error
+      {"", "", ""},  // past the end: empty, no error
       {"desc", "desc", ""},
       {"desc\r\n", "desc", ""},
       {"desc\r\nowner\r\nf\r\n1\r\n", "desc", "owner"},
       {"\r\nowner\r\n", "", "owner"},
       {"d\ro\r", "d", "o"},
-      {"d\no\n\r\n", "d\no\n", ""},                      // a lone LF is part of the line
-      {"d\x1A" "\r\no\r\n", "d", ""},                    // nothing behind 0x1A
+      {"d\no\n\r\n", "d\no\n", ""},  // a lone LF is part of the line
+      {"d\x1A"
+       "\r\no\r\n",
+       "d", ""},                                                         // nothing behind 0x1A
       {"Popis \xe8\r\nMajitel \xf8\r\n", "Popis \xe8", "Majitel \xf8"},  // bytes as stored
       // Lines longer than the first block the reader takes, and line ends on its edges; each case
       // is read by the same reader as the one before, which must leave nothing behind.

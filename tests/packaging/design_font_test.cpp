@@ -34,7 +34,8 @@ class DesignFontTest : public QObject {
     QString expected = QFontInfo(QFontDatabase::systemFont(QFontDatabase::GeneralFont)).family();
     for (const char *family : {"Liberation Sans", "MS Sans Serif"})
       if (QFontDatabase::hasFamily(family)) expected = family;
-    if (qgetenv("CI") == "true") QVERIFY2(QFontDatabase::hasFamily("Liberation Sans"), "fonts-liberation2 is missing; run scripts/setup.sh");
+    if (qgetenv("CI") == "true")
+      QVERIFY2(QFontDatabase::hasFamily("Liberation Sans"), "fonts-liberation2 is missing; run scripts/setup.sh");
     QCOMPARE(info.family(), expected);
   }
 };

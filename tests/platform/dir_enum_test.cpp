@@ -26,7 +26,7 @@ constexpr AttrCase kAttrCases[] = {
     {"plain.txt", S_IFREG | 0644, false, kAttrArchive},
     {"locked.txt", S_IFREG | 0444, false, kAttrReadOnly | kAttrArchive},
     {"others-write", S_IFREG | 0466, false, kAttrReadOnly | kAttrArchive},  // only the owner's bit counts
-    {"dir", S_IFDIR | 0755, false, kAttrDirectory},                        // a directory has no archive bit
+    {"dir", S_IFDIR | 0755, false, kAttrDirectory},                         // a directory has no archive bit
     {"rodir", S_IFDIR | 0555, false, kAttrDirectory | kAttrReadOnly},
     {".hidden", S_IFREG | 0644, false, kAttrHidden | kAttrArchive},
     {".rodir", S_IFDIR | 0555, false, kAttrDirectory | kAttrReadOnly | kAttrHidden},
@@ -75,8 +75,8 @@ TEST(ReadEntries, GivesEveryKindOfEntryByLstat) {
   fixture::makeSparse(d + "/four-gib-and-5", (4ull << 30) + 5);
 
   const auto entries = entriesByName(d);
-  const std::set<std::string> names{".hidden", "dirlink", "fifo", "five.txt", "four-gib-and-5", "link",
-                                    "sock",    "sub",     "two-gib"};
+  const std::set<std::string> names{".hidden", "dirlink", "fifo", "five.txt", "four-gib-and-5",
+                                    "link",    "sock",    "sub",  "two-gib"};
   std::set<std::string> got;
   for (const auto &[name, e] : entries) got.insert(name);
   EXPECT_EQ(got, names) << "\".\" and \"..\" are never listed";
@@ -158,12 +158,12 @@ TEST(DirHandle, SeesAReadOnlyFileSystem) {
     readEntries(dir, dir.readOnlyFileSystem(), entries);
     std::map<std::string, std::uint32_t> attrs;
     for (const DirEntry &e : entries) attrs[e.name] = e.attr;
-    return std::string(dir.readOnlyFileSystem() ? "read-only" : "writable") + " d=" +
-           std::to_string(attrs["d"]) + " f=" + std::to_string(attrs["f"]);
+    return std::string(dir.readOnlyFileSystem() ? "read-only" : "writable") + " d=" + std::to_string(attrs["d"]) +
+           " f=" + std::to_string(attrs["f"]);
   });
   if (!outcome.skipped.empty()) GTEST_SKIP() << outcome.skipped;
-  EXPECT_EQ(outcome.report, "read-only d=" + std::to_string(kAttrDirectory | kAttrReadOnly) +
-                                " f=" + std::to_string(kAttrReadOnly));
+  EXPECT_EQ(outcome.report,
+            "read-only d=" + std::to_string(kAttrDirectory | kAttrReadOnly) + " f=" + std::to_string(kAttrReadOnly));
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ constexpr DriveCase kDesktopDrives[] = {
     {'B', "", kDriveNoRoot},
     {'C', "/", kDriveFixed},
     {'D', "/home", kDriveFixed},
-    {'E', "/media/jana/MY DISC", kDriveCdRom},         // the blank comes escaped as \040
+    {'E', "/media/jana/MY DISC", kDriveCdRom},  // the blank comes escaped as \040
     {'F', "/run/media/jana/STICK", kDriveRemovable},
     {'G', "/srv/nfs", kDriveRemote},
     {'H', "/mnt/ram", kDriveRamDisk},
@@ -50,7 +50,7 @@ constexpr DriveCase kDesktopDrives[] = {
     {'J', "/mnt/dvd", kDriveCdRom},
     {'K', "", kDriveNoRoot},
     {'Z', "", kDriveNoRoot},
-    {'e', "/media/jana/MY DISC", kDriveCdRom},          // letters without regard to case
+    {'e', "/media/jana/MY DISC", kDriveCdRom},  // letters without regard to case
     {'1', "", kDriveNoRoot},
     {':', "", kDriveNoRoot},
 };
@@ -66,7 +66,8 @@ TEST(DriveTable, LettersFollowTheMountTable) {
 
 TEST(DriveTable, RemountKeepsTheLetterAndOverflowStopsAtZ) {
   std::string mounts = "/dev/sda1 / ext4 rw 0 0\n/dev/sr0 /media/cd iso9660 ro 0 0\n";
-  for (int i = 0; i < 30; ++i) mounts += "/dev/sdx" + std::to_string(i) + " /mnt/d" + std::to_string(i) + " ext4 rw 0 0\n";
+  for (int i = 0; i < 30; ++i)
+    mounts += "/dev/sdx" + std::to_string(i) + " /mnt/d" + std::to_string(i) + " ext4 rw 0 0\n";
   // A later mount on the same point hides the first: same letter, the type of what is seen now.
   mounts += "tmpfs /media/cd tmpfs rw 0 0\n";
   const DriveTable table = DriveTable::fromMountTable(mounts);

@@ -94,9 +94,7 @@ TEST(FileOps, ReplacementRefusesWhatIsNoPlainFile) {
   for (const char *name : {"dir.cd", "fifo.cd", "null.cd", "dirlink.cd"}) {
     SCOPED_TRACE(name);
     bool produced = false;
-    EXPECT_EQ(fixture::ioErrorOf([&] {
-                replaceTextFile(tmp / name, [&](TextWriter &) { produced = true; });
-              }),
+    EXPECT_EQ(fixture::ioErrorOf([&] { replaceTextFile(tmp / name, [&](TextWriter &) { produced = true; }); }),
               "5 File access denied");
     EXPECT_FALSE(produced);
   }

@@ -26,7 +26,7 @@ const ErrnoCase kErrnoCases[] = {
     {EROFS, 5, "File access denied"},
     {ENOSPC, 101, "Disk full"},
     {EDQUOT, 101, "Disk full"},
-    {EIO, 5, "I/O error 5"},        // shares its number with access denied, but not its message
+    {EIO, 5, "I/O error 5"},  // shares its number with access denied, but not its message
     {EISDIR, 21, "I/O error 21"},
     {EBUSY, 16, "I/O error 16"},
     {ETXTBSY, 26, "I/O error 26"},
@@ -58,11 +58,9 @@ TEST(IoError, FromOpenTellsAMissingDirectoryFromAMissingFile) {
     std::string path;
     int code;
   } cases[] = {
-      {(dir / "missing.cd").string(), kFileNotFound},
-      {(dir / "nodir" / "missing.cd").string(), kPathNotFound},
+      {(dir / "missing.cd").string(), kFileNotFound},          {(dir / "nodir" / "missing.cd").string(), kPathNotFound},
       {(dir / "file" / "missing.cd").string(), kPathNotFound},  // a file where a directory should be
-      {"missing-in-working-directory.cd", kFileNotFound},
-      {"/missing-at-root.cd", kFileNotFound},
+      {"missing-in-working-directory.cd", kFileNotFound},      {"/missing-at-root.cd", kFileNotFound},
   };
   for (const OpenCase &c : cases) {
     SCOPED_TRACE(c.path);

@@ -23,15 +23,15 @@ struct DateCase {
 const DateCase kDateCases[] = {
     {"UTC0", utc(1999, 12, 24, 13, 45, 3), "24.12.1999 13:45:02"},  // the odd second is dropped
     {"UTC0", utc(1999, 12, 24, 10, 0, 1), "24.12.1999 10:00:00"},
-    {"UTC0", utc(1999, 12, 24, 0, 0, 0), "24.12.1999"},             // midnight: the date alone
-    {"UTC0", utc(1999, 12, 24, 0, 0, 1), "24.12.1999"},             // 00:00:01 becomes midnight
+    {"UTC0", utc(1999, 12, 24, 0, 0, 0), "24.12.1999"},  // midnight: the date alone
+    {"UTC0", utc(1999, 12, 24, 0, 0, 1), "24.12.1999"},  // 00:00:01 becomes midnight
     {"UTC0", utc(1999, 12, 24, 23, 59, 59), "24.12.1999 23:59:58"},
-    {"UTC0", utc(1980, 1, 1, 0, 0, 0), "01.01.1980"},               // the first time the form holds
-    {"UTC0", utc(1979, 12, 31, 23, 59, 59), "01.01.1980"},          // earlier: the first time
+    {"UTC0", utc(1980, 1, 1, 0, 0, 0), "01.01.1980"},       // the first time the form holds
+    {"UTC0", utc(1979, 12, 31, 23, 59, 59), "01.01.1980"},  // earlier: the first time
     {"UTC0", 0, "01.01.1980"},
     {"UTC0", -1'000'000'000, "01.01.1980"},
     {"UTC0", utc(2107, 12, 31, 23, 59, 59), "31.12.2107 23:59:58"},  // the last time the form holds
-    {"UTC0", utc(2108, 1, 1, 0, 0, 0), "31.12.2107 23:59:58"},      // later: the last time
+    {"UTC0", utc(2108, 1, 1, 0, 0, 0), "31.12.2107 23:59:58"},       // later: the last time
     {"UTC0", std::numeric_limits<std::time_t>::max(), "31.12.2107 23:59:58"},
     {"UTC0", std::numeric_limits<std::time_t>::min(), "01.01.1980"},
     // Local time by the zone's rules for that very date, daylight saving included.

@@ -17,13 +17,13 @@ const ConversionCase kConversionCases[] = {
     {"1234", 1234},
     {"-1", -1},
     {"+17", 17},
-    {"007", 7},                        // leading zeros are digits, not an octal prefix
-    {"   42", 42},                     // leading blanks are skipped
+    {"007", 7},     // leading zeros are digits, not an octal prefix
+    {"   42", 42},  // leading blanks are skipped
     {"  -42", -42},
-    {"42 ", std::nullopt},             // ...but a trailing blank is a trailing character
+    {"42 ", std::nullopt},  // ...but a trailing blank is a trailing character
     {"4 2", std::nullopt},
-    {"- 5", std::nullopt},             // the sign must touch the digits
-    {"\t5", std::nullopt},             // only blanks are skipped
+    {"- 5", std::nullopt},  // the sign must touch the digits
+    {"\t5", std::nullopt},  // only blanks are skipped
     {"", std::nullopt},
     {"   ", std::nullopt},
     {"-", std::nullopt},
@@ -33,7 +33,7 @@ const ConversionCase kConversionCases[] = {
     {"1.0", std::nullopt},
     {std::string("1\0", 2), std::nullopt},  // a NUL byte is a trailing character too
     {"2147483647", 2147483647},
-    {"-2147483648", INT32_MIN},        // the negative side holds one more value
+    {"-2147483648", INT32_MIN},  // the negative side holds one more value
     {"2147483648", std::nullopt},
     {"-2147483649", std::nullopt},
     {"99999999999999999999", std::nullopt},  // overflow must not wrap around into range
@@ -45,15 +45,15 @@ const ConversionCase kConversionCases[] = {
     {"-$10", -16},
     {"+0x10", 16},
     {"  $A", 10},
-    {"$", std::nullopt},               // a prefix without digits
+    {"$", std::nullopt},  // a prefix without digits
     {"0x", std::nullopt},
     {"$G", std::nullopt},
     {"0x1F ", std::nullopt},
-    {"1F", std::nullopt},              // hexadecimal digits need the prefix
+    {"1F", std::nullopt},  // hexadecimal digits need the prefix
     {"$7FFFFFFF", INT32_MAX},
     {"-$80000000", INT32_MIN},
-    {"$80000000", std::nullopt},       // beyond the signed range, hexadecimal or not
-    {"$-1", std::nullopt},             // the sign goes before the prefix
+    {"$80000000", std::nullopt},  // beyond the signed range, hexadecimal or not
+    {"$-1", std::nullopt},        // the sign goes before the prefix
 };
 
 TEST(StrToInt, Cases) {

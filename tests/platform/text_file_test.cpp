@@ -58,19 +58,25 @@ struct ReadCase {
 const ReadCase kReadCases[] = {
     {"", {}},
     {"a\r\nb\r\n", {"a", "b"}},
-    {"a\rb\r", {"a", "b"}},                       // a lone CR ends a line too
-    {"a\nb\n", {"a\nb\n"}},                       // a lone LF is an ordinary character
-    {"a\r\n\nb\r\n", {"a", "\nb"}},               // only the one LF right after the CR is line end
-    {"a\r\r\nb", {"a", "", "b"}},                 // CR, then CR LF: an empty line between
-    {"a\n\rb", {"a\n", "b"}},                     // LF CR is not a line end pair
-    {"abc", {"abc"}},                             // the end of the data ends the last line
+    {"a\rb\r", {"a", "b"}},          // a lone CR ends a line too
+    {"a\nb\n", {"a\nb\n"}},          // a lone LF is an ordinary character
+    {"a\r\n\nb\r\n", {"a", "\nb"}},  // only the one LF right after the CR is line end
+    {"a\r\r\nb", {"a", "", "b"}},    // CR, then CR LF: an empty line between
+    {"a\n\rb", {"a\n", "b"}},        // LF CR is not a line end pair
+    {"abc", {"abc"}},                // the end of the data ends the last line
     {"\r\n", {""}},
-    {"a\r\n\x1A" "b\r\n", {"a"}},                 // 0x1A ends the data; eof true right before it
-    {"a\x1A" "b\r\n", {"a"}},                     // ... also inside a line
-    {"\x1A" "a\r\n", {}},
+    {"a\r\n\x1A"
+     "b\r\n",
+     {"a"}},  // 0x1A ends the data; eof true right before it
+    {"a\x1A"
+     "b\r\n",
+     {"a"}},  // ... also inside a line
+    {"\x1A"
+     "a\r\n",
+     {}},
     {"a\r\n\r\n\x1A\r\n", {"a", ""}},
     {std::string("a\0b\r\n", 5), {std::string("a\0b", 3)}},  // bytes, not C strings
-    {"\xe8\x9a\r\n", {"\xe8\x9a"}},               // Windows-1250 bytes pass unchanged
+    {"\xe8\x9a\r\n", {"\xe8\x9a"}},                          // Windows-1250 bytes pass unchanged
 };
 
 TEST(TextReader, SplitsLinesByTheCatalogRules) {
@@ -96,7 +102,9 @@ TEST(TextReader, ReadingAtTheEndGivesEmptyLinesWithoutError) {
 
 TEST(TextReader, EndOfFileTestBeforeCtrlZ) {
   TempDir dir;
-  TextReader in(dir.write("z.cd", "a\r\n\x1A" "more\r\n"));
+  TextReader in(dir.write("z.cd",
+                          "a\r\n\x1A"
+                          "more\r\n"));
   EXPECT_EQ(in.readLine(), "a");
   EXPECT_TRUE(in.eof());
   EXPECT_EQ(in.readLine(), "");  // never past the 0x1A
@@ -105,14 +113,17 @@ TEST(TextReader, EndOfFileTestBeforeCtrlZ) {
 // Lines, line ends and 0x1A that straddle the reader's internal blocks, whatever their size.
 TEST(TextReader, LinesAcrossBlockBoundaries) {
   TempDir dir;
-  for (const std::size_t block : {std::size_t{1} << 16, std::size_t{1} << 17, std::size_t{1} << 18, std::size_t{1} << 19}) {
+  for (const std::size_t block :
+       {std::size_t{1} << 16, std::size_t{1} << 17, std::size_t{1} << 18, std::size_t{1} << 19}) {
     for (const std::size_t length : {block - 2, block - 1, block, block + 1}) {
       SCOPED_TRACE(length);
       const std::string first(length, 'x');
       // The CR is the last byte of a block and its LF the first of the next one, or close to it.
       EXPECT_EQ(readUntilEof(dir.write("crlf.cd", first + "\r\ny\r\n")), (Lines{first, "y"}));
       EXPECT_EQ(readUntilEof(dir.write("cr.cd", first + "\r\n\ny")), (Lines{first, "\ny"}));
-      EXPECT_EQ(readUntilEof(dir.write("z.cd", first + "\x1A" "y\r\n")), (Lines{first}));
+      EXPECT_EQ(readUntilEof(dir.write("z.cd", first + "\x1A"
+                                                       "y\r\n")),
+                (Lines{first}));
       EXPECT_EQ(readUntilEof(dir.write("end.cd", first + "\r")), (Lines{first}));
     }
   }
@@ -235,14 +246,17 @@ struct AllLinesCase {
 
 const AllLinesCase kAllLinesCases[] = {
     {"", {}},
-    {"2", {"2"}},                              // a last line without line end is a line
+    {"2", {"2"}},  // a last line without line end is a line
     {"1\r\n0\r\n", {"1", "0"}},
-    {"a\nb\rc\r\nd", {"a", "b", "c", "d"}},    // LF, CR and CR LF all end a line
+    {"a\nb\rc\r\nd", {"a", "b", "c", "d"}},  // LF, CR and CR LF all end a line
     {"a\r\n\r\n", {"a", ""}},
-    {"a\r\r\n", {"a", ""}},                    // CR, then CR LF
-    {"a\n\r", {"a", ""}},                      // LF, then a lone CR
+    {"a\r\r\n", {"a", ""}},  // CR, then CR LF
+    {"a\n\r", {"a", ""}},    // LF, then a lone CR
     {"\n", {""}},
-    {"a\x1A" "b", {"a\x1A" "b"}},              // 0x1A means nothing here
+    {"a\x1A"
+     "b",
+     {"a\x1A"
+      "b"}},  // 0x1A means nothing here
 };
 
 TEST(ReadAllLines, SplitsAtEveryKindOfLineEnd) {

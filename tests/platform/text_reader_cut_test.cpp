@@ -34,8 +34,7 @@ TEST(TextReaderCut, GivesTheFirstBytesOfEveryLine) {
   const Case cases[] = {
       {"short lines", "Moje CD\r\nPetr\r\n"},
       {"CR only and LF inside", "a\rb\nc\r\r\nd"},
-      {"a line across a block, CR LF split by the boundary",
-       std::string(block - 1, 'x') + "\r\n" + "owner\r\n"},
+      {"a line across a block, CR LF split by the boundary", std::string(block - 1, 'x') + "\r\n" + "owner\r\n"},
       {"a 3 MiB first line", std::string(3 << 20, 'y') + "\r\nowner\r\n"},
       {"a long last line without a line end", "d\r\n" + std::string(block + 7, 'z')},
       {"0x1A inside a long line", std::string(block + 3, 'q') + "\x1A" + "hidden\r\n"},

@@ -85,7 +85,7 @@ TEST(TreeWalk, ObserverSeesEachDirectoryAndCanCancel) {
   EXPECT_EQ(watcher.directories, (Lines{tmp.path(), tmp / "d"}));
   ASSERT_EQ(watcher.counts.size(), 2u);
   EXPECT_EQ(watcher.counts[0], 0u);
-  EXPECT_GE(watcher.counts[1], 1u);  // d itself, and perhaps "top" before it
+  EXPECT_GE(watcher.counts[1], 1u);      // d itself, and perhaps "top" before it
   EXPECT_EQ(all.calls.size(), 4u + 5u);  // two listings' brackets and five entries
 
   // Cancelled before the third entry: exactly two entries came, and nothing after.

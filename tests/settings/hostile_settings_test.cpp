@@ -19,7 +19,8 @@ using fixture::Files;
 using fixture::filesIn;
 using fixture::ioErrorOf;
 
-const std::string kOldSettings = "2\r\n1\r\n0\r\n200\r\n80\r\n120\r\n60\r\n100\r\n200\r\n150\r\n800\r\n600\r\n250\r\n10\r\n40\r\n";
+const std::string kOldSettings =
+    "2\r\n1\r\n0\r\n200\r\n80\r\n120\r\n60\r\n100\r\n200\r\n150\r\n800\r\n600\r\n250\r\n10\r\n40\r\n";
 
 // How the disk refuses the save: it is full, or it became read-only since the last start.
 struct SaveFailure {
@@ -31,9 +32,7 @@ struct SaveFailure {
 const SaveFailure kSaveFailures[] = {
     {"full disk", fixture::fillUp, "101 Disk full"},
     {"read-only disk",
-     [](const std::string &dir) {
-       fixture::mountOrSkip(nullptr, dir, nullptr, MS_REMOUNT | MS_RDONLY);
-     },
+     [](const std::string &dir) { fixture::mountOrSkip(nullptr, dir, nullptr, MS_REMOUNT | MS_RDONLY); },
      "5 File access denied"},
 };
 

@@ -45,12 +45,12 @@ class RecordingApplier : public settings::SettingsApplier {
 };
 
 // A complete file and, line by line, the call that each of its lines makes.
-const std::vector<std::string> kLines = {"1",   "1",   "0",   "200", "80",  "110", "50", "120",
-                                         "220", "90",  "800", "600", "250", "100", "50"};
+const std::vector<std::string> kLines = {"1",   "1",  "0",   "200", "80",  "110", "50", "120",
+                                         "220", "90", "800", "600", "250", "100", "50"};
 const std::vector<std::string> kCalls = {
-    "viewStyle 1",      "browseGridLines 1",      "shelfGridLines 0",      "browseColumn 0 200", "browseColumn 1 80",
-    "browseColumn 2 110", "browseColumn 3 50", "shelfColumn 0 120", "shelfColumn 1 220", "shelfColumn 2 90",
-    "windowWidth 800",  "windowHeight 600",  "shelfWidth 250",    "windowLeft 100",     "windowTop 50"};
+    "viewStyle 1",        "browseGridLines 1", "shelfGridLines 0",  "browseColumn 0 200", "browseColumn 1 80",
+    "browseColumn 2 110", "browseColumn 3 50", "shelfColumn 0 120", "shelfColumn 1 220",  "shelfColumn 2 90",
+    "windowWidth 800",    "windowHeight 600",  "shelfWidth 250",    "windowLeft 100",     "windowTop 50"};
 
 std::vector<std::string> replaced(std::vector<std::string> lines, std::size_t index, std::string text) {
   lines[index] = std::move(text);
@@ -80,8 +80,7 @@ std::vector<FileCase> fileCases() {
       {"first line x", crlf(replaced(kLines, 0, "x")), {}},
       {"first line 7", crlf(replaced(kLines, 0, "7")), allCallsBut(0)},
       {"first line -1", crlf(replaced(kLines, 0, "-1")), allCallsBut(0)},
-      {"first line with leading blanks", crlf(replaced(kLines, 0, "  2")),
-       replaced(kCalls, 0, "viewStyle 2")},
+      {"first line with leading blanks", crlf(replaced(kLines, 0, "  2")), replaced(kCalls, 0, "viewStyle 2")},
       {"blank before the 1 of line 1", crlf(replaced(kLines, 1, " 1")), replaced(kCalls, 1, "browseGridLines 0")},
       {"blank after the 1 of line 1", crlf(replaced(kLines, 1, "1 ")), replaced(kCalls, 1, "browseGridLines 0")},
       {"line 2 holding 01", crlf(replaced(kLines, 2, "01")), kCalls},
@@ -102,7 +101,8 @@ std::vector<FileCase> fileCases() {
       // A line may be as long as any number may be, and no longer.
       {"line 3 of 4096 characters", crlf(replaced(kLines, 3, std::string(4093, '0') + "200")), kCalls},
       {"line 3 of 4097 characters", crlf(replaced(kLines, 3, std::string(4094, '0') + "200")), firstCalls(3)},
-      {"line 1 of 4097 characters", crlf(replaced(kLines, 1, std::string(4097, '1'))),
+      {"line 1 of 4097 characters",
+       crlf(replaced(kLines, 1, std::string(4097, '1'))),
        {"viewStyle 1", "browseGridLines 0", "shelfGridLines 0"}},
       {"a megabyte line 14 without an end", crlf({kLines.begin(), kLines.end() - 1}) + std::string(1 << 20, '5'),
        firstCalls(14)},
@@ -161,8 +161,8 @@ TEST_F(SettingsFileTest, SavedValuesReadBackTheSame) {
   values.windowTop = -30;
 
   const std::vector<std::string> lines = settings::formatSettings(values);
-  ASSERT_EQ(lines, (std::vector<std::string>{"0", "1", "0", "150", "-20", "0", "2147483647", "60", "300",
-                                              "-2147483648", "1024", "700", "333", "-8", "-30"}));
+  ASSERT_EQ(lines, (std::vector<std::string>{"0", "1", "0", "150", "-20", "0", "2147483647", "60", "300", "-2147483648",
+                                             "1024", "700", "333", "-8", "-30"}));
 
   // The old file is longer than the new one: nothing of it may survive the save.
   const std::string file = path(settings::kSettingsFileName);
@@ -187,7 +187,7 @@ struct FailedSaveCase {
   void (*prepare)(const fs::path &dir);
   const char *message;  // nullptr: any input/output error
   bool oldFileKept;
-  bool temporaryGone;   // false: what stood in the temporary file's place is still there
+  bool temporaryGone;  // false: what stood in the temporary file's place is still there
 };
 
 const FailedSaveCase kFailedSaves[] = {
@@ -300,10 +300,12 @@ TEST(SettingsFileLimits, TellsAnUnreadableFileFromAMissingOne) {
       {"a fifo", [&] { fixture::check(::mkfifo(file.c_str(), 0644) == 0, "mkfifo"); }, true},
       {"a dangling link", [&] { fixture::check(::symlink("gone", file.c_str()) == 0, "symlink"); }, true},
       {"a link to /dev/zero", [&] { fixture::check(::symlink("/dev/zero", file.c_str()) == 0, "symlink"); }, true},
-      {"a link to a file", [&] {
+      {"a link to a file",
+       [&] {
          testsupport::writeFile(dir / "real.INI", crlf(kLines));
          fixture::check(::symlink("real.INI", file.c_str()) == 0, "symlink");
-       }, false},
+       },
+       false},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);

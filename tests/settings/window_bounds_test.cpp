@@ -17,14 +17,12 @@ TEST(WindowBounds, SidesStayBetweenTheMinimumAndTheScreen) {
     int minimum, available, expected;
   };
   const Case cases[] = {
-      {800, 450, 1920, 800},      // fits: unchanged
-      {100, 450, 1920, 450},      // below the minimum: the minimum
-      {-5, 150, 1080, 150},
-      {kMin, 450, 1920, 450},
-      {kMax, 450, 1920, 1920},    // larger than the screen: the screen's room
-      {2000, 450, 1920, 1920},
-      {kMax, 450, 300, 450},      // a screen smaller than the minimum: the minimum holds
-      {kMax, 450, kMax, 16777215},  // no screen size known: still a size Qt can take
+      {800, 450, 1920, 800},  // fits: unchanged
+      {100, 450, 1920, 450},  // below the minimum: the minimum
+      {-5, 150, 1080, 150},        {kMin, 450, 1920, 450},
+      {kMax, 450, 1920, 1920},                             // larger than the screen: the screen's room
+      {2000, 450, 1920, 1920},     {kMax, 450, 300, 450},  // a screen smaller than the minimum: the minimum holds
+      {kMax, 450, kMax, 16777215},                         // no screen size known: still a size Qt can take
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.value);

@@ -11,9 +11,9 @@
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -29,18 +29,16 @@
 #include <stdexcept>
 #include <string>
 
-#include "tests/support/catalog_lines.h"
 #include "platform/drives.h"
 #include "platform/io_error.h"
+#include "tests/support/catalog_lines.h"
 
 namespace fixture {
 
 // The user that a child drops to when the test runs as root: permission bits do not stop root.
 constexpr uid_t kNobody = 65534;
 
-[[noreturn]] inline void fail(const std::string &what) {
-  throw std::runtime_error(what + ": " + std::strerror(errno));
-}
+[[noreturn]] inline void fail(const std::string &what) { throw std::runtime_error(what + ": " + std::strerror(errno)); }
 
 inline void check(bool ok, const std::string &what) {
   if (!ok) fail(what);
@@ -120,8 +118,10 @@ class ScopedEnv {
     ::tzset();
   }
   ~ScopedEnv() {
-    if (m_old) ::setenv(m_name, m_old->c_str(), 1);
-    else ::unsetenv(m_name);
+    if (m_old)
+      ::setenv(m_name, m_old->c_str(), 1);
+    else
+      ::unsetenv(m_name);
     ::tzset();
   }
   ScopedEnv(const ScopedEnv &) = delete;
@@ -150,7 +150,8 @@ struct SkipChild : std::runtime_error {
 // Mounts in a child's private namespace, or skips the test with the reason.
 inline void mountOrSkip(const char *source, const std::string &target, const char *type, unsigned long flags) {
   if (::mount(source, target.c_str(), type, flags, nullptr) != 0)
-    throw SkipChild(std::string("cannot mount ") + (type ? type : "bind") + " on " + target + ": " + std::strerror(errno));
+    throw SkipChild(std::string("cannot mount ") + (type ? type : "bind") + " on " + target + ": " +
+                    std::strerror(errno));
 }
 
 // What a child wants for itself before the test body runs in it.
@@ -180,8 +181,10 @@ inline bool writeProcSelf(const char *name, const std::string &line) {
 inline std::string enterOwnUserNamespace() {
   const uid_t uid = ::geteuid();
   const gid_t gid = ::getegid();
-  if (::unshare(CLONE_NEWUSER) != 0) return std::string("no user namespace for a non-root user: ") + std::strerror(errno);
-  if (!writeProcSelf("setgroups", "deny") || !writeProcSelf("uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1") ||
+  if (::unshare(CLONE_NEWUSER) != 0)
+    return std::string("no user namespace for a non-root user: ") + std::strerror(errno);
+  if (!writeProcSelf("setgroups", "deny") ||
+      !writeProcSelf("uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1") ||
       !writeProcSelf("gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1"))
     return std::string("cannot map the user namespace: ") + std::strerror(errno);
   return {};

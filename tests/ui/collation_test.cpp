@@ -58,7 +58,8 @@ void CollationTest::ascendingChains_data() {
   QTest::newRow("characters, POSIX") << QByteArray("POSIX") << characters;
   QTest::newRow("cH is c and H") << QByteArray("C") << QStringList{"cH", "cx", "Cx", "cz", u("čx"), "hz", "chx", "ix"};
 
-  QTest::newRow("hyphen and apostrophe on ties") << QByteArray() << QStringList{"a", "a'", "a-", "'a", "-a", "--a", "A"};
+  QTest::newRow("hyphen and apostrophe on ties")
+      << QByteArray() << QStringList{"a", "a'", "a-", "'a", "-a", "--a", "A"};
   QTest::newRow("inside a word") << QByteArray() << QStringList{"ab", "a'b", "a-b"};
   QTest::newRow("co-op") << QByteArray() << QStringList{"co op", "coop", "co-op", "coop's"};
   QTest::newRow("punctuation inside names")
@@ -72,15 +73,17 @@ void CollationTest::ascendingChains_data() {
 
   // The browse list: "[ .. ]" leads the directory rows, which lead every file that begins with a
   // letter, a digit, or punctuation that sorts after "["; "!", "#", "$", "%", "&" and "@" lead.
-  QTest::newRow("browse listing")
-      << QByteArray() << QStringList{"!a.txt", "#a", "$a", "%a", "&a", "(b).txt", "@a", "[ .. ]", "[[a]]", u("[Čas]"),
-                                     "[DATA]", "[foto]", "[x].txt", "_setup", "~x", "1.txt", "10.txt", "2.txt",
-                                     "a.txt", "A.txt", "b.txt", "hrad", "chata", "i", "Zeta", u("Žluť")};
-  QTest::newRow("shelf") << QByteArray() << QStringList{"", " cd", "Archiv", u("Čtení"), "Dovolená 2003", "dovolena2003"};
+  QTest::newRow("browse listing") << QByteArray()
+                                  << QStringList{"!a.txt", "#a",    "$a",       "%a",     "&a",     "(b).txt", "@a",
+                                                 "[ .. ]", "[[a]]", u("[Čas]"), "[DATA]", "[foto]", "[x].txt", "_setup",
+                                                 "~x",     "1.txt", "10.txt",   "2.txt",  "a.txt",  "A.txt",   "b.txt",
+                                                 "hrad",   "chata", "i",        "Zeta",   u("Žluť")};
+  QTest::newRow("shelf") << QByteArray()
+                         << QStringList{"", " cd", "Archiv", u("Čtení"), "Dovolená 2003", "dovolena2003"};
   // Another language keeps its own letters: in English ch is c and h, č a c with an accent.
   QTest::newRow("en ch") << QByteArray("en_US.UTF-8") << QStringList{"#a", "[ .. ]", "_a", "cha", u("čha"), "cz", "h"};
-  QTest::newRow("en punctuation")
-      << QByteArray("en_US.UTF-8") << QStringList{"a b", "a!", "a(", "a.b", "A.TXT", "a_b", "ab", "a'b", "a-b"};
+  QTest::newRow("en punctuation") << QByteArray("en_US.UTF-8")
+                                  << QStringList{"a b", "a!", "a(", "a.b", "A.TXT", "a_b", "ab", "a'b", "a-b"};
 }
 
 void CollationTest::ascendingChains() {
@@ -102,7 +105,8 @@ void CollationTest::equalCaptions_data() {
   QTest::addColumn<QString>("b");
   QTest::newRow("itself") << u("Žluťoučký kůň") << u("Žluťoučký kůň");
   QTest::newRow("empty") << QString() << QString();
-  QTest::newRow("co-op") << "co-op" << "co-op";
+  QTest::newRow("co-op") << "co-op"
+                         << "co-op";
   QTest::newRow("soft hyphen ignored") << u("ab\u00ADc") << "abc";
   QTest::newRow("soft hyphen before a hyphen") << u("a\u00AD-b") << "a-b";
 }
@@ -135,9 +139,9 @@ void CollationTest::keysAppendToOneBuffer() {
 
 // A listing sorted through the keys, from a shuffled start, comes out in one order only.
 void CollationTest::sortedListing() {
-  const QStringList expected = {"!a.txt", "(b).txt", "[ .. ]", "[[a]]", "[DATA]", "[foto]", "[x].txt", "1.txt",
-                                "10.txt", "2.txt",   "a.txt",  "A.txt", "b.txt",  "coop",   "co-op",   "cop",
-                                "Zeta"};
+  const QStringList expected = {"!a.txt",  "(b).txt", "[ .. ]", "[[a]]", "[DATA]", "[foto]",
+                                "[x].txt", "1.txt",   "10.txt", "2.txt", "a.txt",  "A.txt",
+                                "b.txt",   "coop",    "co-op",  "cop",   "Zeta"};
   QStringList shuffled = expected;
   std::mt19937 random(1234);
   std::shuffle(shuffled.begin(), shuffled.end(), random);
@@ -171,13 +175,17 @@ void CollationTest::userLocaleFromEnvironment() {
   const char *names[] = {"LC_ALL", "LC_COLLATE", "LANG"};
   const QByteArray values[] = {lcAll, lcCollate, lang};
   for (int i = 0; i < 3; ++i) {
-    if (values[i].isEmpty()) qunsetenv(names[i]);
-    else qputenv(names[i], values[i]);
+    if (values[i].isEmpty())
+      qunsetenv(names[i]);
+    else
+      qputenv(names[i], values[i]);
   }
   const CaptionCollator collator;
   for (int i = 0; i < 3; ++i) {
-    if (saved[i].isEmpty()) qunsetenv(names[i]);
-    else qputenv(names[i], saved[i]);
+    if (saved[i].isEmpty())
+      qunsetenv(names[i]);
+    else
+      qputenv(names[i], saved[i]);
   }
   QCOMPARE(collator.compare("h", "ch") < 0, czech);
 }

@@ -79,10 +79,18 @@ void DeleteConfirmationTest::answer() {
   bool openAfterEscape = false;
   const bool closedByUser = runModal(dialog, [&] {
     switch (action) {
-      case Action::ClickAno: QTest::mouseClick(dialog.Button1, Qt::LeftButton); break;
-      case Action::ClickNe: QTest::mouseClick(dialog.Button2, Qt::LeftButton); break;
-      case Action::CloseBox: dialog.close(); break;
-      case Action::Enter: pressKey(Qt::Key_Return); break;
+      case Action::ClickAno:
+        QTest::mouseClick(dialog.Button1, Qt::LeftButton);
+        break;
+      case Action::ClickNe:
+        QTest::mouseClick(dialog.Button2, Qt::LeftButton);
+        break;
+      case Action::CloseBox:
+        dialog.close();
+        break;
+      case Action::Enter:
+        pressKey(Qt::Key_Return);
+        break;
       case Action::EscapeThenCloseBox:
         pressKey(Qt::Key_Escape);
         openAfterEscape = dialog.isVisible();

@@ -22,8 +22,8 @@ class DisplayCutTest : public QObject {
     QTest::newRow("ten million") << QString(10'000'000, 'b') << QString(999, 'b') + ellipsis;
     // A character outside the basic plane is two UTF-16 units: never shown by half.
     const QString clef = QString::fromUtf8("\xF0\x9D\x84\x9E");
-    QTest::newRow("surrogate pair at the cut") << QString(998, 'c') + clef + QString(10, 'c')
-                                              << QString(998, 'c') + ellipsis;
+    QTest::newRow("surrogate pair at the cut")
+        << QString(998, 'c') + clef + QString(10, 'c') << QString(998, 'c') + ellipsis;
   }
 
   void cutsOnlyWhatIsTooLong() {

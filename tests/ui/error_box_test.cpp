@@ -1,6 +1,6 @@
 // The message boxes and the guard that ends a handler at an input/output error.
-#include "platform/io_error.h"
 #include "ui/controls/error_box.h"
+#include "platform/io_error.h"
 
 #include <QAbstractButton>
 #include <QLineEdit>
@@ -26,16 +26,25 @@ class ErrorBoxTest : public QObject {
 void ErrorBoxTest::fullStopRule_data() {
   QTest::addColumn<QString>("message");
   QTest::addColumn<QString>("shown");
-  QTest::newRow("letter") << "Disk full" << "Disk full.";
-  QTest::newRow("digit") << "I/O error 5" << "I/O error 5.";
-  QTest::newRow("upper case") << "ERROR X" << "ERROR X.";
+  QTest::newRow("letter") << "Disk full"
+                          << "Disk full.";
+  QTest::newRow("digit") << "I/O error 5"
+                         << "I/O error 5.";
+  QTest::newRow("upper case") << "ERROR X"
+                              << "ERROR X.";
   QTest::newRow("accented letter") << QString::fromUtf8("Chyba č") << QString::fromUtf8("Chyba č.");
-  QTest::newRow("full stop") << "x." << "x.";
-  QTest::newRow("exclamation") << "x!" << "x!";
-  QTest::newRow("parenthesis") << "x)" << "x)";
-  QTest::newRow("blank") << "x " << "x ";
-  QTest::newRow("comma") << "x," << "x,";
-  QTest::newRow("empty") << "" << "";
+  QTest::newRow("full stop") << "x."
+                             << "x.";
+  QTest::newRow("exclamation") << "x!"
+                               << "x!";
+  QTest::newRow("parenthesis") << "x)"
+                               << "x)";
+  QTest::newRow("blank") << "x "
+                         << "x ";
+  QTest::newRow("comma") << "x,"
+                         << "x,";
+  QTest::newRow("empty") << ""
+                         << "";
 }
 
 void ErrorBoxTest::fullStopRule() {

@@ -91,15 +91,14 @@ void writeHuge(const QString &path, const QByteArray &head, qint64 length, const
   QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
   file.write(head);
   const QByteArray block(1 << 20, 'w');
-  for (qint64 left = length; left > 0; left -= block.size()) file.write(block.constData(), qMin<qint64>(left, block.size()));
+  for (qint64 left = length; left > 0; left -= block.size())
+    file.write(block.constData(), qMin<qint64>(left, block.size()));
   file.write(tail);
 }
 
 const QByteArray kEntry = "soubor.txt\r\n12\r\n24.12.1999 13:45:02\r\n-a--\r\n";
 
-QByteArray smallCatalog(const QByteArray &description) {
-  return description + "\r\nMajitel\r\n" + kEntry + "\r\n";
-}
+QByteArray smallCatalog(const QByteArray &description) { return description + "\r\nMajitel\r\n" + kEntry + "\r\n"; }
 
 // The peak of the resident memory of a process, in MiB.
 double peakMemoryMiB(qint64 pid) {
@@ -146,8 +145,8 @@ class HostileFolderTest : public QObject {
 
   XSession m_x;
   QTemporaryDir m_root;
-  QString m_work;     // the program's working folder
-  QString m_outside;  // what the links of the folder point at
+  QString m_work;            // the program's working folder
+  QString m_outside;         // what the links of the folder point at
   QStringList m_readable;    // captions of the catalogs that open, in shelf order
   QStringList m_unreadable;  // captions of the catalogs that cannot be read
 };
@@ -165,7 +164,8 @@ void HostileFolderTest::initTestCase() {
 }
 
 void HostileFolderTest::buildFolder() {
-  QVERIFY(QDir().mkpath(m_work + "/look") && QDir().mkpath(m_outside + "/a-directory") && QDir().mkpath(m_work + "/dir.cd"));
+  QVERIFY(QDir().mkpath(m_work + "/look") && QDir().mkpath(m_outside + "/a-directory") &&
+          QDir().mkpath(m_work + "/dir.cd"));
   const QByteArray work = QFile::encodeName(m_work);
   const auto at = [&](const char *name) { return QByteArray(work + "/" + name); };
 
@@ -198,8 +198,10 @@ void HostileFolderTest::buildFolder() {
   m_readable = {"alfa", "beta", "delta", "gama", "juliet", "kilo", "zulu"};
   m_unreadable = {"cyklus", "echo", "hotel", "x"};
   // Permission bits do not stop root.
-  if (::geteuid() == 0) m_readable.insert(m_readable.indexOf("juliet"), "india");
-  else m_unreadable.insert(3, "india");
+  if (::geteuid() == 0)
+    m_readable.insert(m_readable.indexOf("juliet"), "india");
+  else
+    m_unreadable.insert(3, "india");
 }
 
 int HostileFolderTest::widthOf(const QString &window) const {

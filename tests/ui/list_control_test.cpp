@@ -1,7 +1,7 @@
 // The list control: one sorted model under four view styles, selection, columns and events.
+#include "ui/controls/list_control.h"
 #include "catalog/images.h"
 #include "ui/controls/image_list.h"
-#include "ui/controls/list_control.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
@@ -43,8 +43,7 @@ struct Fixture {
     list->setRows({makeRow("b.txt", {"12", "1.1.2001", "a"}),
                    makeRow("[DATA]", {"<DIR>", "2.2.2002", "d"}, catalog::kImageDirectory),
                    makeRow("a.txt", {"7", "3.3.2003", "a"}, catalog::kImageDocuments),
-                   makeRow("[ .. ]", {"<DIR>"}, catalog::kImageParent),
-                   makeRow("!x.txt", {"1"})});
+                   makeRow("[ .. ]", {"<DIR>"}, catalog::kImageParent), makeRow("!x.txt", {"1"})});
   }
   QTableView *details() {
     list->setViewStyle(ViewStyle::Report);
@@ -76,7 +75,8 @@ RowRuns inkedRows(const QImage &image, const QRect &area, QColor background) {
   const auto inked = [&](int x, int y) {
     const QColor c = image.pixelColor(x, y);
     return std::abs(c.red() - background.red()) + std::abs(c.green() - background.green()) +
-               std::abs(c.blue() - background.blue()) > 90;
+               std::abs(c.blue() - background.blue()) >
+           90;
   };
   RowRuns runs;
   int start = -1;
@@ -151,8 +151,8 @@ void ListControlTest::rebuildSortsOnceAndKeepsEqualCaptionsInOrder() {
   QSignalSpy resets(f.model(), &QAbstractItemModel::modelReset);
   QSignalSpy inserts(f.model(), &QAbstractItemModel::rowsInserted);
   QSignalSpy moves(f.model(), &QAbstractItemModel::layoutChanged);
-  f.list->setRows({makeRow("b", {}, 5, 1), makeRow("A", {}, 5, 2), makeRow("b", {}, 5, 3),
-                   makeRow("a", {}, 5, 4), makeRow("b", {}, 5, 5), makeRow("B", {}, 5, 6)});
+  f.list->setRows({makeRow("b", {}, 5, 1), makeRow("A", {}, 5, 2), makeRow("b", {}, 5, 3), makeRow("a", {}, 5, 4),
+                   makeRow("b", {}, 5, 5), makeRow("B", {}, 5, 6)});
   QCOMPARE(resets.count(), 1);
   QCOMPARE(inserts.count(), 0);
   QCOMPARE(moves.count(), 0);
@@ -180,8 +180,10 @@ void ListControlTest::manyEqualCaptionsKeepTheirOrder() {
       if ((i * 7) % 4 == group || (group == 0 && (i * 7) % 4 == 2)) expected.push_back(i);
   }
   for (const bool asFlatRows : {false, true}) {
-    if (asFlatRows) f.list->setRows(std::move(flat));
-    else f.list->setRows(rows);
+    if (asFlatRows)
+      f.list->setRows(std::move(flat));
+    else
+      f.list->setRows(rows);
     std::vector<std::int64_t> tags;
     for (int i = 0; i < f.list->rowCount(); ++i) {
       tags.push_back(f.list->row(i).tag);
@@ -195,7 +197,9 @@ void ListControlTest::manyEqualCaptionsKeepTheirOrder() {
 void ListControlTest::captionsShownDecodedWhileRowsKeepBytes() {
   Fixture f;
   const std::string windows1250 = "\x8Elu\x9Dou\xE8k\xFD.txt";
-  const std::string utf8 = "\xC5\xBD" "aba.txt";
+  const std::string utf8 =
+      "\xC5\xBD"
+      "aba.txt";
   f.list->setRows({makeRow(windows1250.c_str(), {"\x9A\xEC"}), makeRow(utf8.c_str())});
   QCOMPARE(f.list->row(0).caption, utf8);
   QCOMPARE(f.list->row(1).caption, windows1250);
@@ -392,8 +396,10 @@ void ListControlTest::viewStyles_data() {
   QTest::addColumn<int>("viewMode");
   QTest::addColumn<int>("flow");
   QTest::addColumn<int>("iconSize");
-  QTest::newRow("large icons") << ViewStyle::Icon << false << int(QListView::IconMode) << int(QListView::LeftToRight) << 32;
-  QTest::newRow("small icons") << ViewStyle::SmallIcon << false << int(QListView::ListMode) << int(QListView::LeftToRight) << 16;
+  QTest::newRow("large icons") << ViewStyle::Icon << false << int(QListView::IconMode) << int(QListView::LeftToRight)
+                               << 32;
+  QTest::newRow("small icons") << ViewStyle::SmallIcon << false << int(QListView::ListMode)
+                               << int(QListView::LeftToRight) << 16;
   QTest::newRow("list") << ViewStyle::List << false << int(QListView::ListMode) << int(QListView::TopToBottom) << 16;
   QTest::newRow("details") << ViewStyle::Report << true << -1 << -1 << 16;
 }

@@ -1,13 +1,13 @@
 // The main window: the shelf, opening catalogs, browsing, the view buttons and deleting.
 #include <QAbstractItemView>
-#include <QDir>
 #include <QAction>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
-#include <QSplitter>
-#include <QStatusBar>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSplitter>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -17,17 +17,17 @@
 #include <string>
 #include <vector>
 
+#include "catalog/records.h"
+#include "platform/drives.h"
+#include "tests/support/catalog_lines.h"
+#include "tests/ui/window_test_scope.h"
 #include "ui/Unit1/main_window.h"
-#include "ui/app/startup.h"
 #include "ui/Unit4/new_catalog_dialog.h"
 #include "ui/Unit7/delete_confirmation.h"
-#include "catalog/records.h"
+#include "ui/app/startup.h"
 #include "ui/controls/error_box.h"
 #include "ui/controls/font_dialog.h"
 #include "ui/controls/list_control.h"
-#include "tests/ui/window_test_scope.h"
-#include "platform/drives.h"
-#include "tests/support/catalog_lines.h"
 
 namespace {
 
@@ -42,11 +42,21 @@ const testsupport::Lines kEnd = {""};
 // [x].txt, !a.txt, a.txt.
 void writeSampleCatalog(const std::string &name) {
   writeCatalog(name + ".cd", concat({{"Popis vzorku", "Majitel vzorku"},
-                                     dirEntry("DIR"), dirEntry("SUB"), fileEntry("deep.txt"), kEnd,
-                                     fileEntry("f.txt"), kEnd,
-                                     dirEntry("[a]"), fileEntry("inner.txt"), kEnd,
-                                     dirEntry(" .. "), fileEntry("x"), kEnd,
-                                     fileEntry("[x].txt"), fileEntry("!a.txt"), fileEntry("a.txt"),
+                                     dirEntry("DIR"),
+                                     dirEntry("SUB"),
+                                     fileEntry("deep.txt"),
+                                     kEnd,
+                                     fileEntry("f.txt"),
+                                     kEnd,
+                                     dirEntry("[a]"),
+                                     fileEntry("inner.txt"),
+                                     kEnd,
+                                     dirEntry(" .. "),
+                                     fileEntry("x"),
+                                     kEnd,
+                                     fileEntry("[x].txt"),
+                                     fileEntry("!a.txt"),
+                                     fileEntry("a.txt"),
                                      kEnd}));
 }
 
@@ -310,7 +320,8 @@ class MainWindowTest : public QObject {
     QTest::addColumn<QString>("button");
     QTest::addColumn<QString>("tip");
     QTest::addColumn<QKeySequence>("keys");
-    QTest::newRow("new") << "ToolButton_New" << QString::fromUtf8("Tvorba nového seznamu CD (Ctrl+N)") << QKeySequence("Ctrl+N");
+    QTest::newRow("new") << "ToolButton_New" << QString::fromUtf8("Tvorba nového seznamu CD (Ctrl+N)")
+                         << QKeySequence("Ctrl+N");
     QTest::newRow("find") << "ToolButton_Find" << QString::fromUtf8("Vyhledávání (Ctrl+F)") << QKeySequence("Ctrl+F");
     QTest::newRow("about") << "ToolButton_Help" << QString::fromUtf8("O programu ... (F1)") << QKeySequence("F1");
   }

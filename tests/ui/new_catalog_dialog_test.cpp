@@ -19,14 +19,14 @@
 #include <string>
 #include <vector>
 
+#include "catalog/shelf.h"
+#include "platform/drives.h"
+#include "tests/support/catalog_lines.h"
+#include "tests/ui/window_test_scope.h"
 #include "ui/Unit1/main_window.h"
 #include "ui/Unit4/new_catalog_dialog.h"
-#include "catalog/shelf.h"
 #include "ui/controls/error_box.h"
 #include "ui/controls/list_control.h"
-#include "platform/drives.h"
-#include "tests/ui/window_test_scope.h"
-#include "tests/support/catalog_lines.h"
 
 namespace {
 
@@ -64,13 +64,13 @@ QMap<QString, QByteArray> snapshot(const QString &dir) {
 QStringList shownControls(TFormCD *dialog) {
   QStringList shown;
   for (QWidget *w : std::initializer_list<QWidget *>{dialog->Label1, dialog->Edit1, dialog->Label2, dialog->Edit2,
-                                                      dialog->Label3, dialog->Edit3, dialog->Label4, dialog->ComboBox1,
-                                                      dialog->Button1, dialog->Label5, dialog->Label6, dialog->Button2})
+                                                     dialog->Label3, dialog->Edit3, dialog->Label4, dialog->ComboBox1,
+                                                     dialog->Button1, dialog->Label5, dialog->Label6, dialog->Button2})
     if (w->isVisibleTo(dialog)) shown << w->objectName();
   return shown;
 }
 
-const QStringList kInputLook = {"Label1", "Edit1", "Label2", "Edit2", "Label3",
+const QStringList kInputLook = {"Label1", "Edit1",  "Label2",    "Edit2",  "Label3",
                                 "Edit3",  "Label4", "ComboBox1", "Button1"};
 const QStringList kScanningLook = {"Label5", "Label6", "Button2"};
 // After a failed scan: nothing left to stop.
@@ -254,8 +254,10 @@ void NewCatalogDialogTest::pickedDriveShowsItsLetter() {
 void NewCatalogDialogTest::refusesSilently_data() {
   QTest::addColumn<QString>("drive");
   QTest::addColumn<QString>("name");
-  QTest::newRow("empty drive field, edits filled") << "" << "Nazev CD";
-  QTest::newRow("drive picked, empty name") << "D" << "";
+  QTest::newRow("empty drive field, edits filled") << ""
+                                                   << "Nazev CD";
+  QTest::newRow("drive picked, empty name") << "D"
+                                            << "";
 }
 
 void NewCatalogDialogTest::refusesSilently() {
@@ -277,18 +279,30 @@ void NewCatalogDialogTest::refusesSilently() {
 void NewCatalogDialogTest::typedNames_data() {
   QTest::addColumn<QString>("name");     // "<elsewhere>" stands for that folder's absolute path
   QTest::addColumn<QString>("written");  // the file made, relative to the root; empty: refused
-  QTest::newRow("plain") << "Zaloha" << "work/Zaloha.cd";
-  QTest::newRow("Czech") << "Dovolená 2023" << "work/Dovolená 2023.cd";
-  QTest::newRow("with a blank") << "moje cd" << "work/moje cd.cd";
-  QTest::newRow("leading dot") << ".skryty" << "work/.skryty.cd";
-  QTest::newRow("a/b") << "a/b" << "";
-  QTest::newRow("../x") << "../escape1" << "";
-  QTest::newRow("absolute name") << "<elsewhere>/victim" << "";
-  QTest::newRow(".") << "." << "";
-  QTest::newRow("..") << ".." << "";
-  QTest::newRow("with TAB") << "a\tb" << "";
-  QTest::newRow("with LF") << "a\nb" << "";
-  QTest::newRow("with NUL") << QString("victim") + QChar(0) + "x" << "";
+  QTest::newRow("plain") << "Zaloha"
+                         << "work/Zaloha.cd";
+  QTest::newRow("Czech") << "Dovolená 2023"
+                         << "work/Dovolená 2023.cd";
+  QTest::newRow("with a blank") << "moje cd"
+                                << "work/moje cd.cd";
+  QTest::newRow("leading dot") << ".skryty"
+                               << "work/.skryty.cd";
+  QTest::newRow("a/b") << "a/b"
+                       << "";
+  QTest::newRow("../x") << "../escape1"
+                        << "";
+  QTest::newRow("absolute name") << "<elsewhere>/victim"
+                                 << "";
+  QTest::newRow(".") << "."
+                     << "";
+  QTest::newRow("..") << ".."
+                      << "";
+  QTest::newRow("with TAB") << "a\tb"
+                            << "";
+  QTest::newRow("with LF") << "a\nb"
+                           << "";
+  QTest::newRow("with NUL") << QString("victim") + QChar(0) + "x"
+                            << "";
   QTest::newRow("too long for a file name") << QString(253, 'n') << "";
 }
 
@@ -362,11 +376,18 @@ void NewCatalogDialogTest::readsDiscAndKeepsTexts_data() {
   QTest::addColumn<QString>("description");
   QTest::addColumn<QString>("owner");
   QTest::addColumn<QByteArray>("fileName");  // bytes, as the file system holds them
-  QTest::newRow("texts at creation") << false << "Nazev CD" << "Popis" << "Majitel" << QByteArray("Nazev CD.cd");
-  QTest::newRow("Czech texts become UTF-8 bytes")
-      << true << "Dovolená 2023" << "Fotky – léto" << "Růžena" << QByteArray("Dovolená 2023.cd");
-  QTest::newRow("empty description and owner") << true << "holý" << "" << "" << QByteArray("holý.cd");
-  QTest::newRow("name ending with .cd") << true << "x.cd" << "a" << "b" << QByteArray("x.cd.cd");
+  QTest::newRow("texts at creation") << false << "Nazev CD"
+                                     << "Popis"
+                                     << "Majitel" << QByteArray("Nazev CD.cd");
+  QTest::newRow("Czech texts become UTF-8 bytes") << true << "Dovolená 2023"
+                                                  << "Fotky – léto"
+                                                  << "Růžena" << QByteArray("Dovolená 2023.cd");
+  QTest::newRow("empty description and owner") << true << "holý"
+                                               << ""
+                                               << "" << QByteArray("holý.cd");
+  QTest::newRow("name ending with .cd") << true << "x.cd"
+                                        << "a"
+                                        << "b" << QByteArray("x.cd.cd");
 }
 
 void NewCatalogDialogTest::readsDiscAndKeepsTexts() {
@@ -518,10 +539,9 @@ void NewCatalogDialogTest::progressLineMovesAndCancelKeepsTheOldCatalog() {
 
   // The progress line shows two different states while the scan runs: the event loop turns.
   QSet<QString> seen;
-  QTRY_VERIFY_WITH_TIMEOUT(
-      (m_dialog->Label6->text().isEmpty() || (seen << m_dialog->Label6->text(), true)) &&
-          (seen.size() >= 2 || !m_dialog->scanning()),
-      30000);
+  QTRY_VERIFY_WITH_TIMEOUT((m_dialog->Label6->text().isEmpty() || (seen << m_dialog->Label6->text(), true)) &&
+                               (seen.size() >= 2 || !m_dialog->scanning()),
+                           30000);
   QVERIFY2(m_dialog->scanning(), "the scan ended before it could be cancelled");
   QVERIFY2(seen.size() >= 2, qPrintable(QStringList(seen.values()).join(" | ")));
   // Each state counts the entries read so far; the later ones name a directory of the disc.

@@ -3,9 +3,9 @@
 // place that file keeps come back unchanged at every start, whatever the frame.
 #include <QFile>
 #include <QMargins>
+#include <QProcess>
 #include <QRect>
 #include <QRegularExpression>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -23,12 +23,12 @@ int countLines(const QByteArray &text) {
 // test. Elsewhere a machine that lacks one skips, saying why.
 bool underCi() { return qgetenv("CI") == "true"; }
 
-#define REQUIRE_OR_SKIP(condition, reason)                                              \
-  do {                                                                                  \
-    if (!(condition)) {                                                                 \
-      if (underCi()) QFAIL(reason);                                                     \
-      QSKIP(reason);                                                                    \
-    }                                                                                   \
+#define REQUIRE_OR_SKIP(condition, reason) \
+  do {                                     \
+    if (!(condition)) {                    \
+      if (underCi()) QFAIL(reason);        \
+      QSKIP(reason);                       \
+    }                                      \
   } while (false)
 
 // Where the window manager put a window: the client area's place and size on the screen and the
@@ -73,7 +73,8 @@ void ProgramE2eTest::initTestCase() {
   const QString openbox = QStandardPaths::findExecutable("openbox");
   REQUIRE_OR_SKIP(!openbox.isEmpty(), "openbox is not installed (scripts/setup.sh installs it); no window manager");
   for (const char *tool : {"xdotool", "xprop", "xwininfo"})
-    QVERIFY2(!QStandardPaths::findExecutable(tool).isEmpty(), qPrintable(QString(tool) + " is missing; run scripts/setup.sh"));
+    QVERIFY2(!QStandardPaths::findExecutable(tool).isEmpty(),
+             qPrintable(QString(tool) + " is missing; run scripts/setup.sh"));
 
   // -displayfd lets the server take the first free display number and tell it once it is ready.
   m_xvfb.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
@@ -83,7 +84,8 @@ void ProgramE2eTest::initTestCase() {
   number = number.trimmed();
   if (number.isEmpty()) {
     stop(m_xvfb);
-    REQUIRE_OR_SKIP(false, qPrintable("Xvfb did not come up: " + QString::fromLocal8Bit(m_xvfb.readAllStandardError()).left(500)));
+    REQUIRE_OR_SKIP(
+        false, qPrintable("Xvfb did not come up: " + QString::fromLocal8Bit(m_xvfb.readAllStandardError()).left(500)));
   }
   m_display = ":" + number;
 
@@ -129,15 +131,18 @@ QStringList ProgramE2eTest::diskartaWindows() const {
 
 bool ProgramE2eTest::framedPlacement(const QString &window, Placement &placement) const {
   static const QRegularExpression extents("= (\\d+), (\\d+), (\\d+), (\\d+)");
-  const QRegularExpressionMatch m = extents.match(QString::fromLatin1(runX("xprop", {"-id", window, "_NET_FRAME_EXTENTS"})));
+  const QRegularExpressionMatch m =
+      extents.match(QString::fromLatin1(runX("xprop", {"-id", window, "_NET_FRAME_EXTENTS"})));
   if (!m.hasMatch()) return false;
-  placement.frame = QMargins(m.captured(1).toInt(), m.captured(3).toInt(), m.captured(2).toInt(), m.captured(4).toInt());
+  placement.frame =
+      QMargins(m.captured(1).toInt(), m.captured(3).toInt(), m.captured(2).toInt(), m.captured(4).toInt());
   const QString info = QString::fromLatin1(runX("xwininfo", {"-id", window}));
   auto value = [&](const char *label) {
     const QRegularExpression line(QString(label) + ":\\s*(-?\\d+)");
     return line.match(info).captured(1).toInt();
   };
-  placement.client = QRect(value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height"));
+  placement.client =
+      QRect(value("Absolute upper-left X"), value("Absolute upper-left Y"), value("Width"), value("Height"));
   return placement.client.isValid();
 }
 
@@ -208,8 +213,10 @@ void ProgramE2eTest::comesUpAndClosesOnRequest() {
   // Without a settings file the window comes up at its designed client size, wherever the
   // window manager puts it, and the file then holds the outer size and place, frame included.
   QCOMPARE(placement.client.size(), QSize(612, 439));
-  QCOMPARE(lines.mid(10, 2), (QStringList{QString::number(placement.outer().width()), QString::number(placement.outer().height())}));
-  QCOMPARE(lines.mid(13, 2), (QStringList{QString::number(placement.outer().left()), QString::number(placement.outer().top())}));
+  QCOMPARE(lines.mid(10, 2),
+           (QStringList{QString::number(placement.outer().width()), QString::number(placement.outer().height())}));
+  QCOMPARE(lines.mid(13, 2),
+           (QStringList{QString::number(placement.outer().left()), QString::number(placement.outer().top())}));
 }
 
 // Each start applies the outer size and place of the file and each close writes them back: under
@@ -230,7 +237,8 @@ void ProgramE2eTest::keepsSizeAndPlaceOverRestarts() {
       firstPlacement = placement;
       continue;
     }
-    QVERIFY2(kept == first, qPrintable(QString("round %1 wrote %2 after %3").arg(round).arg(kept.join(' '), first.join(' '))));
+    QVERIFY2(kept == first,
+             qPrintable(QString("round %1 wrote %2 after %3").arg(round).arg(kept.join(' '), first.join(' '))));
     QCOMPARE(placement.outer(), firstPlacement.outer());
   }
 }

@@ -1,7 +1,7 @@
 // Qt's own dialogs speak the interface's language, Czech, whatever the user's locale.
 #include "ui/app/command_line.h"
-#include "ui/controls/font_dialog.h"
 #include "ui/controls/design_font.h"
+#include "ui/controls/font_dialog.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -24,7 +24,8 @@ class QtLanguageTest : public QObject {
   }
 
   void standardButtons() {
-    QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Yes | QDialogButtonBox::No);
+    QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel | QDialogButtonBox::Yes |
+                         QDialogButtonBox::No);
     QCOMPARE(box.button(QDialogButtonBox::Cancel)->text(), QString::fromUtf8("Zrušit"));
     QCOMPARE(box.button(QDialogButtonBox::Yes)->text().remove('&'), QString::fromUtf8("Ano"));
     QCOMPARE(box.button(QDialogButtonBox::No)->text().remove('&'), QString::fromUtf8("Ne"));
@@ -37,7 +38,8 @@ class QtLanguageTest : public QObject {
     for (const QGroupBox *box : dialog.findChildren<QGroupBox *>()) texts << box->title().remove('&');
     for (const QPushButton *button : dialog.findChildren<QPushButton *>()) texts << button->text().remove('&');
     for (const char *english : {"Font", "Font style", "Size", "Effects", "Sample", "Cancel"})
-      QVERIFY2(!texts.contains(english), qPrintable(QString("English text \"%1\" in: ").arg(english) + texts.join(" | ")));
+      QVERIFY2(!texts.contains(english),
+               qPrintable(QString("English text \"%1\" in: ").arg(english) + texts.join(" | ")));
     QVERIFY2(texts.contains(QString::fromUtf8("Zrušit")), qPrintable(texts.join(" | ")));
     QVERIFY2(!dialog.windowTitle().contains("Font"), qPrintable(dialog.windowTitle()));
   }

@@ -6,24 +6,24 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include "ui/controls/text_lines_view.h"
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include "ui/controls/text_lines_view.h"
 
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include "ui/Unit1/main_window.h"
-#include "ui/app/startup.h"
-#include "ui/Unit6/search_dialog.h"
-#include "ui/controls/up_down.h"
 #include "catalog/images.h"
 #include "catalog/records.h"
-#include "ui/controls/list_control.h"
 #include "tests/support/catalog_lines.h"
+#include "ui/Unit1/main_window.h"
+#include "ui/Unit6/search_dialog.h"
+#include "ui/app/startup.h"
+#include "ui/controls/list_control.h"
+#include "ui/controls/up_down.h"
 
 namespace {
 
@@ -44,8 +44,11 @@ using testsupport::writeCatalog;
 constexpr char kZdarUtf8[] = "\xC5\xBD\xC4\x8F\xC3\xA1r backup";
 constexpr char kPrihlaskyCp1250[] = "P\xF8ihl\xE1\x9Aky";
 void writeMixedCatalog() {
-  std::vector<testsupport::Lines> parts = {{"Smíšený", "Majitel"}, dirEntry(kZdarUtf8), dirEntry(kPrihlaskyCp1250),
-                                           fileEntry("\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2.txt"), {""}};
+  std::vector<testsupport::Lines> parts = {{"Smíšený", "Majitel"},
+                                           dirEntry(kZdarUtf8),
+                                           dirEntry(kPrihlaskyCp1250),
+                                           fileEntry("\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2.txt"),
+                                           {""}};
   for (int i = 0; i < 100; ++i) parts.push_back(fileEntry("soubor" + std::to_string(100 + i) + ".txt"));
   parts.push_back(fileEntry("\xC5\xBDlut\xC3\xBD k\xC5\xAF\xC5\x88.txt"));
   parts.push_back({""});
@@ -62,20 +65,31 @@ void openCatalog(const std::string &name) {
 }
 
 void writeFixtureCatalogs() {
-  writeCatalog("CD1.cd", concat({{"Popis", "Majitel"}, fileEntry("README.TXT", "10", "24.12.1999 13:45:02"),
-                                 dirEntry("A"), fileEntry("a1.txt", "1"), dirEntry("DOCS"), fileEntry("deep.doc", "2"),
-                                 {""}, fileEntry("a2.txt", "3"), {""},
-                                 dirEntry("B"), dirEntry("E"), {""}, {""},
-                                 fileEntry("z.dat", "4"), fileEntry("čti.txt", "5"), fileEntry("ČTI.TXT", "6"),
+  writeCatalog("CD1.cd", concat({{"Popis", "Majitel"},
+                                 fileEntry("README.TXT", "10", "24.12.1999 13:45:02"),
+                                 dirEntry("A"),
+                                 fileEntry("a1.txt", "1"),
+                                 dirEntry("DOCS"),
+                                 fileEntry("deep.doc", "2"),
+                                 {""},
+                                 fileEntry("a2.txt", "3"),
+                                 {""},
+                                 dirEntry("B"),
+                                 dirEntry("E"),
+                                 {""},
+                                 {""},
+                                 fileEntry("z.dat", "4"),
+                                 fileEntry("čti.txt", "5"),
+                                 fileEntry("ČTI.TXT", "6"),
                                  {""}}));
   writeCatalog("CD2.cd", {"Druhý", "Majitel", ""});
   writeMixedCatalog();
 }
 
 const QStringList kAllHitsOfCd1 = {
-    R"(CD1 \\ README.TXT)", R"(CD1 \\ [A])",  R"(CD1 \\ A\a1.txt)",  R"(CD1 \\ A\[DOCS])",
-    R"(CD1 \\ A\DOCS\deep.doc)", R"(CD1 \\ A\a2.txt)", R"(CD1 \\ [B])", R"(CD1 \\ B\[E])",
-    R"(CD1 \\ z.dat)", R"(CD1 \\ čti.txt)", R"(CD1 \\ ČTI.TXT)"};
+    R"(CD1 \\ README.TXT)",      R"(CD1 \\ [A])",      R"(CD1 \\ A\a1.txt)", R"(CD1 \\ A\[DOCS])",
+    R"(CD1 \\ A\DOCS\deep.doc)", R"(CD1 \\ A\a2.txt)", R"(CD1 \\ [B])",      R"(CD1 \\ B\[E])",
+    R"(CD1 \\ z.dat)",           R"(CD1 \\ čti.txt)",  R"(CD1 \\ ČTI.TXT)"};
 
 QStringList memoLines() {
   const QString text = FormFind->Memo1->toPlainText();
@@ -187,19 +201,21 @@ class SearchDialogTest : public QObject {
     QTest::newRow("empty directory: only its end record is examined")
         << QByteArray("B\\E\\") << "*.*" << all << QStringList() << "Test č.: 12";
     QTest::newRow("directories under their parents' paths, with their brackets")
-        << QByteArray() << "[" << all << QStringList{kAllHitsOfCd1[1], kAllHitsOfCd1[3], kAllHitsOfCd1[6], kAllHitsOfCd1[7]}
-        << "Test č.: 16";
-    QTest::newRow("limit 1 stops right after the first hit")
-        << QByteArray() << "*.*" << "1" << kAllHitsOfCd1.mid(0, 1) << "Test č.: 2";
-    QTest::newRow("limit reached by a later hit in a subdirectory")
-        << QByteArray("A\\") << "*.*" << "2" << kAllHitsOfCd1.mid(2, 2) << "Test č.: 5";
-    QTest::newRow("a typed limit is taken without an arrow")
-        << QByteArray() << "*.*" << "3" << kAllHitsOfCd1.mid(0, 3) << "Test č.: 4";
-    QTest::newRow("letters in the limit field keep the last limit")
-        << QByteArray() << "*.*" << "abc" << kAllHitsOfCd1 << "Test č.: 16";
-    QTest::newRow("0 keeps the last limit") << QByteArray() << "*.*" << "0" << kAllHitsOfCd1 << "Test č.: 16";
+        << QByteArray() << "[" << all
+        << QStringList{kAllHitsOfCd1[1], kAllHitsOfCd1[3], kAllHitsOfCd1[6], kAllHitsOfCd1[7]} << "Test č.: 16";
+    QTest::newRow("limit 1 stops right after the first hit") << QByteArray() << "*.*"
+                                                             << "1" << kAllHitsOfCd1.mid(0, 1) << "Test č.: 2";
+    QTest::newRow("limit reached by a later hit in a subdirectory") << QByteArray("A\\") << "*.*"
+                                                                    << "2" << kAllHitsOfCd1.mid(2, 2) << "Test č.: 5";
+    QTest::newRow("a typed limit is taken without an arrow") << QByteArray() << "*.*"
+                                                             << "3" << kAllHitsOfCd1.mid(0, 3) << "Test č.: 4";
+    QTest::newRow("letters in the limit field keep the last limit") << QByteArray() << "*.*"
+                                                                    << "abc" << kAllHitsOfCd1 << "Test č.: 16";
+    QTest::newRow("0 keeps the last limit") << QByteArray() << "*.*"
+                                            << "0" << kAllHitsOfCd1 << "Test č.: 16";
     QTest::newRow("a limit above the hits runs to the end of the range")
-        << QByteArray("A\\") << "*.*" << "30000" << kAllHitsOfCd1.mid(2, 4) << "Test č.: 9";
+        << QByteArray("A\\") << "*.*"
+        << "30000" << kAllHitsOfCd1.mid(2, 4) << "Test č.: 9";
     QTest::newRow("a lone star never matches, the range is still walked")
         << QByteArray() << "*" << all << QStringList() << "Test č.: 16";
     QTest::newRow("letters a to z match in either case")
@@ -276,8 +292,8 @@ class SearchDialogTest : public QObject {
     };
     std::vector<Look> looks;
     const auto watch = connect(FormFind->Edit2, &QLineEdit::textChanged, this, [&] {
-      looks.push_back({!FormFind->ListView1->isHidden(), !FormFind->CheckBox1->isHidden(),
-                       !FormFind->Edit2->isHidden(), !FormFind->Memo1->isHidden()});
+      looks.push_back({!FormFind->ListView1->isHidden(), !FormFind->CheckBox1->isHidden(), !FormFind->Edit2->isHidden(),
+                       !FormFind->Memo1->isHidden()});
     });
     search(path, "*.*", true, limit);
     disconnect(watch);
@@ -349,17 +365,17 @@ class SearchDialogTest : public QObject {
     QTest::addColumn<bool>("pictures");
     QTest::addColumn<QStringList>("order");
     // Hidden controls are passed over: the progress field, and the result area not in use.
-    QTest::newRow("text mode") << false
-                               << QStringList{"Button_Hledej", "CheckBox1", "Memo1", "Edit3", "Edit4", "UpDown1", "Edit1"};
-    QTest::newRow("picture mode") << true
-                                  << QStringList{"Button_Hledej", "CheckBox1", "Edit3", "Edit4", "UpDown1", "ListView1", "Edit1"};
+    QTest::newRow("text mode") << false << QStringList{"Button_Hledej", "CheckBox1", "Memo1", "Edit3",
+                                                       "Edit4",         "UpDown1",   "Edit1"};
+    QTest::newRow("picture mode") << true << QStringList{"Button_Hledej", "CheckBox1", "Edit3", "Edit4",
+                                                         "UpDown1",       "ListView1", "Edit1"};
   }
 
   void tabOrder() {
     QFETCH(bool, pictures);
     QFETCH(QStringList, order);
-    const QStringList controls = {"ListView1", "Edit1", "Button_Hledej", "Edit2", "CheckBox1",
-                                  "Memo1", "Edit3", "Edit4", "UpDown1"};
+    const QStringList controls = {"ListView1", "Edit1", "Button_Hledej", "Edit2",  "CheckBox1",
+                                  "Memo1",     "Edit3", "Edit4",         "UpDown1"};
     FormFind->CheckBox1->setChecked(pictures);
     FormFind->activateWindow();
     FormFind->Edit1->setFocus();
@@ -382,27 +398,69 @@ class SearchDialogTest : public QObject {
     QTest::addColumn<QString>("text");
 
     const QString nbsp = QChar(0x00A0);
-    QTest::newRow("a typed number is taken at once") << "C" << "3" << "read" << 3 << "3";
-    QTest::newRow("30000 is taken") << "C" << "30000" << "read" << 30000 << "30000";
-    QTest::newRow("letters keep the last limit and stay") << "C" << "abc" << "read" << 500 << "abc";
-    QTest::newRow("empty keeps the last limit") << "C" << "" << "read" << 500 << "";
-    QTest::newRow("0 keeps the last limit") << "C" << "0" << "read" << 500 << "0";
-    QTest::newRow("above 30000 keeps the last limit") << "C" << "40000" << "read" << 500 << "40000";
-    QTest::newRow("a sign is not part of a whole number") << "C" << "-3" << "read" << 500 << "-3";
-    QTest::newRow("group separators are left out") << "C" << "1,200" << "read" << 1200 << "1,200";
-    QTest::newRow("Czech group separator") << "cs_CZ" << "1" + nbsp + "200" << "read" << 1200 << "1" + nbsp + "200";
-    QTest::newRow("Czech: a typed blank for the separator") << "cs_CZ" << "1 200" << "read" << 1200 << "1 200";
-    QTest::newRow("Czech: a comma is no separator") << "cs_CZ" << "1,200" << "read" << 500 << "1,200";
-    QTest::newRow("up arrow steps by 100") << "C" << "500" << "up" << 600 << "600";
-    QTest::newRow("down arrow steps by 100") << "C" << "500" << "down" << 400 << "400";
-    QTest::newRow("Up key in the field") << "C" << "500" << "keyUp" << 600 << "600";
-    QTest::newRow("Down key in the field") << "C" << "500" << "keyDown" << 400 << "400";
-    QTest::newRow("an arrow takes a typed number first") << "C" << "250" << "up" << 350 << "350";
-    QTest::newRow("an arrow after letters steps from the last limit") << "C" << "abc" << "up" << 600 << "600";
-    QTest::newRow("never below 1") << "C" << "50" << "down" << 1 << "1";
-    QTest::newRow("from 1 up") << "C" << "1" << "up" << 101 << "101";
-    QTest::newRow("never above 30000, written in groups") << "C" << "29950" << "up" << 30000 << "30,000";
-    QTest::newRow("Czech groups") << "cs_CZ" << "2950" << "keyUp" << 3050 << "3" + nbsp + "050";
+    QTest::newRow("a typed number is taken at once") << "C"
+                                                     << "3"
+                                                     << "read" << 3 << "3";
+    QTest::newRow("30000 is taken") << "C"
+                                    << "30000"
+                                    << "read" << 30000 << "30000";
+    QTest::newRow("letters keep the last limit and stay") << "C"
+                                                          << "abc"
+                                                          << "read" << 500 << "abc";
+    QTest::newRow("empty keeps the last limit") << "C"
+                                                << ""
+                                                << "read" << 500 << "";
+    QTest::newRow("0 keeps the last limit") << "C"
+                                            << "0"
+                                            << "read" << 500 << "0";
+    QTest::newRow("above 30000 keeps the last limit") << "C"
+                                                      << "40000"
+                                                      << "read" << 500 << "40000";
+    QTest::newRow("a sign is not part of a whole number") << "C"
+                                                          << "-3"
+                                                          << "read" << 500 << "-3";
+    QTest::newRow("group separators are left out") << "C"
+                                                   << "1,200"
+                                                   << "read" << 1200 << "1,200";
+    QTest::newRow("Czech group separator") << "cs_CZ"
+                                           << "1" + nbsp + "200"
+                                           << "read" << 1200 << "1" + nbsp + "200";
+    QTest::newRow("Czech: a typed blank for the separator") << "cs_CZ"
+                                                            << "1 200"
+                                                            << "read" << 1200 << "1 200";
+    QTest::newRow("Czech: a comma is no separator") << "cs_CZ"
+                                                    << "1,200"
+                                                    << "read" << 500 << "1,200";
+    QTest::newRow("up arrow steps by 100") << "C"
+                                           << "500"
+                                           << "up" << 600 << "600";
+    QTest::newRow("down arrow steps by 100") << "C"
+                                             << "500"
+                                             << "down" << 400 << "400";
+    QTest::newRow("Up key in the field") << "C"
+                                         << "500"
+                                         << "keyUp" << 600 << "600";
+    QTest::newRow("Down key in the field") << "C"
+                                           << "500"
+                                           << "keyDown" << 400 << "400";
+    QTest::newRow("an arrow takes a typed number first") << "C"
+                                                         << "250"
+                                                         << "up" << 350 << "350";
+    QTest::newRow("an arrow after letters steps from the last limit") << "C"
+                                                                      << "abc"
+                                                                      << "up" << 600 << "600";
+    QTest::newRow("never below 1") << "C"
+                                   << "50"
+                                   << "down" << 1 << "1";
+    QTest::newRow("from 1 up") << "C"
+                               << "1"
+                               << "up" << 101 << "101";
+    QTest::newRow("never above 30000, written in groups") << "C"
+                                                          << "29950"
+                                                          << "up" << 30000 << "30,000";
+    QTest::newRow("Czech groups") << "cs_CZ"
+                                  << "2950"
+                                  << "keyUp" << 3050 << "3" + nbsp + "050";
   }
 
   void limitField() {
@@ -536,14 +594,17 @@ class SearchDialogTest : public QObject {
     QTest::addColumn<QStringList>("lines");
     const QString zdar = QString::fromUtf8("CD3 \\\\ Žďár backup\\");
     QTest::newRow("kůň in both encodings") << QString::fromUtf8("kůň")
-        << QStringList{zdar + QString::fromUtf8("Přihlášky\\Žluťoučký kůň.txt"), zdar + QString::fromUtf8("Žlutý kůň.txt")};
-    QTest::newRow("a whole Windows-1250 name") << QString::fromUtf8("Přihláška")
-                                               << QStringList{QString::fromUtf8("CD3 \\\\ Přihláška.doc")};
-    QTest::newRow("a star between Czech parts") << QString::fromUtf8("*přihl*ášk")
+                                           << QStringList{zdar + QString::fromUtf8("Přihlášky\\Žluťoučký kůň.txt"),
+                                                          zdar + QString::fromUtf8("Žlutý kůň.txt")};
+    QTest::newRow("a whole Windows-1250 name")
+        << QString::fromUtf8("Přihláška") << QStringList{QString::fromUtf8("CD3 \\\\ Přihláška.doc")};
+    QTest::newRow("a star between Czech parts")
+        << QString::fromUtf8("*přihl*ášk")
         << QStringList{zdar + QString::fromUtf8("[Přihlášky]"), QString::fromUtf8("CD3 \\\\ Přihláška.doc")};
     QTest::newRow("P*ka, as before") << "P*ka" << QStringList{QString::fromUtf8("CD3 \\\\ Přihláška.doc")};
     QTest::newRow("only a to z change case") << QString::fromUtf8("ŽLUŤ") << QStringList{};
-    QTest::newRow("a directory in UTF-8") << QString::fromUtf8("ďár") << QStringList{QString::fromUtf8("CD3 \\\\ [Žďár backup]")};
+    QTest::newRow("a directory in UTF-8")
+        << QString::fromUtf8("ďár") << QStringList{QString::fromUtf8("CD3 \\\\ [Žďár backup]")};
   }
 
   void mixedEncodingsAreFoundAndShown() {
@@ -559,7 +620,8 @@ class SearchDialogTest : public QObject {
     QAbstractItemView *view = FormFind->ListView1->currentView();
     QStringList shown;
     for (int row = 0; row < view->model()->rowCount(); ++row)
-      shown << "CD3 \\\\ " + view->model()->index(row, 1).data().toString() + view->model()->index(row, 2).data().toString();
+      shown << "CD3 \\\\ " + view->model()->index(row, 1).data().toString() +
+                   view->model()->index(row, 2).data().toString();
     shown.sort();
     QStringList sortedLines = lines;
     sortedLines.sort();

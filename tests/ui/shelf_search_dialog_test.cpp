@@ -13,14 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "catalog/records.h"
+#include "tests/support/catalog_lines.h"
+#include "tests/ui/window_test_scope.h"
 #include "ui/Unit1/main_window.h"
 #include "ui/Unit6/search_dialog.h"
-#include "ui/controls/up_down.h"
-#include "catalog/records.h"
 #include "ui/controls/list_control.h"
 #include "ui/controls/text_lines_view.h"
-#include "tests/ui/window_test_scope.h"
-#include "tests/support/catalog_lines.h"
+#include "ui/controls/up_down.h"
 
 namespace {
 
@@ -35,14 +35,32 @@ constexpr char kCp1250Catalog[] = "P\xF8\xEDrodn\xED";  // Přírodní, a catalo
 // damaged one cut inside a listing, an empty file, a disc without entries, and x, which becomes
 // a fifo once the shelf is filled.
 void writeShelf() {
-  writeCatalog("alfa.cd", concat({{"Alfa", "Majitel"}, fileEntry("README.TXT"), dirEntry("A"), fileEntry("a1.txt"),
-                                  dirEntry("DOCS"), fileEntry("deep.doc"), {""}, fileEntry("a2.txt"), {""},
-                                  fileEntry("z.dat"), {""}}));
-  writeCatalog("beta.cd", concat({{"Beta", "Majitel"}, dirEntry("\xC5\xBD\xC4\x8F\xC3\xA1r backup"),
-                                  dirEntry("P\xF8ihl\xE1\x9Aky"), fileEntry("\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2.txt"), {""},
-                                  fileEntry("\xC5\xBDlut\xC3\xBD k\xC5\xAF\xC5\x88.txt"), {""}, fileEntry("b.txt"), {""}}));
-  writeCatalog("cut.cd", concat({{"Poškozený", "Majitel"}, dirEntry("X"), fileEntry("x1.txt"), dirEntry("Y"),
-                                 fileEntry("y1.txt"), fileEntry("y2.txt")}));
+  writeCatalog("alfa.cd", concat({{"Alfa", "Majitel"},
+                                  fileEntry("README.TXT"),
+                                  dirEntry("A"),
+                                  fileEntry("a1.txt"),
+                                  dirEntry("DOCS"),
+                                  fileEntry("deep.doc"),
+                                  {""},
+                                  fileEntry("a2.txt"),
+                                  {""},
+                                  fileEntry("z.dat"),
+                                  {""}}));
+  writeCatalog("beta.cd", concat({{"Beta", "Majitel"},
+                                  dirEntry("\xC5\xBD\xC4\x8F\xC3\xA1r backup"),
+                                  dirEntry("P\xF8ihl\xE1\x9Aky"),
+                                  fileEntry("\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2.txt"),
+                                  {""},
+                                  fileEntry("\xC5\xBDlut\xC3\xBD k\xC5\xAF\xC5\x88.txt"),
+                                  {""},
+                                  fileEntry("b.txt"),
+                                  {""}}));
+  writeCatalog("cut.cd", concat({{"Poškozený", "Majitel"},
+                                 dirEntry("X"),
+                                 fileEntry("x1.txt"),
+                                 dirEntry("Y"),
+                                 fileEntry("y1.txt"),
+                                 fileEntry("y2.txt")}));
   testsupport::writeFile("empty.cd", "");
   writeCatalog("prazdny.cd", {"Prázdný disk", "Majitel", ""});
   writeCatalog(std::string(kCp1250Catalog) + ".cd",
@@ -188,7 +206,8 @@ class ShelfSearchDialogTest : public QObject {
     QVERIFY(pattern->fontMetrics().horizontalAdvance(QString(pattern->maxLength(), u'W')) + 8 <= textRoom);
     const QRect inDialog(box->mapTo(FormFind, QPoint(0, 0)), box->size());
     for (QWidget *other : FormFind->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-      if (other == pattern || other->isHidden() || other->objectName() == "Label1") continue;  // Label1 lies beneath the results
+      if (other == pattern || other->isHidden() || other->objectName() == "Label1")
+        continue;  // Label1 lies beneath the results
       QVERIFY2(!other->geometry().intersects(inDialog), qPrintable(other->objectName()));
     }
     FormFind->resize(487, 266);

@@ -101,7 +101,8 @@ void TextCodecTest::decodePathForDisplay() {
 }
 
 void TextCodecTest::typedTextInWindows1250() {
-  QCOMPARE(ui::encodeWindows1250(QString::fromUtf8("Žluťoučký kůň")), std::optional<std::string>("\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2"));
+  QCOMPARE(ui::encodeWindows1250(QString::fromUtf8("Žluťoučký kůň")),
+           std::optional<std::string>("\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2"));
   QCOMPARE(ui::encodeWindows1250(QString::fromUtf8("P*ka.doc")), std::optional<std::string>("P*ka.doc"));
   QCOMPARE(ui::encodeWindows1250(QString()), std::optional<std::string>(""));
   // The euro sign is in the code page; a camera and the Cyrillic Ж are not.

@@ -26,7 +26,8 @@ class TextLinesViewTest : public QObject {
 };
 
 namespace {
-const QStringList kLines = {QString::fromUtf8("CD \\\\ Žďár backup\\kůň.txt"), "CD \\\\ b.txt", QString::fromUtf8("CD \\\\ Přihláška.doc")};
+const QStringList kLines = {QString::fromUtf8("CD \\\\ Žďár backup\\kůň.txt"), "CD \\\\ b.txt",
+                            QString::fromUtf8("CD \\\\ Přihláška.doc")};
 }  // namespace
 
 void TextLinesViewTest::init() {
@@ -71,8 +72,8 @@ void TextLinesViewTest::keyboardSelects_data() {
   QTest::newRow("down a line") << QList<int>{Qt::Key_Down} << kLines[0] + "\n";
   QTest::newRow("right past a line end") << QList<int>{Qt::Key_End, Qt::Key_Right, Qt::Key_Right} << kLines[0] + "\nC";
   QTest::newRow("down and back left") << QList<int>{Qt::Key_Down, Qt::Key_Left} << kLines[0];
-  QTest::newRow("page down stops at the last line") << QList<int>{Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_End}
-                                                    << kLines.join(u'\n');
+  QTest::newRow("page down stops at the last line")
+      << QList<int>{Qt::Key_PageDown, Qt::Key_PageDown, Qt::Key_End} << kLines.join(u'\n');
 }
 
 void TextLinesViewTest::keyboardSelects() {

@@ -1,7 +1,7 @@
 // The main window's look survives a restart through the settings file.
 #include <QDir>
-#include <QScreen>
 #include <QFileInfo>
+#include <QScreen>
 #include <QSplitter>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/catalog_lines.h"
+#include "tests/ui/window_test_scope.h"
 #include "ui/Unit1/main_window.h"
 #include "ui/app/startup.h"
 #include "ui/controls/error_box.h"
 #include "ui/controls/list_control.h"
-#include "tests/ui/window_test_scope.h"
-#include "tests/support/catalog_lines.h"
 
 using testsupport::readFile;
 using testsupport::writeFile;
@@ -42,13 +42,14 @@ class WindowSettingsTest : public QObject {
   // What a file applies, seen through the controls.
   void reading_data() {
     QTest::addColumn<QByteArray>("file");
-    QTest::addColumn<int>("style");       // -1: none of the four buttons down, details view
+    QTest::addColumn<int>("style");  // -1: none of the four buttons down, details view
     QTest::addColumn<bool>("grid1");
     QTest::addColumn<bool>("grid2");
     QTest::addColumn<int>("nameWidth");   // browse-list column 0
     QTest::addColumn<int>("ownerWidth");  // shelf column 2
     QTest::addColumn<int>("shelfWidth");
-    const QByteArray full = "1\r\n1\r\n1\r\n200\r\n91\r\n101\r\n51\r\n111\r\n31\r\n32\r\n700\r\n500\r\n210\r\n10\r\n20\r\n";
+    const QByteArray full =
+        "1\r\n1\r\n1\r\n200\r\n91\r\n101\r\n51\r\n111\r\n31\r\n32\r\n700\r\n500\r\n210\r\n10\r\n20\r\n";
     QTest::newRow("missing file") << QByteArray() << -1 << false << false << 180 << 30 << 172;
     QTest::newRow("all fifteen") << full << 1 << true << true << 200 << 32 << 210;
     QTest::newRow("LF only") << QByteArray(full).replace("\r\n", "\n") << 1 << true << true << 200 << 32 << 210;
@@ -56,9 +57,10 @@ class WindowSettingsTest : public QObject {
     QTest::newRow("only 2") << QByteArray("2\r\n") << 2 << false << false << 180 << 30 << 172;
     QTest::newRow("first line x") << QByteArray(full).replace(0, 1, "x") << -1 << false << false << 180 << 30 << 172;
     QTest::newRow("first line 7") << QByteArray(full).replace(0, 1, "7") << -1 << true << true << 200 << 32 << 210;
-    QTest::newRow("blank around the 1") << QByteArray(full).replace(3, 1, " 1") << 1 << false << true << 200 << 32 << 210;
-    QTest::newRow("letters in line 7")
-        << QByteArray(full).replace("111", "abc") << 1 << true << true << 200 << 30 << 172;
+    QTest::newRow("blank around the 1") << QByteArray(full).replace(3, 1, " 1") << 1 << false << true << 200 << 32
+                                        << 210;
+    QTest::newRow("letters in line 7") << QByteArray(full).replace("111", "abc") << 1 << true << true << 200 << 30
+                                       << 172;
   }
 
   void reading() {
@@ -87,7 +89,8 @@ class WindowSettingsTest : public QObject {
   }
 
   void windowGeometryAndMinimum() {
-    writeFile("Diskarta.INI", "3\r\n0\r\n0\r\n-5\r\n90\r\n100\r\n50\r\n100\r\n30\r\n30\r\n100\r\n90\r\n172\r\n-40\r\n33\r\n");
+    writeFile("Diskarta.INI",
+              "3\r\n0\r\n0\r\n-5\r\n90\r\n100\r\n50\r\n100\r\n30\r\n30\r\n100\r\n90\r\n172\r\n-40\r\n33\r\n");
     createWindows();
     // Applied unchanged, as read. (Once shown, the offscreen platform nudges a window whose client
     // area begins left of the screen; a window manager keeps the place, see the end-to-end test.)
@@ -102,14 +105,17 @@ class WindowSettingsTest : public QObject {
   // screen has room for and no smaller than its minimum, and that is what the close saves.
   void extremeValues_data() {
     QTest::addColumn<QByteArray>("file");
-    QTest::newRow("largest") << QByteArray("3\r\n0\r\n0\r\n2147483647\r\n2147483647\r\n2147483647\r\n2147483647\r\n"
-                                           "2147483647\r\n2147483647\r\n2147483647\r\n2147483647\r\n2147483647\r\n"
-                                           "2147483647\r\n2147483647\r\n2147483647\r\n");
-    QTest::newRow("smallest") << QByteArray("3\r\n0\r\n0\r\n-2147483648\r\n-2147483648\r\n-2147483648\r\n"
-                                            "-2147483648\r\n-2147483648\r\n-2147483648\r\n-2147483648\r\n-2147483648\r\n"
-                                            "-2147483648\r\n-2147483648\r\n-2147483648\r\n-2147483648\r\n");
-    QTest::newRow("mixed") << QByteArray("0\r\n1\r\n1\r\n100\r\n100\r\n100\r\n100\r\n100\r\n100\r\n100\r\n"
-                                         "2147483647\r\n-2147483648\r\n-2147483648\r\n2147483647\r\n-2147483648\r\n");
+    QTest::newRow("largest") << QByteArray(
+        "3\r\n0\r\n0\r\n2147483647\r\n2147483647\r\n2147483647\r\n2147483647\r\n"
+        "2147483647\r\n2147483647\r\n2147483647\r\n2147483647\r\n2147483647\r\n"
+        "2147483647\r\n2147483647\r\n2147483647\r\n");
+    QTest::newRow("smallest") << QByteArray(
+        "3\r\n0\r\n0\r\n-2147483648\r\n-2147483648\r\n-2147483648\r\n"
+        "-2147483648\r\n-2147483648\r\n-2147483648\r\n-2147483648\r\n-2147483648\r\n"
+        "-2147483648\r\n-2147483648\r\n-2147483648\r\n-2147483648\r\n");
+    QTest::newRow("mixed") << QByteArray(
+        "0\r\n1\r\n1\r\n100\r\n100\r\n100\r\n100\r\n100\r\n100\r\n100\r\n"
+        "2147483647\r\n-2147483648\r\n-2147483648\r\n2147483647\r\n-2147483648\r\n");
   }
 
   void extremeValues() {

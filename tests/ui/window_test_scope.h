@@ -13,9 +13,8 @@ class WindowTestScope {
  public:
   WindowTestScope() {
     QDir::setCurrent(m_dir.path());
-    ui::setMessageBoxHook([this](ui::BoxKind kind, const QString &text) {
-      (kind == ui::BoxKind::Error ? errors : notices) << text;
-    });
+    ui::setMessageBoxHook(
+        [this](ui::BoxKind kind, const QString &text) { (kind == ui::BoxKind::Error ? errors : notices) << text; });
   }
   ~WindowTestScope() {
     destroyWindows();

@@ -80,7 +80,8 @@ class XSession {
   QString start() {
     const QString xvfb = QStandardPaths::findExecutable("Xvfb");
     if (xvfb.isEmpty()) return "Xvfb is not installed (scripts/setup.sh installs it)";
-    if (QStandardPaths::findExecutable("xdotool").isEmpty()) return "xdotool is not installed (scripts/setup.sh installs it)";
+    if (QStandardPaths::findExecutable("xdotool").isEmpty())
+      return "xdotool is not installed (scripts/setup.sh installs it)";
     // -displayfd lets the server take the first free display number and tell it once it is ready.
     m_xvfb.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
     if (!m_xvfb.waitForStarted(10000)) return "Xvfb cannot be started";
@@ -121,7 +122,8 @@ class XSession {
   // Top-level windows shown on the screen whose title matches `namePattern` (a regular
   // expression). Depth 1 is the root's children, as no window manager reparents them.
   QStringList windows(const QString &namePattern) const {
-    return xdotool({"search", "--maxdepth", "1", "--onlyvisible", "--name", namePattern}).split('\n', Qt::SkipEmptyParts);
+    return xdotool({"search", "--maxdepth", "1", "--onlyvisible", "--name", namePattern})
+        .split('\n', Qt::SkipEmptyParts);
   }
 
   // The close box's request to `window` (requestWindowClose); an error text, empty on success.

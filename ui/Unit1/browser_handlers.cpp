@@ -1,11 +1,11 @@
 // Opening a catalog and moving through its directories in the browse list.
 
-#include "ui/Unit1/main_window.h"
 #include "catalog/browser.h"
 #include "catalog/images.h"
 #include "catalog/loader.h"
 #include "catalog/records.h"
 #include "catalog/shelf.h"
+#include "ui/Unit1/main_window.h"
 #include "ui/controls/error_box.h"
 #include "ui/controls/list_control.h"
 
@@ -32,8 +32,9 @@ void TForm1::NactiCD(const std::string &catalogName) {
   setTitleFor(catalogName);
   VypisAdresar();
   if (outcome.truncated)
-    ui::showInformationBox(this, QString::fromUtf8("Katalog je větší, než program pojme: načteno je jen prvních %1 záznamů.")
-                             .arg(catalog::kRecordCapacity));
+    ui::showInformationBox(this,
+                           QString::fromUtf8("Katalog je větší, než program pojme: načteno je jen prvních %1 záznamů.")
+                               .arg(catalog::kRecordCapacity));
 }
 
 void TForm1::VypisAdresar() {

@@ -16,13 +16,13 @@
 
 #include "catalog/images.h"
 #include "catalog/records.h"
+#include "ui/app/program_info.h"
+#include "ui/controls/design_font.h"
 #include "ui/controls/display_cut.h"
 #include "ui/controls/error_box.h"
-#include "ui/controls/design_font.h"
 #include "ui/controls/font_dialog.h"
 #include "ui/controls/image_list.h"
 #include "ui/controls/list_control.h"
-#include "ui/app/program_info.h"
 #include "ui/controls/text_codec.h"
 
 TForm1 *Form1 = nullptr;
@@ -176,7 +176,8 @@ void TForm1::buildLists() {
 
   ListView2 = new ui::ListControl(Splitter1);
   ListView2->setObjectName("ListView2");
-  ListView2->setColumns({{"CD", 100, 0, Qt::AlignLeft}, {"Popis", 30, 0, Qt::AlignLeft}, {"Majitel", 30, 0, Qt::AlignLeft}});
+  ListView2->setColumns(
+      {{"CD", 100, 0, Qt::AlignLeft}, {"Popis", 30, 0, Qt::AlignLeft}, {"Majitel", 30, 0, Qt::AlignLeft}});
 
   ListView1 = new ui::ListControl(Splitter1);
   ListView1->setObjectName("ListView1");
@@ -236,7 +237,8 @@ void TForm1::buildMenus() {
 
   PopupMenu2 = new QMenu(this);
   PopupMenu2->setObjectName("PopupMenu2");
-  NatinovCD1 = PopupMenu2->addAction(ui::ImageListSmall().icon(catalog::kImageCatalog), QString::fromUtf8("Načti nové CD ..."));
+  NatinovCD1 =
+      PopupMenu2->addAction(ui::ImageListSmall().icon(catalog::kImageCatalog), QString::fromUtf8("Načti nové CD ..."));
   NatinovCD1->setObjectName("NatinovCD1");
   QAction *separator = PopupMenu2->addSeparator();
   separator->setObjectName("N1");

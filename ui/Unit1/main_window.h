@@ -21,7 +21,7 @@ class QButtonGroup;
 namespace ui {
 class FontDialog;
 class ListControl;
-}
+}  // namespace ui
 
 // A one-line field that holds bytes: the hidden copy of CurrentPath, and the status panels,
 // whose texts are names that must come back byte for byte.
@@ -82,8 +82,8 @@ class TForm1 : public QMainWindow {
   QSplitter *Splitter1 = nullptr;
   ui::ListControl *ListView1 = nullptr;  // the browse list
   QStatusBar *StatusBar1 = nullptr;
-  ByteField Edit1;                       // hidden, read-only copy of CurrentPath
-  std::vector<std::string> MemoINI;      // the settings file's lines
+  ByteField Edit1;                   // hidden, read-only copy of CurrentPath
+  std::vector<std::string> MemoINI;  // the settings file's lines
   ui::FontDialog *FontDialog1 = nullptr;
   QMenu *PopupMenu1 = nullptr;
   QMenu *PopupMenu2 = nullptr;

@@ -2,12 +2,12 @@
 // a hit, in another catalog of the shelf as well.
 #include <QAbstractItemView>
 
-#include "ui/Unit1/main_window.h"
 #include "catalog/records.h"
 #include "catalog/shelf.h"
-#include "ui/controls/list_control.h"
 #include "platform/io_error.h"
 #include "platform/text_file.h"
+#include "ui/Unit1/main_window.h"
+#include "ui/controls/list_control.h"
 
 namespace {
 

@@ -3,13 +3,13 @@
 
 #include <optional>
 
-#include "ui/Unit1/main_window.h"
-#include "ui/Unit7/delete_confirmation.h"
 #include "catalog/images.h"
 #include "catalog/records.h"
 #include "catalog/shelf.h"
-#include "ui/controls/list_control.h"
 #include "platform/io_error.h"
+#include "ui/Unit1/main_window.h"
+#include "ui/Unit7/delete_confirmation.h"
+#include "ui/controls/list_control.h"
 
 // Every catalog gets its row. One that cannot be read keeps an empty description and owner;
 // the first such error is reported once, after the shelf is complete, so that one bad file

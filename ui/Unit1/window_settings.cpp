@@ -6,11 +6,11 @@
 #include <cassert>
 #include <iterator>
 
-#include "ui/Unit1/main_window.h"
-#include "ui/controls/list_control.h"
 #include "platform/io_error.h"
 #include "settings/settings_file.h"
 #include "settings/window_bounds.h"
+#include "ui/Unit1/main_window.h"
+#include "ui/controls/list_control.h"
 
 namespace {
 
@@ -39,11 +39,13 @@ class WindowSettingsApplier : public settings::SettingsApplier {
   // Qt can take, so that no value of the file overflows on its way into the window.
   void windowWidth(int width) override {
     const int room = w.screen()->availableGeometry().width();
-    w.setOuterSize(QSize(settings::boundedWindowSide(width, TForm1::kMinimumOuterSize.width(), room), w.outerSize().height()));
+    w.setOuterSize(
+        QSize(settings::boundedWindowSide(width, TForm1::kMinimumOuterSize.width(), room), w.outerSize().height()));
   }
   void windowHeight(int height) override {
     const int room = w.screen()->availableGeometry().height();
-    w.setOuterSize(QSize(w.outerSize().width(), settings::boundedWindowSide(height, TForm1::kMinimumOuterSize.height(), room)));
+    w.setOuterSize(
+        QSize(w.outerSize().width(), settings::boundedWindowSide(height, TForm1::kMinimumOuterSize.height(), room)));
   }
   void shelfWidth(int width) override {
     const QList<int> sizes = w.Splitter1->sizes();

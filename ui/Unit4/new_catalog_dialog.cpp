@@ -12,12 +12,12 @@
 
 #include <algorithm>
 
-#include "ui/Unit4/scan_job.h"
 #include "catalog/catalog_name.h"
-#include "ui/controls/error_box.h"
-#include "ui/controls/design_font.h"
-#include "ui/controls/text_codec.h"
 #include "platform/drives.h"
+#include "ui/Unit4/scan_job.h"
+#include "ui/controls/design_font.h"
+#include "ui/controls/error_box.h"
+#include "ui/controls/text_codec.h"
 
 TFormCD *FormCD = nullptr;
 
@@ -211,10 +211,9 @@ void TFormCD::Button1Click() {
   const char driveLetter = ui::encodeTyped(ComboBox1->currentText()).front();
   m_scanName = name;
   m_closeRequested = false;
-  m_scan = std::make_unique<ui::ScanJob>(driveLetter, name, ui::encodeTyped(Edit2->text()),
-                                         ui::encodeTyped(Edit3->text()), [this] {
-                                           QMetaObject::invokeMethod(this, &TFormCD::scanEnded, Qt::QueuedConnection);
-                                         });
+  m_scan = std::make_unique<ui::ScanJob>(
+      driveLetter, name, ui::encodeTyped(Edit2->text()), ui::encodeTyped(Edit3->text()),
+      [this] { QMetaObject::invokeMethod(this, &TFormCD::scanEnded, Qt::QueuedConnection); });
   showProgress();
   m_progressTimer->start();
 }
@@ -270,8 +269,8 @@ void TFormCD::scanEnded() {
 
 void TFormCD::setScanningLook(bool scanning) {
   const bool inputs = !scanning;
-  for (QWidget *w : std::initializer_list<QWidget *>{Edit1, Edit2, Edit3, Button1, ComboBox1, Label1, Label2,
-                                                      Label3, Label4})
+  for (QWidget *w :
+       std::initializer_list<QWidget *>{Edit1, Edit2, Edit3, Button1, ComboBox1, Label1, Label2, Label3, Label4})
     w->setVisible(inputs);
   for (QWidget *w : std::initializer_list<QWidget *>{Label5, Label6, Button2}) w->setVisible(scanning);
 }

@@ -53,8 +53,8 @@ class TFormCD : public QDialog {
   QLabel *Label4 = nullptr;
   QComboBox *ComboBox1 = nullptr;  // drive; only the first character counts
   QPushButton *Button1 = nullptr;
-  QLabel *Label5 = nullptr;  // the wait text
-  QLabel *Label6 = nullptr;  // the progress line below it, while scanning
+  QLabel *Label5 = nullptr;        // the wait text
+  QLabel *Label6 = nullptr;        // the progress line below it, while scanning
   QPushButton *Button2 = nullptr;  // "Zrušit", while scanning
 
  protected:
@@ -74,7 +74,7 @@ class TFormCD : public QDialog {
   std::unique_ptr<ui::ScanJob> m_scan;  // the scan in progress, if any
   std::string m_scanName;               // the name it writes
   std::string m_readCatalog;
-  bool m_closeRequested = false;        // closed during the scan: close once it has stopped
+  bool m_closeRequested = false;  // closed during the scan: close once it has stopped
   QTimer *m_progressTimer = nullptr;
 };
 

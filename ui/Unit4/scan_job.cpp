@@ -17,8 +17,7 @@ ScanJob::~ScanJob() {
   if (m_thread.joinable()) m_thread.join();
 }
 
-void ScanJob::run(char driveLetter, const std::string &name, const std::string &description,
-                  const std::string &owner) {
+void ScanJob::run(char driveLetter, const std::string &name, const std::string &description, const std::string &owner) {
   try {
     m_complete = catalog::CreateCatalog(driveLetter, name, description, owner, this);
   } catch (...) {

@@ -46,10 +46,10 @@ class ScanJob : private platform::WalkObserver {
   std::function<void()> m_finished;
   std::atomic<bool> m_cancel{false};
   mutable std::mutex m_progressLock;
-  Progress m_progress;          // guarded by m_progressLock
-  bool m_complete = false;      // written by the scan's thread before `finished`
-  std::exception_ptr m_error;   // likewise
-  std::thread m_thread;         // last: started once everything above exists
+  Progress m_progress;         // guarded by m_progressLock
+  bool m_complete = false;     // written by the scan's thread before `finished`
+  std::exception_ptr m_error;  // likewise
+  std::thread m_thread;        // last: started once everything above exists
 };
 
 }  // namespace ui

@@ -3,8 +3,8 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include "ui/controls/design_font.h"
 #include "ui/app/program_info.h"
+#include "ui/controls/design_font.h"
 
 TAbout *About = nullptr;
 

@@ -20,8 +20,8 @@ class HitCollector {
   explicit HitCollector(bool pictures) : m_pictures(pictures) {}
 
   // One hit: the catalog's name, the path of its listing and the record's fields as stored.
-  void add(std::string_view catalogName, const std::string &trackedPath, std::string_view name,
-           std::string_view size, std::string_view date, std::string_view attr);
+  void add(std::string_view catalogName, const std::string &trackedPath, std::string_view name, std::string_view size,
+           std::string_view date, std::string_view attr);
 
   bool pictures() const { return m_pictures; }
   std::size_t rowCount() const { return m_rows.size(); }

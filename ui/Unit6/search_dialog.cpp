@@ -13,15 +13,15 @@
 #include <algorithm>
 #include <iterator>
 
-#include "ui/Unit6/hit_collector.h"
-#include "ui/controls/up_down.h"
 #include "catalog/images.h"
 #include "catalog/shelf_search.h"
-#include "ui/controls/error_box.h"
+#include "ui/Unit6/hit_collector.h"
 #include "ui/controls/design_font.h"
+#include "ui/controls/error_box.h"
 #include "ui/controls/image_list.h"
 #include "ui/controls/list_control.h"
 #include "ui/controls/text_lines_view.h"
+#include "ui/controls/up_down.h"
 
 TFormFind *FormFind = nullptr;
 

@@ -14,7 +14,7 @@ class QTimer;
 namespace catalog {
 class ShelfSearch;
 struct ShelfSearchProgress;
-}
+}  // namespace catalog
 
 namespace ui {
 class HitCollector;
@@ -63,9 +63,9 @@ class TFormFind : public QDialog {
   QLineEdit *Edit3 = nullptr;  // the limit as text
   ui::UpDown *UpDown1 = nullptr;
   QLabel *Label3 = nullptr;
-  QLineEdit *Edit4 = nullptr;  // the number of hits
-  QLabel *Label1 = nullptr;    // "Vyhledávám ...", seen while both result areas are hidden
-  QLineEdit *Edit2 = nullptr;  // the progress
+  QLineEdit *Edit4 = nullptr;            // the number of hits
+  QLabel *Label1 = nullptr;              // "Vyhledávám ...", seen while both result areas are hidden
+  QLineEdit *Edit2 = nullptr;            // the progress
   ui::ListControl *ListView1 = nullptr;  // hits with pictures
   ui::TextLinesView *Memo1 = nullptr;    // hits as text lines
   QCheckBox *CheckBox2 = nullptr;        // "Ve všech CD": every catalog of the shelf

@@ -9,16 +9,16 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/Unit1/main_window.h"
-#include "ui/Unit6/hit_collector.h"
-#include "ui/Unit6/search_dialog.h"
-#include "ui/controls/up_down.h"
 #include "catalog/records.h"
 #include "catalog/search_walk.h"
 #include "catalog/shelf_search.h"
+#include "ui/Unit1/main_window.h"
+#include "ui/Unit6/hit_collector.h"
+#include "ui/Unit6/search_dialog.h"
 #include "ui/controls/list_control.h"
 #include "ui/controls/text_codec.h"
 #include "ui/controls/text_lines_view.h"
+#include "ui/controls/up_down.h"
 
 namespace {
 

@@ -11,14 +11,14 @@
 #include <utility>
 #include <vector>
 
+#include "catalog/shelf_search.h"
 #include "ui/Unit1/main_window.h"
 #include "ui/Unit6/hit_collector.h"
 #include "ui/Unit6/search_dialog.h"
-#include "ui/controls/up_down.h"
-#include "catalog/shelf_search.h"
 #include "ui/controls/list_control.h"
 #include "ui/controls/text_codec.h"
 #include "ui/controls/text_lines_view.h"
+#include "ui/controls/up_down.h"
 
 namespace {
 
@@ -71,7 +71,8 @@ void TFormFind::startShelfSearch() {
   Button_Hledej->setText(QStringLiteral("Zastav"));
   if (pictures) ListView1->hide();
   Edit2->setGeometry(kDesignedProgress.x(), kDesignedProgress.y(),
-                     std::max(kDesignedProgress.width(), width() - kDesignedProgress.x() - 24), kDesignedProgress.height());
+                     std::max(kDesignedProgress.width(), width() - kDesignedProgress.x() - 24),
+                     kDesignedProgress.height());
   Edit2->raise();
   Edit2->show();
 
@@ -112,11 +113,8 @@ void TFormFind::showShelfProgress(std::size_t catalogsDone, std::size_t hits) {
   const std::size_t reading = std::min(catalogsDone, count == 0 ? 0 : count - 1);
   const QString name = count == 0 ? QString() : ui::decodeForDisplay(m_shelfSearch->catalogName(reading));
   // The counts first: a long catalog name may run past the field's end.
-  Edit2->setText(QStringLiteral("CD %1 z %2, nalezeno %3: %4")
-                     .arg(count == 0 ? 0 : reading + 1)
-                     .arg(count)
-                     .arg(hits)
-                     .arg(name));
+  Edit2->setText(
+      QStringLiteral("CD %1 z %2, nalezeno %3: %4").arg(count == 0 ? 0 : reading + 1).arg(count).arg(hits).arg(name));
   Edit2->setCursorPosition(0);
 }
 

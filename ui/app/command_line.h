@@ -21,9 +21,9 @@ bool answerCommandLine(int argc, char **argv);
 // (Debian's qt6-translations-l10n brings it); the texts then stay English.
 bool installCzechQtTexts(QCoreApplication &app);
 
-// Call right after the application is constructed. Loads Qt's Czech texts, gives the application its desktop identity (so a desktop matches its windows to the
-// menu entry and icon) and answers --help-all, whose list of the window system's options only
-// the full application knows.
+// Call right after the application is constructed. Loads Qt's Czech texts, gives the application its desktop identity
+// (so a desktop matches its windows to the menu entry and icon) and answers --help-all, whose list of the window
+// system's options only the full application knows.
 void setUpDesktopApplication(QApplication &app);
 
 }  // namespace ui

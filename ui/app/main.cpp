@@ -2,9 +2,9 @@
 #include <QApplication>
 
 #include "ui/Unit1/main_window.h"
-#include "ui/app/startup.h"
 #include "ui/app/command_line.h"
 #include "ui/app/program_info.h"
+#include "ui/app/startup.h"
 #include "ui/app/version.h"
 
 int main(int argc, char **argv) {

@@ -46,8 +46,7 @@ constexpr char16_t kPunctuationOrder[] = u" \u00A0\t!\"#$%&()*,./:;?@[\\]^_`{|}~
 
 // Czech letters of their own: č after c, ch after h, ř after r, š after s, ž after z, each with
 // its capital as a case variant. "cH" stays two letters.
-constexpr char16_t kCzechLetters[] =
-    u"&c<č<<<Č &h<ch<<<Ch<<<CH &r<ř<<<Ř &s<š<<<Š &z<ž<<<Ž";
+constexpr char16_t kCzechLetters[] = u"&c<č<<<Č &h<ch<<<Ch<<<CH &r<ř<<<Ř &s<š<<<Š &z<ž<<<Ž";
 
 // On ties of accents, the diaeresis comes first: ä before á, ö before ô, ü before ú.
 constexpr char16_t kDiaeresisFirst[] = u" &[before 2]'\u0301'<<'\u0308'";

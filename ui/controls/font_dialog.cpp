@@ -20,10 +20,10 @@ struct NamedColor {
 
 // The sixteen colours of the classic palette, in its order.
 constexpr NamedColor kColors[] = {
-    {"Černá", 0x000000},    {"Kaštanová", 0x800000}, {"Zelená", 0x008000},    {"Olivová", 0x808000},
+    {"Černá", 0x000000},    {"Kaštanová", 0x800000}, {"Zelená", 0x008000},      {"Olivová", 0x808000},
     {"Námořní", 0x000080},  {"Purpurová", 0x800080}, {"Modrozelená", 0x008080}, {"Šedá", 0x808080},
-    {"Stříbrná", 0xC0C0C0}, {"Červená", 0xFF0000},   {"Limetková", 0x00FF00}, {"Žlutá", 0xFFFF00},
-    {"Modrá", 0x0000FF},    {"Fuchsiová", 0xFF00FF}, {"Azurová", 0x00FFFF},   {"Bílá", 0xFFFFFF},
+    {"Stříbrná", 0xC0C0C0}, {"Červená", 0xFF0000},   {"Limetková", 0x00FF00},   {"Žlutá", 0xFFFF00},
+    {"Modrá", 0x0000FF},    {"Fuchsiová", 0xFF00FF}, {"Azurová", 0x00FFFF},     {"Bílá", 0xFFFFFF},
 };
 
 // The font with the name of its family's style that has its weight and slant ("Regular" for a
@@ -31,7 +31,8 @@ constexpr NamedColor kColors[] = {
 QFont withStyleName(QFont font) {
   const QString family = QFontInfo(font).family();
   for (const QString &style : QFontDatabase::styles(family)) {
-    if (QFontDatabase::weight(family, style) == font.weight() && QFontDatabase::italic(family, style) == font.italic()) {
+    if (QFontDatabase::weight(family, style) == font.weight() &&
+        QFontDatabase::italic(family, style) == font.italic()) {
       font.setStyleName(style);
       break;
     }

@@ -148,7 +148,8 @@ void ListRows::add(std::string_view caption, std::initializer_list<std::string_v
 }
 
 void ListRows::add(const ListRow &row) {
-  m_rows.push_back({std::uint32_t(m_fieldStart.size() - 1), std::uint32_t(1 + row.subItems.size()), row.image, row.tag});
+  m_rows.push_back(
+      {std::uint32_t(m_fieldStart.size() - 1), std::uint32_t(1 + row.subItems.size()), row.image, row.tag});
   addField(row.caption);
   for (const std::string &item : row.subItems) addField(item);
 }
@@ -195,8 +196,7 @@ void ListControl::setSelectedRow(int index) {
     m_selection->clearSelection();
     return;
   }
-  m_selection->select(m_model->index(index, 0),
-                      QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  m_selection->select(m_model->index(index, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void ListControl::setViewStyle(ViewStyle style) {
@@ -229,18 +229,27 @@ void ListControl::applyIconViewStyle() {
       case ViewStyle::Icon:
         // The grid and the cells are the same size, so the cells tile the view from its top
         // left corner and the margins inside a cell keep neighbouring captions apart.
-        return {QListView::IconMode, QListView::LeftToRight, kLargePicture, true,
+        return {QListView::IconMode,
+                QListView::LeftToRight,
+                kLargePicture,
+                true,
                 IconCellDelegate::largeCellSize(m_iconView->font(), kLargePicture),
                 IconCellDelegate::Placement::PictureAbove};
       case ViewStyle::SmallIcon:
-        return {QListView::ListMode, QListView::LeftToRight, kSmallPicture, false,
+        return {QListView::ListMode,
+                QListView::LeftToRight,
+                kSmallPicture,
+                false,
                 QSize(kSmallPicture + 10 + metrics.averageCharWidth() * 16, rowHeight),
                 IconCellDelegate::Placement::PictureBeside};
       case ViewStyle::List:
       case ViewStyle::Report:
         break;
     }
-    return {QListView::ListMode, QListView::TopToBottom, kSmallPicture, false,
+    return {QListView::ListMode,
+            QListView::TopToBottom,
+            kSmallPicture,
+            false,
             QSize(std::clamp(kSmallPicture + 14 + widestCaption(), 60, 400), rowHeight),
             IconCellDelegate::Placement::PictureBeside};
   }();
@@ -338,8 +347,8 @@ void ListControl::changeEvent(QEvent *event) {
 QFont ListControl::listFont() const { return m_detailsView->font(); }
 
 void ListControl::setListTextColor(const QColor &color) {
-  for (QAbstractItemView *view : {static_cast<QAbstractItemView *>(m_iconView),
-                                  static_cast<QAbstractItemView *>(m_detailsView)}) {
+  for (QAbstractItemView *view :
+       {static_cast<QAbstractItemView *>(m_iconView), static_cast<QAbstractItemView *>(m_detailsView)}) {
     QPalette palette = view->palette();
     palette.setColor(QPalette::Text, color);
     view->setPalette(palette);

@@ -87,9 +87,7 @@ int ListModel::columnCount(const QModelIndex &parent) const {
   return std::max(1, int(m_columns.size()));
 }
 
-QIcon ListModel::picture(int image) const {
-  return m_pictures ? m_pictures->icon(image) : QIcon();
-}
+QIcon ListModel::picture(int image) const { return m_pictures ? m_pictures->icon(image) : QIcon(); }
 
 QVariant ListModel::data(const QModelIndex &index, int role) const {
   if (!index.isValid() || index.row() >= size() || index.column() >= columnCount()) return {};
@@ -99,7 +97,8 @@ QVariant ListModel::data(const QModelIndex &index, int role) const {
     case Qt::DisplayRole:
       if (column == 0) return displayCaption(index.row()).toString();
       // Name by name: a sub-item may be a catalog path whose names differ in encoding.
-      if (size_t(column - 1) < m_rows.subItemCount(row)) return decodePathCutForDisplay(m_rows.subItem(row, size_t(column - 1)));
+      if (size_t(column - 1) < m_rows.subItemCount(row))
+        return decodePathCutForDisplay(m_rows.subItem(row, size_t(column - 1)));
       return {};
     case Qt::DecorationRole:
       if (column == 0 && m_rows.image(row) >= 0) return picture(m_rows.image(row));

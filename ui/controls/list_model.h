@@ -45,12 +45,12 @@ class ListModel : public QAbstractTableModel {
   void sortByKeys();
 
   std::vector<ListColumn> m_columns;
-  ListRows m_rows;                          // in the order they were given
-  std::vector<std::uint32_t> m_order;       // m_order[shown row] = position in m_rows
-  QString m_captionText;                    // the display texts of the captions, back to back
+  ListRows m_rows;                            // in the order they were given
+  std::vector<std::uint32_t> m_order;         // m_order[shown row] = position in m_rows
+  QString m_captionText;                      // the display texts of the captions, back to back
   std::vector<std::uint32_t> m_captionStart;  // caption i is m_captionText[start[i], start[i + 1])
-  std::string m_keys;                       // the captions' collation keys, back to back
-  std::vector<std::uint32_t> m_keyStart;    // likewise
+  std::string m_keys;                         // the captions' collation keys, back to back
+  std::vector<std::uint32_t> m_keyStart;      // likewise
   const ImageList *m_pictures = nullptr;
 };
 

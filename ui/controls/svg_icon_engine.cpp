@@ -23,11 +23,8 @@ void SvgIconEngine::paint(QPainter *painter, const QRect &rect, QIcon::Mode mode
 
 QPixmap SvgIconEngine::pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) {
   if (size.isEmpty()) return QPixmap();
-  const QString cacheKey = QStringLiteral("diskarta-svg:%1:%2x%3:%4")
-                               .arg(m_path)
-                               .arg(size.width())
-                               .arg(size.height())
-                               .arg(int(mode));
+  const QString cacheKey =
+      QStringLiteral("diskarta-svg:%1:%2x%3:%4").arg(m_path).arg(size.width()).arg(size.height()).arg(int(mode));
   QPixmap image;
   if (QPixmapCache::find(cacheKey, &image)) return image;
 

@@ -184,8 +184,10 @@ TextLinesView::Position TextLinesView::positionAt(QPoint point) const {
   int low = 0, high = int(text.size());
   while (low < high) {
     const int middle = (low + high) / 2;
-    if (textWidth(text.left(middle)) < x) low = middle + 1;
-    else high = middle;
+    if (textWidth(text.left(middle)) < x)
+      low = middle + 1;
+    else
+      high = middle;
   }
   if (low > 0 && x - textWidth(text.left(low - 1)) < textWidth(text.left(low)) - x) --low;
   return {line, low};
@@ -201,12 +203,14 @@ void TextLinesView::moveCursor(Position to, bool extend) {
 void TextLinesView::ensureCursorVisible() {
   QScrollBar *vertical = verticalScrollBar();
   if (m_cursor.line < vertical->value()) vertical->setValue(m_cursor.line);
-  if (m_cursor.line >= vertical->value() + visibleLineCount()) vertical->setValue(m_cursor.line - visibleLineCount() + 1);
+  if (m_cursor.line >= vertical->value() + visibleLineCount())
+    vertical->setValue(m_cursor.line - visibleLineCount() + 1);
   if (m_lines.isEmpty()) return;
   QScrollBar *horizontal = horizontalScrollBar();
   const int x = textWidth(m_lines[m_cursor.line].left(m_cursor.column));
   if (x < horizontal->value()) horizontal->setValue(x);
-  if (x + 2 * kMargin > horizontal->value() + viewport()->width()) horizontal->setValue(x + 2 * kMargin - viewport()->width());
+  if (x + 2 * kMargin > horizontal->value() + viewport()->width())
+    horizontal->setValue(x + 2 * kMargin - viewport()->width());
 }
 
 bool TextLinesView::moveByKey(int key, Qt::KeyboardModifiers modifiers) {
@@ -216,20 +220,37 @@ bool TextLinesView::moveByKey(int key, Qt::KeyboardModifiers modifiers) {
   const auto lineLength = [this](int line) { return int(m_lines[line].size()); };
   switch (key) {
     case Qt::Key_Left:
-      if (p.column > 0) --p.column;
-      else if (p.line > 0) p = {p.line - 1, lineLength(p.line - 1)};
+      if (p.column > 0)
+        --p.column;
+      else if (p.line > 0)
+        p = {p.line - 1, lineLength(p.line - 1)};
       break;
     case Qt::Key_Right:
-      if (p.column < lineLength(p.line)) ++p.column;
-      else if (p.line + 1 < lineCount()) p = {p.line + 1, 0};
+      if (p.column < lineLength(p.line))
+        ++p.column;
+      else if (p.line + 1 < lineCount())
+        p = {p.line + 1, 0};
       break;
-    case Qt::Key_Up: --p.line; break;
-    case Qt::Key_Down: ++p.line; break;
-    case Qt::Key_PageUp: p.line -= visibleLineCount(); break;
-    case Qt::Key_PageDown: p.line += visibleLineCount(); break;
-    case Qt::Key_Home: p = control ? Position{} : Position{p.line, 0}; break;
-    case Qt::Key_End: p = control ? Position{lineCount() - 1, lineLength(lineCount() - 1)} : Position{p.line, lineLength(p.line)}; break;
-    default: return false;
+    case Qt::Key_Up:
+      --p.line;
+      break;
+    case Qt::Key_Down:
+      ++p.line;
+      break;
+    case Qt::Key_PageUp:
+      p.line -= visibleLineCount();
+      break;
+    case Qt::Key_PageDown:
+      p.line += visibleLineCount();
+      break;
+    case Qt::Key_Home:
+      p = control ? Position{} : Position{p.line, 0};
+      break;
+    case Qt::Key_End:
+      p = control ? Position{lineCount() - 1, lineLength(lineCount() - 1)} : Position{p.line, lineLength(p.line)};
+      break;
+    default:
+      return false;
   }
   moveCursor(p, modifiers & Qt::ShiftModifier);
   return true;
@@ -237,7 +258,8 @@ bool TextLinesView::moveByKey(int key, Qt::KeyboardModifiers modifiers) {
 
 void TextLinesView::keyPressEvent(QKeyEvent *event) {
   if (event->matches(QKeySequence::SelectAll)) return selectAll();
-  if (event->matches(QKeySequence::Copy) || (event->key() == Qt::Key_Insert && event->modifiers() == Qt::ControlModifier))
+  if (event->matches(QKeySequence::Copy) ||
+      (event->key() == Qt::Key_Insert && event->modifiers() == Qt::ControlModifier))
     return copy();
   if (!moveByKey(event->key(), event->modifiers())) event->ignore();
 }

@@ -56,7 +56,10 @@ QString formatGrouped(int value, const QLocale &locale) {
 }
 
 UpDown::UpDown(QLineEdit *associate, QWidget *parent)
-    : QWidget(parent), m_associate(associate), m_up(makeArrow(this, Qt::UpArrow)), m_down(makeArrow(this, Qt::DownArrow)) {
+    : QWidget(parent),
+      m_associate(associate),
+      m_up(makeArrow(this, Qt::UpArrow)),
+      m_down(makeArrow(this, Qt::DownArrow)) {
   setFocusPolicy(Qt::TabFocus);
   connect(m_up, &QToolButton::clicked, this, [this] { stepBy(1); });
   connect(m_down, &QToolButton::clicked, this, [this] { stepBy(-1); });
