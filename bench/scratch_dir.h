@@ -8,7 +8,10 @@
 #include <string>
 #include <system_error>
 
+#include <benchmark/benchmark.h>
+
 #include "bench/realistic_data.h"
+#include "catalog/shelf.h"
 
 class ScratchWorkingDirectory {
  public:
@@ -40,3 +43,14 @@ struct ScratchShelf {
   ScratchWorkingDirectory dir;
   bool written;
 };
+
+// Reads the header of every catalog in the working directory, as the shelf does; returns how
+// many catalogs it read.
+inline int readEveryCatalogHeader() {
+  int rows = 0;
+  catalog::forEachCatalogFile(".", [&](const std::string &name) {
+    benchmark::DoNotOptimize(catalog::ReadCatalogHeader(name));
+    ++rows;
+  });
+  return rows;
+}

@@ -12,7 +12,6 @@
 
 #include "bench/realistic_data.h"
 #include "bench/scratch_dir.h"
-#include "catalog/shelf.h"
 
 namespace {
 
@@ -51,12 +50,7 @@ void BM_Shelf_By_ReaddirAndFirstBlock(benchmark::State &state) {
 void BM_Shelf_By_CatalogHeaders(benchmark::State &state) {
   if (!shelf().written) state.SkipWithError("the shelf could not be written");
   for (auto _ : state) {
-    int rows = 0;
-    catalog::forEachCatalogFile(".", [&](const std::string &name) {
-      benchmark::DoNotOptimize(catalog::ReadCatalogHeader(name));
-      ++rows;
-    });
-    if (rows != kCatalogs) state.SkipWithError("the shelf did not see every catalog");
+    if (readEveryCatalogHeader() != kCatalogs) state.SkipWithError("the shelf did not see every catalog");
   }
 }
 

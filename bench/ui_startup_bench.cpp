@@ -11,7 +11,6 @@
 
 #include "bench/realistic_data.h"
 #include "bench/scratch_dir.h"
-#include "catalog/shelf.h"
 #include "ui/Unit1/main_window.h"
 #include "ui/app/startup.h"
 #include "ui/controls/list_control.h"
@@ -29,12 +28,7 @@ ScratchShelf &shelf() {
 void BM_Startup_By_ReadingHeaders(benchmark::State &state) {
   shelf();
   for (auto _ : state) {
-    int rows = 0;
-    catalog::forEachCatalogFile(".", [&](const std::string &name) {
-      benchmark::DoNotOptimize(catalog::ReadCatalogHeader(name));
-      ++rows;
-    });
-    if (rows != kCatalogs) state.SkipWithError("the floor did not see every catalog");
+    if (readEveryCatalogHeader() != kCatalogs) state.SkipWithError("the floor did not see every catalog");
   }
 }
 
