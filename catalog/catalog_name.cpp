@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "catalog/shelf.h"
 #include "platform/io_error.h"
 
 namespace catalog {
@@ -13,16 +14,28 @@ namespace {
 // seen or typed back on the shelf.
 bool isForbiddenByte(unsigned char byte) { return byte == '/' || byte < 0x20 || byte == 0x7F; }
 
+// A name too long for the file system would fail only when the finished catalog is put in
+// place, after the whole scan.
+bool fitsTheFileSystem(std::string_view baseName) { return catalogFileName(baseName).size() <= kMaxCatalogFileName; }
+
 }  // namespace
 
 bool isValidCatalogName(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
-  if (name.size() + std::string_view(".cd").size() > kMaxCatalogFileName) return false;
+  if (!fitsTheFileSystem(name)) return false;
   return std::none_of(name.begin(), name.end(), [](char c) { return isForbiddenByte(static_cast<unsigned char>(c)); });
 }
 
 void checkCatalogName(std::string_view name) {
   if (!isValidCatalogName(name)) throw platform::IoError(platform::kPathNotFound);
+}
+
+std::string catalogFileFor(std::string_view name) {
+  const std::size_t slash = name.rfind('/');
+  const std::string_view baseName = slash == std::string_view::npos ? name : name.substr(slash + 1);
+  if (name.find('\0') != std::string_view::npos || !fitsTheFileSystem(baseName))
+    throw platform::IoError(platform::kPathNotFound);
+  return catalogFileName(name);
 }
 
 }  // namespace catalog

@@ -3,6 +3,7 @@
 
 #include <climits>
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace catalog {
@@ -18,5 +19,11 @@ inline constexpr std::size_t kMaxCatalogFileName = NAME_MAX;
 
 // Throws platform::IoError "Invalid filename" unless isValidCatalogName(name).
 void checkCatalogName(std::string_view name);
+
+// The file a catalog is written to: catalogFileName(name). `name` may lead into another
+// directory (a caller's own path); its last part must fit the file system with ".cd", and no NUL
+// may cut it short where the system reads it, so that another file than the named one were
+// replaced. Throws platform::IoError "Invalid filename" otherwise, before anything is scanned.
+std::string catalogFileFor(std::string_view name);
 
 }  // namespace catalog

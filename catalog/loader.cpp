@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "catalog/record_names.h"
+#include "catalog/record_reader.h"
 #include "catalog/records.h"
-#include "platform/text_file.h"
 
 namespace catalog {
 
@@ -19,15 +19,16 @@ void makeEndRecord(std::int32_t index) {
   r.Attr = "    ";  // four blanks: never a directory, and no entry has it
 }
 
-// A begun entry owns every field at once: until its lines are read they are empty, so a read
-// error can leave nothing of an earlier catalog in it, and its Next points past itself.
-void beginEntry(std::int32_t index, std::string_view name) {
+// An entry record owns every field at once, so that nothing of an earlier catalog is left in
+// it, and its Next points past itself until its listing closes.
+void fillEntry(std::int32_t index, const CatalogRecord &entry) {
   TRec &r = Records[index];
-  RecordNames.setName(index, name);
-  r.Size = std::string_view();
-  r.Date = std::string_view();
-  r.Attr = std::string_view();
+  RecordNames.setName(index, entry.name);
+  r.Size = entry.size;
+  r.Date = entry.date;
+  r.Attr = entry.attr;
   r.Next = index + 1;
+  if (entry.directory) RecordNames.bracketName(index);
 }
 
 // Every directory entry whose listing is still open points past the last filled record, as
@@ -39,38 +40,28 @@ void closeOpenListings(const std::vector<std::int32_t> &open) {
 // The root listing and every listing nested in it, depth first. Each directory entry pushes
 // its index on `open` where a recursive reader would call itself, so nesting of any depth
 // costs heap, not call stack. Returns false when the table is full and the file needs more.
-bool readListings(platform::TextReader &in, std::string &spill) {
+bool readListings(RecordReader &in) {
   std::vector<std::int32_t> open;  // directory entries whose listings are being read, innermost last
+  CatalogRecord record;
   for (;;) {
-    if (in.eof()) {
+    if (!in.next(record)) {
       closeOpenListings(open);  // a cut-off file: no end records for the open listings
       return true;
     }
-    std::string_view line = in.readLineView(spill);
     if (RecordCount == kRecordCapacity) {  // one more record needed, none left
       closeOpenListings(open);
       return false;
     }
     const std::int32_t m = ++RecordCount;
-    if (line.empty()) {  // the empty line closes the innermost listing
+    if (record.end) {  // the empty line closes the innermost listing
       makeEndRecord(m);
       if (open.empty()) return true;  // the root's end record: lines behind it are never read
       Records[open.back()].Next = RecordCount + 1;
       open.pop_back();
       continue;
     }
-    beginEntry(m, line);
-    TRec &r = Records[m];
-    // Size, date and attributes are read without an end test: past the end they come out empty.
-    r.Size = in.readLineView(spill);
-    r.Date = in.readLineView(spill);
-    line = in.readLineView(spill);
-    r.Attr = line;
-    if (!line.empty() && line.front() == 'd') {
-      r.Size = "<DIR>";
-      RecordNames.bracketName(m);
-      open.push_back(m);  // its listing follows at once; Next is set when that listing closes
-    }
+    fillEntry(m, record);
+    if (record.directory) open.push_back(m);  // its listing follows; Next is set when it closes
   }
 }
 
@@ -78,13 +69,9 @@ bool readListings(platform::TextReader &in, std::string &spill) {
 
 LoadOutcome LoadCatalog(const std::string &fileName) {
   RecordCount = 0;  // the previous catalog is gone even when the file cannot be opened
-  platform::TextReader in(fileName);
-  // Lines are taken straight from the reader's block; only a line that runs across two blocks
-  // is gathered, always in this one buffer.
-  std::string spill;
   // The description and the owner are not kept: passed over, a huge one costs no memory.
-  if (!in.eof()) in.readLineCut(spill, 0);
-  if (!in.eof()) in.readLineCut(spill, 0);
+  RecordReader in;
+  in.open(fileName);
   // The names of the records above the new count stay as earlier loads left them, also when a
   // read error ends the load.
   struct NamesOfThisLoad {
@@ -92,7 +79,7 @@ LoadOutcome LoadCatalog(const std::string &fileName) {
     ~NamesOfThisLoad() { RecordNames.endLoad(RecordCount); }
   } names;
   LoadOutcome outcome;
-  outcome.truncated = !readListings(in, spill);
+  outcome.truncated = !readListings(in);
   return outcome;
 }
 

@@ -9,19 +9,15 @@
 
 namespace catalog {
 
-// Whether bytes are well-formed UTF-8 (no overlong forms, no surrogates, nothing above
-// U+10FFFF). A name that is reads as UTF-8 on the screen; any other name as Windows-1250.
-bool IsValidUtf8(std::string_view bytes);
-
 // A pattern typed once, kept upper-cased in both encodings a name can be shown in: a name valid
 // in UTF-8 is matched against the UTF-8 form, any other name against the Windows-1250 form, so a
 // name is found by the text the user sees. No name is decoded, and matching reuses one buffer:
 // no allocation per name once it has grown to the longest name.
 class SearchPattern {
  public:
-  // windows1250 is the same text in Windows-1250, or nullopt where the text holds a character
-  // that code page lacks (no name read in Windows-1250 can then contain it).
-  SearchPattern(std::string_view utf8, std::optional<std::string_view> windows1250);
+  // The text as typed, in UTF-8. Where it holds a character that Windows-1250 lacks, no name
+  // read in Windows-1250 can contain it.
+  explicit SearchPattern(std::string_view typed);
   // The parsed forms point into the pattern's own strings.
   SearchPattern(const SearchPattern &) = delete;
   SearchPattern &operator=(const SearchPattern &) = delete;
@@ -29,6 +25,8 @@ class SearchPattern {
   bool matches(std::string_view name);
 
  private:
+  SearchPattern(std::string upperUtf8, std::optional<std::string> upperWindows1250);
+
   std::string m_utf8;
   std::string m_windows1250;
   StarPattern m_utf8Stars;

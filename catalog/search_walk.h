@@ -28,8 +28,6 @@ class SearchWalk {
 
   // Whether record()'s name matches the typed pattern, in the encoding the name is shown in.
   bool matches(SearchPattern &pattern) const { return pattern.matches(record().Name); }
-  // The same for a pattern of bytes, compared as bytes whatever the name's encoding.
-  bool matches(std::string_view bytePattern) const;
 
   // The tracking step for record(), then on to the next record.
   void advance();

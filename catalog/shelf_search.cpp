@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "catalog/shelf.h"
-#include "platform/io_error.h"
 
 namespace catalog {
 
@@ -41,7 +40,8 @@ bool searchCatalogFile(CatalogStream &stream, const std::string &fileName, Searc
   return true;
 }
 
-ShelfSearch::ShelfSearch(std::vector<std::string> catalogNames, Pattern pattern, std::size_t limit, unsigned workers)
+ShelfSearch::ShelfSearch(std::vector<std::string> catalogNames, std::string pattern, std::size_t limit,
+                         unsigned workers)
     : m_names(std::move(catalogNames)),
       m_pattern(std::move(pattern)),
       m_limit(limit),
@@ -80,7 +80,7 @@ bool ShelfSearch::wanted(std::size_t catalog, std::size_t found) const {
 void ShelfSearch::work() {
   // One stream and one pattern per worker: each holds buffers that only grow.
   CatalogStream stream;
-  SearchPattern pattern(m_pattern.utf8, m_pattern.windows1250);
+  SearchPattern pattern(m_pattern);
   for (;;) {
     const std::size_t catalog = m_nextCatalog++;
     if (catalog >= m_names.size() || !wanted(catalog, 0)) break;
@@ -94,9 +94,10 @@ void ShelfSearch::work() {
       // Ended early by a stop, the catalog's hits are a prefix that ends the result. Ended early
       // because its later hits fall behind the limit, it holds every hit the result takes of it.
       if (!whole && m_stop) state = SlotState::Stopped;
-    } catch (const platform::IoError &) {
-      // A search never fails: a catalog that cannot be read is counted, and adds only the hits
-      // read before a failure midway, as a search of what its opening loaded would.
+    } catch (...) {
+      // A search never fails: a catalog that cannot be read (or whose reading runs out of
+      // memory) is counted, and adds only the hits read before a failure midway, as a search of
+      // what its opening loaded would. Nothing a worker meets ends the program.
       state = SlotState::Unreadable;
     }
     stream.close();

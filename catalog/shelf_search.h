@@ -7,7 +7,6 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -59,14 +58,10 @@ struct ShelfSearchProgress {
 // their catalogs' turn comes and take() hands them out.
 class ShelfSearch {
  public:
-  struct Pattern {
-    std::string utf8;
-    std::optional<std::string> windows1250;  // see SearchPattern
-  };
   using Progress = ShelfSearchProgress;
 
-  // Starts the workers at once; `workers` 0 takes one per core.
-  ShelfSearch(std::vector<std::string> catalogNames, Pattern pattern, std::size_t limit, unsigned workers = 0);
+  // Starts the workers at once; `workers` 0 takes one per core. The pattern is the typed text.
+  ShelfSearch(std::vector<std::string> catalogNames, std::string pattern, std::size_t limit, unsigned workers = 0);
   ~ShelfSearch();  // stops the search and waits for the workers
   ShelfSearch(const ShelfSearch &) = delete;
   ShelfSearch &operator=(const ShelfSearch &) = delete;
@@ -98,7 +93,7 @@ class ShelfSearch {
   void mergeReadySlots();  // with m_mutex held
 
   const std::vector<std::string> m_names;
-  const Pattern m_pattern;
+  const std::string m_pattern;
   const std::size_t m_limit;
 
   std::atomic<bool> m_stop{false};

@@ -69,15 +69,30 @@ std::string randomSuffix() {
   return suffix;
 }
 
+// Whether an existing file may be written by the effective user, and is not read-only for
+// everybody: root may write any file, but a file without write bits is one the user protected.
+void checkWritable(const std::string &path, const struct stat &st) {
+  if ((st.st_mode & 0222) == 0) throw IoError(kAccessDenied);
+  if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 || errno == ENOENT) return;
+  if (errno == EACCES || errno == EPERM) throw IoError(kAccessDenied);
+  throwErrno();
+}
+
 }  // namespace
+
+bool nameIsTaken(const std::string &path) noexcept {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0;
+}
 
 bool removeFile(const std::string &path) noexcept { return ::unlink(path.c_str()) == 0; }
 
-FileReplacement::FileReplacement(const std::string &target) {
+FileReplacement::FileReplacement(const std::string &target, Protection protection) {
   struct stat st;
   m_target = resolveLinks(target, st);
   const bool exists = st.st_mode != 0;
   if (exists && !S_ISREG(st.st_mode)) throw IoError(kAccessDenied);
+  if (exists && protection == kRefuseUnwritable) checkWritable(m_target, st);
   m_directory = directoryOf(m_target);
   m_directoryFd.reset(::open(m_directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (!m_directoryFd.valid()) throw IoError::fromOpen(m_target, errno);
@@ -122,8 +137,9 @@ void FileReplacement::abort() noexcept {
   (void)::unlinkat(m_directoryFd.get(), m_temporaryName.c_str(), 0);
 }
 
-void replaceTextFile(const std::string &target, const std::function<void(TextWriter &)> &writeLines) {
-  FileReplacement file(target);
+void replaceTextFile(const std::string &target, const std::function<void(TextWriter &)> &writeLines,
+                     FileReplacement::Protection protection) {
+  FileReplacement file(target, protection);
   TextWriter out(file);
   writeLines(out);
   out.close();

@@ -10,6 +10,10 @@ namespace platform {
 
 class TextWriter;
 
+// Whether anything stands under the name, of whatever kind: a link counts even when it leads
+// nowhere.
+bool nameIsTaken(const std::string &path) noexcept;
+
 // Removes a file (never a directory). False when it could not be removed; a caller that must
 // report the failure uses the errno left behind.
 bool removeFile(const std::string &path) noexcept;
@@ -25,6 +29,11 @@ bool removeFile(const std::string &path) noexcept;
 // file (a directory, a fifo, a device) is refused with "File access denied" before anything is
 // written. An existing target's permission bits carry over to its replacement.
 //
+// A rename passes over the target's own protection: made with kRefuseUnwritable, the
+// replacement refuses a target that the user may not write (by its permissions, for the
+// effective user) or that is read-only (no write bit at all, which holds for root too), with
+// "File access denied", as writing into it in place would be refused.
+//
 //   FileReplacement file(path);      // throws IoError when the file cannot be created
 //   TextWriter out(file);            // or ::write(file.fd(), ...)
 //   ... out.writeLine(...) ...
@@ -32,7 +41,8 @@ bool removeFile(const std::string &path) noexcept;
 //   file.commit();                   // throws IoError; the target is then unchanged
 class FileReplacement {
  public:
-  explicit FileReplacement(const std::string &target);
+  enum Protection { kReplaceAny, kRefuseUnwritable };
+  explicit FileReplacement(const std::string &target, Protection protection = kReplaceAny);
   ~FileReplacement();  // abort() unless committed
   FileReplacement(const FileReplacement &) = delete;
   FileReplacement &operator=(const FileReplacement &) = delete;
@@ -56,6 +66,7 @@ class FileReplacement {
 
 // Writes `target` anew through `writeLines`, as FileReplacement does: a failure anywhere
 // (thrown by the writer or by `writeLines`) leaves the old file and removes the new one.
-void replaceTextFile(const std::string &target, const std::function<void(TextWriter &)> &writeLines);
+void replaceTextFile(const std::string &target, const std::function<void(TextWriter &)> &writeLines,
+                     FileReplacement::Protection protection = FileReplacement::kReplaceAny);
 
 }  // namespace platform

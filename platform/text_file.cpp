@@ -107,7 +107,7 @@ bool TextReader::eof() {
   return m_pos >= m_end && !fill();
 }
 
-std::string_view TextReader::readLineView(std::string &spill) {
+std::string_view TextReader::readLineView(std::string &spill, std::size_t keep) {
   if (m_pendingLf) skipPendingLf();
   if (m_pos >= m_end && !fill()) return {};  // reading at the end gives an empty line
   const char *from = m_buffer.data() + m_pos;
@@ -120,50 +120,33 @@ std::string_view TextReader::readLineView(std::string &spill) {
       m_pendingLf = true;
     else if (m_buffer[m_pos] == kLf)
       ++m_pos;
-    return {from, length};
+    return {from, std::min(length, keep)};
   }
-  // The line goes on in the next blocks, or ends with the data.
-  spill.assign(from, m_end - m_pos);
+  // The line goes on in the next blocks, or ends with the data: only its first `keep` bytes are
+  // gathered, the rest is passed over block by block.
+  spill.assign(from, std::min(m_end - m_pos, keep));
   m_pos = m_end;
   while (fill()) {
     const char *block = m_buffer.data();
     cr = std::memchr(block, kCr, m_end);
+    const std::size_t length = cr ? static_cast<std::size_t>(static_cast<const char *>(cr) - block) : m_end;
+    if (spill.size() < keep) spill.append(block, std::min(length, keep - spill.size()));
     if (cr != nullptr) {
-      const auto length = static_cast<std::size_t>(static_cast<const char *>(cr) - block);
-      spill.append(block, length);
       m_pos = length + 1;
       m_pendingLf = true;
       return spill;
     }
-    spill.append(block, m_end);
     m_pos = m_end;
   }
   return spill;
 }
 
 void TextReader::readLineCut(std::string &line, std::size_t keep) {
-  line.clear();
-  skipPendingLf();
-  if (m_pos >= m_end && !fill()) return;  // reading at the end gives an empty line
-  for (;;) {
-    const char *from = m_buffer.data() + m_pos;
-    const void *cr = std::memchr(from, kCr, m_end - m_pos);
-    const std::size_t length = cr ? static_cast<std::size_t>(static_cast<const char *>(cr) - from) : m_end - m_pos;
-    if (line.size() < keep) line.append(from, std::min(length, keep - line.size()));
-    if (cr != nullptr) {
-      m_pos += length + 1;
-      m_pendingLf = true;
-      return;
-    }
-    m_pos = m_end;
-    if (!fill()) return;  // the end of the data ends the line
-  }
+  const std::string_view view = readLineView(line, keep);
+  if (view.data() != line.data()) line.assign(view);
 }
 
-void TextReader::readLine(std::string &line) {
-  const std::string_view view = readLineView(line);
-  if (view.data() != line.data()) line.assign(view.data(), view.size());
-}
+void TextReader::readLine(std::string &line) { readLineCut(line, SIZE_MAX); }
 
 // --- TextWriter ---------------------------------------------------------------------------
 

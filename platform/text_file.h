@@ -45,12 +45,13 @@ class TextReader {
     readLine(line);
     return line;
   }
-  // The next line without copying it where it lies whole in the current block: the view is
-  // valid until the next read or end-of-file test. A line that runs across blocks is gathered
-  // in `spill`, and the view shows that.
-  std::string_view readLineView(std::string &spill);
-  // Replaces `line` with the first `keep` bytes of the next line; the rest of the line is read
-  // past, block by block, and never held: a line of gigabytes costs no more than `keep`.
+  // The first `keep` bytes of the next line, without copying them where the line lies whole in
+  // the current block: the view is valid until the next read or end-of-file test. A line that
+  // runs across blocks is gathered in `spill`, and the view shows that. The rest of a longer
+  // line is read past, block by block, and never held: a line of gigabytes costs no more than
+  // `keep`.
+  std::string_view readLineView(std::string &spill, std::size_t keep = SIZE_MAX);
+  // The same into `line`.
   void readLineCut(std::string &line, std::size_t keep);
 
  private:

@@ -1,10 +1,5 @@
 #include "settings/settings_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <optional>
 
 #include "platform/file_ops.h"
@@ -62,12 +57,6 @@ bool applyPlacement(const LineSteps &steps, SettingsApplier &applier) {
 
 std::string decimal(std::int32_t value) { return std::to_string(value); }
 
-// Something, of whatever kind, stands under the name: a link counts even when it leads nowhere.
-bool nameIsTaken(const std::string &path) {
-  struct stat st;
-  return ::lstat(path.c_str(), &st) == 0;
-}
-
 }  // namespace
 
 bool applySettingsLines(const std::vector<std::string> &lines, SettingsApplier &applier) {
@@ -101,7 +90,7 @@ SettingsRead loadSettingsFile(const std::string &path, std::vector<std::string> 
   try {
     lines = platform::readAllLines(path, kSettingsLineCount, kMaxSettingsLineLength);
   } catch (...) {
-    return {.complete = false, .unreadable = nameIsTaken(path)};
+    return {.complete = false, .unreadable = platform::nameIsTaken(path)};
   }
   try {
     return {.complete = applySettingsLines(lines, applier)};
@@ -111,15 +100,15 @@ SettingsRead loadSettingsFile(const std::string &path, std::vector<std::string> 
 }
 
 void saveSettingsFile(const std::string &path, const std::vector<std::string> &lines) {
-  // The replacement would be renamed over a read-only file or another user's as long as the
-  // directory is ours; the user's "not writable" must hold for this file as for any other.
-  if (::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT)
-    throw platform::IoError::fromErrno(errno);
   // Replacing the file in place would leave a cut-off file, and so the designed look at the next
-  // start, when the disc fills up halfway: the old file stays until the new one is complete.
-  platform::replaceTextFile(path, [&lines](platform::TextWriter &out) {
-    for (const std::string &line : lines) out.writeLine(line);
-  });
+  // start, when the disc fills up halfway: the old file stays until the new one is complete. The
+  // user's "not writable" holds for this file as for any other.
+  platform::replaceTextFile(
+      path,
+      [&lines](platform::TextWriter &out) {
+        for (const std::string &line : lines) out.writeLine(line);
+      },
+      platform::FileReplacement::kRefuseUnwritable);
 }
 
 }  // namespace settings

@@ -1,4 +1,5 @@
 // UpperStr and the star pattern test MatchName of the name search.
+#include "catalog/name_encoding.h"
 #include "catalog/search.h"
 #include "catalog/search_pattern.h"
 
@@ -141,9 +142,11 @@ constexpr EncodedMatchCase kEncodedMatchCases[] = {
     {"\xC3\xA1.txt", "\xC3\xA1", "\xE1", true},
     {"\xC3\xA1.txt", "\xC4\x82\xCB\x87", "\xC3\xA1", false},
     // A typed character Windows-1250 lacks finds nothing among Windows-1250 names...
-    {"\xE8\xE1\x9A.txt", "\xE2\x82\xAC*.txt", nullptr, false},
+    {"\xE8\xE1\x9A.txt", "\xD0\x96*.txt", nullptr, false},
     // ...and still finds UTF-8 names that hold it.
-    {"\xE2\x82\xAC.txt", "\xE2\x82\xAC*.txt", nullptr, true},
+    {"\xD0\x96.txt", "\xD0\x96*.txt", nullptr, true},
+    // The euro sign is in the code page.
+    {"\x80.txt", "\xE2\x82\xAC*.txt", "\x80*.txt", true},
     // ASCII patterns match the same bytes in every name, whatever its encoding.
     {"\x8Elu\x9D.TXT", "*.txt", "*.txt", true},
     {"\xC5\xBDlu\xC5\xA5.TXT", "*.txt", "*.txt", true},
@@ -154,9 +157,9 @@ constexpr EncodedMatchCase kEncodedMatchCases[] = {
 TEST(SearchPattern, MatchesEachNameInTheEncodingItIsShownIn) {
   for (const EncodedMatchCase &c : kEncodedMatchCases) {
     SCOPED_TRACE(std::string(c.typed) + " ~ " + c.name);
-    std::optional<std::string_view> typed1250;
-    if (c.typed1250) typed1250 = c.typed1250;
-    SearchPattern pattern(c.typed, typed1250);
+    const std::optional<std::string> typed1250 = windows1250FromUtf8(c.typed);
+    EXPECT_EQ(typed1250, c.typed1250 ? std::optional<std::string>(c.typed1250) : std::nullopt);
+    SearchPattern pattern(c.typed);
     EXPECT_EQ(pattern.matches(c.name), c.matches);
   }
 }
@@ -192,7 +195,7 @@ TEST(MatchName, TextAtEveryPlace) {
 // One pattern serves a whole search: the buffer it upper-cases into never carries one name's
 // bytes into the next test.
 TEST(SearchPattern, OnePatternForManyNames) {
-  SearchPattern pattern("*ABC", "*ABC");
+  SearchPattern pattern("*ABC");
   EXPECT_TRUE(pattern.matches("a very long name that ends in abc"));
   EXPECT_FALSE(pattern.matches("ab"));
   EXPECT_FALSE(pattern.matches(""));

@@ -239,37 +239,6 @@ TEST_F(ScannerTest, NamesThatWouldBreakTheCatalogGetQuestionMarks) {
   EXPECT_EQ(listings.at("a?b\\")[0].name, "in??ner");
 }
 
-TEST(CatalogName, Cases) {
-  const struct {
-    std::string name, stored;
-  } cases[] = {
-      {"plain.txt", "plain.txt"},
-      {"a\rb\nc", "a?b?c"},
-      {"\r\n", "??"},
-      {"x\x1a"
-       "y",
-       "x?y"},
-      {"dir\\sub\\", "dir?sub?"},
-      {"?", "?"},
-      {"Žluťoučký kůň", "Žluťoučký kůň"},                // UTF-8 bytes pass unchanged
-      {"\x8elu\x9do\xe8k\xfd", "\x8elu\x9do\xe8k\xfd"},  // and so do Windows-1250 bytes
-      {std::string("nul\0byte", 8), std::string("nul\0byte", 8)},
-  };
-  for (const auto &c : cases) EXPECT_EQ(catalog::storedEntryName(c.name), c.stored) << c.name;
-}
-
-TEST(AttrToStr, Cases) {
-  const struct {
-    std::uint32_t attr;
-    const char *letters;
-  } cases[] = {
-      {0x00, " ----"},       {0x20, " -a--"}, {0x10, "d----"}, {0x01, " r---"}, {0x02, " --h-"}, {0x04, " ---s"},
-      {0x26, " -ahs"},       {0x13, "dr-h-"}, {0x3F, "drahs"}, {0x08, " ----"},  // the volume bit has no letter
-      {0xFFFFFFC0, " ----"},  // nor has any bit above the archive bit
-  };
-  for (const auto &c : cases) EXPECT_EQ(catalog::AttrToStr(c.attr), c.letters) << c.attr;
-}
-
 TEST_F(ScannerTest, StaysOnItsFileSystemAndOutOfLoops) {
   fixture::makeDir(at("loop"));
   fixture::makeDir(at("other"));

@@ -108,9 +108,11 @@ TEST_F(SearchWalkTest, MatchesUpperCasedNamesAndNeverAnEndRecord) {
   catalog::CurrentPath.clear();
   std::vector<int> hits;
   std::vector<int> hitsOfEverything;
+  catalog::SearchPattern txt(".TXT");
+  catalog::SearchPattern everything("*.*");
   for (catalog::SearchWalk walk; walk.inRange(); walk.advance()) {
-    if (walk.matches(".TXT")) hits.push_back(walk.index());
-    if (walk.matches("*.*")) hitsOfEverything.push_back(walk.index());
+    if (walk.matches(txt)) hits.push_back(walk.index());
+    if (walk.matches(everything)) hitsOfEverything.push_back(walk.index());
   }
   EXPECT_EQ(hits, (std::vector<int>{1, 3, 7, 13}));  // a1.txt and a2.txt in lower case too
   EXPECT_EQ(hitsOfEverything, (std::vector<int>{1, 2, 3, 4, 5, 7, 9, 10, 13}));

@@ -40,8 +40,7 @@ Hits searchAfterOpening(const std::string &file, TypedPattern typed, std::size_t
     return {};
   }
   catalog::CurrentPath.clear();
-  catalog::SearchPattern pattern(typed.utf8,
-                                 typed.windows1250 ? std::optional<std::string_view>(typed.windows1250) : std::nullopt);
+  catalog::SearchPattern pattern(typed.utf8);
   Hits hits;
   for (catalog::SearchWalk walk; walk.inRange() && hits.size() < limit; walk.advance()) {
     const catalog::TRec &r = walk.record();
@@ -53,8 +52,7 @@ Hits searchAfterOpening(const std::string &file, TypedPattern typed, std::size_t
 
 Hits searchFile(const std::string &file, TypedPattern typed, std::size_t limit) {
   catalog::CatalogStream stream;
-  catalog::SearchPattern pattern(typed.utf8,
-                                 typed.windows1250 ? std::optional<std::string_view>(typed.windows1250) : std::nullopt);
+  catalog::SearchPattern pattern(typed.utf8);
   std::vector<catalog::FileHit> found;
   try {
     catalog::searchCatalogFile(stream, file, pattern, limit, found, [] { return true; });
@@ -153,7 +151,7 @@ TEST(SearchCatalogFile, ReadsNothingItCannotOpen) {
   const fixture::TempDir dir;
   fixture::check(::mkfifo((dir / "fifo.cd").c_str(), 0644) == 0, "mkfifo");
   catalog::CatalogStream stream;
-  catalog::SearchPattern pattern("*.*", "*.*");
+  catalog::SearchPattern pattern("*.*");
   std::vector<catalog::FileHit> hits;
   const auto always = [] { return true; };
   EXPECT_THROW(catalog::searchCatalogFile(stream, dir / "fifo.cd", pattern, 10, hits, always), platform::IoError);
@@ -215,10 +213,7 @@ TEST_F(ShelfSearchTest, GivesEveryCatalogsHitsInShelfOrderWhateverTheWorkers) {
       for (unsigned workers : {1u, 2u, 8u, 0u}) {
         SCOPED_TRACE(std::string("pattern ") + pattern.utf8 + ", limit " + std::to_string(limit) + ", workers " +
                      std::to_string(workers));
-        catalog::ShelfSearch search(
-            m_names,
-            {pattern.utf8, pattern.windows1250 ? std::optional<std::string>(pattern.windows1250) : std::nullopt}, limit,
-            workers);
+        catalog::ShelfSearch search(m_names, pattern.utf8, limit, workers);
         search.wait();
         std::vector<catalog::ShelfHit> found;
         const catalog::ShelfSearch::Progress progress = search.take(found);

@@ -149,3 +149,51 @@ TEST(FileOps, FullDiskLeavesTheOldFile) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// A replacement made to respect the target's protection refuses what writing in place would be
+// refused: by the mode bits for whoever runs it (root too: no write bit at all is the user's
+// read-only mark), and another user's file by its permissions.
+TEST(FileOps, ProtectedReplacementRefusesWhatTheUserMayNotWrite) {
+  const struct {
+    const char *name;
+    mode_t mode;
+    bool asNobody;  // the file stays root's (or the running user's); the replacement runs as nobody
+    FileReplacement::Protection protection;
+    const char *expected;
+  } cases[] = {
+      {"read-only", 0444, false, FileReplacement::kRefuseUnwritable, "5 File access denied"},
+      {"read-only, nobody", 0444, true, FileReplacement::kRefuseUnwritable, "5 File access denied"},
+      {"writable by its owner", 0644, false, FileReplacement::kRefuseUnwritable, "replaced"},
+      {"write-only", 0200, false, FileReplacement::kRefuseUnwritable, "replaced"},
+      {"another user's", 0644, true, FileReplacement::kRefuseUnwritable, "5 File access denied"},
+      {"writable by everyone, nobody", 0666, true, FileReplacement::kRefuseUnwritable, "replaced"},
+      {"read-only, unprotected", 0444, false, FileReplacement::kReplaceAny, "replaced"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    fixture::TempDir tmp;
+    ASSERT_EQ(::chmod(tmp.path().c_str(), 0777), 0);  // nobody may create the temporary file
+    const std::string file = tmp / "x.cd";
+    testsupport::writeFile(file, "old\r\n", c.mode);
+    const fixture::ChildOutcome outcome = fixture::runInChild({.asNobody = c.asNobody}, [&] {
+      const std::string error = fixture::ioErrorOf([&] {
+        replaceTextFile(
+            file, [](TextWriter &out) { out.writeLine("new"); }, c.protection);
+      });
+      return error == "no error" ? std::string("replaced") : error;
+    });
+    if (!outcome.skipped.empty() || (c.asNobody && ::geteuid() != 0)) {
+      std::printf("skipped \"%s\": %s\n", c.name, outcome.skipped.empty() ? "not root" : outcome.skipped.c_str());
+      continue;
+    }
+    EXPECT_EQ(outcome.report, c.expected);
+    EXPECT_EQ(testsupport::readFile(file), outcome.report == "replaced" ? "new\r\n" : "old\r\n");
+    EXPECT_EQ(namesIn(tmp.path()), std::vector<std::string>{"x.cd"});
+  }
+}
+
+}  // namespace
+}  // namespace platform

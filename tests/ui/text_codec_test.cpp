@@ -16,7 +16,6 @@ class TextCodecTest : public QObject {
   void typedTextBecomesUtf8();
   void decodePathForDisplay_data();
   void decodePathForDisplay();
-  void typedTextInWindows1250();
 };
 
 namespace {
@@ -98,24 +97,6 @@ void TextCodecTest::decodePathForDisplay() {
   QFETCH(QString, shown);
   QFETCH(char, separator);
   QCOMPARE(ui::decodePathForDisplay(bytes(input), separator), shown);
-}
-
-void TextCodecTest::typedTextInWindows1250() {
-  QCOMPARE(ui::encodeWindows1250(QString::fromUtf8("Žluťoučký kůň")),
-           std::optional<std::string>("\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2"));
-  QCOMPARE(ui::encodeWindows1250(QString::fromUtf8("P*ka.doc")), std::optional<std::string>("P*ka.doc"));
-  QCOMPARE(ui::encodeWindows1250(QString()), std::optional<std::string>(""));
-  // The euro sign is in the code page; a camera and the Cyrillic Ж are not.
-  QCOMPARE(ui::encodeWindows1250(QString::fromUtf8("€")), std::optional<std::string>("\x80"));
-  QCOMPARE(ui::encodeWindows1250(QString::fromUtf8("a📷")), std::nullopt);
-  QCOMPARE(ui::encodeWindows1250(QString::fromUtf8("Ж")), std::nullopt);
-  // Every character of the code page comes back as its byte.
-  for (int byte = 0x80; byte < 0x100; ++byte) {
-    const std::string one(1, char(byte));
-    const QString shown = ui::decodeForDisplay(one);
-    if (shown == QString(QChar::ReplacementCharacter)) continue;  // a byte the code page leaves out
-    QCOMPARE(ui::encodeWindows1250(shown), std::optional<std::string>(one));
-  }
 }
 
 QTEST_APPLESS_MAIN(TextCodecTest)

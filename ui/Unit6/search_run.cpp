@@ -66,8 +66,7 @@ void TFormFind::Hledane() {
 
   // The pattern, the limit, the mode and the catalog name cannot change while the search holds
   // the thread, so each is read once.
-  const std::optional<std::string> windows1250 = ui::encodeWindows1250(Edit1->text());
-  catalog::SearchPattern pattern(ui::encodeTyped(Edit1->text()), windows1250);
+  catalog::SearchPattern pattern(ui::encodeTyped(Edit1->text()));
   const std::size_t limit = static_cast<std::size_t>(UpDown1->position());
   const std::string catalogName = hitCatalogName();
   ui::HitCollector hits(CheckBox1->isChecked());

@@ -77,8 +77,7 @@ void TFormFind::startShelfSearch() {
   Edit2->show();
 
   m_shelfHits = std::make_unique<ui::HitCollector>(pictures);
-  catalog::ShelfSearch::Pattern pattern{ui::encodeTyped(Edit1->text()), ui::encodeWindows1250(Edit1->text())};
-  m_shelfSearch = std::make_unique<catalog::ShelfSearch>(shelfCatalogs(), std::move(pattern),
+  m_shelfSearch = std::make_unique<catalog::ShelfSearch>(shelfCatalogs(), ui::encodeTyped(Edit1->text()),
                                                          static_cast<std::size_t>(UpDown1->position()));
   showShelfProgress(0, 0);
   if (m_shelfTimer == nullptr) {

@@ -1,5 +1,6 @@
 #include "ui/controls/display_cut.h"
 
+#include "catalog/name_encoding.h"
 #include "ui/controls/text_codec.h"
 
 namespace ui {
@@ -9,8 +10,6 @@ namespace {
 constexpr std::size_t kMaxBytesPerCharacter = 4;
 // One character more than is shown, so that a text cut here is still seen to be cut.
 constexpr std::size_t kPrefixBytes = kMaxBytesPerCharacter * (kDisplayLength + 1);
-
-bool isUtf8Continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
 }  // namespace
 
@@ -25,7 +24,7 @@ std::string_view displayPrefix(std::string_view bytes) {
   if (bytes.size() <= kPrefixBytes) return bytes;
   std::size_t end = kPrefixBytes;
   // At most three continuation bytes belong to one character.
-  for (int step = 0; step < 3 && isUtf8Continuation(bytes[end]); ++step) --end;
+  for (int step = 0; step < 3 && catalog::isUtf8Continuation(bytes[end]); ++step) --end;
   return bytes.substr(0, end);
 }
 

@@ -3,7 +3,6 @@
 
 #include <QString>
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,9 +19,5 @@ QString decodePathForDisplay(std::string_view path, char separator = '\\');
 
 // Text typed by the user, as the bytes that reach files and names (UTF-8).
 std::string encodeTyped(const QString &text);
-
-// Typed text in Windows-1250, the encoding of names that are not UTF-8; nullopt when the text
-// holds a character that code page lacks.
-std::optional<std::string> encodeWindows1250(const QString &text);
 
 }  // namespace ui

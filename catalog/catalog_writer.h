@@ -1,0 +1,61 @@
+// The one writer of catalog files: the header, the entries and the ends of listings, each text
+// made safe for the line structure.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/dir_enum.h"
+#include "platform/locale_formats.h"
+
+namespace platform {
+class TextWriter;
+}  // namespace platform
+
+namespace catalog {
+
+// Writes catalog lines in file order: header(), then the root listing, in which entry() writes
+// one entry's four lines and endListing() closes the innermost listing; a directory's entry is
+// followed at once by its own listing. Dates are formatted with the formats given once, so every
+// entry of a catalog has the same form.
+class CatalogWriter {
+ public:
+  CatalogWriter(platform::TextWriter &out, platform::LocaleFormats formats);
+
+  // The description and the owner, one line each.
+  void header(std::string_view description, std::string_view owner);
+  // An entry: its name as stored, the low 32 bits of its size as a signed number, its date in
+  // the catalog's form and its attribute letters.
+  void entry(const platform::DirEntry &entry);
+  void endListing();
+
+ private:
+  platform::TextWriter &m_out;
+  platform::DateFormatter m_dates;
+};
+
+// A name as the catalog stores it: CR, LF, 0x1A and backslash become "?", so that no name can
+// break the line structure or the backslash-separated paths.
+std::string storedEntryName(std::string_view name);
+
+// A description or an owner as the catalog stores it: CR, LF and 0x1A become "?", since each is
+// one line and a 0x1A would end the whole catalog's data.
+std::string storedHeaderText(std::string_view text);
+
+// The five attribute letters of an attribute word: d r a h s, or blank and "-" where clear.
+std::string AttrToStr(std::uint32_t attr);
+
+// Writes the catalog file of `name` (see catalogFileFor) with the two header lines, then lets
+// `writeListing` write the root listing. The catalog is written into a temporary file beside the
+// old one and replaces it only when whole and on the disk, so that a failure, an exception of
+// `writeListing` or a cancel (`writeListing` returns false) leaves the old catalog (or none)
+// exactly as it was, and no temporary file. A symbolic link stays: the file it points to is
+// replaced. An existing catalog that the user may not write, or that is read-only, or no plain
+// file, is refused with "File access denied" before anything is written. Throws
+// platform::IoError. Returns false when cancelled.
+bool writeCatalogFile(const std::string &name, std::string_view description, std::string_view owner,
+                      const std::function<bool(CatalogWriter &)> &writeListing);
+
+}  // namespace catalog

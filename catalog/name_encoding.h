@@ -1,0 +1,39 @@
+// Which encoding a name's bytes are in, and the two encodings a name can be read in.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace catalog {
+
+// Names are bytes. A name that is well-formed UTF-8 is read as UTF-8; any other name as
+// Windows-1250, the code page of catalogs written on Windows. This is the one place that
+// decides it, for the search, the windows and the command line alike.
+enum class NameEncoding { kAscii, kUtf8, kWindows1250 };
+
+NameEncoding encodingOf(std::string_view bytes);
+
+// Whether bytes are well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
+bool IsValidUtf8(std::string_view bytes);
+
+// Whether a byte continues a UTF-8 sequence, so that a text may not be cut before it.
+inline bool isUtf8Continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
+
+// The 256 characters of Windows-1250 (UTF-16 code units); a byte the code page leaves undefined
+// is U+FFFD.
+const std::array<char16_t, 256> &windows1250Characters();
+
+// UTF-8 text (as typed) in Windows-1250; nullopt when it holds a character that code page lacks
+// or is not well-formed UTF-8.
+std::optional<std::string> windows1250FromUtf8(std::string_view utf8);
+
+// A name as text: UTF-8 as it is, any other name decoded from Windows-1250 to UTF-8.
+std::string displayUtf8(std::string_view bytes);
+
+// The same for a catalog path or a joined path: every name between separators is decoded on its
+// own, since one path may hold names written in both encodings.
+std::string displayPathUtf8(std::string_view path, char separator = '\\');
+
+}  // namespace catalog

@@ -1,0 +1,56 @@
+#include "catalog/record_reader.h"
+
+namespace catalog {
+
+void RecordReader::open(const std::string &fileName, std::size_t headerKept, std::size_t blockSize) {
+  m_description.clear();
+  m_owner.clear();
+  m_openListings = 0;
+  m_ended = true;  // stays so when the file cannot be opened or read
+  m_in.open(fileName, blockSize);
+  // No end test: past the end of the file a line reads as empty text.
+  m_in.readLineCut(m_description, headerKept);
+  m_in.readLineCut(m_owner, headerKept);
+  m_ended = false;
+}
+
+void RecordReader::close() noexcept {
+  m_in.close();
+  m_ended = true;
+}
+
+bool RecordReader::next(CatalogRecord &record) {
+  if (m_ended || m_in.eof()) {
+    m_ended = true;
+    return false;
+  }
+  const std::string_view first = m_in.readLineView(m_spill, kMaxKeptLineBytes);
+  if (first.empty()) {  // the end record of the innermost open listing
+    record.end = true;
+    record.directory = false;
+    record.name = {};
+    record.size = std::string_view();
+    record.date = std::string_view();
+    record.attr = "    ";
+    if (m_openListings == 0)
+      m_ended = true;  // the root's: nothing behind it is read
+    else
+      --m_openListings;
+    return true;
+  }
+  m_name.assign(first);
+  record.end = false;
+  // Size, date and attributes are read without an end test: past the end they come out empty.
+  record.size = m_in.readLineView(m_spill, kMaxKeptLineBytes);
+  record.date = m_in.readLineView(m_spill, kMaxKeptLineBytes);
+  record.attr = m_in.readLineView(m_spill, kMaxKeptLineBytes);
+  record.directory = !record.attr.empty() && record.attr.front() == 'd';
+  if (record.directory) {
+    record.size = "<DIR>";
+    ++m_openListings;  // its listing follows at once
+  }
+  record.name = m_name;
+  return true;
+}
+
+}  // namespace catalog
