@@ -85,6 +85,10 @@ bool nameIsTaken(const std::string &path) noexcept {
   return ::lstat(path.c_str(), &st) == 0;
 }
 
+void changeDirectory(const std::string &path) {
+  if (::chdir(path.c_str()) != 0) throw IoError::fromOpen(path, errno);
+}
+
 bool removeFile(const std::string &path) noexcept { return ::unlink(path.c_str()) == 0; }
 
 FileReplacement::FileReplacement(const std::string &target, Protection protection) {

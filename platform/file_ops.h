@@ -14,6 +14,9 @@ class TextWriter;
 // nowhere.
 bool nameIsTaken(const std::string &path) noexcept;
 
+// Makes `path` the working directory, where catalogs are found. Throws IoError.
+void changeDirectory(const std::string &path);
+
 // Removes a file (never a directory). False when it could not be removed; a caller that must
 // report the failure uses the errno left behind.
 bool removeFile(const std::string &path) noexcept;

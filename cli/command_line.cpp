@@ -1,0 +1,87 @@
+#include <string>
+#include <vector>
+
+#include "cli/command.h"
+#include "cli/options.h"
+#include "platform/file_ops.h"
+#include "platform/io_error.h"
+
+namespace cli {
+
+namespace {
+
+void printOverview(std::FILE *out) {
+  std::fputs(
+      "Použití: diskarta-cli [-C SLOŽKA] PŘÍKAZ [PŘEPÍNAČE] [ARGUMENTY]\n"
+      "Katalogy disků (*.cd) z terminálu: hledání, čtení a popis poličky katalogů.\n\n"
+      "Příkazy:\n",
+      out);
+  for (const Command &command : commands()) std::fprintf(out, "  %-10s %s\n", command.name, command.summary);
+  std::fputs(
+      "\nSpolečné přepínače:\n"
+      "  -C, --directory SLOŽKA  katalogy této složky místo pracovní složky\n"
+      "  -h, --help              tato nápověda; PŘÍKAZ --help: nápověda příkazu\n"
+      "  -V, --version           verze programu\n\n"
+      "Návratový kód: 0 nalezeno, 1 nic nenalezeno, 2 chyba.\n",
+      out);
+}
+
+const Command *findCommand(const std::string &name) {
+  for (const Command &command : commands())
+    if (name == command.name) return &command;
+  return nullptr;
+}
+
+}  // namespace
+
+int fail(Streams &streams, const std::string &message) {
+  std::fprintf(streams.err, "diskarta-cli: %s\n", message.c_str());
+  return kFailure;
+}
+
+int runCommandLine(const std::vector<std::string> &arguments, Streams &streams) {
+  // The common options stand before the subcommand; everything after it is the subcommand's.
+  std::size_t at = 0;
+  std::string directory;
+  for (; at < arguments.size(); ++at) {
+    const std::string &argument = arguments[at];
+    if (argument == "-h" || argument == "--help") {
+      printOverview(streams.out);
+      return kFound;
+    }
+    if (argument == "-V" || argument == "--version") {
+      std::fputs("diskarta-cli " DISKARTA_VERSION "\n", streams.out);
+      return kFound;
+    }
+    if (argument == "-C" || argument == "--directory") {
+      if (++at == arguments.size()) return fail(streams, "přepínač " + argument + " potřebuje složku");
+      directory = arguments[at];
+      continue;
+    }
+    if (argument.starts_with("--directory=")) {
+      directory = argument.substr(std::string("--directory=").size());
+      continue;
+    }
+    if (argument.starts_with("-C") && argument.size() > 2) {
+      directory = argument.substr(2);
+      continue;
+    }
+    break;
+  }
+  if (at == arguments.size()) {
+    printOverview(streams.err);
+    return kFailure;
+  }
+  const Command *command = findCommand(arguments[at]);
+  if (command == nullptr) return fail(streams, "neznámý příkaz „" + arguments[at] + "“ (viz diskarta-cli --help)");
+  if (!directory.empty()) {
+    try {
+      platform::changeDirectory(directory);
+    } catch (const platform::IoError &e) {
+      return fail(streams, "složka „" + directory + "“: " + e.what());
+    }
+  }
+  return command->run(std::vector<std::string>(arguments.begin() + std::ptrdiff_t(at) + 1, arguments.end()), streams);
+}
+
+}  // namespace cli

@@ -1,0 +1,33 @@
+// GNU-style options of one subcommand: --long, --long=VALUE, --long VALUE, -s, -sVALUE,
+// -s VALUE, grouped short flags (-c0), and "--" before operands that begin with a dash.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cli {
+
+struct OptionSpec {
+  const char *longName;  // without the dashes
+  char shortName;        // 0 when there is none
+  bool takesValue;
+};
+
+struct ParsedOptions {
+  std::map<std::string, std::vector<std::string>> values;  // by long name, in the order given
+  std::vector<std::string> operands;
+
+  bool has(const std::string &name) const { return values.count(name) != 0; }
+  // The last value given, as a later option overrides an earlier one.
+  std::optional<std::string> last(const std::string &name) const;
+  const std::vector<std::string> &all(const std::string &name) const;
+};
+
+// Parses `arguments` by `specs`; on an unknown option or a missing value, returns nullopt and
+// sets `error` to a Czech message.
+std::optional<ParsedOptions> parseOptions(const std::vector<std::string> &arguments,
+                                          const std::vector<OptionSpec> &specs, std::string &error);
+
+}  // namespace cli

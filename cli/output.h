@@ -1,0 +1,19 @@
+// Fields of the machine-readable outputs: JSON strings, RFC 4180 CSV fields, TSV fields.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace cli {
+
+// A JSON string literal, quotes included, of UTF-8 text (control characters escaped).
+std::string jsonString(std::string_view utf8);
+
+// A CSV field: quoted when it holds a comma, a quote, CR or LF (quotes doubled).
+std::string csvField(std::string_view text);
+
+// A TSV field: TAB, CR, LF and backslash escaped as \t, \r, \n and \\, so that one record stays
+// one line.
+std::string tsvField(std::string_view text);
+
+}  // namespace cli
