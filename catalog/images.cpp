@@ -45,4 +45,17 @@ int EntryImageIndex(std::string_view attr, std::string_view name) {
   return image;
 }
 
+const std::array<PictureGroup, 7> &pictureGroups() {
+  static constexpr std::array<PictureGroup, 7> kGroups = {{
+      {kImagePrograms, "programs", "programy"},
+      {kImageDocuments, "documents", "dokumenty"},
+      {kImagePictures, "pictures", "obrázky"},
+      {kImageVideo, "video", "video"},
+      {kImageHelp, "help", "nápověda"},
+      {kImageArchives, "archives", "archivy"},
+      {kImageSound, "sound", "zvuk"},
+  }};
+  return kGroups;
+}
+
 }  // namespace catalog

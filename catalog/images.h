@@ -1,6 +1,7 @@
 // Which of the 21 pictures an entry shows.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -38,5 +39,15 @@ std::string ExtOf(std::string_view name);
 
 // 4 for a directory (Attr begins with d), else the type group of ExtOf(name), else 5.
 int EntryImageIndex(std::string_view attr, std::string_view name);
+
+// The type groups a file's picture tells, by their names on the command line and in Czech.
+struct PictureGroup {
+  int image;               // kImagePrograms .. kImageSound
+  std::string_view name;   // "programs", "documents", ...
+  std::string_view czech;  // "programy", "dokumenty", ...
+};
+
+// The seven groups in the order of their pictures.
+const std::array<PictureGroup, 7> &pictureGroups();
 
 }  // namespace catalog

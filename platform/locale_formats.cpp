@@ -3,7 +3,9 @@
 #include <langinfo.h>
 #include <locale.h>
 
+#include <algorithm>
 #include <array>
+#include <ctime>
 #include <utility>
 
 namespace platform {
@@ -84,6 +86,63 @@ std::string DateFormatter::format(std::time_t t) {
     appendFormatted(text, m_formats.longTime, tm);
   }
   return text;
+}
+
+namespace {
+
+void addOnce(std::vector<std::string> &formats, const std::string &format) {
+  if (!format.empty() && std::find(formats.begin(), formats.end(), format) == formats.end()) formats.push_back(format);
+}
+
+// strptime reads the numbers of the GNU forms without padding flags ("%-d", "%_H") as the plain
+// ones, which take one or two digits.
+std::string withoutPaddingFlags(std::string format) {
+  for (std::size_t at = format.find('%'); at != std::string::npos && at + 1 < format.size();
+       at = format.find('%', at + 2)) {
+    if (format[at + 1] == '-' || format[at + 1] == '_' || format[at + 1] == '0') format.erase(at + 1, 1);
+  }
+  return format;
+}
+
+// The rest of `text` after reading `format` from it, or nullptr when it does not fit.
+const char *readFormat(const char *text, const std::string &format, struct tm &tm) {
+  return ::strptime(text, format.c_str(), &tm);
+}
+
+}  // namespace
+
+DateParser::DateParser(LocaleFormats formats) {
+  addOnce(m_dateFormats, withoutPaddingFlags(formats.shortDate));
+  for (const char *fallback : {"%d.%m.%Y", "%Y-%m-%d", "%m/%d/%y"}) addOnce(m_dateFormats, fallback);
+  addOnce(m_timeFormats, withoutPaddingFlags(formats.longTime));
+  addOnce(m_timeFormats, "%H:%M:%S");
+}
+
+std::optional<std::time_t> DateParser::parse(std::string_view text) const {
+  const std::string copy(text);  // strptime reads a C string
+  for (const std::string &dateFormat : m_dateFormats) {
+    struct tm tm {};
+    const char *rest = readFormat(copy.c_str(), dateFormat, tm);
+    if (rest == nullptr) continue;
+    if (*rest != '\0') {
+      if (*rest != ' ') continue;
+      const char *time = nullptr;
+      for (const std::string &timeFormat : m_timeFormats) {
+        struct tm withTime = tm;
+        time = readFormat(rest + 1, timeFormat, withTime);
+        if (time != nullptr && *time == '\0') {
+          tm = withTime;
+          break;
+        }
+        time = nullptr;
+      }
+      if (time == nullptr) continue;
+    }
+    tm.tm_isdst = -1;  // the zone rules of that date decide
+    const std::time_t t = ::mktime(&tm);
+    if (t != std::time_t(-1)) return t;
+  }
+  return std::nullopt;
 }
 
 }  // namespace platform

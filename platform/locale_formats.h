@@ -2,7 +2,10 @@
 #pragma once
 
 #include <ctime>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -28,6 +31,19 @@ class DateFormatter {
   LocaleFormats m_formats;
   int m_cachedDayKey = -1;
   std::string m_cachedDate;
+};
+
+// Reads a catalog's date text back: a date, then optionally a blank and a time, in the formats
+// given first, then in d.m.yyyy, yyyy-mm-dd and m/d/yy with hh:mm:ss. The whole text must be
+// read. The result is the time of that local date and time.
+class DateParser {
+ public:
+  explicit DateParser(LocaleFormats formats);
+  std::optional<std::time_t> parse(std::string_view text) const;
+
+ private:
+  std::vector<std::string> m_dateFormats;
+  std::vector<std::string> m_timeFormats;
 };
 
 }  // namespace platform

@@ -92,3 +92,36 @@ TEST(LocaleFormats, ComeFromTheUsersTimeLocale) {
 }
 
 }  // namespace
+
+namespace {
+
+// A date text reads back as the time it was written from, in the formats it was written in and
+// in the common ones; anything else does not read.
+TEST(DateParser, ReadsWhatTheFormatterWrites) {
+  const platform::LocaleFormats czech{"%-d.%-m.%Y", "%k:%M:%S"};
+  const platform::LocaleFormats american{"%m/%d/%Y", "%I:%M:%S %p"};
+  for (const platform::LocaleFormats &formats : {czech, american, platform::LocaleFormats{"%m/%d/%y", "%H:%M:%S"}}) {
+    SCOPED_TRACE(formats.shortDate);
+    platform::DateFormatter dates(formats);
+    const platform::DateParser parser(formats);
+    for (const std::time_t t : {std::time_t(946684800), std::time_t(1000000000), std::time_t(1700000000 + 3601 * 7)}) {
+      struct tm tm;
+      ::localtime_r(&t, &tm);
+      const std::time_t even = t - (tm.tm_sec & 1);
+      EXPECT_EQ(parser.parse(dates.format(t)), std::optional<std::time_t>(even)) << dates.format(t);
+    }
+  }
+  const platform::DateParser parser(czech);
+  struct tm midnight {};
+  midnight.tm_year = 2000 - 1900;
+  midnight.tm_mon = 0;
+  midnight.tm_mday = 2;
+  midnight.tm_isdst = -1;
+  const std::time_t second = ::mktime(&midnight);
+  for (const char *text : {"2.1.2000", "2000-01-02", "01/02/00", "02.01.2000 00:00:00"})
+    EXPECT_EQ(parser.parse(text), std::optional<std::time_t>(second)) << text;
+  for (const char *text : {"", "yesterday", "2.1.2000 x", "2.1.2000 10:00", "32.1.2000", "2.1.2000 25:00:00"})
+    EXPECT_EQ(parser.parse(text), std::nullopt) << text;
+}
+
+}  // namespace
