@@ -4,11 +4,12 @@
 #include <optional>
 
 #include "catalog/duplicates.h"
+#include "catalog/duplicates_report.h"
 #include "catalog/name_encoding.h"
 #include "catalog/shelf.h"
 #include "catalog/size_line.h"
+#include "catalog/text_fields.h"
 #include "cli/options.h"
-#include "cli/output.h"
 
 namespace cli {
 
@@ -61,66 +62,40 @@ std::vector<std::string> scopeOf(const std::vector<std::string> &named) {
   return names;
 }
 
-// The folders of a copy from the catalog's root, joined by "/", as the windows show them.
-std::string joinedFolders(const std::string &folder) {
-  std::string path = catalog::displayPathUtf8(folder);
-  if (!path.empty()) path.pop_back();
-  std::replace(path.begin(), path.end(), '\\', '/');
-  return path;
-}
-
-struct CopyFields {
-  std::string catalog, path, name, size, date, attributes;
-};
-
-CopyFields fieldsOf(const catalog::DuplicateResult &result, const catalog::DuplicateCopy &copy,
-                    const std::vector<std::string> &scope) {
-  return {catalog::displayUtf8(scope[copy.catalog]),
-          joinedFolders(result.folderOf(copy)),
-          catalog::displayUtf8(copy.name),
-          std::to_string(copy.size),
-          copy.date.str(),
-          copy.attr.str()};
-}
-
 void printGroups(std::FILE *out, Format format, const catalog::DuplicateResult &result,
                  const std::vector<std::string> &scope) {
-  if (format == Format::kCsv) std::fputs("group,catalog,path,name,size,date,attributes\r\n", out);
-  std::size_t number = 0;
-  for (const catalog::DuplicateGroup &group : result.groups) {
-    ++number;
-    if (format == Format::kText)
-      std::fprintf(out, "%s%s, %u B, kopií: %zu\n", number > 1 ? "\n" : "",
-                   catalog::displayUtf8(group.copies.front().name).c_str(), group.copies.front().size,
-                   group.copies.size());
-    for (const catalog::DuplicateCopy &copy : group.copies) {
-      const CopyFields f = fieldsOf(result, copy, scope);
-      const std::string n = std::to_string(number);
-      switch (format) {
-        case Format::kText:
-          std::fprintf(out, "  %s:%s%s%s\n", f.catalog.c_str(), f.path.c_str(), f.path.empty() ? "" : "/",
-                       f.name.c_str());
-          break;
-        case Format::kTsv:
-          std::fprintf(out, "%s\t%s\t%s\t%s\t%s\t%s\t%s\n", n.c_str(), tsvField(f.catalog).c_str(),
-                       tsvField(f.path).c_str(), tsvField(f.name).c_str(), f.size.c_str(), tsvField(f.date).c_str(),
-                       tsvField(f.attributes).c_str());
-          break;
-        case Format::kCsv:
-          std::fprintf(out, "%s,%s,%s,%s,%s,%s,%s\r\n", n.c_str(), csvField(f.catalog).c_str(),
-                       csvField(f.path).c_str(), csvField(f.name).c_str(), f.size.c_str(), csvField(f.date).c_str(),
-                       csvField(f.attributes).c_str());
-          break;
-        case Format::kJson:
-          std::fprintf(out,
-                       "{\"group\":%s,\"catalog\":%s,\"path\":%s,\"name\":%s,\"size\":%s,\"date\":%s,"
-                       "\"attributes\":%s}\n",
-                       n.c_str(), jsonString(f.catalog).c_str(), jsonString(f.path).c_str(), jsonString(f.name).c_str(),
-                       f.size.c_str(), jsonString(f.date).c_str(), jsonString(f.attributes).c_str());
-          break;
-      }
+  if (format == Format::kCsv) std::fprintf(out, "%s\r\n", catalog::kDuplicateCsvHeader);
+  std::size_t shownGroup = 0;
+  catalog::forEachDuplicateRow(result, scope, [&](const catalog::DuplicateRow &f) {
+    switch (format) {
+      case Format::kText:
+        if (f.group != shownGroup) {
+          const catalog::DuplicateGroup &group = result.groups[f.group - 1];
+          std::fprintf(out, "%s%s, %u B, kopií: %zu\n", shownGroup != 0 ? "\n" : "", f.name.c_str(),
+                       group.copies.front().size, group.copies.size());
+          shownGroup = f.group;
+        }
+        std::fprintf(out, "  %s:%s%s%s\n", f.catalog.c_str(), f.path.c_str(), f.path.empty() ? "" : "/",
+                     f.name.c_str());
+        break;
+      case Format::kTsv:
+        std::fprintf(out, "%zu\t%s\t%s\t%s\t%s\t%s\t%s\n", f.group, catalog::tsvField(f.catalog).c_str(),
+                     catalog::tsvField(f.path).c_str(), catalog::tsvField(f.name).c_str(), f.size.c_str(),
+                     catalog::tsvField(f.date).c_str(), catalog::tsvField(f.attributes).c_str());
+        break;
+      case Format::kCsv:
+        std::fprintf(out, "%s\r\n", catalog::duplicateCsvLine(f).c_str());
+        break;
+      case Format::kJson:
+        std::fprintf(out,
+                     "{\"group\":%zu,\"catalog\":%s,\"path\":%s,\"name\":%s,\"size\":%s,\"date\":%s,"
+                     "\"attributes\":%s}\n",
+                     f.group, catalog::jsonString(f.catalog).c_str(), catalog::jsonString(f.path).c_str(),
+                     catalog::jsonString(f.name).c_str(), f.size.c_str(), catalog::jsonString(f.date).c_str(),
+                     catalog::jsonString(f.attributes).c_str());
+        break;
     }
-  }
+  });
 }
 
 void printCatalogTable(std::FILE *out, Format format, const catalog::DuplicateResult &result,
@@ -140,14 +115,14 @@ void printCatalogTable(std::FILE *out, Format format, const catalog::DuplicateRe
     const unsigned long long numbers[] = {k.files,          k.bytes,           k.filesElsewhere,
                                           k.bytesElsewhere, k.filesOnlyHere(), k.bytesOnlyHere()};
     if (format == Format::kJson) {
-      std::fprintf(out, "{\"catalog\":%s", jsonString(name).c_str());
+      std::fprintf(out, "{\"catalog\":%s", catalog::jsonString(name).c_str());
       for (std::size_t i = 0; i < std::size(numbers); ++i)
         std::fprintf(out, ",\"%s\":%llu", kColumns[i + 1], numbers[i]);
       std::fputs("}\n", out);
       continue;
     }
     const char *separator = format == Format::kCsv ? "," : "\t";
-    std::fputs(format == Format::kCsv ? csvField(name).c_str() : tsvField(name).c_str(), out);
+    std::fputs(format == Format::kCsv ? catalog::csvField(name).c_str() : catalog::tsvField(name).c_str(), out);
     for (const unsigned long long number : numbers) std::fprintf(out, "%s%llu", separator, number);
     std::fputs(format == Format::kCsv ? "\r\n" : "\n", out);
   }
