@@ -97,6 +97,7 @@ void TFormDupes::fillCatalogTable() {
     TableCatalogs->setItem(row, 4, numberItem(coverage.bytesOnlyHere(), bytesText(coverage.bytesOnlyHere())));
   }
   TableCatalogs->resizeColumnsToContents();
+  TableCatalogs->resizeRowsToContents();
   TableCatalogs->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
 }
 
