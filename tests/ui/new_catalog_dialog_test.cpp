@@ -73,8 +73,6 @@ QStringList shownControls(TFormCD *dialog) {
 const QStringList kInputLook = {"Label1", "Edit1",  "Label2",    "Edit2",  "Label3",
                                 "Edit3",  "Label4", "ComboBox1", "Button1"};
 const QStringList kScanningLook = {"Label5", "Label6", "Button2"};
-// After a failed scan: nothing left to stop.
-const QStringList kFailedLook = {"Label5", "Label6"};
 
 // Records paints of the wait text, and whether the working directory held anything then.
 class PaintProbe : public QObject {
@@ -135,7 +133,7 @@ class NewCatalogDialogTest : public QObject {
   void readsDiscAndKeepsTexts_data();
   void readsDiscAndKeepsTexts();
   void paintsWaitTextBeforeScanning();
-  void failureKeepsScanningLook();
+  void failureReturnsToInputLook();
   void usesFirstCharacterOfDriveField_data();
   void usesFirstCharacterOfDriveField();
   void progressLineMovesAndCancelKeepsTheOldCatalog_data();
@@ -451,30 +449,41 @@ void NewCatalogDialogTest::paintsWaitTextBeforeScanning() {
   QVERIFY(QFile::exists("Nazev CD.cd"));
 }
 
-void NewCatalogDialogTest::failureKeepsScanningLook() {
-  // A directory under the catalog's name: the scan is refused before it starts.
-  QVERIFY(QDir(work()).mkdir("Nazev CD.cd"));
+void NewCatalogDialogTest::failureReturnsToInputLook() {
+  // A directory under the catalog's name: the scan's thread cannot create the catalog.
+  QVERIFY(QDir(work()).mkdir(QString::fromUtf8("Fotky 2024.cd")));
+  QStringList lookAtBox;
+  ui::setMessageBoxHook([&](ui::BoxKind, const QString &text) {
+    m_errorBoxes << text;
+    lookAtBox = shownControls(m_dialog.get());
+  });
   m_dialog->show();
+  m_dialog->Edit1->setText(QString::fromUtf8("Fotky 2024"));
+  m_dialog->Edit2->setText(QString::fromUtf8("Léto u moře"));
+  m_dialog->Edit3->setText(QString::fromUtf8("Jana"));
   m_dialog->ComboBox1->setEditText("D");
 
   runScan();
 
   QCOMPARE(m_errorBoxes, QStringList{"File access denied."});
+  QCOMPARE(lookAtBox, kScanningLook);  // the box comes while the wait text is shown
   QVERIFY(m_dialog->isVisible());
-  QCOMPARE(shownControls(m_dialog.get()), kFailedLook);
-
-  // Coming back from the error box activates the dialog again; that is no new opening.
-  QEvent activate(QEvent::WindowActivate);
-  QApplication::sendEvent(m_dialog.get(), &activate);
-  QCOMPARE(shownControls(m_dialog.get()), kFailedLook);
-
-  // The user closes it with the close box; the next opening shows the inputs again.
-  QVERIFY(m_dialog->close());
-  QVERIFY(!m_dialog->isVisible());
-  m_dialog->show();
   QCOMPARE(shownControls(m_dialog.get()), kInputLook);
-  QCOMPARE(m_dialog->Edit1->text(), QString("Nazev CD"));
-  QCOMPARE(snapshot(work()), (QMap<QString, QByteArray>{{"Nazev CD.cd", "<dir>"}}));
+  QCOMPARE(m_dialog->Edit1->text(), QString::fromUtf8("Fotky 2024"));
+  QCOMPARE(m_dialog->Edit2->text(), QString::fromUtf8("Léto u moře"));
+  QCOMPARE(m_dialog->Edit3->text(), QString::fromUtf8("Jana"));
+  QCOMPARE(m_dialog->ComboBox1->currentText(), QString("D"));
+  QCOMPARE(m_dialog->focusWidget(), m_dialog->Edit1);  // the name, to be mended
+  QCOMPARE(snapshot(work()), (QMap<QString, QByteArray>{{QString::fromUtf8("Fotky 2024.cd"), "<dir>"}}));
+
+  // Mended, the same dialog reads the disc and closes.
+  m_dialog->Edit1->setText(QString::fromUtf8("Fotky 2024b"));
+  runScan();
+  QCOMPARE(m_errorBoxes.size(), 1);
+  QVERIFY(!m_dialog->isVisible());
+  const Lines lines = testsupport::catalogLines("Fotky 2024b.cd");
+  QCOMPARE(lines.front(), std::string("Léto u moře"));
+  QVERIFY(contains(lines, "leto.jpg"));
 }
 
 void NewCatalogDialogTest::usesFirstCharacterOfDriveField_data() {

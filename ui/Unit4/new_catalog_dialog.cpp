@@ -249,21 +249,18 @@ void TFormCD::scanEnded() {
   m_progressTimer->stop();
   const std::unique_ptr<ui::ScanJob> scan = std::move(m_scan);
   bool complete = false;
+  // An error is shown over the scanning look; then the inputs come back with what the user
+  // typed, so that the name or the drive can be mended and the disc read again.
   const bool noError = ui::runGuarded(this, [&] { complete = scan->result(); });
-  if (!noError) {
-    // As after any failed scan, the dialog keeps its scanning look until it is closed; there
-    // is nothing left to stop.
-    Button2->hide();
-    if (m_closeRequested) QDialog::reject();
-    return;
-  }
   setScanningLook(false);
   repaint();
-  if (complete) {
+  if (noError && complete) {
     m_readCatalog = m_scanName;
     accept();
   } else if (m_closeRequested) {
     QDialog::reject();
+  } else if (!noError) {
+    Edit1->setFocus();
   }
 }
 

@@ -31,8 +31,8 @@ class TFormCD : public QDialog {
   // "Proveď": checks the name ("Invalid filename" in the error box, the input look stays), then
   // starts reading the chosen drive into the catalog named in Edit1 off this thread and shows
   // the scanning look. The dialog answers meanwhile; when the scan has written the catalog, the
-  // dialog closes. On an input/output error the error box is shown and the dialog stays in its
-  // scanning look until it is closed.
+  // dialog closes. On an input/output error the error box is shown, and the input look comes
+  // back with the typed texts, the focus on the name.
   void Button1Click();
   // "Zrušit": stops the scan; nothing is replaced, and the input look comes back.
   void Button2Click();
