@@ -26,6 +26,7 @@
 #include "ui/Unit1/main_window.h"
 #include "ui/Unit4/new_catalog_dialog.h"
 #include "ui/controls/error_box.h"
+#include "ui/controls/folder_chooser.h"
 #include "ui/controls/list_control.h"
 
 namespace {
@@ -113,6 +114,16 @@ void makeLargeDisc(const QString &root) {
   }
 }
 
+// The user opens the drive list and clicks its last item.
+void pickLastItem(QComboBox *field) {
+  field->showPopup();
+  QAbstractItemView *list = field->view();
+  QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+  const QRect item = list->visualRect(list->model()->index(field->count() - 1, 0));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+  QTRY_VERIFY(!list->isVisible());
+}
+
 }  // namespace
 
 class NewCatalogDialogTest : public QObject {
@@ -138,6 +149,8 @@ class NewCatalogDialogTest : public QObject {
   void usesFirstCharacterOfDriveField();
   void progressLineMovesAndCancelKeepsTheOldCatalog_data();
   void progressLineMovesAndCancelKeepsTheOldCatalog();
+  void otherFolderIsReadAsTheRoot_data();
+  void otherFolderIsReadAsTheRoot();
   void newCatalogIsSelectedOnTheShelf();
 
  private:
@@ -204,10 +217,34 @@ void NewCatalogDialogTest::driveListHoldsExistingDrivesOnce() {
   TFormCD dialog;
 
   QStringList items;
-  for (int i = 0; i < dialog.ComboBox1->count(); ++i) items << dialog.ComboBox1->itemText(i);
-  const QStringList expected = {"C  /", "F  /media/jana/DOVOLENÁ", "Z  /net/share"};
+  QStringList tooltips;
+  for (int i = 0; i < dialog.ComboBox1->count(); ++i) {
+    items << dialog.ComboBox1->itemText(i);
+    tooltips << dialog.ComboBox1->itemData(i, Qt::ToolTipRole).toString();
+  }
+  const QStringList expected = {"C  /", "F  /media/jana/DOVOLENÁ", "Z  /net/share", "Jiná složka ..."};
   QCOMPARE(items, expected);
+  // The narrow field cuts the mount points: the tooltips show them whole.
+  QCOMPARE(tooltips.mid(0, 3), (QStringList{"/", "/media/jana/DOVOLENÁ", "/net/share"}));
+  QVERIFY(!tooltips.last().isEmpty());
   QCOMPARE(dialog.ComboBox1->currentText(), QString());  // no drive chosen at first
+  QCOMPARE(dialog.ComboBox1->toolTip(), QString());
+
+  // The field's tooltip names the mount point of the letter it holds, picked or typed.
+  const struct {
+    QString text;
+    QString tooltip;
+  } fieldCases[] = {
+      {"F  /media/jana/DOVOLENÁ", "/media/jana/DOVOLENÁ"},
+      {"z", "/net/share"},
+      {"B", ""},  // a letter of no drive
+      {"", ""},
+      {"/home/jana/Fotky", "/home/jana/Fotky"},
+  };
+  for (const auto &c : fieldCases) {
+    dialog.ComboBox1->setEditText(c.text);
+    QCOMPARE(dialog.ComboBox1->toolTip(), c.tooltip);
+  }
 
   // Drives that appear later are not offered: the list is made once.
   mapDrives();
@@ -502,7 +539,7 @@ void NewCatalogDialogTest::usesFirstCharacterOfDriveField() {
   QFETCH(bool, readsFixture);
   m_dialog->show();
   if (drive == "#item") {
-    QCOMPARE(m_dialog->ComboBox1->count(), 1);
+    QCOMPARE(m_dialog->ComboBox1->count(), 2);  // the drive and "Jiná složka ..."
     m_dialog->ComboBox1->setCurrentIndex(0);
     QCOMPARE(m_dialog->ComboBox1->currentText(), "D  " + m_fixture.path());
   } else {
@@ -592,6 +629,71 @@ void NewCatalogDialogTest::progressLineMovesAndCancelKeepsTheOldCatalog() {
     QVERIFY(m_dialog->isVisible());
     QCOMPARE(shownControls(m_dialog.get()), kInputLook);
   }
+}
+
+void NewCatalogDialogTest::otherFolderIsReadAsTheRoot_data() {
+  QTest::addColumn<QString>("before");  // the field's text before; "#item" picks the drive's item
+  QTest::addColumn<bool>("cancel");
+  QTest::newRow("chosen, after a typed letter") << "D" << false;
+  QTest::newRow("chosen, after nothing") << "" << false;
+  QTest::newRow("cancelled: the typed letter stays") << "D" << true;
+  QTest::newRow("cancelled: the picked drive stays") << "#item" << true;
+  QTest::newRow("cancelled: the field stays empty") << "" << true;
+}
+
+void NewCatalogDialogTest::otherFolderIsReadAsTheRoot() {
+  QFETCH(QString, before);
+  QFETCH(bool, cancel);
+  const QString folder = m_fixture.filePath("DATA");
+  QStringList startedIn;
+  ui::setFolderChooserHook([&](const QString &start) {
+    startedIn << start;
+    return cancel ? QString() : folder;
+  });
+  m_dialog->show();
+  QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
+  QComboBox *field = m_dialog->ComboBox1;
+  if (before == "#item") {
+    field->setCurrentIndex(0);
+    before = field->itemText(0);
+  } else {
+    field->setEditText(before);
+  }
+  const int driveItem = field->currentIndex();
+
+  pickLastItem(field);
+  ui::setFolderChooserHook(nullptr);
+
+  QCOMPARE(startedIn, QStringList{QDir::homePath()});
+  if (cancel) {
+    QCOMPARE(field->currentText(), before);
+    QCOMPARE(field->currentIndex(), driveItem);
+    QCOMPARE(catalogFiles(), QStringList());
+    return;
+  }
+  QCOMPARE(field->currentText(), folder);
+  QCOMPARE(field->toolTip(), folder);
+
+  runScan();
+
+  QCOMPARE(m_errorBoxes, QStringList());
+  QVERIFY(!m_dialog->isVisible());
+  // The folder's tree is the catalog's root, in the lines of a drive.
+  const Lines lines = testsupport::catalogLines("Nazev CD.cd");
+  QCOMPARE(lines, (Lines{"Popis", "Majitel", "FOTO", lines[3], lines[4], "d----", "leto.jpg", "1", lines[8], lines[9],
+                         "", ""}));
+
+  // The chooser starts in the folder chosen last.
+  QStringList startedAgain;
+  ui::setFolderChooserHook([&](const QString &start) {
+    startedAgain << start;
+    return QString();
+  });
+  m_dialog->show();
+  pickLastItem(field);
+  ui::setFolderChooserHook(nullptr);
+  QCOMPARE(startedAgain, QStringList{folder});
+  QCOMPARE(field->currentText(), folder);
 }
 
 void NewCatalogDialogTest::newCatalogIsSelectedOnTheShelf() {
