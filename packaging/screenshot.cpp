@@ -26,10 +26,10 @@
 #include "platform/drives.h"
 #include "ui/Unit1/main_window.h"
 #include "ui/Unit6/search_dialog.h"
-#include "ui/app/program_info.h"
 #include "ui/app/startup.h"
 #include "ui/app/version.h"
 #include "ui/controls/list_control.h"
+#include "ui/controls/program_info.h"
 
 namespace {
 
@@ -80,7 +80,7 @@ int takeMainWindow(const QString &tree, const QString &output) {
     return 1;
   }
 
-  createWindows();
+  ui::createWindows();
   Form1->show();
   if (!openFromShelf(catalogs.first().toStdString())) {
     std::fprintf(stderr, "the shelf does not show %s\n", qPrintable(catalogs.first()));
@@ -94,7 +94,7 @@ int takeMainWindow(const QString &tree, const QString &output) {
   const bool saved = picture.save(output, "PNG");
   std::printf("%s: %dx%d at device pixel ratio %g\n", qPrintable(output), picture.width(), picture.height(),
               picture.devicePixelRatio());
-  destroyWindows();
+  ui::destroyWindows();
   return saved ? 0 : 1;
 }
 
@@ -170,7 +170,7 @@ void search(const QString &pattern, bool pictures) {
 
 int takeSearchDialog(const QString &folder) {
   writeSearchCatalog("CD1.cd");
-  createWindows();
+  ui::createWindows();
   if (!openFromShelf("CD1")) {
     std::fprintf(stderr, "the shelf does not show CD1\n");
     return 1;
@@ -203,7 +203,7 @@ int takeSearchDialog(const QString &folder) {
   save("search_pictures_after");
   FormFind->resize(700, 420);
   save("search_pictures_large");
-  destroyWindows();
+  ui::destroyWindows();
   if (!during) std::fprintf(stderr, "the picture-mode search showed no progress\n");
   return saved && during ? 0 : 1;
 }

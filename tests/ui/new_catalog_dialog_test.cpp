@@ -702,7 +702,7 @@ void NewCatalogDialogTest::newCatalogIsSelectedOnTheShelf() {
   QVERIFY(scope.valid());
   writeFile("aaa.cd", "a\r\nb\r\n\r\n");
   writeFile("zzz.cd", "a\r\nb\r\n\r\n");
-  createWindows();
+  ui::createWindows();
   Form1->show();
   QVERIFY(QTest::qWaitForWindowExposed(Form1));
   QTimer::singleShot(0, [] {

@@ -6,6 +6,8 @@
 #include "ui/Unit6/search_dialog.h"
 #include "ui/Unit7/delete_confirmation.h"
 
+namespace ui {
+
 void createWindows() {
   // The main window's start-up runs inside its construction and must not use any dialog.
   Form1 = new TForm1;
@@ -23,3 +25,5 @@ void destroyWindows() {
   FormFind = nullptr;
   Form7 = nullptr;
 }
+
+}  // namespace ui
