@@ -524,7 +524,8 @@ void NewCatalogDialogTest::failureReturnsToInputLook() {
 }
 
 void NewCatalogDialogTest::usesFirstCharacterOfDriveField_data() {
-  QTest::addColumn<QString>("drive");  // typed text; "#item" picks the mapped drive's item
+  // Typed text; "#item" picks the mapped drive's item, "<disc>" stands for the disc's path.
+  QTest::addColumn<QString>("drive");
   QTest::addColumn<bool>("readsFixture");
   QTest::newRow("lower-case letter") << "d" << true;
   QTest::newRow("letter, colon and backslash") << "D:\\" << true;
@@ -532,6 +533,8 @@ void NewCatalogDialogTest::usesFirstCharacterOfDriveField_data() {
   QTest::newRow("text beginning with the letter") << "Dxyz" << true;
   QTest::newRow("letter of no drive: a catalog without entries") << "E" << false;
   QTest::newRow("first character is no letter") << " D" << false;
+  QTest::newRow("a folder's path: that folder") << "<disc>" << true;
+  QTest::newRow("a path of no folder: a catalog without entries") << "/no/such/folder" << false;
 }
 
 void NewCatalogDialogTest::usesFirstCharacterOfDriveField() {
@@ -543,7 +546,7 @@ void NewCatalogDialogTest::usesFirstCharacterOfDriveField() {
     m_dialog->ComboBox1->setCurrentIndex(0);
     QCOMPARE(m_dialog->ComboBox1->currentText(), "D  " + m_fixture.path());
   } else {
-    m_dialog->ComboBox1->setEditText(drive);
+    m_dialog->ComboBox1->setEditText(drive.replace("<disc>", m_fixture.path()));
   }
 
   runScan();
