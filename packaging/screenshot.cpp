@@ -24,6 +24,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
+#include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -48,6 +49,7 @@
 #include "ui/Unit1/main_window.h"
 #include "ui/Unit4/new_catalog_dialog.h"
 #include "ui/Unit6/search_dialog.h"
+#include "ui/app/desktop_application.h"
 #include "ui/app/startup.h"
 #include "ui/app/version.h"
 #include "ui/controls/folder_chooser.h"
@@ -352,7 +354,21 @@ int takeNewCatalogDialog(const QString &folder, const QString &disc) {
   saved = saveScreenOfWindows(folder + "/new_catalog_field_tooltip.png") && saved;
   QToolTip::hideText();
 
-  // "Jiná složka ...": the chooser answers with a folder, as the user would pick it.
+  // "Jiná složka ...": the folder chooser, photographed and cancelled; the field keeps its drive.
+  watch.disconnect();
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    auto *chooser = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+    if (!chooser || !exposed(chooser)) return;
+    watch.stop();
+    saved = saveScreenOfWindows(folder + "/new_catalog_folder_chooser.png") && saved;
+    chooser->reject();
+  });
+  watch.start(50);
+  dialog.ComboBox1->setCurrentIndex(dialog.ComboBox1->count() - 1);
+  emit dialog.ComboBox1->activated(dialog.ComboBox1->count() - 1);
+  watch.stop();
+
+  // Then the chooser answers with a folder, as the user would pick it.
   ui::setFolderChooserHook([](const QString &) { return QDir::homePath() + QString::fromUtf8("/Fotky/Morava"); });
   dialog.ComboBox1->setCurrentIndex(dialog.ComboBox1->count() - 1);
   emit dialog.ComboBox1->activated(dialog.ComboBox1->count() - 1);
@@ -368,6 +384,8 @@ int main(int argc, char **argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(ui::kApplicationTitle);
   QApplication::setApplicationVersion(ui::kVersion);
+  // Qt's own dialogs in Czech, as the program shows them.
+  ui::installCzechQtTexts(app);
   if (argc == 3 && std::string(argv[1]) == "--search") return takeSearchDialog(QString::fromLocal8Bit(argv[2]));
   if (argc == 4 && std::string(argv[1]) == "--new-catalog")
     return takeNewCatalogDialog(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));

@@ -52,6 +52,9 @@ fi
 
 if [ -n "$new_catalog" ]; then
   mkdir -p "$work/disc/DCIM" && : >"$work/disc/DCIM/IMG_0001.JPG"
+  # The folder chooser opens in the home folder: a user's, with a few folders in it.
+  export HOME=$work/home/jana
+  mkdir -p "$HOME"/{Dokumenty,Fotky/Morava,Hudba,Stažené}
   if command -v xvfb-run >/dev/null && command -v openbox >/dev/null; then
     # openbox first, and the tool once openbox has taken the screen (it names itself on the root).
     (cd "$work" && QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" sh -c '
