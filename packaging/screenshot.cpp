@@ -22,12 +22,11 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QDeadlineTimer>
+#include <QDialog>
 #include <QDir>
 #include <QEventLoop>
-#include <QFileDialog>
 #include <QHeaderView>
 #include <QLineEdit>
-#include <QMessageBox>
 #include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
@@ -301,6 +300,20 @@ void showTooltip(QWidget *widget, const QRect &rect, const QString &text) {
   waitUntil([] { return QToolTip::isVisible(); });
 }
 
+// Photographs the next modal dialog once the window system shows it, then answers it as a user's
+// Escape would (the error box's OK, the chooser's cancel).
+void photographModal(QTimer &watch, const QString &file, bool &saved) {
+  watch.disconnect();
+  QObject::connect(&watch, &QTimer::timeout, [&watch, file, &saved] {
+    auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+    if (!dialog || !exposed(dialog)) return;
+    watch.stop();
+    saved = saveScreenOfWindows(file) && saved;
+    dialog->reject();
+  });
+  watch.start(50);
+}
+
 int takeNewCatalogDialog(const QString &folder, const QString &disc) {
   platform::DriveTable table;
   table.map('C', "/", platform::kDriveFixed);
@@ -326,14 +339,7 @@ int takeNewCatalogDialog(const QString &folder, const QString &disc) {
 
   // The error box, photographed once it is up, then answered as the user would.
   QTimer watch;
-  QObject::connect(&watch, &QTimer::timeout, [&] {
-    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-    if (!box || !exposed(box)) return;
-    watch.stop();
-    saved = saveScreenOfWindows(folder + "/new_catalog_error_box.png") && saved;
-    box->close();
-  });
-  watch.start(50);
+  photographModal(watch, folder + "/new_catalog_error_box.png", saved);
   dialog.Button1->click();
   waitUntil([&] { return !dialog.scanning(); });
   saved = saveScreenOfWindows(folder + "/new_catalog_after_failure.png") && saved;
@@ -355,15 +361,7 @@ int takeNewCatalogDialog(const QString &folder, const QString &disc) {
   QToolTip::hideText();
 
   // "Jiná složka ...": the folder chooser, photographed and cancelled; the field keeps its drive.
-  watch.disconnect();
-  QObject::connect(&watch, &QTimer::timeout, [&] {
-    auto *chooser = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
-    if (!chooser || !exposed(chooser)) return;
-    watch.stop();
-    saved = saveScreenOfWindows(folder + "/new_catalog_folder_chooser.png") && saved;
-    chooser->reject();
-  });
-  watch.start(50);
+  photographModal(watch, folder + "/new_catalog_folder_chooser.png", saved);
   dialog.ComboBox1->setCurrentIndex(dialog.ComboBox1->count() - 1);
   emit dialog.ComboBox1->activated(dialog.ComboBox1->count() - 1);
   watch.stop();
