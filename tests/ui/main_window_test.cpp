@@ -87,7 +87,7 @@ class MainWindowTest : public QObject {
   std::unique_ptr<WindowTestScope> m_scope;
 
   void start() {
-    createWindows();
+    ui::createWindows();
     Form1->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
   }

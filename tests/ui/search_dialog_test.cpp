@@ -150,14 +150,14 @@ class SearchDialogTest : public QObject {
     QVERIFY(m_dir->isValid());
     QDir::setCurrent(m_dir->path());
     writeFixtureCatalogs();
-    createWindows();
+    ui::createWindows();
     // Open CD1 from the shelf, as the user does.
     openCatalog("CD1");
     QCOMPARE(catalog::RecordCount, 16);
   }
 
   void cleanupTestCase() {
-    destroyWindows();
+    ui::destroyWindows();
     delete m_dir;
   }
 

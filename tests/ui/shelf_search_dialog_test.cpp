@@ -153,7 +153,7 @@ class ShelfSearchDialogTest : public QObject {
     m_scope = new WindowTestScope;
     QVERIFY(m_scope->valid());
     writeShelf();
-    createWindows();
+    ui::createWindows();
     makeFifo("x.cd");  // after the shelf was filled: it still lists x
     QCOMPARE(int(shelfCaptions().size()), 7);
     FormFind->show();

@@ -17,13 +17,13 @@
 
 #include "catalog/images.h"
 #include "catalog/records.h"
-#include "ui/app/program_info.h"
 #include "ui/controls/design_font.h"
 #include "ui/controls/display_cut.h"
 #include "ui/controls/error_box.h"
 #include "ui/controls/font_dialog.h"
 #include "ui/controls/image_list.h"
 #include "ui/controls/list_control.h"
+#include "ui/controls/program_info.h"
 #include "ui/controls/text_codec.h"
 
 TForm1 *Form1 = nullptr;

@@ -7,6 +7,8 @@
 #include "ui/Unit7/delete_confirmation.h"
 #include "ui/Unit9/duplicates_window.h"
 
+namespace ui {
+
 void createWindows() {
   // The main window's start-up runs inside its construction and must not use any dialog.
   Form1 = new TForm1;
@@ -26,3 +28,5 @@ void destroyWindows() {
   Form7 = nullptr;
   FormDupes = nullptr;
 }
+
+}  // namespace ui

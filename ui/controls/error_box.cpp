@@ -1,7 +1,7 @@
 #include "ui/controls/error_box.h"
 
 #include "platform/io_error.h"
-#include "ui/app/program_info.h"
+#include "ui/controls/program_info.h"
 
 #include <QMessageBox>
 
