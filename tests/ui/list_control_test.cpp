@@ -122,6 +122,8 @@ class ListControlTest : public QObject {
   void doubleClick();
   void keys_data();
   void keys();
+  void homeAndEnd_data();
+  void homeAndEnd();
   void columnWidthsAndMinimums();
   void viewStyles_data();
   void viewStyles();
@@ -354,6 +356,48 @@ void ListControlTest::keys() {
   QApplication::sendEvent(details, &press);
   QCOMPARE(received, characters);
   QCOMPARE(f.list->selectedRow(), selectedAfter);
+}
+
+void ListControlTest::homeAndEnd_data() {
+  QTest::addColumn<ViewStyle>("style");
+  QTest::addColumn<int>("modifiers");
+  const std::pair<const char *, ViewStyle> styles[] = {{"large icons", ViewStyle::Icon},
+                                                       {"small icons", ViewStyle::SmallIcon},
+                                                       {"list", ViewStyle::List},
+                                                       {"details", ViewStyle::Report}};
+  for (const auto &[name, style] : styles) {
+    QTest::newRow(name) << style << int(Qt::NoModifier);
+    QTest::newRow(QByteArray(name) + " with Shift") << style << int(Qt::ShiftModifier);
+  }
+}
+
+// Home and End go to the first and the last row and bring it into sight; with Shift they select
+// as Shift with the arrows does. The table once moved between the columns of the selected row,
+// which showed nothing.
+void ListControlTest::homeAndEnd() {
+  QFETCH(ViewStyle, style);
+  QFETCH(int, modifiers);
+  Fixture f;
+  std::vector<ListRow> rows;
+  for (int i = 0; i < 300; ++i) rows.push_back(makeRow(QByteArray::number(1000 + i).constData(), {"1", "2", "3"}));
+  f.list->setRows(std::move(rows));
+  f.list->setViewStyle(style);
+  f.show();
+  QAbstractItemView *view = f.list->currentView();
+  view->setFocus();
+  view->setCurrentIndex(view->model()->index(5, 0));
+  const auto inSight = [view](int row) {
+    return view->viewport()->rect().intersects(view->visualRect(view->model()->index(row, 0)));
+  };
+  const auto press = [&](Qt::Key key, int expected) {
+    QTest::keyClick(view, key, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(view->currentIndex().row(), expected);
+    QCOMPARE(f.list->selectedRow(), expected);
+    QVERIFY(inSight(expected));
+  };
+  press(Qt::Key_End, 299);
+  press(Qt::Key_Home, 0);
+  press(Qt::Key_End, 299);
 }
 
 void ListControlTest::columnWidthsAndMinimums() {

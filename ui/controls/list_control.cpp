@@ -46,6 +46,19 @@ class ElidingHeader : public QHeaderView {
   }
 };
 
+// A table whose rows are the items: Home and End go to the first and the last row, as they do
+// in the other views, where QTableView would move between the columns of one whole-row selection.
+class RowTableView : public QTableView {
+ public:
+  using QTableView::QTableView;
+
+ protected:
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
+    if (action == MoveHome || action == MoveEnd) modifiers |= Qt::ControlModifier;
+    return QTableView::moveCursor(action, modifiers);
+  }
+};
+
 }  // namespace
 
 ListControl::ListControl(QWidget *parent)
@@ -54,7 +67,7 @@ ListControl::ListControl(QWidget *parent)
       m_selection(new QItemSelectionModel(m_model, this)),
       m_stack(new QStackedWidget(this)),
       m_iconView(new QListView(m_stack)),
-      m_detailsView(new QTableView(m_stack)) {
+      m_detailsView(new RowTableView(m_stack)) {
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(m_stack);
