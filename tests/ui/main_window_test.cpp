@@ -413,6 +413,31 @@ class MainWindowTest : public QObject {
     QCOMPARE(Form1->ListView1->rowCount(), 1);
   }
 
+  // A catalog that cannot be read at start-up: its box names it beneath the message, and comes
+  // once the window is on the screen, over it. It used to come before the window, at the top
+  // left of the screen, with the message alone. Later fills name the catalog as well.
+  void unreadableCatalogIsNamed() {
+    writeSampleCatalog("abc");
+    QVERIFY(QFile::link("missing-target", QString::fromUtf8("Ztracený.cd")));
+    QStringList boxes;
+    bool windowShown = false;
+    ui::setMessageBoxHook([&](ui::BoxKind, const QString &text) {
+      boxes << text;
+      windowShown = Form1 != nullptr && Form1->isVisible();
+    });
+    createWindows();
+    QVERIFY(boxes.isEmpty());
+    Form1->show();
+    QTRY_COMPARE(boxes, QStringList{QString::fromUtf8("File not found.\nZtracený")});
+    QVERIFY(windowShown);
+    QCOMPARE(captions(Form1->ListView2), (std::vector<std::string>{"abc", "Ztracený"}));
+    QTest::qWait(10);  // the box comes once
+    QCOMPARE(boxes.size(), 1);
+    Form1->NactiSoubory();
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes.back(), boxes.front());
+  }
+
   // The New command refills the shelf after the dialog has closed, whether or not it read a disc.
   void newCatalogShowsOnTheShelf() {
     QVERIFY(QDir().mkpath("disc/DATA"));

@@ -8,8 +8,10 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 
 #include <optional>
 #include <utility>
@@ -283,12 +285,12 @@ void TForm1::buildShortcuts() {
 }
 
 // The start-up's steps end at the first input/output error, as a handler's do. A catalog that
-// cannot be read is no such failure: it has its box, and the window's look is read all the same.
+// cannot be read is no such failure: the window's look is read all the same, and its box waits
+// until the window is on the screen, so that it stands over the window it speaks of.
 void TForm1::FormCreate() {
   ui::runGuarded(this, [&] {
     catalog::CurrentPath.clear();
-    if (const std::optional<platform::IoError> unreadable = fillShelf())
-      ui::showErrorBox(this, QString::fromUtf8(unreadable->what()));
+    m_unreadableAtStart = fillShelf();
     LoadSettings();
   });
 }
@@ -298,6 +300,21 @@ void TForm1::showEvent(QShowEvent *event) {
   if (m_shownOnce) return;
   m_shownOnce = true;
   ListView1->currentView()->setFocus();
+  // The box waits until the window is exposed: by then the window manager has placed it, and the
+  // box, centred on its parent, stands over it rather than where the window was asked to be.
+  if (m_unreadableAtStart) windowHandle()->installEventFilter(this);
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+    windowHandle()->removeEventFilter(this);
+    // After the exposure has been handled and the window drawn.
+    QTimer::singleShot(0, this, [this] {
+      if (const std::optional<UnreadableCatalog> unreadable = std::exchange(m_unreadableAtStart, std::nullopt))
+        reportUnreadable(*unreadable);
+    });
+  }
+  return QMainWindow::eventFilter(watched, event);
 }
 
 // The window manager reports the frame some time after the window is mapped, with a move or a

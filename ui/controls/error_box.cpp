@@ -34,6 +34,10 @@ QString errorBoxText(const QString &message) {
 
 void showErrorBox(QWidget *parent, const QString &message) { showBox(parent, BoxKind::Error, errorBoxText(message)); }
 
+void showErrorBox(QWidget *parent, const QString &message, const QString &beneath) {
+  showBox(parent, BoxKind::Error, errorBoxText(message) + QChar(u'\n') + beneath);
+}
+
 void showInformationBox(QWidget *parent, const QString &text) { showBox(parent, BoxKind::Information, text); }
 
 void setMessageBoxHook(std::function<void(BoxKind kind, const QString &text)> hook) {
