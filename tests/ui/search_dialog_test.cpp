@@ -143,6 +143,7 @@ class SearchDialogTest : public QObject {
 
  private:
   QTemporaryDir *m_dir = nullptr;
+  QRect m_limitField;  // as the dialog places it at first; no resize moves it
 
  private slots:
   void initTestCase() {
@@ -151,6 +152,7 @@ class SearchDialogTest : public QObject {
     QDir::setCurrent(m_dir->path());
     writeFixtureCatalogs();
     createWindows();
+    m_limitField = FormFind->Edit3->geometry();
     // Open CD1 from the shelf, as the user does.
     openCatalog("CD1");
     QCOMPARE(catalog::RecordCount, 16);
@@ -583,8 +585,31 @@ class SearchDialogTest : public QObject {
     // The pattern field ends 4 pixels before the button; the second row stays where it was.
     QCOMPARE(FormFind->Edit1->geometry(), QRect(0, 0, w - 54, 24));
     QCOMPARE(FormFind->Button_Hledej->x(), w - 50);
-    QCOMPARE(FormFind->Edit3->geometry(), QRect(230, 34, 73, 24));
+    QCOMPARE(FormFind->Edit3->geometry(), m_limitField);
     QCOMPARE(FormFind->Edit2->geometry(), QRect(98, 212, 149, 24));
+  }
+
+  // The second row in the dialog's face: every text at its full width and unstretched, the
+  // controls side by side without overlapping, and the highest limit whole in its field. The
+  // check box's caption and "Max." were once condensed to fit the designed places.
+  void secondRowShowsItsTextsWhole() {
+    const QWidget *row[] = {FormFind->CheckBox1, FormFind->Label2, FormFind->Edit3,
+                            FormFind->UpDown1,   FormFind->Label3, FormFind->Edit4};
+    for (const QWidget *control : row) {
+      QVERIFY2(control->font().stretch() == QFont::AnyStretch || control->font().stretch() == QFont::Unstretched,
+               control->objectName().toLatin1());
+      QCOMPARE(control->fontInfo().family(), FormFind->fontInfo().family());
+    }
+    QVERIFY(FormFind->CheckBox1->width() >= FormFind->CheckBox1->sizeHint().width());
+    QVERIFY(FormFind->Label2->width() >= FormFind->Label2->sizeHint().width());
+    for (std::size_t i = 0; i + 1 < std::size(row); ++i)
+      QVERIFY2(row[i]->geometry().right() < row[i + 1]->x(), row[i + 1]->objectName().toLatin1());
+    QCOMPARE(FormFind->UpDown1->x(), FormFind->Edit3->geometry().right() + 1);
+    const QString highest = ui::formatGrouped(30000, QLocale());
+    QVERIFY(FormFind->Edit3->width() >= FormFind->Edit3->fontMetrics().horizontalAdvance(highest) + 8);
+    // The designed places where the texts allow: the spinner's row top, the limit field's height.
+    QCOMPARE(FormFind->Edit3->y(), 34);
+    QCOMPARE(FormFind->Edit3->height(), 24);
   }
 
   // A name is found by the text it is shown with, in whichever encoding it is stored, and every

@@ -6,9 +6,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QShortcut>
 #include <QShowEvent>
+#include <QStyle>
 
 #include <algorithm>
 #include <iterator>
@@ -33,6 +35,18 @@ namespace {
 constexpr int kFrameWidth = 8;
 constexpr int kFrameHeight = 19;
 constexpr int kButtonWidth = 61;
+constexpr int kHighestLimit = 30000;
+
+// The width a one-line field needs to show `text` whole: the text with a pixel of air on either
+// side and the cursor, the field's inner margins and its frame on both sides.
+int fieldWidthFor(const QLineEdit *field, const QString &text) {
+  constexpr int kInnerMargin = 2;  // QLineEdit's own, beside the text
+  constexpr int kAirAndCursor = 3;
+  const int frame = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field);
+  const QMargins margins = field->textMargins();
+  return field->fontMetrics().horizontalAdvance(text) + kAirAndCursor + 2 * (kInnerMargin + frame) + margins.left() +
+         margins.right();
+}
 
 QLineEdit *makeEdit(QWidget *parent, const char *name, const QString &text, QRect bounds) {
   auto *edit = new QLineEdit(text, parent);
@@ -115,40 +129,43 @@ void TFormFind::createControls() {
   Edit3 = makeEdit(this, "Edit3", QStringLiteral("500"), {230, 34, 73, 24});
   UpDown1 = new ui::UpDown(Edit3, this);
   UpDown1->setObjectName("UpDown1");
-  UpDown1->setRange(1, 30000);
+  UpDown1->setRange(1, kHighestLimit);
   UpDown1->setIncrement(100);
   UpDown1->setPosition(500);
   // Attached at the field's right edge, as high as the field.
   UpDown1->setGeometry(Edit3->geometry().right() + 1, Edit3->y(), 18, Edit3->height());
 
   Label2 = makeLabel(this, "Label2", QStringLiteral("Max."), {0, 37});
-  fitSecondRow();
-
   Label3 = makeLabel(this, "Label3", QStringLiteral("Nalezeno"), {346, 37});
   Edit4 = makeEdit(this, "Edit4", QString(), {413, 34, 74, 24});
   Edit4->setReadOnly(true);
+  fitSecondRow();
 
   Edit2 = makeEdit(this, "Edit2", QStringLiteral("Edit2"), {98, 212, 149, 24});
   Edit2->setReadOnly(true);
   Edit2->hide();
 }
 
+// The row was laid out for a face narrower than most desktops' sans-serif. The check box's
+// caption and "Max." take the width their texts need, in the dialog's font; the limit field,
+// which "Max." labels from its left, gives up the room they need beyond the design from its left
+// edge, keeping its right edge with the spinner, while the highest limit still fits in it; beyond
+// that the field and the spinner move right, into the gap before "Nalezeno".
 void TFormFind::fitSecondRow() {
-  // "Max." labels the limit field from its left. The row was laid out for a face narrower than
-  // most desktops' sans-serif: where the check box's caption and the label do not both fit
-  // before the field, the two are condensed just enough, so that the warning "(velmi pomalé)"
-  // stays whole. The check box keeps its designed bounds, which reach under the field.
   constexpr int kGap = 4;
-  const int room = Edit3->x() - kGap - CheckBox1->x();
-  for (int stretch = 100; stretch >= 70; stretch -= 2) {
-    QFont font = ui::designFont(14);
-    font.setStretch(stretch);
-    CheckBox1->setFont(font);
-    Label2->setFont(font);
-    if (CheckBox1->sizeHint().width() + kGap + Label2->sizeHint().width() <= room) break;
-  }
+  CheckBox1->resize(CheckBox1->sizeHint().width(), CheckBox1->height());
   Label2->adjustSize();
-  Label2->move(Edit3->x() - kGap - Label2->width(), 37);
+  Label2->move(CheckBox1->geometry().right() + 1 + kGap, 37);
+  const int left = std::max(Edit3->x(), Label2->geometry().right() + 1 + kGap);
+  const int right = Edit3->geometry().right();
+  const int highestLimit = fieldWidthFor(Edit3, ui::formatGrouped(kHighestLimit, QLocale()));
+  const int shift = std::max(0, left + highestLimit - 1 - right);
+  Edit3->setGeometry(left, Edit3->y(), right + shift + 1 - left, Edit3->height());
+  UpDown1->move(UpDown1->x() + shift, UpDown1->y());
+  // "Nalezeno" and its field keep their place while the gap before them allows.
+  const int push = std::max(0, UpDown1->geometry().right() + 1 + 2 * kGap - Label3->x());
+  Label3->move(Label3->x() + push, Label3->y());
+  Edit4->move(Edit4->x() + push, Edit4->y());
 }
 
 void TFormFind::createResultAreas() {

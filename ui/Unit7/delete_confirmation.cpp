@@ -1,7 +1,5 @@
 #include "ui/Unit7/delete_confirmation.h"
 
-#include <QFontDatabase>
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
@@ -9,6 +7,7 @@
 #include <algorithm>
 
 #include "ui/controls/design_font.h"
+#include "ui/controls/title_width.h"
 
 bool DeleteConfirmed = false;
 TForm7 *Form7 = nullptr;
@@ -28,27 +27,13 @@ QPushButton *makeButton(QWidget *parent, const char *objectName, const QString &
 
 constexpr QSize kDesignedSize{201, 134};
 
-// The width at which the window manager shows the whole title: the title in the desktop's font,
-// bold as titles are, with room on both sides for three buttons of a title bar's height, since
-// managers centre the title and keep buttons (or the window's icon) on either side. (The
-// platform's own "title font" is a generic stand-in larger than any manager's without a desktop.)
-int widthForTitle(const QString &title) {
-  QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-  font.setBold(true);
-  const QFontMetrics metrics(font);
-  constexpr int kButtonsEachSide = 3;
-  constexpr int kMargin = 8;
-  const int button = metrics.height() + 4;
-  return metrics.horizontalAdvance(title) + 2 * (kButtonsEachSide * button + kMargin);
-}
-
 }  // namespace
 
 TForm7::TForm7(QWidget *parent) : QDialog(parent) {
   setObjectName("Form7");
   setWindowTitle(QStringLiteral("Opravdu smazat ?"));
   setFont(ui::designFont(11));
-  const int width = std::max(kDesignedSize.width(), widthForTitle(windowTitle()));
+  const int width = std::max(kDesignedSize.width(), ui::windowWidthForTitle(windowTitle()));
   resize(width, kDesignedSize.height());
   move(227, 166);
   // Where the title asks for a wider window, the label and the buttons stay in its middle.

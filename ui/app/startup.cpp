@@ -5,8 +5,10 @@
 #include "ui/Unit5/about_dialog.h"
 #include "ui/Unit6/search_dialog.h"
 #include "ui/Unit7/delete_confirmation.h"
+#include "ui/controls/design_font.h"
 
 void createWindows() {
+  ui::useDesignFamilyEverywhere();
   // The main window's start-up runs inside its construction and must not use any dialog.
   Form1 = new TForm1;
   FormCD = new TFormCD(Form1);
