@@ -124,6 +124,7 @@ void ShelfSearch::mergeReadySlots() {
     }
     std::vector<FileHit>().swap(slot.hits);
     // A catalog read only in part ends the result: what follows it would leave a gap.
+    if (slot.state == SlotState::Stopped) m_endsInStoppedSlot = m_hits < m_limit;
     if (slot.state == SlotState::Stopped || m_hits >= m_limit) m_complete = true;
     ++m_merged;
   }
@@ -139,7 +140,10 @@ ShelfSearch::Progress ShelfSearch::take(std::vector<ShelfHit> &hits) {
   else
     std::move(m_ready.begin(), m_ready.end(), std::back_inserter(hits));
   m_ready.clear();
-  return {m_merged, m_hits, m_unreadable.size(), m_running == 0};
+  const bool finished = m_running == 0;
+  // Catalogs that no worker reached leave the result open; a catalog read in part closes it.
+  const bool stopped = finished && m_stop && (m_endsInStoppedSlot || (!m_complete && m_merged < m_slots.size()));
+  return {m_merged, m_hits, m_unreadable.size(), finished, stopped};
 }
 
 std::vector<std::string> ShelfSearch::unreadableCatalogs() const {
