@@ -141,7 +141,7 @@ void TFormFind::createControls() {
   Edit4->setReadOnly(true);
   fitSecondRow();
 
-  Edit2 = makeEdit(this, "Edit2", QStringLiteral("Edit2"), {98, 212, 149, 24});
+  Edit2 = makeEdit(this, "Edit2", QStringLiteral("Edit2"), kProgressBounds);
   Edit2->setReadOnly(true);
   Edit2->hide();
 }
@@ -204,6 +204,7 @@ void TFormFind::FormActivate() { setWindowTitle(QStringLiteral("Vyhledávání")
 
 void TFormFind::FormClose() {
   setWindowTitle(QStringLiteral("Zavírá se formulář ..."));
+  hideProgress();
   clearResults();
   Edit4->clear();
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QRect>
 
 #include <memory>
 
@@ -70,6 +71,9 @@ class TFormFind : public QDialog {
   ui::TextLinesView *Memo1 = nullptr;    // hits as text lines
   QCheckBox *CheckBox2 = nullptr;        // "Ve všech CD": every catalog of the shelf
 
+  // Where the progress field is designed; a shelf search widens it for the catalog's name.
+  static constexpr QRect kProgressBounds{98, 212, 149, 24};
+
  protected:
   bool event(QEvent *event) override;
   bool eventFilter(QObject *watched, QEvent *event) override;
@@ -90,6 +94,10 @@ class TFormFind : public QDialog {
   catalog::ShelfSearchProgress collectShelfHits();  // the hits that have reached their place
   void endShelfSearch();
   void showShelfProgress(std::size_t catalogsDone, std::size_t hits);
+  // After a stop the progress field stays, saying how far the search came, until the next search
+  // or the close.
+  void showStopped(std::size_t catalogsDone, std::size_t catalogCount);
+  void hideProgress();
 
   std::unique_ptr<catalog::ShelfSearch> m_shelfSearch;  // while a shelf search runs
   std::unique_ptr<ui::HitCollector> m_shelfHits;
