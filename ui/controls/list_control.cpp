@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QListView>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -191,6 +192,13 @@ void ListControl::setRows(ListRows rows) {
   m_applyingWidths = false;
   applyColumnWidths();
   if (m_style == ViewStyle::List) applyIconViewStyle();
+  // New rows are seen from their start: a view keeps its scrolling through a reset, which left a
+  // new listing or a new search scrolled sideways, its first column half out of sight.
+  for (QAbstractItemView *view :
+       {static_cast<QAbstractItemView *>(m_iconView), static_cast<QAbstractItemView *>(m_detailsView)}) {
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->minimum());
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->minimum());
+  }
 }
 
 void ListControl::clear() { setRows(ListRows()); }
