@@ -1,12 +1,15 @@
 // The search dialog: searching the open catalog, the two modes, the limit field, the jump to a
 // hit, the layout rule and closing.
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSizeGrip>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -587,6 +590,35 @@ class SearchDialogTest : public QObject {
     QCOMPARE(FormFind->Button_Hledej->x(), w - 50);
     QCOMPARE(FormFind->Edit3->geometry(), m_limitField);
     QCOMPARE(FormFind->Edit2->geometry(), QRect(98, 212, 149, 24));
+  }
+
+  // The size grip lies in the corner between a result area's scroll bars, at any size, so that
+  // it covers neither bar's arrows. It once covered the lower arrow of the result list.
+  void sizeGripCoversNoScrollArrow() {
+    if (!FormFind->isVisible()) showDialog();
+    for (const bool pictures : {true, false}) {
+      FormFind->CheckBox1->setChecked(pictures);
+      auto *area = pictures ? qobject_cast<QAbstractScrollArea *>(FormFind->ListView1->currentView())
+                            : static_cast<QAbstractScrollArea *>(FormFind->Memo1);
+      for (const QSize size : {QSize(487, 266), QSize(700, 500), QSize(450, 150)}) {
+        FormFind->resize(size);
+        QTRY_COMPARE(FormFind->size(), size);
+        const QString where =
+            QString("%1 mode at %2 x %3").arg(pictures ? "picture" : "text").arg(size.width()).arg(size.height());
+        // The grips that can be seen: the one in the visible area's corner, in the window's corner.
+        QList<QRect> grips;
+        for (const QSizeGrip *grip : FormFind->findChildren<QSizeGrip *>())
+          if (grip->isVisibleTo(FormFind)) grips << QRect(grip->mapTo(FormFind, QPoint(0, 0)), grip->size());
+        QCOMPARE(grips.size(), 1);
+        QVERIFY2(grips[0].contains(QPoint(size.width() - 5, size.height() - 5)), qPrintable(where));
+        for (const QScrollBar *bar : {area->verticalScrollBar(), area->horizontalScrollBar()}) {
+          QVERIFY2(bar->isVisible(), qPrintable(where));
+          QVERIFY2(!QRect(bar->mapTo(FormFind, QPoint(0, 0)), bar->size()).intersects(grips[0]), qPrintable(where));
+        }
+      }
+    }
+    FormFind->CheckBox1->setChecked(false);
+    FormFind->resize(487, 266);
   }
 
   // The second row in the dialog's face: every text at its full width and unstretched, the

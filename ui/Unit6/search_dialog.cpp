@@ -22,6 +22,7 @@
 #include "ui/controls/error_box.h"
 #include "ui/controls/image_list.h"
 #include "ui/controls/list_control.h"
+#include "ui/controls/size_grip_corner.h"
 #include "ui/controls/text_lines_view.h"
 #include "ui/controls/up_down.h"
 
@@ -68,7 +69,6 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, QPoint
 TFormFind::TFormFind(QWidget *parent) : QDialog(parent) {
   setObjectName("FormFind");
   setWindowTitle(QStringLiteral("Vyhledávání"));
-  setSizeGripEnabled(true);
   setFont(ui::designFont(14));
   createControls();
   setTabOrders();
@@ -181,6 +181,8 @@ void TFormFind::createResultAreas() {
                          {QStringLiteral("Atribut"), 30, 0, Qt::AlignLeft}});
   ListView1->setViewStyle(ui::ViewStyle::Report);
   ListView1->setGridLines(true);
+  // The window's size grips lie in the result areas' corners between their scroll bars.
+  ListView1->showSizeGripInCorner();
   ListView1->setListFont(ui::designFont(14));
   ListView1->hide();
   // The jump may open another catalog, whose file may have gone meanwhile.
@@ -191,8 +193,7 @@ void TFormFind::createResultAreas() {
   Memo1 = new ui::TextLinesView(this);
   Memo1->setObjectName("Memo1");
   Memo1->setGeometry(0, 64, 228, 109);
-  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  ui::putSizeGripInCorner(Memo1);  // both scroll bars shown, as designed
 }
 
 void TFormFind::setTabOrders() {

@@ -3,6 +3,7 @@
 #include "ui/controls/icon_cell_delegate.h"
 #include "ui/controls/image_list.h"
 #include "ui/controls/list_model.h"
+#include "ui/controls/size_grip_corner.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -194,8 +195,7 @@ void ListControl::setRows(ListRows rows) {
   if (m_style == ViewStyle::List) applyIconViewStyle();
   // New rows are seen from their start: a view keeps its scrolling through a reset, which left a
   // new listing or a new search scrolled sideways, its first column half out of sight.
-  for (QAbstractItemView *view :
-       {static_cast<QAbstractItemView *>(m_iconView), static_cast<QAbstractItemView *>(m_detailsView)}) {
+  for (QAbstractItemView *view : views()) {
     view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->minimum());
     view->verticalScrollBar()->setValue(view->verticalScrollBar()->minimum());
   }
@@ -312,6 +312,12 @@ void ListControl::setGridLines(bool on) { m_detailsView->setShowGrid(on); }
 
 bool ListControl::gridLines() const { return m_detailsView->showGrid(); }
 
+void ListControl::showSizeGripInCorner() {
+  for (QAbstractItemView *view : views()) putSizeGripInCorner(view);
+}
+
+std::array<QAbstractItemView *, 2> ListControl::views() const { return {m_iconView, m_detailsView}; }
+
 int ListControl::columnCount() const { return int(m_widths.size()); }
 
 int ListControl::columnWidth(int column) const {
@@ -368,8 +374,7 @@ void ListControl::changeEvent(QEvent *event) {
 QFont ListControl::listFont() const { return m_detailsView->font(); }
 
 void ListControl::setListTextColor(const QColor &color) {
-  for (QAbstractItemView *view :
-       {static_cast<QAbstractItemView *>(m_iconView), static_cast<QAbstractItemView *>(m_detailsView)}) {
+  for (QAbstractItemView *view : views()) {
     QPalette palette = view->palette();
     palette.setColor(QPalette::Text, color);
     view->setPalette(palette);
