@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <memory>
@@ -436,6 +437,27 @@ class MainWindowTest : public QObject {
     Form1->NactiSoubory();
     QCOMPARE(boxes.size(), 2);
     QCOMPARE(boxes.back(), boxes.front());
+  }
+
+  // At every width down to the minimum, the About button is on the toolbar or behind its
+  // overflow arrow: every command stays reachable. It once vanished with no arrow.
+  void toolbarKeepsEveryButtonReachable() {
+    start();
+    QToolButton *overflow = Form1->ToolBar1->findChild<QToolButton *>("qt_toolbar_ext_button");
+    QVERIFY(overflow);
+    for (int width = 620; width >= Form1->minimumWidth(); --width) {
+      Form1->resize(width, 300);
+      QApplication::processEvents();
+      QToolButton *about = Form1->ToolButton_Help;
+      const QRect inBar = QRect(QPoint(0, 0), Form1->ToolBar1->size());
+      const QRect aboutRect(about->mapTo(Form1->ToolBar1, QPoint(0, 0)), about->size());
+      const bool aboutShown = about->isVisible() && inBar.contains(aboutRect);
+      const bool arrowShown = overflow->isVisible() && inBar.contains(QRect(overflow->pos(), overflow->size()));
+      QVERIFY2(aboutShown || arrowShown, qPrintable(QString("at %1 pixels").arg(width)));
+      if (arrowShown && aboutShown)
+        QVERIFY2(!aboutRect.intersects(QRect(overflow->pos(), overflow->size())),
+                 qPrintable(QString("at %1").arg(width)));
+    }
   }
 
   // The New command refills the shelf after the dialog has closed, whether or not it read a disc.
