@@ -452,7 +452,9 @@ class MainWindowTest : public QObject {
       const QRect inBar = QRect(QPoint(0, 0), Form1->ToolBar1->size());
       const QRect aboutRect(about->mapTo(Form1->ToolBar1, QPoint(0, 0)), about->size());
       const bool aboutShown = about->isVisible() && inBar.contains(aboutRect);
-      const bool arrowShown = overflow->isVisible() && inBar.contains(QRect(overflow->pos(), overflow->size()));
+      // An arrow a user can see and hit.
+      const bool arrowShown =
+          overflow->isVisible() && overflow->width() >= 8 && inBar.contains(QRect(overflow->pos(), overflow->size()));
       QVERIFY2(aboutShown || arrowShown, qPrintable(QString("at %1 pixels").arg(width)));
       if (arrowShown && aboutShown)
         QVERIFY2(!aboutRect.intersects(QRect(overflow->pos(), overflow->size())),
