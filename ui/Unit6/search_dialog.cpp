@@ -88,11 +88,33 @@ void TFormFind::createControls() {
   Label1->setGeometry(89, 113, std::max(191, Label1->sizeHint().width()), 32);
 
   createResultAreas();
+  createFirstRow();
+  createSecondRow();
 
+  Edit2 = makeEdit(this, "Edit2", QStringLiteral("Edit2"), kProgressBounds);
+  Edit2->setReadOnly(true);
+  Edit2->hide();
+}
+
+// The pattern, the choice of where to search and the search button.
+void TFormFind::createFirstRow() {
   Edit1 = makeEdit(this, "Edit1", QStringLiteral("Hledaný soubor"), {0, 0, 385, 24});
   Edit1->setMaxLength(20);
   Edit1->installEventFilter(this);
 
+  createEveryCatalogChoice();
+
+  Button_Hledej = new QPushButton(QStringLiteral("Najdi"), this);
+  Button_Hledej->setObjectName("Button_Hledej");
+  Button_Hledej->setGeometry(394, 0, kButtonWidth, 26);
+  // Not a default button: Enter in the limit field must not search. A focused button still
+  // answers Enter (see eventFilter).
+  Button_Hledej->setAutoDefault(false);
+  Button_Hledej->installEventFilter(this);
+  connect(Button_Hledej, &QPushButton::clicked, this, &TFormFind::Button_HledejClick);
+}
+
+void TFormFind::createEveryCatalogChoice() {
   // The rows of the design are full at every size the layout rule allows, and the result areas
   // take all below them. The pattern field is far wider than its 20 characters ever need, even
   // at the smallest size: the choice of where to search sits at its right end, inside it, and
@@ -110,16 +132,10 @@ void TFormFind::createControls() {
   connect(toggleEveryCatalog, &QShortcut::activated, this, [this] {
     if (CheckBox2->isEnabled()) CheckBox2->toggle();
   });
+}
 
-  Button_Hledej = new QPushButton(QStringLiteral("Najdi"), this);
-  Button_Hledej->setObjectName("Button_Hledej");
-  Button_Hledej->setGeometry(394, 0, kButtonWidth, 26);
-  // Not a default button: Enter in the limit field must not search. A focused button still
-  // answers Enter (see eventFilter).
-  Button_Hledej->setAutoDefault(false);
-  Button_Hledej->installEventFilter(this);
-  connect(Button_Hledej, &QPushButton::clicked, this, &TFormFind::Button_HledejClick);
-
+// The mode, the limit and the number of hits.
+void TFormFind::createSecondRow() {
   CheckBox1 = new QCheckBox(QStringLiteral("Včetně ikonek (velmi pomalé)"), this);
   CheckBox1->setObjectName("CheckBox1");
   CheckBox1->setGeometry(10, 34, 228, 21);
@@ -140,10 +156,6 @@ void TFormFind::createControls() {
   Edit4 = makeEdit(this, "Edit4", QString(), {413, 34, 74, 24});
   Edit4->setReadOnly(true);
   fitSecondRow();
-
-  Edit2 = makeEdit(this, "Edit2", QStringLiteral("Edit2"), kProgressBounds);
-  Edit2->setReadOnly(true);
-  Edit2->hide();
 }
 
 // The row was laid out for a face narrower than most desktops' sans-serif. The check box's

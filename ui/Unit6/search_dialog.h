@@ -1,4 +1,5 @@
-// The search dialog: a star pattern over the open catalog below the current directory.
+// The search dialog: a star pattern over the open catalog below the current directory, or over
+// every catalog of the shelf from its root.
 #pragma once
 
 #include <QDialog>
@@ -31,9 +32,10 @@ class TFormFind : public QDialog {
   explicit TFormFind(QWidget *parent = nullptr);
   ~TFormFind() override;
 
-  // The search over the listing of CurrentPath and every listing below it. Reads the pattern,
-  // the mode and the limit from the controls; writes the hits into ListView1 (picture mode) or
-  // Memo1 (text mode) and the progress into Edit2.
+  // The search in the open catalog: over the listing of CurrentPath and every listing below it.
+  // Reads the pattern, the mode and the limit from the controls; writes the hits into ListView1
+  // (picture mode) or Memo1 (text mode) and the progress into Edit2. The search over every
+  // catalog of the shelf is startShelfSearch's.
   void Hledane();
 
   // Handlers.
@@ -82,6 +84,9 @@ class TFormFind : public QDialog {
 
  private:
   void createControls();
+  void createFirstRow();
+  void createEveryCatalogChoice();
+  void createSecondRow();
   void createResultAreas();
   void fitSecondRow();
   void setTabOrders();
