@@ -440,7 +440,8 @@ class MainWindowTest : public QObject {
   }
 
   // At every width down to the minimum, the About button is on the toolbar or behind its
-  // overflow arrow: every command stays reachable. It once vanished with no arrow.
+  // overflow arrow, and the arrow shows it: every command stays reachable. It once vanished, and
+  // the arrow showed nothing.
   void toolbarKeepsEveryButtonReachable() {
     start();
     QToolButton *overflow = Form1->ToolBar1->findChild<QToolButton *>("qt_toolbar_ext_button");
@@ -460,6 +461,20 @@ class MainWindowTest : public QObject {
         QVERIFY2(!aboutRect.intersects(QRect(overflow->pos(), overflow->size())),
                  qPrintable(QString("at %1").arg(width)));
     }
+    QCOMPARE(Form1->ToolBar1->height(), 27);  // as designed, while folded
+    // At the minimum the arrow shows the buttons that do not fit, About among them, whole and
+    // inside the window: the toolbar's fixed height once kept them out of sight.
+    QVERIFY(overflow->isVisible());
+    QVERIFY(!Form1->ToolButton_Help->isVisible());
+    QTest::mouseClick(overflow, Qt::LeftButton);
+    QToolButton *about = Form1->ToolButton_Help;
+    QTRY_VERIFY(about->isVisible());
+    const QRect aboutInWindow(about->mapTo(Form1, QPoint(0, 0)), about->size());
+    QVERIFY(Form1->rect().contains(aboutInWindow));
+    QVERIFY(QRect(Form1->ToolBar1->mapTo(Form1, QPoint(0, 0)), Form1->ToolBar1->size()).contains(aboutInWindow));
+    QCOMPARE(about->visibleRegion().boundingRect(), about->rect());  // nothing lies over it
+    QTest::mouseClick(overflow, Qt::LeftButton);
+    QTRY_COMPARE(Form1->ToolBar1->height(), 27);
   }
 
   // The New command refills the shelf after the dialog has closed, whether or not it read a disc.

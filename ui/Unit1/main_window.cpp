@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QShortcut>
 #include <QSplitter>
@@ -124,7 +125,11 @@ void TForm1::buildToolBar() {
   ToolBar1->setObjectName("ToolBar1");
   ToolBar1->setMovable(false);
   ToolBar1->setFloatable(false);
-  ToolBar1->setFixedHeight(kToolBarHeight);
+  // The designed height comes from the margins around the buttons, not from a fixed height,
+  // which would keep the buttons that the overflow arrow shows in a second row out of sight.
+  const int margin = (kToolBarHeight - kButtonSize) / 2;
+  ToolBar1->layout()->setContentsMargins(margin, margin, margin, margin);
+  ToolBar1->setMinimumHeight(kToolBarHeight);
   ToolBar1->setIconSize(QSize(16, 16));
   ToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
   ToolBar1->setFocusPolicy(Qt::NoFocus);
