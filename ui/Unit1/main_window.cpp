@@ -307,19 +307,27 @@ void TForm1::showEvent(QShowEvent *event) {
   ListView1->currentView()->setFocus();
   // The box waits until the window is exposed: by then the window manager has placed it, and the
   // box, centred on its parent, stands over it rather than where the window was asked to be.
-  if (m_unreadableAtStart) windowHandle()->installEventFilter(this);
+  if (!m_unreadableAtStart) return;
+  if (windowHandle()->isExposed())
+    reportUnreadableAtStartSoon();
+  else
+    windowHandle()->installEventFilter(this);
 }
 
 bool TForm1::eventFilter(QObject *watched, QEvent *event) {
   if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
     windowHandle()->removeEventFilter(this);
-    // After the exposure has been handled and the window drawn.
-    QTimer::singleShot(0, this, [this] {
-      if (const std::optional<UnreadableCatalog> unreadable = std::exchange(m_unreadableAtStart, std::nullopt))
-        reportUnreadable(*unreadable);
-    });
+    reportUnreadableAtStartSoon();
   }
   return QMainWindow::eventFilter(watched, event);
+}
+
+// After the event at hand has been handled and the window drawn; once.
+void TForm1::reportUnreadableAtStartSoon() {
+  QTimer::singleShot(0, this, [this] {
+    if (const std::optional<UnreadableCatalog> unreadable = std::exchange(m_unreadableAtStart, std::nullopt))
+      reportUnreadable(*unreadable);
+  });
 }
 
 // The window manager reports the frame some time after the window is mapped, with a move or a

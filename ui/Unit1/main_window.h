@@ -156,6 +156,7 @@ class TForm1 : public QMainWindow {
   bool m_shownOnce = false;
   // A catalog that could not be read at start-up: told of once the window is on the screen.
   std::optional<UnreadableCatalog> m_unreadableAtStart;
+  void reportUnreadableAtStartSoon();
   QSize m_pendingOuterSize;  // an outer size set before the frame was known; invalid when none
   QSize m_frame{0, 0};       // the frame's width and height as last seen; 0 x 0 while unknown
   void adoptFrame();
