@@ -72,7 +72,7 @@ bool ShelfSearch::wanted(std::size_t catalog, std::size_t found) const {
   // Every hit found so far in the catalogs before this one, and this one's so far, stands
   // before its next hit in the result (a hit once found is never dropped): once they reach the
   // limit, that hit can never be shown.
-  std::size_t before = m_mergedHits + found;
+  std::size_t before = m_mergedHits + found;  // read before the merged catalogs: see mergeReadySlots
   for (std::size_t c = m_mergedCatalogs; c < catalog && before < m_limit; ++c) before += m_found[c];
   return before < m_limit;
 }
@@ -128,8 +128,11 @@ void ShelfSearch::mergeReadySlots() {
     if (slot.state == SlotState::Stopped || m_hits >= m_limit) m_complete = true;
     ++m_merged;
   }
-  m_mergedHits = m_hits;
+  // The catalogs first: wanted() reads the hits first, so that it never counts the hits of a
+  // catalog twice, once in the merged hits and once more as that catalog's own (which made it
+  // end a catalog whose hits the result still lacked).
   m_mergedCatalogs = m_merged;
+  m_mergedHits = m_hits;
   if (m_complete) m_neededBefore = m_merged;
 }
 
