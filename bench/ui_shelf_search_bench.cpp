@@ -111,7 +111,7 @@ void BM_ShelfNothing_By_ShelfSearch(benchmark::State &state) {
   static PeakMemory peak;
   std::size_t hits = 1, done = 0;
   for (auto _ : state) {
-    catalog::ShelfSearch search(g_catalogs, {kNothing, kNothing}, kLimit);
+    catalog::ShelfSearch search(g_catalogs, kNothing, kLimit);
     search.wait();
     std::vector<catalog::ShelfHit> found;
     const catalog::ShelfSearch::Progress progress = search.take(found);

@@ -191,7 +191,8 @@ class WindowSettingsTest : public QObject {
     QVERIFY(QFile::link("missing-target", "broken.cd"));
     QVERIFY(QFile::link("missing-target", "gone.cd"));
     ui::createWindows();
-    QCOMPARE(m_scope->errors.size(), 1);
+    Form1->show();
+    QTRY_COMPARE(m_scope->errors.size(), 1);
     QCOMPARE(Form1->ListView2->rowCount(), 3);
     QVERIFY(Form1->ToolButton_List->isChecked());
     QCOMPARE(Form1->ListView1->viewStyle(), ui::ViewStyle::List);
