@@ -95,15 +95,16 @@ void exportCatalog(const std::string &catalogName, ExportFormat format, platform
   const std::unique_ptr<ExportWriter> writer = writerFor(format, out, options);
   writer->begin(displayUtf8(catalogName));
   DateReader dates;
-  std::vector<std::string> parents;  // the open listings' directories
+  std::string parentPath;                  // "DIR\SUB\" of the open listings
+  std::vector<std::size_t> parentLengths;  // parentPath's length before each open listing
   ExportEntry entry;
-  entry.parents = &parents;
   CatalogRecord record;
   while (reader.next(record)) {
     if (record.end) {
-      if (parents.empty()) break;  // the root's end
+      if (parentLengths.empty()) break;  // the root's end
       writer->endListing();
-      parents.pop_back();
+      parentPath.resize(parentLengths.back());
+      parentLengths.pop_back();
       continue;
     }
     entry.name = record.name;
@@ -114,11 +115,15 @@ void exportCatalog(const std::string &catalogName, ExportFormat format, platform
     entry.mtime = dates.read(entry.dateText);
     entry.attr = record.attr.view();
     entry.attrBits = windowsAttributes(entry.attr);
+    entry.parentPath = parentPath;
     writer->entry(entry);
-    if (record.directory) parents.push_back(entry.nameUtf8);
+    if (record.directory) {
+      parentLengths.push_back(parentPath.size());
+      parentPath.append(entry.nameUtf8).append("\\");
+    }
   }
   // A catalog cut off inside listings: they end here, so that the export is whole.
-  for (; !parents.empty(); parents.pop_back()) writer->endListing();
+  for (; !parentLengths.empty(); parentLengths.pop_back()) writer->endListing();
   writer->finish();
   out.finish();
 }

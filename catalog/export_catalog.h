@@ -32,8 +32,9 @@ struct ExportEntry {
   std::optional<std::time_t> mtime;  // the date text read back; none when it does not parse
   std::string_view attr;             // the five letters as stored
   std::uint32_t attrBits = 0;        // the Windows attribute bits of the letters
-  // The names (UTF-8) of the directories above the entry, from the root's first level.
-  const std::vector<std::string> *parents = nullptr;
+  // The catalog path of the entry's listing as shown: the directories above it from the
+  // root's first level, each (UTF-8) followed by a backslash; "" in the root.
+  std::string_view parentPath;
 };
 
 // What an export writes, event by event in the catalog's order: begin, then entries, a

@@ -31,10 +31,8 @@ class CsvWriter : public ExportWriter {
   void begin(std::string_view) override { m_out.write(kCsvHeader); }
 
   void entry(const ExportEntry &e) override {
-    m_path.clear();
-    for (const std::string &parent : *e.parents) m_path.append(parent).append("\\");
     m_line.clear();
-    appendRow(m_line, m_path, e.nameUtf8, e.directory, e.size, e.dateText, e.attr);
+    appendRow(m_line, e.parentPath, e.nameUtf8, e.directory, e.size, e.dateText, e.attr);
     m_out.write(m_line);
   }
 
@@ -43,7 +41,6 @@ class CsvWriter : public ExportWriter {
 
  private:
   platform::ByteSink &m_out;
-  std::string m_path;
   std::string m_line;
 };
 

@@ -30,9 +30,7 @@ class EfuWriter : public ExportWriter {
   }
 
   void entry(const ExportEntry &e) override {
-    m_path = m_catalogName;
-    for (const std::string &parent : *e.parents) m_path.append("\\").append(parent);
-    m_path.append("\\").append(e.nameUtf8);
+    m_path.assign(m_catalogName).append("\\").append(e.parentPath).append(e.nameUtf8);
     m_line.clear();
     m_line += quotedCsvField(m_path);
     m_line += ',';

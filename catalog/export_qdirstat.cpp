@@ -23,25 +23,31 @@ class QdirstatWriter : public ExportWriter {
 
   void begin(std::string_view catalogName) override {
     m_out.write("[qdirstat 1.0 cache file]\n# Written by diskarta from a catalog: sizes are modulo 4 GiB\n\n");
-    m_paths.push_back("/" + qdirstatEncoded(catalogName));
+    m_path = "/" + qdirstatEncoded(catalogName);
     m_relative.push_back(true);
-    writeLine("D", m_paths.back(), 0, std::nullopt);
+    writeLine("D", m_path, 0, std::nullopt);
   }
 
   void entry(const ExportEntry &e) override {
-    const std::string path = m_paths.back() + "/" + qdirstatEncoded(e.nameUtf8);
+    const std::string name = qdirstatEncoded(e.nameUtf8);
     if (e.directory) {
-      writeLine("D", path, 0, e.mtime);
+      m_lengths.push_back(m_path.size());
+      m_path.append("/").append(name);
+      writeLine("D", m_path, 0, e.mtime);
       m_relative.back() = false;
-      m_paths.push_back(path);
       m_relative.push_back(true);
       return;
     }
-    writeLine("F", m_relative.back() ? qdirstatEncoded(e.nameUtf8) : path, e.size, e.mtime);
+    if (m_relative.back()) return writeLine("F", name, e.size, e.mtime);
+    const std::size_t length = m_path.size();
+    m_path.append("/").append(name);
+    writeLine("F", m_path, e.size, e.mtime);
+    m_path.resize(length);
   }
 
   void endListing() override {
-    m_paths.pop_back();
+    m_path.resize(m_lengths.back());
+    m_lengths.pop_back();
     m_relative.pop_back();
   }
 
@@ -61,7 +67,8 @@ class QdirstatWriter : public ExportWriter {
   }
 
   platform::ByteSink &m_out;
-  std::vector<std::string> m_paths;  // the absolute paths of the open listings, encoded
+  std::string m_path;                 // the absolute path of the innermost open listing, encoded
+  std::vector<std::size_t> m_lengths;  // m_path's length before each open listing below the root
   std::vector<bool> m_relative;      // whether a file of that listing may name it by the last "D"
   std::string m_line;
 };

@@ -43,7 +43,7 @@ class NcduReader {
   std::string readHead() {
     expect(Token::kBeginArray, "export ncdu začíná „[“");
     const std::uint64_t major = readVersion("hlavní verze");
-    if (major != 1) m_json.fail("hlavní verze formátu je " + std::to_string(major) + ", umím jen 1");
+    if (major != 1) failAtToken("hlavní verze formátu je " + std::to_string(major) + ", umím jen 1");
     readVersion("vedlejší verze");
     const Token metadata = m_json.next();
     if (metadata != Token::kBeginObject) m_json.fail("čekal jsem metadata {…}");
