@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -31,6 +32,19 @@ QDialog *openedFileDialog(const char *name) {
 }
 
 QFileDialog *files(QDialog *dialog) { return static_cast<QFileDialog *>(dialog); }
+
+// Fills the import's names once their dialog is up (it comes after the file dialog has gone).
+void whenDetailsAsked(const std::function<void(TImportDetails *)> &fill) {
+  auto *poll = new QTimer(Form1);
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, fill] {
+    if (auto *details = qobject_cast<TImportDetails *>(QApplication::activeModalWidget())) {
+      poll->deleteLater();
+      poll->stop();
+      fill(details);
+    }
+  });
+  poll->start(5);
+}
 
 }  // namespace
 
@@ -78,9 +92,7 @@ class TransferTest : public QObject {
     QDialog *dialog = openedFileDialog("ImportDialog");
     QVERIFY(dialog != nullptr);
     QString proposed;
-    QTimer::singleShot(0, [&] {
-      auto *details = qobject_cast<TImportDetails *>(QApplication::activeModalWidget());
-      if (details == nullptr) return;
+    whenDetailsAsked([&](TImportDetails *details) {
       proposed = details->EditDescription->text();
       details->EditName->setText(QString::fromUtf8("Nový NAS"));
       details->EditOwner->setText("admin");
@@ -88,6 +100,7 @@ class TransferTest : public QObject {
     });
     files(dialog)->selectFile("scan.json");
     dialog->accept();
+    QTRY_VERIFY(Form1->findChild<TImportDetails *>() == nullptr && !proposed.isEmpty());
     QCOMPARE(proposed, QString("ncdu: /srv/nas"));
     QVERIFY(m_scope->errors.isEmpty());
     const testsupport::Lines lines = testsupport::catalogLines("Nový NAS.cd");
@@ -106,15 +119,13 @@ class TransferTest : public QObject {
     Form1->Importovat1->trigger();
     QDialog *dialog = openedFileDialog("ImportDialog");
     QVERIFY(dialog != nullptr);
-    QTimer::singleShot(0, [] {
-      if (auto *details = qobject_cast<TImportDetails *>(QApplication::activeModalWidget())) {
-        details->EditName->setText("Disk");
-        details->accept();
-      }
+    whenDetailsAsked([](TImportDetails *details) {
+      details->EditName->setText("Disk");
+      details->accept();
     });
     files(dialog)->selectFile("bad.json");
     dialog->accept();
-    QCOMPARE(m_scope->errors.size(), 1);
+    QTRY_COMPARE(m_scope->errors.size(), 1);
     QVERIFY2(m_scope->errors[0].contains("bajt 22"), qPrintable(m_scope->errors[0]));
     QCOMPARE(testsupport::readFile("Disk.cd"), old);
   }

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTimer>
 
 #include "catalog/catalog_name.h"
 #include "catalog/export_catalog.h"
@@ -41,6 +42,7 @@ QFileDialog *fileDialog(QWidget *parent, QFileDialog::AcceptMode mode, const QSt
 }  // namespace
 
 void TForm1::addTransferEntries() {
+  PopupMenu2->addSeparator()->setObjectName("N2");
   Exportovat1 = PopupMenu2->addAction(QString::fromUtf8("Exportovat ..."));
   Exportovat1->setObjectName("Exportovat1");
   Importovat1 = PopupMenu2->addAction(QString::fromUtf8("Importovat ..."));
@@ -79,7 +81,10 @@ void TForm1::Importovat1Click() {
   dialog->setFileMode(QFileDialog::ExistingFile);
   dialog->setNameFilters(
       {QString::fromUtf8("Export ncdu (*.json *.json.gz *.gz)"), QString::fromUtf8("Všechny soubory (*)")});
-  ui::connectGuarded(dialog, &QFileDialog::fileSelected, this, [this](const QString &file) { importNcduFile(file); });
+  // The names are asked once the file dialog has gone from the screen.
+  connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &file) {
+    QTimer::singleShot(0, this, [this, file] { ui::runGuarded(this, [&] { importNcduFile(file); }); });
+  });
   dialog->open();
 }
 
