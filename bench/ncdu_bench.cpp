@@ -17,6 +17,7 @@
 #include "bench/scratch_dir.h"
 #include "catalog/export_catalog.h"
 #include "catalog/import_ncdu.h"
+#include "catalog/record_reader.h"
 #include "catalog/records.h"
 #include "catalog/text_fields.h"
 
@@ -88,6 +89,19 @@ void BM_Export_By_MemchrLines(benchmark::State &state) {
   for (auto _ : state) benchmark::DoNotOptimize(bench::countLines(file));
 }
 
+// The catalog's records read and nothing written: the part of an export that every format shares.
+void BM_Export_ReadRecordsOnly(benchmark::State &state) {
+  const std::string &file = exportCatalogFile();
+  catalog::RecordReader reader;
+  catalog::CatalogRecord record;
+  for (auto _ : state) {
+    reader.open(file);
+    std::size_t records = 0;
+    while (reader.next(record)) ++records;
+    benchmark::DoNotOptimize(records);
+  }
+}
+
 void BM_Export_Ncdu(benchmark::State &state) {
   exportCatalogFile();
   std::size_t bytes = 0;
@@ -114,6 +128,7 @@ void BM_Import_Ncdu(benchmark::State &state) {
 }
 
 BENCHMARK(BM_Export_By_MemchrLines)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Export_ReadRecordsOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Export_Ncdu)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Export_NcduToFile)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Import_Ncdu)->Unit(benchmark::kMillisecond)->Iterations(3);

@@ -49,25 +49,6 @@ std::unique_ptr<ExportWriter> writerFor(ExportFormat format, platform::ByteSink 
   return makeCsvWriter(out);
 }
 
-// Date texts repeat (a folder copied at once, the days of one disc): the last one read is
-// remembered, since reading one back costs a strptime and a mktime.
-class DateReader {
- public:
-  DateReader() : m_parser(platform::LocaleFormats::fromLocale()) {}
-  std::optional<std::time_t> read(std::string_view text) {
-    if (text != m_lastText) {
-      m_lastText.assign(text);
-      m_last = m_parser.parse(text);
-    }
-    return m_last;
-  }
-
- private:
-  platform::DateParser m_parser;
-  std::string m_lastText = "\n";  // never a date text
-  std::optional<std::time_t> m_last;
-};
-
 }  // namespace
 
 std::optional<ExportFormat> exportFormatNamed(std::string_view name) {
@@ -94,7 +75,7 @@ void exportCatalog(const std::string &catalogName, ExportFormat format, platform
   reader.open(catalogFileName(catalogName));
   const std::unique_ptr<ExportWriter> writer = writerFor(format, out, options);
   writer->begin(displayUtf8(catalogName));
-  DateReader dates;
+  const platform::DateParser dates(platform::LocaleFormats::fromLocale());
   std::string parentPath;                  // "DIR\SUB\" of the open listings
   std::vector<std::size_t> parentLengths;  // parentPath's length before each open listing
   ExportEntry entry;
@@ -108,11 +89,15 @@ void exportCatalog(const std::string &catalogName, ExportFormat format, platform
       continue;
     }
     entry.name = record.name;
-    entry.nameUtf8 = displayUtf8(record.name);
+    // Most names are UTF-8 already: copied into the same buffer, entry after entry.
+    if (IsValidUtf8(record.name))
+      entry.nameUtf8.assign(record.name);
+    else
+      entry.nameUtf8 = displayUtf8(record.name);
     entry.directory = record.directory;
     entry.size = record.directory ? 0 : sizeFromLine(record.size.view()).value_or(0);
     entry.dateText = record.date.view();
-    entry.mtime = dates.read(entry.dateText);
+    entry.mtime = dates.parse(entry.dateText);
     entry.attr = record.attr.view();
     entry.attrBits = windowsAttributes(entry.attr);
     entry.parentPath = parentPath;

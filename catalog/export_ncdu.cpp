@@ -29,7 +29,7 @@ class NcduWriter : public ExportWriter {
     // The catalog holds sizes modulo 4 GiB; so does every size of this file.
     m_line += ",\"sizes\":\"the low 32 bits of each size in bytes (modulo 4 GiB), as the catalog records them\"},\n[";
     m_line += "{\"name\":";
-    m_line += jsonString(catalogName);
+    appendJsonString(m_line, catalogName);
     m_line += '}';
     flush();
   }
@@ -38,7 +38,7 @@ class NcduWriter : public ExportWriter {
     m_line += ",\n";
     if (e.directory) m_line += '[';
     m_line += "{\"name\":";
-    m_line += jsonString(e.nameUtf8);
+    appendJsonString(m_line, e.nameUtf8);
     // ncdu leaves out what is zero.
     if (e.size != 0) {
       m_line += ",\"asize\":";

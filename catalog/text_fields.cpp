@@ -5,8 +5,13 @@
 namespace catalog {
 
 std::string jsonString(std::string_view utf8) {
-  std::string text = "\"";
-  text.reserve(utf8.size() + 2);
+  std::string text;
+  appendJsonString(text, utf8);
+  return text;
+}
+
+void appendJsonString(std::string &text, std::string_view utf8) {
+  text += '"';
   std::size_t run = 0;  // start of the bytes that need no escape, appended at once
   for (std::size_t i = 0; i < utf8.size(); ++i) {
     const char c = utf8[i];
@@ -38,7 +43,6 @@ std::string jsonString(std::string_view utf8) {
   }
   text.append(utf8, run, utf8.size() - run);
   text += '"';
-  return text;
 }
 
 std::string csvField(std::string_view text) {
