@@ -75,7 +75,7 @@ void exportCatalog(const std::string &catalogName, ExportFormat format, platform
   reader.open(catalogFileName(catalogName));
   const std::unique_ptr<ExportWriter> writer = writerFor(format, out, options);
   writer->begin(displayUtf8(catalogName));
-  const platform::DateParser dates(platform::LocaleFormats::fromLocale());
+  platform::DateReader dates(platform::LocaleFormats::fromLocale());
   std::string parentPath;                  // "DIR\SUB\" of the open listings
   std::vector<std::size_t> parentLengths;  // parentPath's length before each open listing
   ExportEntry entry;

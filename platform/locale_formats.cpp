@@ -138,7 +138,7 @@ int plainTimeOfDay(std::string_view text) {
 
 }  // namespace
 
-const DateParser::Day &DateParser::dayOf(std::string_view dateText) const {
+const DateReader::Day &DateReader::dayOf(std::string_view dateText) {
   if (m_lastDay != nullptr && m_lastDay->first == dateText) return m_lastDay->second;
   if (m_days.size() > 4096) {  // bounded, whatever a file holds
     m_days.clear();
@@ -148,17 +148,11 @@ const DateParser::Day &DateParser::dayOf(std::string_view dateText) const {
   m_lastDay = &*it;
   Day &day = it->second;
   if (!added) return day;
-  for (const std::string &dateFormat : m_dateFormats) {
-    struct tm tm {};
-    const char *rest = readFormat(it->first.c_str(), dateFormat, tm);
-    if (rest == nullptr || *rest != '\0') continue;
-    day.parsed = true;
-    day.fields = tm;
-    break;
-  }
-  if (!day.parsed) return day;
+  const std::optional<struct tm> fields = m_parser.parseDate(it->first);
+  if (!fields) return day;
+  day.parsed = true;
   // The offset at noon, checked at both ends of the day with the zone rules of each.
-  struct tm noon = day.fields;
+  struct tm noon = *fields;
   noon.tm_hour = 12;
   const std::time_t utcNoon = ::timegm(&noon);
   struct tm local;
@@ -173,7 +167,16 @@ const DateParser::Day &DateParser::dayOf(std::string_view dateText) const {
   return day;
 }
 
-std::optional<std::time_t> DateParser::parse(std::string_view text) const {
+std::optional<struct tm> DateParser::parseDate(const std::string &dateText) const {
+  for (const std::string &dateFormat : m_dateFormats) {
+    struct tm tm {};
+    const char *rest = readFormat(dateText.c_str(), dateFormat, tm);
+    if (rest != nullptr && *rest == '\0') return tm;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::time_t> DateReader::parse(std::string_view text) {
   // The common texts: a date alone, or with a plain time, on a day of one offset.
   const std::size_t blank = text.find(' ');
   const int seconds = blank == std::string_view::npos ? 0 : plainTimeOfDay(text.substr(blank + 1));
@@ -181,10 +184,11 @@ std::optional<std::time_t> DateParser::parse(std::string_view text) const {
     const Day &day = dayOf(text.substr(0, blank));
     if (day.parsed && day.uniform) return day.utcDayStart + seconds;
   }
-  return parseSlowly(std::string(text));
+  return m_parser.parse(text);
 }
 
-std::optional<std::time_t> DateParser::parseSlowly(const std::string &copy) const {
+std::optional<std::time_t> DateParser::parse(std::string_view text) const {
+  const std::string copy(text);  // strptime reads a C string
   for (const std::string &dateFormat : m_dateFormats) {
     struct tm tm {};
     const char *rest = readFormat(copy.c_str(), dateFormat, tm);
