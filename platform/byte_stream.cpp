@@ -130,12 +130,8 @@ std::size_t ByteSource::read(char *into, std::size_t size) {
   s.next_out = reinterpret_cast<Bytef *>(into);
   s.avail_out = static_cast<uInt>(size);
   while (s.avail_out == size) {
-    if (m_rawPos == m_rawEnd && fillRaw() == 0) {
-      // The data ended: after a whole member that is the end, elsewhere the file is cut off.
-      if (!m_inflate->memberEnded) m_truncated = true;
-      break;
-    }
-    if (m_inflate->memberEnded) {  // another member follows (as `cat a.gz b.gz` makes)
+    if (m_rawPos == m_rawEnd && fillRaw() == 0) break;  // the end, or data cut off
+    if (m_inflate->memberEnded) {                       // another member follows (as `cat a.gz b.gz` makes)
       inflateReset(&s);
       m_inflate->memberEnded = false;
     }

@@ -57,7 +57,8 @@ void replaceFileBytes(const std::string &target, bool gzip, const std::function<
 
 // Reads a file's bytes in blocks; a file that begins as gzip does (1F 8B) is unpacked on the
 // way, member after member. Failures throw IoError; damaged gzip data throws IoError too
-// ("I/O error" with the code EBADMSG's number).
+// ("I/O error" with the code EBADMSG's number). Cut-off gzip data ends where it was cut: what
+// reads it finds its content incomplete.
 class ByteSource {
  public:
   explicit ByteSource(const std::string &path);
@@ -68,8 +69,6 @@ class ByteSource {
   // Up to `size` bytes into `into`; 0 at the end of the (unpacked) data.
   std::size_t read(char *into, std::size_t size);
   bool compressed() const { return m_inflate != nullptr; }
-  // Whether the gzip data stopped in the middle (it is cut off); false for a plain file.
-  bool truncated() const { return m_truncated; }
 
  private:
   struct Inflate;
@@ -79,7 +78,6 @@ class ByteSource {
   std::size_t m_rawPos = 0;
   std::size_t m_rawEnd = 0;
   bool m_rawEof = false;
-  bool m_truncated = false;
   std::unique_ptr<Inflate> m_inflate;
 };
 
