@@ -1,10 +1,19 @@
 #include "cli/command.h"
+#include "cli/find_command.h"
+#include "cli/info_command.h"
+#include "cli/list_command.h"
+#include "cli/scan_command.h"
 
 namespace cli {
 
 // Each subcommand lives in a file of its own; this table only names them.
 const std::vector<Command> &commands() {
-  static const std::vector<Command> kCommands = {};
+  static const std::vector<Command> kCommands = {
+      {"list", "katalogy poličky: název, popis, majitel", runList},
+      {"find", "hledání jmen ve všech katalozích", runFind},
+      {"scan", "načtení disku nebo složky do katalogu", runScan},
+      {"info", "popis jednoho katalogu", runInfo},
+  };
   return kCommands;
 }
 

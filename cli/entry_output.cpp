@@ -8,7 +8,13 @@ namespace cli {
 
 namespace {
 
-// "A\B\" as "A/B", each name decoded on its own.
+std::string sizeText(std::string_view sizeLine) {
+  const std::optional<std::uint32_t> size = catalog::sizeOfLine(sizeLine);
+  return size ? std::to_string(*size) : std::string();
+}
+
+}  // namespace
+
 std::string displayFolders(std::string_view trackedPath) {
   std::string text = catalog::displayPathUtf8(trackedPath);
   for (char &c : text)
@@ -16,13 +22,6 @@ std::string displayFolders(std::string_view trackedPath) {
   if (!text.empty() && text.back() == '/') text.pop_back();
   return text;
 }
-
-std::string sizeText(std::string_view sizeLine) {
-  const std::optional<std::uint32_t> size = catalog::sizeOfLine(sizeLine);
-  return size ? std::to_string(*size) : std::string();
-}
-
-}  // namespace
 
 std::optional<EntryFormat> entryFormatNamed(std::string_view name) {
   if (name == "text") return EntryFormat::kText;

@@ -24,6 +24,9 @@ struct EntryFields {
   std::string_view attr;
 };
 
+// A catalog path "A\B\" as the folders it names, "A/B", each name decoded for display.
+std::string displayFolders(std::string_view trackedPath);
+
 // A name as the record table keeps it (a directory's in brackets) as the catalog stores it.
 std::string_view storedName(std::string_view tableName, std::string_view attr);
 

@@ -1,0 +1,139 @@
+#include "cli/find_search.h"
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "catalog/shelf.h"
+
+namespace cli {
+
+namespace {
+
+constexpr int kRecordsPerCheck = 256;
+constexpr std::size_t kCatalogsAheadPerWorker = 4;
+
+// The slots of the catalogs being read, shared by the workers and the delivering thread.
+class ShelfSlots {
+ public:
+  ShelfSlots(std::size_t count, std::size_t ahead) : m_slots(count), m_ready(count, false), m_ahead(ahead) {}
+
+  // The next catalog a worker takes, once it is few enough ahead of delivery; nothing at the end.
+  std::optional<std::size_t> take() {
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [&] { return m_stop || m_next >= m_slots.size() || m_next < m_delivered + m_ahead; });
+    if (m_stop || m_next >= m_slots.size()) return std::nullopt;
+    return m_next++;
+  }
+  void done(std::size_t catalog, CatalogHits hits) {
+    std::lock_guard lock(m_mutex);
+    m_slots[catalog] = std::move(hits);
+    m_ready[catalog] = true;
+    m_changed.notify_all();
+  }
+  // Waits until the next catalog in order has been read.
+  CatalogHits *awaitNext() {
+    std::unique_lock lock(m_mutex);
+    m_changed.wait(lock, [&] { return m_ready[m_delivered]; });
+    return &m_slots[m_delivered];
+  }
+  void delivered() {
+    std::lock_guard lock(m_mutex);
+    CatalogHits().hits.swap(m_slots[m_delivered].hits);
+    ++m_delivered;
+    m_changed.notify_all();
+  }
+  void stop() {
+    std::lock_guard lock(m_mutex);
+    m_stop = true;
+    m_stopFlag = true;
+    m_changed.notify_all();
+  }
+  bool stopped() const { return m_stopFlag; }
+
+ private:
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  std::vector<CatalogHits> m_slots;
+  std::vector<bool> m_ready;
+  const std::size_t m_ahead;
+  std::size_t m_next = 0;
+  std::size_t m_delivered = 0;
+  bool m_stop = false;
+  std::atomic<bool> m_stopFlag{false};
+};
+
+}  // namespace
+
+void searchWholeCatalog(catalog::RecordReader &reader, const std::string &fileName, FindQuery &query, std::size_t limit,
+                        CatalogHits &result, const std::function<bool()> &keepGoing) {
+  if (limit == 0) return;
+  try {
+    reader.open(fileName);
+    std::string trackedPath;
+    std::string tableName;  // a directory's name in brackets, as the dialog's pattern sees it
+    catalog::CatalogRecord record;
+    // A hit counts once a further record follows it, as in the dialog's search.
+    FindHit candidate;
+    bool pending = false;
+    int sinceCheck = 0;
+    while (reader.next(record)) {
+      if (pending) {
+        result.hits.push_back(std::move(candidate));
+        pending = false;
+        if (result.hits.size() >= limit) break;
+      }
+      std::string_view shownName = record.name;
+      if (record.directory) {
+        tableName.assign("[").append(record.name).append("]");
+        shownName = tableName;
+      }
+      if (query.matches({record, shownName, trackedPath})) {
+        candidate = {trackedPath, std::string(record.name), record.size, record.date, record.attr};
+        pending = true;
+      }
+      if (record.directory) trackedPath.append(record.name).push_back('\\');
+      if (record.end) catalog::CutLastDir(trackedPath);
+      if (++sinceCheck == kRecordsPerCheck) {
+        sinceCheck = 0;
+        if (!keepGoing()) break;
+      }
+    }
+  } catch (const platform::IoError &error) {
+    result.error = error;
+  }
+  reader.close();
+}
+
+void searchShelf(const std::vector<std::string> &names, const FindQuery &query, std::size_t limit, unsigned workers,
+                 const std::function<bool(std::size_t catalog, CatalogHits &hits)> &deliver) {
+  if (names.empty()) return;
+  if (workers == 0) workers = std::max(1u, std::thread::hardware_concurrency());
+  workers = unsigned(std::min<std::size_t>(workers, names.size()));
+  ShelfSlots slots(names.size(), std::size_t(workers) * kCatalogsAheadPerWorker);
+  std::vector<std::thread> threads;
+  for (unsigned i = 0; i < workers; ++i) {
+    threads.emplace_back([&] {
+      catalog::RecordReader reader;
+      FindQuery own(query);
+      while (const std::optional<std::size_t> catalog = slots.take()) {
+        CatalogHits hits;
+        searchWholeCatalog(reader, catalog::catalogFileName(names[*catalog]), own, limit, hits,
+                           [&] { return !slots.stopped(); });
+        slots.done(*catalog, std::move(hits));
+      }
+    });
+  }
+  for (std::size_t catalog = 0; catalog < names.size(); ++catalog) {
+    CatalogHits *hits = slots.awaitNext();
+    const bool more = deliver(catalog, *hits);
+    slots.delivered();
+    if (!more) break;
+  }
+  slots.stop();
+  for (std::thread &thread : threads) thread.join();
+}
+
+}  // namespace cli
