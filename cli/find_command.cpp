@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "catalog/shelf_order.h"
+#include "cli/catalog_names.h"
 #include "cli/command_help.h"
 #include "cli/entry_output.h"
 #include "cli/find_search.h"
@@ -37,10 +38,13 @@ std::optional<std::size_t> limitOf(const ParsedOptions &options) {
 
 // The catalogs to search, in shelf order: the whole shelf, or the named ones (each once).
 std::vector<std::string> catalogsToSearch(const ParsedOptions &options) {
-  if (!options.has("catalog")) return catalog::shelfCatalogNames();
+  std::vector<std::string> shelf = catalog::shelfCatalogNames();
+  if (!options.has("catalog")) return shelf;
   std::vector<std::string> names;
-  for (const std::string &name : options.all("catalog"))
+  for (const std::string &typed : options.all("catalog")) {
+    const std::string name = catalogNamed(typed, shelf);
     if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  }
   catalog::sortInShelfOrder(names);
   return names;
 }

@@ -6,6 +6,8 @@
 #include "catalog/images.h"
 #include "catalog/name_encoding.h"
 #include "catalog/shelf.h"
+#include "catalog/shelf_order.h"
+#include "cli/catalog_names.h"
 #include "cli/command_help.h"
 #include "cli/entry_output.h"
 #include "cli/options.h"
@@ -118,7 +120,7 @@ int runInfo(const std::vector<std::string> &arguments, Streams &streams) {
   if (options->operands.size() != 1) return failWithUsage(streams, "info potřebuje právě jeden NÁZEV", "info");
   const std::string format = options->last("format").value_or("text");
   if (format != "text" && format != "json") return failWithUsage(streams, "neznámý formát „" + format + "“", "info");
-  const std::string &name = options->operands[0];
+  const std::string name = catalogNamed(options->operands[0], catalog::shelfCatalogNames());
   catalog::CatalogFacts facts;
   try {
     facts = catalog::describeCatalog(catalog::catalogFileName(name));
