@@ -9,7 +9,7 @@ packages=(
   libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool x11-utils openbox
   clang libclang-rt-14-dev
-  desktop-file-utils appstream dpkg-dev file lintian
+  desktop-file-utils appstream dpkg-dev file lintian bash-completion
   fonts-dejavu-core fonts-liberation2
   fonts-dejavu-extra
   debootstrap git  # the fresh-machine stage of .ci/run
