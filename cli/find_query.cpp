@@ -16,4 +16,10 @@ bool FindQuery::matches(const FoundRecord &found) {
   return true;
 }
 
+bool FindQuery::mayMatchIn(std::string_view fileBytes) const {
+  for (const auto &pattern : m_patterns)
+    if (!pattern->mayMatchIn(fileBytes)) return false;
+  return true;
+}
+
 }  // namespace cli

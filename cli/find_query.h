@@ -34,6 +34,10 @@ class FindQuery {
   // filters. An end record never matches.
   bool matches(const FoundRecord &found);
 
+  // False when no record of a catalog file of these bytes can match (see
+  // catalog::SearchPattern::mayMatchIn): every pattern must occur in it.
+  bool mayMatchIn(std::string_view fileBytes) const;
+
  private:
   std::vector<std::string> m_typed;
   std::vector<std::unique_ptr<catalog::SearchPattern>> m_patterns;

@@ -7,12 +7,16 @@
 #include <thread>
 
 #include "catalog/shelf.h"
+#include "platform/text_file.h"
 
 namespace cli {
 
 namespace {
 
 constexpr int kRecordsPerCheck = 256;
+// Catalogs up to this size are first read whole and looked through for the patterns: most
+// catalogs of a search hold no hit, and reading one is all they cost then.
+constexpr std::size_t kLookedThroughBytes = 64 << 20;
 constexpr std::size_t kCatalogsAheadPerWorker = 4;
 
 // The slots of the catalogs being read, shared by the workers and the delivering thread.
@@ -65,11 +69,21 @@ class ShelfSlots {
   std::atomic<bool> m_stopFlag{false};
 };
 
+bool mayHoldHits(const std::string &fileName, const FindQuery &query, std::string &bytes) {
+  try {
+    std::size_t length = 0;
+    return !platform::readFileBytes(fileName, kLookedThroughBytes, bytes, length) ||
+           query.mayMatchIn(std::string_view(bytes.data(), length));
+  } catch (const platform::IoError &) {
+    return true;  // reading its records tells what went wrong, after the hits before it
+  }
+}
+
 }  // namespace
 
 void searchWholeCatalog(catalog::RecordReader &reader, const std::string &fileName, FindQuery &query, std::size_t limit,
-                        CatalogHits &result, const std::function<bool()> &keepGoing) {
-  if (limit == 0) return;
+                        CatalogHits &result, const std::function<bool()> &keepGoing, std::string &bytes) {
+  if (limit == 0 || !mayHoldHits(fileName, query, bytes)) return;
   try {
     reader.open(fileName);
     std::string trackedPath;
@@ -117,11 +131,13 @@ void searchShelf(const std::vector<std::string> &names, const FindQuery &query, 
   for (unsigned i = 0; i < workers; ++i) {
     threads.emplace_back([&] {
       catalog::RecordReader reader;
+      std::string bytes;
       FindQuery own(query);
       while (const std::optional<std::size_t> catalog = slots.take()) {
         CatalogHits hits;
-        searchWholeCatalog(reader, catalog::catalogFileName(names[*catalog]), own, limit, hits,
-                           [&] { return !slots.stopped(); });
+        searchWholeCatalog(
+            reader, catalog::catalogFileName(names[*catalog]), own, limit, hits, [&] { return !slots.stopped(); },
+            bytes);
         slots.done(*catalog, std::move(hits));
       }
     });

@@ -94,13 +94,16 @@ int runScan(const std::vector<std::string> &arguments, Streams &streams) {
 
   try {
     catalog::checkCatalogName(name);
-    ScanProgress progress(streams.err);
-    // A directory is read as the dialog reads the drive whose root it is.
-    const bool complete = letter
-                              ? catalog::CreateCatalog(*letter, name, description, owner, &progress)
-                              : catalog::writeCatalogFile(name, description, owner, [&](catalog::CatalogWriter &out) {
-                                  return catalog::ScanDirectory(source, out, &progress);
-                                });
+    bool complete;
+    {
+      // The progress line is gone before any message.
+      ScanProgress progress(streams.err);
+      // A directory is read as the dialog reads the drive whose root it is.
+      complete = letter ? catalog::CreateCatalog(*letter, name, description, owner, &progress)
+                        : catalog::writeCatalogFile(name, description, owner, [&](catalog::CatalogWriter &out) {
+                            return catalog::ScanDirectory(source, out, &progress);
+                          });
+    }
     if (!complete) {
       fail(streams, "čtení zrušeno; katalog „" + catalog::displayUtf8(name) + "“ nezměněn");
       return kCancelled;
