@@ -17,54 +17,61 @@ constexpr int kRecordsPerCheck = 256;
 // Catalogs up to this size are first read whole and looked through for the patterns: most
 // catalogs of a search hold no hit, and reading one is all they cost then.
 constexpr std::size_t kLookedThroughBytes = 64 << 20;
-constexpr std::size_t kCatalogsAheadPerWorker = 4;
+// Hits read ahead of the printing and held meanwhile, at most about (a catalog of hits more).
+constexpr std::size_t kMaxHeldHits = 100000;
 
-// The slots of the catalogs being read, shared by the workers and the delivering thread.
+// The slots of the catalogs being read, shared by the workers and the delivering thread. The
+// workers read on as long as the hits waiting for their turn are few, so that catalogs without
+// hits never wait for the printing; the next catalog in order can always be taken.
 class ShelfSlots {
  public:
-  ShelfSlots(std::size_t count, std::size_t ahead) : m_slots(count), m_ready(count, false), m_ahead(ahead) {}
+  explicit ShelfSlots(std::size_t count) : m_slots(count), m_ready(count, false) {}
 
-  // The next catalog a worker takes, once it is few enough ahead of delivery; nothing at the end.
+  // The next catalog a worker takes; nothing at the end.
   std::optional<std::size_t> take() {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [&] { return m_stop || m_next >= m_slots.size() || m_next < m_delivered + m_ahead; });
+    m_room.wait(
+        lock, [&] { return m_stop || m_next >= m_slots.size() || m_next == m_delivered || m_heldHits < kMaxHeldHits; });
     if (m_stop || m_next >= m_slots.size()) return std::nullopt;
     return m_next++;
   }
   void done(std::size_t catalog, CatalogHits hits) {
     std::lock_guard lock(m_mutex);
+    m_heldHits += hits.hits.size();
     m_slots[catalog] = std::move(hits);
     m_ready[catalog] = true;
-    m_changed.notify_all();
+    if (catalog == m_delivered) m_readyForDelivery.notify_one();
   }
   // Waits until the next catalog in order has been read.
   CatalogHits *awaitNext() {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [&] { return m_ready[m_delivered]; });
+    m_readyForDelivery.wait(lock, [&] { return bool(m_ready[m_delivered]); });
     return &m_slots[m_delivered];
   }
   void delivered() {
     std::lock_guard lock(m_mutex);
+    m_heldHits -= m_slots[m_delivered].hits.size();
     CatalogHits().hits.swap(m_slots[m_delivered].hits);
     ++m_delivered;
-    m_changed.notify_all();
+    m_room.notify_all();
   }
   void stop() {
     std::lock_guard lock(m_mutex);
     m_stop = true;
     m_stopFlag = true;
-    m_changed.notify_all();
+    m_room.notify_all();
   }
   bool stopped() const { return m_stopFlag; }
 
  private:
   std::mutex m_mutex;
-  std::condition_variable m_changed;
+  std::condition_variable m_room;              // for the workers
+  std::condition_variable m_readyForDelivery;  // for the delivering thread
   std::vector<CatalogHits> m_slots;
   std::vector<bool> m_ready;
-  const std::size_t m_ahead;
   std::size_t m_next = 0;
   std::size_t m_delivered = 0;
+  std::size_t m_heldHits = 0;
   bool m_stop = false;
   std::atomic<bool> m_stopFlag{false};
 };
@@ -126,7 +133,7 @@ void searchShelf(const std::vector<std::string> &names, const FindQuery &query, 
   if (names.empty()) return;
   if (workers == 0) workers = std::max(1u, std::thread::hardware_concurrency());
   workers = unsigned(std::min<std::size_t>(workers, names.size()));
-  ShelfSlots slots(names.size(), std::size_t(workers) * kCatalogsAheadPerWorker);
+  ShelfSlots slots(names.size());
   std::vector<std::thread> threads;
   for (unsigned i = 0; i < workers; ++i) {
     threads.emplace_back([&] {

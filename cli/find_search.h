@@ -40,8 +40,8 @@ void searchWholeCatalog(catalog::RecordReader &reader, const std::string &fileNa
 // Searches NAME.cd of each name in the working directory on `workers` threads (0: one per
 // core). `deliver` is called on the calling thread with each catalog's index and hits, in the
 // given order, as soon as that catalog and all before it are read; once it returns false, the
-// search ends. Workers read only a few catalogs ahead of the delivered ones, so the hits held
-// at once stay bounded. Every catalog's hits are cut to `limit`.
+// search ends. Workers read ahead while the hits waiting for delivery are few (some hundred
+// thousand), so the hits held at once stay bounded. Every catalog's hits are cut to `limit`.
 void searchShelf(const std::vector<std::string> &names, const FindQuery &query, std::size_t limit, unsigned workers,
                  const std::function<bool(std::size_t catalog, CatalogHits &hits)> &deliver);
 
