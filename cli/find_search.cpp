@@ -35,22 +35,37 @@ class ShelfSlots {
     if (m_stop || m_next >= m_slots.size()) return std::nullopt;
     return m_next++;
   }
+  // The hits found so far in `catalog` when it is the next to be delivered: handed on at once,
+  // so that the first hits are out before their catalog is read to its end.
+  void offer(std::size_t catalog, std::vector<FindHit> &hits) {
+    if (hits.empty()) return;
+    std::lock_guard lock(m_mutex);
+    if (catalog != m_delivered) return;
+    append(catalog, hits);
+    m_readyForDelivery.notify_one();
+  }
   void done(std::size_t catalog, CatalogHits hits) {
     std::lock_guard lock(m_mutex);
-    m_heldHits += hits.hits.size();
-    m_slots[catalog] = std::move(hits);
+    append(catalog, hits.hits);
+    m_slots[catalog].error = std::move(hits.error);
     m_ready[catalog] = true;
     if (catalog == m_delivered) m_readyForDelivery.notify_one();
   }
-  // Waits until the next catalog in order has been read.
-  CatalogHits *awaitNext() {
+  // Waits for hits of the next catalog in order and moves them into `batch`; true once that
+  // catalog has been read whole (its error, if any, comes with the last batch).
+  bool awaitNext(CatalogHits &batch) {
     std::unique_lock lock(m_mutex);
-    m_readyForDelivery.wait(lock, [&] { return bool(m_ready[m_delivered]); });
-    return &m_slots[m_delivered];
+    CatalogHits &slot = m_slots[m_delivered];
+    m_readyForDelivery.wait(lock, [&] { return m_ready[m_delivered] || !slot.hits.empty(); });
+    m_heldHits -= slot.hits.size();
+    batch.hits.clear();
+    batch.hits.swap(slot.hits);
+    if (!m_ready[m_delivered]) return false;
+    batch.error = std::move(slot.error);
+    return true;
   }
   void delivered() {
     std::lock_guard lock(m_mutex);
-    m_heldHits -= m_slots[m_delivered].hits.size();
     CatalogHits().hits.swap(m_slots[m_delivered].hits);
     ++m_delivered;
     m_room.notify_all();
@@ -64,6 +79,16 @@ class ShelfSlots {
   bool stopped() const { return m_stopFlag; }
 
  private:
+  void append(std::size_t catalog, std::vector<FindHit> &hits) {
+    m_heldHits += hits.size();
+    std::vector<FindHit> &slot = m_slots[catalog].hits;
+    if (slot.empty())
+      slot.swap(hits);
+    else
+      std::move(hits.begin(), hits.end(), std::back_inserter(slot));
+    hits.clear();
+  }
+
   std::mutex m_mutex;
   std::condition_variable m_room;              // for the workers
   std::condition_variable m_readyForDelivery;  // for the delivering thread
@@ -99,12 +124,13 @@ void searchWholeCatalog(catalog::RecordReader &reader, const std::string &fileNa
     // A hit counts once a further record follows it, as in the dialog's search.
     FindHit candidate;
     bool pending = false;
+    std::size_t found = 0;  // the result's hits may be handed on meanwhile
     int sinceCheck = 0;
     while (reader.next(record)) {
       if (pending) {
         result.hits.push_back(std::move(candidate));
         pending = false;
-        if (result.hits.size() >= limit) break;
+        if (++found >= limit) break;
       }
       std::string_view shownName = record.name;
       if (record.directory) {
@@ -142,18 +168,23 @@ void searchShelf(const std::vector<std::string> &names, const FindQuery &query, 
       FindQuery own(query);
       while (const std::optional<std::size_t> catalog = slots.take()) {
         CatalogHits hits;
-        searchWholeCatalog(
-            reader, catalog::catalogFileName(names[*catalog]), own, limit, hits, [&] { return !slots.stopped(); },
-            bytes);
+        const auto keepGoing = [&] {
+          slots.offer(*catalog, hits.hits);
+          return !slots.stopped();
+        };
+        searchWholeCatalog(reader, catalog::catalogFileName(names[*catalog]), own, limit, hits, keepGoing, bytes);
         slots.done(*catalog, std::move(hits));
       }
     });
   }
-  for (std::size_t catalog = 0; catalog < names.size(); ++catalog) {
-    CatalogHits *hits = slots.awaitNext();
-    const bool more = deliver(catalog, *hits);
+  CatalogHits batch;
+  bool more = true;
+  for (std::size_t catalog = 0; catalog < names.size() && more; ++catalog) {
+    for (bool whole = false; !whole && more;) {
+      whole = slots.awaitNext(batch);
+      more = deliver(catalog, batch);
+    }
     slots.delivered();
-    if (!more) break;
   }
   slots.stop();
   for (std::thread &thread : threads) thread.join();
