@@ -42,16 +42,14 @@ QString unreadableText(std::size_t count) {
 
 // The "CD" column was made for one catalog's name repeated on every row; hits of several
 // catalogs are told apart by it, so it is widened, once, to the longest name among them.
-void widenCatalogColumn(ui::ListControl *list, const std::vector<ui::ListRow> &rows) {
+void widenCatalogColumn(ui::ListControl *list, const ui::ListRows &rows) {
   constexpr int kPictureAndPadding = 32;  // the row's small picture and the cell's margins
   constexpr int kWidest = 240;
   const QFontMetrics metrics(list->listFont());
   int wanted = 0;
-  const std::string *last = nullptr;
-  for (const ui::ListRow &row : rows) {
-    if (last != nullptr && row.caption == *last) continue;  // one catalog's rows come together
-    last = &row.caption;
-    wanted = std::max(wanted, metrics.horizontalAdvance(ui::decodeForDisplay(row.caption)) + kPictureAndPadding);
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    if (row > 0 && rows.caption(row) == rows.caption(row - 1)) continue;  // one catalog's rows come together
+    wanted = std::max(wanted, metrics.horizontalAdvance(ui::decodeForDisplay(rows.caption(row))) + kPictureAndPadding);
   }
   wanted = std::min(wanted, kWidest);
   if (wanted > list->columnWidth(0)) list->setColumnWidth(0, wanted);
@@ -77,6 +75,7 @@ void TFormFind::startShelfSearch() {
   Edit2->show();
 
   m_shelfHits = std::make_unique<ui::HitCollector>(pictures);
+  if (!pictures) Memo1->setSource(m_shelfHits->lines());  // lines are shown as they come
   catalog::ShelfSearch::Pattern pattern{ui::encodeTyped(Edit1->text()), ui::encodeWindows1250(Edit1->text())};
   m_shelfSearch = std::make_unique<catalog::ShelfSearch>(shelfCatalogs(), std::move(pattern),
                                                          static_cast<std::size_t>(UpDown1->position()));
@@ -92,13 +91,14 @@ void TFormFind::startShelfSearch() {
 catalog::ShelfSearchProgress TFormFind::collectShelfHits() {
   std::vector<catalog::ShelfHit> hits;
   const catalog::ShelfSearchProgress progress = m_shelfSearch->take(hits);
+  const int shownLines = Memo1->lineCount();
   for (const catalog::ShelfHit &found : hits) {
     const catalog::FileHit &hit = found.hit;
     m_shelfHits->add(m_shelfSearch->catalogName(found.catalog), hit.trackedPath, hit.name, hit.size.view(),
                      hit.date.view(), hit.attr.view());
   }
   // Lines are shown as they come; rows wait for the end, as the list is hidden meanwhile.
-  if (!m_shelfHits->pictures()) Memo1->appendLines(std::exchange(m_shelfHits->lines(), QStringList()));
+  if (!m_shelfHits->pictures()) Memo1->linesAdded(shownLines);
   return progress;
 }
 
