@@ -5,6 +5,7 @@
 
 #include "catalog/record_names.h"
 #include "catalog/records.h"
+#include "platform/file_ops.h"
 #include "platform/text_file.h"
 
 namespace catalog {
@@ -88,9 +89,9 @@ LoadOutcome LoadCatalog(const std::string &fileName) {
   // The names of the records above the new count stay as earlier loads left them, also when a
   // read error ends the load.
   struct NamesOfThisLoad {
-    NamesOfThisLoad() { RecordNames.beginLoad(); }
+    explicit NamesOfThisLoad(std::size_t fileBytes) { RecordNames.beginLoad(fileBytes); }
     ~NamesOfThisLoad() { RecordNames.endLoad(RecordCount); }
-  } names;
+  } names(platform::fileSizeOrZero(fileName));
   LoadOutcome outcome;
   outcome.truncated = !readListings(in, spill);
   return outcome;
