@@ -91,14 +91,30 @@ void TFormFind::startShelfSearch() {
 catalog::ShelfSearchProgress TFormFind::collectShelfHits() {
   std::vector<catalog::ShelfHit> hits;
   const catalog::ShelfSearchProgress progress = m_shelfSearch->take(hits);
-  const int shownLines = Memo1->lineCount();
-  for (const catalog::ShelfHit &found : hits) {
-    const catalog::FileHit &hit = found.hit;
-    m_shelfHits->add(m_shelfSearch->catalogName(found.catalog), hit.trackedPath, hit.name, hit.size.view(),
-                     hit.date.view(), hit.attr.view());
+  const auto add = [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      const catalog::FileHit &hit = hits[i].hit;
+      m_shelfHits->add(m_shelfSearch->catalogName(hits[i].catalog), hit.trackedPath, hit.name, hit.size.view(),
+                       hit.date.view(), hit.attr.view());
+    }
+  };
+  // Rows wait for the end, as the list is hidden meanwhile.
+  if (m_shelfHits->pictures()) {
+    add(0, hits.size());
+    return progress;
   }
-  // Lines are shown as they come; rows wait for the end, as the list is hidden meanwhile.
-  if (!m_shelfHits->pictures()) Memo1->linesAdded(shownLines);
+  // Lines are shown as they come. The first of them are on the screen before the rest, which may
+  // be thousands, is added: a screenful, painted at once.
+  std::size_t added = 0;
+  if (Memo1->lineCount() == 0 && hits.size() > std::size_t(Memo1->linesInView())) {
+    added = std::size_t(Memo1->linesInView());
+    add(0, added);
+    Memo1->linesAdded(0);
+    Memo1->viewport()->repaint();
+  }
+  const int shownLines = Memo1->lineCount();
+  add(added, hits.size());
+  Memo1->linesAdded(shownLines);
   return progress;
 }
 

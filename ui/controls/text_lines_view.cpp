@@ -65,12 +65,21 @@ void TextLinesView::linesAdded(int firstNew) {
   viewport()->update();
 }
 
-// The longest of the lines from..to-1 stands for them; a wider one widens the range when painted.
+// The longest of the lines from..to-1 (the first of equally long ones) stands for them; a wider
+// one widens the range when painted. A line whose bound is no more than the longest so far is
+// passed over without its length.
 void TextLinesView::widenForLongest(int from, int to) {
-  int longest = from;
-  for (int i = from + 1; i < to; ++i)
-    if (lineLength(i) > lineLength(longest)) longest = i;
-  if (from < to) m_widest = std::max(m_widest, lineWidth(longest));
+  int longest = -1;
+  qsizetype longestLength = -1;
+  for (int i = from; i < to; ++i) {
+    if (m_source->lineLengthBound(i) <= longestLength) continue;
+    const qsizetype length = lineLength(i);
+    if (length > longestLength) {
+      longest = i;
+      longestLength = length;
+    }
+  }
+  if (longest >= 0) m_widest = std::max(m_widest, lineWidth(longest));
 }
 
 void TextLinesView::clear() { setLines({}); }
@@ -153,7 +162,7 @@ void TextLinesView::paintEvent(QPaintEvent *) {
   const QFontMetrics metrics = fontMetrics();
   const int height = lineHeight();
   const int first = firstVisibleLine();
-  const int last = std::min(lineCount(), first + visibleLineCount() + 1);
+  const int last = std::min(lineCount(), first + linesInView());
   const int left = kMargin - horizontalScrollBar()->value();
   const auto [from, to] = std::minmax(m_anchor, m_cursor);
   const QPalette &colours = palette();

@@ -50,6 +50,8 @@ class TextLinesView : public QAbstractScrollArea {
 
   // The first line in view (the vertical scroll position).
   int firstVisibleLine() const;
+  // Lines that the view shows at once, the one cut by its lower edge included.
+  int linesInView() const { return visibleLineCount() + 1; }
 
  protected:
   void paintEvent(QPaintEvent *event) override;
