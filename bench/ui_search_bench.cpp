@@ -3,8 +3,8 @@
 // realistic catalogs (the argument): 0, photo, music and system folders with names of 20 to 60
 // bytes; 1, archives of long names (30 to 80 bytes) five or six folders deep, hit paths of some
 // 360 bytes; Czech letters, one name in twenty in Windows-1250 bytes. The floor is a plain loop
-// over the loaded names that tests each with memchr and memcmp, in the same run; and Qt's own
-// repaint of the dialog, which every click ends with.
+// over the loaded names that tests each with memchr and memcmp, in the same run; the core's own
+// search without the window; and Qt's own repaint of the dialog, which every click ends with.
 //
 //   ui_search_bench --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
 //   xvfb-run -a -s '-screen 0 1280x1024x24' env QT_QPA_PLATFORM=xcb ui_search_bench   (real windows)
@@ -21,16 +21,20 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "bench/qt_bench_main.h"
 #include "bench/realistic_data.h"
 #include "catalog/records.h"
+#include "catalog/search_pattern.h"
+#include "catalog/search_walk.h"
 #include "ui/Unit1/main_window.h"
 #include "ui/Unit6/search_dialog.h"
 #include "ui/app/startup.h"
 #include "ui/controls/list_control.h"
+#include "ui/controls/text_codec.h"
 #include "ui/controls/text_lines_view.h"
 
 namespace {
@@ -62,6 +66,19 @@ int countByPlainLoop(std::string_view needle, int limit) {
     if (name.empty() || (!needle.empty() && !contains(name, needle))) continue;
     if (++hits >= limit) break;
   }
+  return hits;
+}
+
+// The other floor: the core's own search without the window, as the dialog runs it (the walk below
+// CurrentPath, the pattern in both encodings), counting its hits.
+int countByCoreSearch(const char *typed, int limit) {
+  catalog::CurrentPath.clear();
+  const QString text = QString::fromUtf8(typed);
+  const std::optional<std::string> windows1250 = ui::encodeWindows1250(text);
+  catalog::SearchPattern pattern(ui::encodeTyped(text), windows1250);
+  int hits = 0;
+  for (catalog::SearchWalk walk; walk.inRange() && hits < limit; walk.advance())
+    if (walk.matches(pattern)) ++hits;
   return hits;
 }
 
@@ -112,10 +129,18 @@ void BM_FindNothing_By_PlainLoop(benchmark::State &state) {
   openCatalogOf(state);
   for (auto _ : state) benchmark::DoNotOptimize(countByPlainLoop("nikde", kLimit));
 }
+void BM_FindNothing_By_CoreSearch(benchmark::State &state) {
+  openCatalogOf(state);
+  for (auto _ : state) benchmark::DoNotOptimize(countByCoreSearch(kNothingAscii, kLimit));
+}
 void BM_FindNothing_By_SearchCommandText(benchmark::State &state) { runSearchCommand(state, kNothingAscii, false, 0); }
 void BM_FindNothingCzech_By_PlainLoop(benchmark::State &state) {
   openCatalogOf(state);
   for (auto _ : state) benchmark::DoNotOptimize(countByPlainLoop("žádný", kLimit));
+}
+void BM_FindNothingCzech_By_CoreSearch(benchmark::State &state) {
+  openCatalogOf(state);
+  for (auto _ : state) benchmark::DoNotOptimize(countByCoreSearch(kNothingCzech, kLimit));
 }
 void BM_FindNothingCzech_By_SearchCommandText(benchmark::State &state) {
   runSearchCommand(state, QString::fromUtf8(kNothingCzech), false, 0);
@@ -135,8 +160,10 @@ BENCHMARK(BM_FindAll_By_PlainLoop)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1
 BENCHMARK(BM_FindAll_By_SearchCommandText)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
 BENCHMARK(BM_FindAll_By_SearchCommandPictures)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
 BENCHMARK(BM_FindNothing_By_PlainLoop)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
+BENCHMARK(BM_FindNothing_By_CoreSearch)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
 BENCHMARK(BM_FindNothing_By_SearchCommandText)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
 BENCHMARK(BM_FindNothingCzech_By_PlainLoop)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
+BENCHMARK(BM_FindNothingCzech_By_CoreSearch)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
 BENCHMARK(BM_FindNothingCzech_By_SearchCommandText)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
 
 // The two realistic catalogs on the shelf, one of them opened, and the search dialog shown.
