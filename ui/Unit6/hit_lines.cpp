@@ -10,6 +10,11 @@ namespace {
 
 constexpr char kSeparator[] = " \\\\ ";  // blank, two backslashes, blank
 
+// The bytes of a directory's text, before decoding.
+std::string directoryBytes(std::string_view catalogName, std::string_view trackedPath) {
+  return std::string(catalogName).append(kSeparator).append(trackedPath);
+}
+
 }  // namespace
 
 QString hitDisplayText(std::string_view bytes) {
@@ -29,14 +34,6 @@ void HitLines::add(std::string_view catalogName, std::string_view trackedPath, s
       {std::uint32_t(m_directories.size() - 1), std::uint32_t(m_names.size()), std::uint32_t(name.size())});
   m_names.append(name);
 }
-
-namespace {
-
-std::string directoryBytes(std::string_view catalogName, std::string_view trackedPath) {
-  return std::string(catalogName).append(kSeparator).append(trackedPath);
-}
-
-}  // namespace
 
 const QString &HitLines::shownDirectory(const Directory &directory) const {
   if (!directory.made) {
