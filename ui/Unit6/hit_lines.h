@@ -16,7 +16,7 @@ namespace ui {
 // decoded and cut as every shown text is. Hits of one directory come one after another and share
 // one text of their catalog and path. Texts are made when a line is first asked for, not when a
 // hit is added. The bytes are copies, so the lines outlive the table they were found in.
-class HitLines : public TextLineSource {
+class HitLines final : public TextLineSource {
  public:
   void add(std::string_view catalogName, std::string_view trackedPath, std::string_view name);
 
