@@ -1,6 +1,7 @@
 // File operations of the core and the settings: removing a file, and replacing one whole.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -20,6 +21,10 @@ void changeDirectory(const std::string &path);
 // Removes a file (never a directory). False when it could not be removed; a caller that must
 // report the failure uses the errno left behind.
 bool removeFile(const std::string &path) noexcept;
+
+// The size in bytes of a file, or 0 when it cannot be told: for sizing buffers, never for
+// deciding what to read.
+std::uint64_t fileSizeOrZero(const std::string &path) noexcept;
 
 // A new version of a file, written beside it and put in its place only when complete, so that
 // a failure (a full disk, a cancelled scan, a crash) leaves the old file exactly as it was.
