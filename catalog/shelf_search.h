@@ -49,6 +49,31 @@ struct ShelfSearchProgress {
   bool finished = false;         // the workers have ended: nothing more comes
 };
 
+// The points of a shelf search at which a test can hold a thread, to bring about interleavings
+// that timing alone seldom gives. Each call comes on the thread that reaches the point; the
+// defaults do nothing.
+class ShelfSearchHooks {
+ public:
+  virtual ~ShelfSearchHooks() = default;
+  // A worker is about to decide whether reading on in `catalog`, which has given `found` hits so
+  // far, can still add a hit to the result (before it reads `catalog` at all, with `found` 0, and
+  // every few hundred records); checked() follows once it has decided.
+  virtual void checking(std::size_t catalog, std::size_t found) {
+    (void)catalog;
+    (void)found;
+  }
+  virtual void checked(std::size_t catalog, std::size_t found) {
+    (void)catalog;
+    (void)found;
+  }
+  // The merge has put every catalog before `merged` into the result and is about to let the
+  // workers know (announcing), or has let them know (announced).
+  virtual void announcing(std::size_t merged) { (void)merged; }
+  virtual void announced(std::size_t merged) { (void)merged; }
+  // A worker has handed in the hits of `catalog`, and the merge has taken what it could.
+  virtual void handedIn(std::size_t catalog) { (void)catalog; }
+};
+
 // Searches the catalog files NAME.cd of the given names in the working directory, each from
 // its root, on worker threads (one per core, at most one per catalog). The result is the hits of
 // the catalogs in the given order, each catalog's in record order, cut at `limit` in all: the
@@ -65,8 +90,10 @@ class ShelfSearch {
   };
   using Progress = ShelfSearchProgress;
 
-  // Starts the workers at once; `workers` 0 takes one per core.
-  ShelfSearch(std::vector<std::string> catalogNames, Pattern pattern, std::size_t limit, unsigned workers = 0);
+  // Starts the workers at once; `workers` 0 takes one per core. `hooks`, for tests, must outlive
+  // the search.
+  ShelfSearch(std::vector<std::string> catalogNames, Pattern pattern, std::size_t limit, unsigned workers = 0,
+              ShelfSearchHooks *hooks = nullptr);
   ~ShelfSearch();  // stops the search and waits for the workers
   ShelfSearch(const ShelfSearch &) = delete;
   ShelfSearch &operator=(const ShelfSearch &) = delete;
@@ -100,6 +127,7 @@ class ShelfSearch {
   const std::vector<std::string> m_names;
   const Pattern m_pattern;
   const std::size_t m_limit;
+  ShelfSearchHooks &m_hooks;
 
   std::atomic<bool> m_stop{false};
   std::atomic<std::size_t> m_nextCatalog{0};
