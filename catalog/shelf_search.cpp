@@ -52,6 +52,7 @@ ShelfSearch::ShelfSearch(std::vector<std::string> catalogNames, Pattern pattern,
       m_hooks(hooks != nullptr ? *hooks : g_noHooks),
       m_neededBefore(std::numeric_limits<std::size_t>::max()),
       m_found(new std::atomic<std::size_t>[m_names.size()]()),
+      m_hitsBefore(new std::size_t[m_names.size() + 1]()),
       m_slots(m_names.size()) {
   if (workers == 0) workers = std::max(1u, std::thread::hardware_concurrency());
   workers = unsigned(std::min<std::size_t>(workers, m_names.size()));
@@ -79,8 +80,9 @@ bool ShelfSearch::wanted(std::size_t catalog, std::size_t found) const {
     // Every hit found so far in the catalogs before this one, and this one's so far, stands
     // before its next hit in the result (a hit once found is never dropped): once they reach the
     // limit, that hit can never be shown.
-    std::size_t before = m_mergedHits + found;
-    for (std::size_t c = m_mergedCatalogs; c < catalog && before < m_limit; ++c) before += m_found[c];
+    const std::size_t merged = m_mergedCatalogs.load(std::memory_order_acquire);
+    std::size_t before = m_hitsBefore[merged] + found;
+    for (std::size_t c = merged; c < catalog && before < m_limit; ++c) before += m_found[c];
     return before < m_limit;
   }();
   m_hooks.checked(catalog, found);
@@ -140,11 +142,11 @@ void ShelfSearch::mergeReadySlots() {
     // A catalog read only in part ends the result: what follows it would leave a gap.
     if (slot.state == SlotState::Stopped || m_hits >= m_limit) m_complete = true;
     ++m_merged;
+    m_hitsBefore[m_merged] = m_hits;
   }
   if (m_merged == mergedBefore) return;
-  m_mergedHits = m_hits;
   m_hooks.announcing(m_merged);
-  m_mergedCatalogs = m_merged;
+  m_mergedCatalogs.store(m_merged, std::memory_order_release);
   m_hooks.announced(m_merged);
   if (m_complete) m_neededBefore = m_merged;
 }

@@ -133,10 +133,12 @@ class ShelfSearch {
   std::atomic<std::size_t> m_nextCatalog{0};
   std::atomic<std::size_t> m_neededBefore;  // catalogs from this one on cannot add a hit
   // For telling early that a catalog's later hits fall behind the limit: the hits found so far
-  // in each catalog, and the hits and catalogs already merged.
+  // in each catalog, and how far the merge has come. m_hitsBefore[k] is the count of hits in the
+  // result from the catalogs before k, written once, before m_mergedCatalogs reaches k: a worker
+  // that reads m_mergedCatalogs reads both halves of one state of the merge.
   std::unique_ptr<std::atomic<std::size_t>[]> m_found;
+  std::unique_ptr<std::size_t[]> m_hitsBefore;
   std::atomic<std::size_t> m_mergedCatalogs{0};
-  std::atomic<std::size_t> m_mergedHits{0};
 
   mutable std::mutex m_mutex;  // guards everything below
   std::condition_variable m_workersEnded;
