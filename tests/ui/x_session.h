@@ -29,9 +29,10 @@ inline QProcessEnvironment xProgramEnvironment(const QByteArray &display) {
 // A connection of its own to the X server on `display`, through which a test sends `window` the
 // WM_PROTOCOLS client message carrying WM_DELETE_WINDOW that a window manager's close box sends;
 // the program may then close itself (and save) or refuse. The connection stays open until this
-// object goes: an X server may drop a client message whose sender has disconnected before the
-// target has read it, so a test keeps it until the program has ended. xcb is loaded at run time
-// (Qt's own X11 support already ships it), so a test needs no extra link library.
+// object goes, and a test keeps it until the program has ended: on an idle machine a request
+// whose connection was closed at once (even after a round trip) never reached the program, while
+// one whose connection stayed open always did. xcb is loaded at run time (Qt's own X11 support
+// already ships it), so a test needs no extra link library.
 class XCloseRequester {
  public:
   explicit XCloseRequester(const QByteArray &display) {
