@@ -67,7 +67,8 @@ class ShelfSearchHooks {
     (void)found;
   }
   // The merge has put every catalog before `merged` into the result and is about to let the
-  // workers know (announcing), or has let them know (announced).
+  // workers know (announcing), or has let them know (announced). Both come with the result
+  // locked: a hook that holds its thread there holds take() and the other merges too.
   virtual void announcing(std::size_t merged) { (void)merged; }
   virtual void announced(std::size_t merged) { (void)merged; }
   // A worker has handed in the hits of `catalog`, and the merge has taken what it could.
