@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/io_error.h"
 #include "tests/support/catalog_lines.h"
 #include "tests/support/search_cases.h"
+#include "tests/support/shelf_search_script.h"
 #include "tests/support/tree_fixture.h"
 
 namespace {
@@ -106,12 +108,20 @@ TEST(SearchCatalogFile, ReadsNothingItCannotOpen) {
 }
 
 // A shelf of small catalogs: a damaged one, an empty one, a fifo, one missing since the shelf was
-// filled, both encodings, and enough copies that the workers overlap.
+// filled, both encodings, and enough copies that the workers overlap; and one large catalog, inside
+// which a worker asks many times whether to read on.
 class ShelfSearchTest : public testing::Test {
  protected:
   void SetUp() override {
     const std::vector<FileCase> cases = fileCases();
     for (int copy = 0; copy < 3; ++copy) {
+      if (copy == 1) {
+        m_large = m_names.size();
+        m_names.push_back(m_dir / "large");
+        std::string content = testsupport::kHeader;
+        for (int i = 0; i < kLargeRecords; ++i) content += testsupport::entry("f" + std::to_string(i) + ".txt");
+        testsupport::writeFile(m_names.back() + ".cd", content + "\r\n");
+      }
       for (std::size_t i = 0; i + 1 < cases.size(); ++i) {  // the 80000-record file once is enough
         const std::string name = m_dir / ("c" + std::to_string(copy) + "_" + std::to_string(i));
         testsupport::writeFile(name + ".cd", cases[i].content);
@@ -146,8 +156,12 @@ class ShelfSearchTest : public testing::Test {
     return texts;
   }
 
+  // Many times the records between two of a worker's questions (256).
+  static constexpr int kLargeRecords = 3000;
+
   fixture::TempDir m_dir;
   std::vector<std::string> m_names;
+  std::size_t m_large = 0;  // the index of the large catalog
 };
 
 TEST_F(ShelfSearchTest, GivesEveryCatalogsHitsInShelfOrderWhateverTheWorkers) {
@@ -205,6 +219,36 @@ TEST_F(ShelfSearchTest, AStopAfterTheLimitIsNoStop) {
   const catalog::ShelfSearch::Progress progress = search.take(found);
   EXPECT_EQ(found.size(), 1u);
   EXPECT_FALSE(progress.stopped);
+}
+
+// A stop that comes while a worker is inside the large catalog, once every other catalog up to the
+// one after it has been handed in: the result ends inside the large catalog, at its hits so far,
+// with none of the later catalog's after them.
+TEST_F(ShelfSearchTest, AStopInsideACatalogEndsTheResultThere) {
+  using testsupport::SearchPoint;
+  std::vector<SearchPoint> steps;
+  for (std::size_t c = 0; c <= m_large + 1; ++c)
+    if (c != m_large) steps.push_back(SearchPoint::handedIn(c));
+  // "*.*" finds every entry: at the first question 255 hits are in, the 256th waits for a record
+  // after it.
+  const std::size_t foundAtStop = 255;
+  steps.push_back(SearchPoint::testStep(0));
+  steps.push_back(SearchPoint::checking(m_large, foundAtStop));
+  testsupport::SearchScript script(steps);
+  catalog::ShelfSearch search(m_names, "*.*", 30000, 4, &script);
+  script.testStep(0, [&] { search.stop(); });
+  search.wait();
+  std::vector<catalog::ShelfHit> found;
+  search.take(found);
+  EXPECT_EQ(script.stalledAt(), "");
+
+  Hits upToTheStop = expected(kPatterns[0], 30000).first;
+  const std::string large = m_names[m_large] + "|";
+  const auto firstOfLarge = std::find_if(upToTheStop.begin(), upToTheStop.end(),
+                                         [&](const std::string &hit) { return hit.starts_with(large); });
+  ASSERT_GE(upToTheStop.end() - firstOfLarge, std::ptrdiff_t(foundAtStop));
+  upToTheStop.erase(firstOfLarge + std::ptrdiff_t(foundAtStop), upToTheStop.end());
+  EXPECT_EQ(texts(search, found), upToTheStop);
 }
 
 TEST(ShelfSearch, AnEmptyShelfFinishesAtOnce) {
