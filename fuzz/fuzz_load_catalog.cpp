@@ -84,10 +84,11 @@ void checkBrowsingAndSearching() {
       previous = row;
     }
     std::int32_t examined = 0;
+    catalog::SearchPattern everything("*.*");
     for (catalog::SearchWalk walk; walk.inRange(); walk.advance()) {
       check(walk.index() >= 1 && walk.index() < RecordCount && ++examined < RecordCount,
             "a search examines each record below RecordCount at most once");
-      walk.matches("*.*");
+      walk.matches(everything);
     }
   }
   catalog::CurrentPath.clear();
