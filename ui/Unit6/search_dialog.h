@@ -17,6 +17,7 @@ struct ShelfSearchProgress;
 }  // namespace catalog
 
 namespace ui {
+class FilterRow;
 class HitCollector;
 class ListControl;
 class TextLinesView;
@@ -69,6 +70,7 @@ class TFormFind : public QDialog {
   ui::ListControl *ListView1 = nullptr;  // hits with pictures
   ui::TextLinesView *Memo1 = nullptr;    // hits as text lines
   QCheckBox *CheckBox2 = nullptr;        // "Ve všech CD": every catalog of the shelf
+  ui::FilterRow *filterRow = nullptr;    // "Filtr": narrows the search while shown
 
  protected:
   bool event(QEvent *event) override;
