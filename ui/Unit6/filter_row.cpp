@@ -153,10 +153,8 @@ void FilterRow::fit(QWidget *textArea, QWidget *list) {
 }
 
 void FilterRow::setShown(bool shown) {
+  // The window keeps its size: the row takes its height from the result areas.
   setVisible(shown);
-  // With the row in place, the areas below keep at least the height the design leaves them.
-  constexpr int kDesignedMinimumHeight = 150;
-  parentWidget()->setMinimumHeight(kDesignedMinimumHeight + (shown ? 2 * kLinePitch : 0));
   if (shown) EditBez->setFocus();
   emit shownChanged();
 }
@@ -205,9 +203,11 @@ QString FilterRow::description() const {
   if (!active()) return QString();
   QStringList parts;
   if (!EditBez->text().isEmpty()) parts << QStringLiteral("bez ") + EditBez->text();
-  const auto range = [&](const QString &what, const QLineEdit *from, const QLineEdit *to) {
-    if (from->text().trimmed().isEmpty() && to->text().trimmed().isEmpty()) return;
-    parts << what + QStringLiteral(" ") + from->text().trimmed() + QStringLiteral(" – ") + to->text().trimmed();
+  const auto range = [&](const QString &what, const QLineEdit *fromField, const QLineEdit *toField) {
+    const QString from = fromField->text().trimmed(), to = toField->text().trimmed();
+    if (!from.isEmpty() && !to.isEmpty()) parts << what + QStringLiteral(" %1 – %2").arg(from, to);
+    if (!from.isEmpty() && to.isEmpty()) parts << what + QStringLiteral(" od ") + from;
+    if (from.isEmpty() && !to.isEmpty()) parts << what + QStringLiteral(" do ") + to;
   };
   range(QStringLiteral("velikost"), EditSizeFrom, EditSizeTo);
   range(QStringLiteral("datum"), EditDateFrom, EditDateTo);
