@@ -4,7 +4,7 @@
 
 #include "platform/dir_enum.h"
 #include "platform/file_ops.h"
-#include "platform/text_file.h"
+#include "catalog/record_reader.h"
 
 namespace catalog {
 
@@ -50,17 +50,13 @@ std::pair<std::string, std::string> ReadCatalogHeader(const std::string &fileNam
   // costs further blocks only to be passed over. The reader, and so its block, serves every
   // catalog of the run.
   constexpr std::size_t kHeaderBlock = 4096;
-  static thread_local platform::TextReader in;
+  static thread_local RecordReader in;
   struct CloseWhenDone {
     ~CloseWhenDone() { in.close(); }  // also when a read fails: the error box finds it closed
   } closeWhenDone;
-  in.open(fileName, kHeaderBlock);
-  // No end test: past the end of the file a line reads as empty text. Only the part of a line
-  // that a view can show is kept.
-  std::string description, owner;
-  in.readLineCut(description, kHeaderLineKept);
-  in.readLineCut(owner, kHeaderLineKept);
-  return {std::move(description), std::move(owner)};
+  // Only the part of a line that a view can show is kept.
+  in.open(fileName, kHeaderLineKept, kHeaderBlock);
+  return {in.description(), in.owner()};
 }
 
 }  // namespace catalog

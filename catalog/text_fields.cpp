@@ -1,8 +1,8 @@
-#include "cli/output.h"
+#include "catalog/text_fields.h"
 
 #include <cstdio>
 
-namespace cli {
+namespace catalog {
 
 std::string jsonString(std::string_view utf8) {
   std::string text = "\"";
@@ -72,4 +72,4 @@ std::string tsvField(std::string_view text) {
   return field;
 }
 
-}  // namespace cli
+}  // namespace catalog

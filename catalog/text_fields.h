@@ -1,10 +1,11 @@
-// Fields of the machine-readable outputs: JSON strings, RFC 4180 CSV fields, TSV fields.
+// Fields of the machine-readable outputs (command line, saved reports, exports): JSON strings,
+// RFC 4180 CSV fields, TSV fields.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-namespace cli {
+namespace catalog {
 
 // A JSON string literal, quotes included, of UTF-8 text (control characters escaped).
 std::string jsonString(std::string_view utf8);
@@ -16,4 +17,4 @@ std::string csvField(std::string_view text);
 // one line.
 std::string tsvField(std::string_view text);
 
-}  // namespace cli
+}  // namespace catalog
