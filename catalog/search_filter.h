@@ -21,8 +21,8 @@ enum class EntryKind { Any, Files, Directories };
 struct SearchFilterSpec {
   std::vector<std::string> required;  // typed star patterns that a name must match too
   std::vector<std::string> excluded;  // typed star patterns: a name that matches one is left out
-  // Inclusive bounds in bytes, compared with the size line read as unsigned 32 bits (what the
-  // catalog keeps of a size): a directory, whose size line means nothing, passes no size bound.
+  // Inclusive bounds in bytes (see sizeFromText), compared with the size line read as unsigned
+  // 32 bits (sizeFromLine): a directory, whose size line means nothing, passes no size bound.
   std::optional<std::uint64_t> minSize;
   std::optional<std::uint64_t> maxSize;
   // The entry's date at or after `from` and before `before`. A date text that does not parse
@@ -35,15 +35,6 @@ struct SearchFilterSpec {
   bool empty() const;
   void addImage(int image) { images |= std::uint32_t(1) << image; }
 };
-
-// A size as a user types it: whole bytes, or a number (a decimal point or comma allowed)
-// followed by k, M or G (powers of 1024, either case, "B" or "iB" after it allowed). Blanks
-// around the parts are allowed. Nothing for any other text.
-std::optional<std::uint64_t> parseSizeText(std::string_view text);
-
-// A size line read as unsigned 32 bits: "-2147483648" is 2 GiB. Nothing for a line that is no
-// whole number from -2^31 to 2^32 - 1, such as a directory's "<DIR>".
-std::optional<std::uint32_t> sizeLineValue(std::string_view line);
 
 // The picture group of a command-line group name ("pictures"); nothing for an unknown name.
 std::optional<int> pictureGroupImage(std::string_view name);

@@ -226,50 +226,6 @@ TEST_F(SearchFilterTest, AnEmptyFilterChangesNoHit) {
   }
 }
 
-TEST(ParseSizeText, ReadsBytesAndPowersOf1024) {
-  struct Case {
-    const char *text;
-    std::optional<std::uint64_t> bytes;
-  };
-  const Case cases[] = {
-      {"0", 0},
-      {"1536", 1536},
-      {" 700k ", 700 * 1024},
-      {"1,5M", 1536 * 1024},
-      {"1.5 MiB", 1536 * 1024},
-      {"2G", 2ull << 30},
-      {"4g", 4ull << 30},
-      {"10KB", 10 * 1024},
-      {"12 B", 12},
-      {"", std::nullopt},
-      {"k", std::nullopt},
-      {"-1", std::nullopt},
-      {"1T", std::nullopt},
-      {"1 0", std::nullopt},
-      {"1.2.3", std::nullopt},
-      {"99999999999999999999", std::nullopt},
-  };
-  for (const Case &c : cases) EXPECT_EQ(catalog::parseSizeText(c.text), c.bytes) << c.text;
-}
-
-TEST(SizeLineValue, ReadsTheLineAsUnsigned32Bits) {
-  struct Case {
-    const char *line;
-    std::optional<std::uint32_t> value;
-  };
-  const Case cases[] = {{"0", 0u},
-                        {"2147483647", 2147483647u},
-                        {"-2147483648", 2147483648u},
-                        {"-1", 4294967295u},
-                        {"4294967295", 4294967295u},
-                        {"4294967296", std::nullopt},
-                        {"<DIR>", std::nullopt},
-                        {"", std::nullopt},
-                        {"+5", std::nullopt},
-                        {"12a", std::nullopt}};
-  for (const Case &c : cases) EXPECT_EQ(catalog::sizeLineValue(c.line), c.value) << c.line;
-}
-
 TEST(ParseIsoDay, TakesOnlyRealDaysAsYyyyMmDd) {
   const fixture::ScopedEnv zone("TZ", "Europe/Prague");
   const std::optional<std::time_t> day = platform::parseIsoDay("2024-08-17");

@@ -12,6 +12,7 @@
 #include <optional>
 
 #include "catalog/images.h"
+#include "catalog/size_line.h"
 #include "ui/controls/design_font.h"
 #include "ui/controls/text_codec.h"
 
@@ -163,8 +164,8 @@ catalog::SearchFilterSpec FilterRow::spec() const {
   catalog::SearchFilterSpec spec;
   if (!ToolButton_Filtr->isChecked()) return spec;
   if (const std::string bez = encodeTyped(EditBez->text()); !bez.empty()) spec.excluded.push_back(bez);
-  spec.minSize = catalog::parseSizeText(typedBytes(EditSizeFrom));
-  spec.maxSize = catalog::parseSizeText(typedBytes(EditSizeTo));
+  spec.minSize = catalog::sizeFromText(typedBytes(EditSizeFrom));
+  spec.maxSize = catalog::sizeFromText(typedBytes(EditSizeTo));
   const platform::DateParser dates(platform::LocaleFormats::fromLocale());
   spec.from = catalog::dayStartOfText(dates, typedBytes(EditDateFrom));
   spec.before = catalog::dayAfterText(dates, typedBytes(EditDateTo));
@@ -177,7 +178,7 @@ catalog::SearchFilterSpec FilterRow::spec() const {
 QLineEdit *FilterRow::unreadableField() const {
   if (!ToolButton_Filtr->isChecked()) return nullptr;
   for (QLineEdit *field : {EditSizeFrom, EditSizeTo})
-    if (!field->text().trimmed().isEmpty() && !catalog::parseSizeText(typedBytes(field))) return field;
+    if (!field->text().trimmed().isEmpty() && !catalog::sizeFromText(typedBytes(field))) return field;
   const platform::DateParser dates(platform::LocaleFormats::fromLocale());
   for (QLineEdit *field : {EditDateFrom, EditDateTo})
     if (!field->text().trimmed().isEmpty() && !dates.parse(typedBytes(field))) return field;
