@@ -69,6 +69,10 @@ class SearchFilter {
   std::vector<std::unique_ptr<SearchPattern>> m_required;
   std::vector<std::unique_ptr<SearchPattern>> m_excluded;
   std::optional<platform::DateParser> m_dates;
+  // The date bounds as local calendar keys: a record's date is compared as written, without
+  // the zone rules, whose look-up costs far more than reading the text.
+  std::int64_t m_fromKey = INT64_MIN;
+  std::int64_t m_beforeKey = INT64_MAX;
   bool m_empty;
 };
 

@@ -118,9 +118,9 @@ DateParser::DateParser(LocaleFormats formats) {
   addOnce(m_timeFormats, "%H:%M:%S");
 }
 
-std::optional<std::time_t> DateParser::parse(std::string_view text) const {
+bool DateParser::read(std::string_view text, struct tm &tm) const {
   // strptime reads a C string: a catalog's date text (at most 19 bytes as loaded) is copied onto
-  // the stack, so that a search that parses every record's date allocates nothing.
+  // the stack, so that a search that reads every record's date allocates nothing.
   char small[64];
   std::string large;
   const char *copy = small;
@@ -132,28 +132,50 @@ std::optional<std::time_t> DateParser::parse(std::string_view text) const {
     copy = large.c_str();
   }
   for (const std::string &dateFormat : m_dateFormats) {
-    struct tm tm {};
+    tm = {};
     const char *rest = readFormat(copy, dateFormat, tm);
     if (rest == nullptr) continue;
-    if (*rest != '\0') {
-      if (*rest != ' ') continue;
-      const char *time = nullptr;
-      for (const std::string &timeFormat : m_timeFormats) {
-        struct tm withTime = tm;
-        time = readFormat(rest + 1, timeFormat, withTime);
-        if (time != nullptr && *time == '\0') {
-          tm = withTime;
-          break;
-        }
-        time = nullptr;
+    if (*rest == '\0') return true;
+    if (*rest != ' ') continue;
+    for (const std::string &timeFormat : m_timeFormats) {
+      struct tm withTime = tm;
+      const char *end = readFormat(rest + 1, timeFormat, withTime);
+      if (end != nullptr && *end == '\0') {
+        tm = withTime;
+        return true;
       }
-      if (time == nullptr) continue;
     }
-    tm.tm_isdst = -1;  // the zone rules of that date decide
-    const std::time_t t = ::mktime(&tm);
-    if (t != std::time_t(-1)) return t;
   }
-  return std::nullopt;
+  return false;
+}
+
+std::optional<std::time_t> DateParser::parse(std::string_view text) const {
+  struct tm tm;
+  if (!read(text, tm)) return std::nullopt;
+  tm.tm_isdst = -1;  // the zone rules of that date decide
+  const std::time_t t = ::mktime(&tm);
+  if (t == std::time_t(-1)) return std::nullopt;
+  return t;
+}
+
+namespace {
+
+LocalDateTime fromTm(const struct tm &tm) {
+  return {tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec};
+}
+
+}  // namespace
+
+std::optional<LocalDateTime> DateParser::parseLocal(std::string_view text) const {
+  struct tm tm;
+  if (!read(text, tm)) return std::nullopt;
+  return fromTm(tm);
+}
+
+LocalDateTime localDateTimeOf(std::time_t t) {
+  struct tm tm {};
+  ::localtime_r(&t, &tm);
+  return fromTm(tm);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // Date texts in the user's short date and long time formats.
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <optional>
 #include <string>
@@ -36,12 +37,29 @@ class DateFormatter {
 // Reads a catalog's date text back: a date, then optionally a blank and a time, in the formats
 // given first, then in d.m.yyyy, yyyy-mm-dd and m/d/yy with hh:mm:ss. The whole text must be
 // read. The result is the time of that local date and time.
+// A date and time as written, in no zone.
+struct LocalDateTime {
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  // Orders as the local times do, but for the hour that a clock going back repeats.
+  std::int64_t key() const {
+    return ((((std::int64_t(year) * 13 + month) * 32 + day) * 24 + hour) * 60 + minute) * 61 + second;
+  }
+};
+
+// The local date and time of t.
+LocalDateTime localDateTimeOf(std::time_t t);
+
 class DateParser {
  public:
   explicit DateParser(LocaleFormats formats);
   std::optional<std::time_t> parse(std::string_view text) const;
+  // The same text read without the zone rules: far cheaper than parse() where the times are
+  // only compared with each other, as a search compares every record's date with its bounds.
+  std::optional<LocalDateTime> parseLocal(std::string_view text) const;
 
  private:
+  bool read(std::string_view text, struct tm &tm) const;
+
   std::vector<std::string> m_dateFormats;
   std::vector<std::string> m_timeFormats;
 };
