@@ -5,7 +5,8 @@
 //                                         entered
 //   diskarta_screenshot --search FOLDER   the search dialog over a small catalog, as
 //                                         FOLDER/search_*.png: the text-mode hits, the picture
-//                                         mode while it searches and after, and a larger window
+//                                         mode while it searches and after, a larger window, and
+//                                         the filter row hidden and shown
 //
 // Runs in the working directory that receives the catalogs (an empty one). TREE holds one
 // folder per catalog; the first folder in name order is the one opened. The pictures have the
@@ -15,6 +16,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QToolButton>
 #include <QWindow>
 
 #include <cstdio>
@@ -25,6 +27,7 @@
 #include "catalog/scanner.h"
 #include "platform/drives.h"
 #include "ui/Unit1/main_window.h"
+#include "ui/Unit6/filter_row.h"
 #include "ui/Unit6/search_dialog.h"
 #include "ui/app/program_info.h"
 #include "ui/app/startup.h"
@@ -168,6 +171,28 @@ void search(const QString &pattern, bool pictures) {
   FormFind->Button_HledejClick();
 }
 
+// The filter: hidden, the dialog as designed with its toggle; shown, the row narrowing a search
+// in both modes, and on one line in a wide window.
+template <class Save>
+void takeFilterShots(const Save &save) {
+  FormFind->resize(487, 266);
+  search("*.*", false);
+  save("search_filter_hidden");
+  ui::FilterRow *filter = FormFind->filterRow;
+  filter->ToolButton_Filtr->setChecked(true);
+  filter->EditBez->setText("*.doc");
+  filter->EditSizeTo->setText("5k");
+  filter->EditDateFrom->setText("1.1.2000");
+  filter->CheckFiles->setChecked(true);
+  search("*.*", false);
+  save("search_filter_shown");
+  search("*.*", true);
+  save("search_filter_shown_pictures");
+  FormFind->resize(900, 420);
+  save("search_filter_wide");
+  filter->ToolButton_Filtr->setChecked(false);
+}
+
 int takeSearchDialog(const QString &folder) {
   writeSearchCatalog("CD1.cd");
   createWindows();
@@ -203,6 +228,7 @@ int takeSearchDialog(const QString &folder) {
   save("search_pictures_after");
   FormFind->resize(700, 420);
   save("search_pictures_large");
+  takeFilterShots(save);
   destroyWindows();
   if (!during) std::fprintf(stderr, "the picture-mode search showed no progress\n");
   return saved && during ? 0 : 1;
