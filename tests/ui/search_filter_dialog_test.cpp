@@ -114,7 +114,7 @@ class SearchFilterDialogTest : public QObject {
     m_scope = new WindowTestScope;
     QVERIFY(m_scope->valid());
     writeShelf();
-    createWindows();
+    ui::createWindows();
     openCatalog("CD1");
     QCOMPARE(catalog::RecordCount, 7);
     FormFind->show();

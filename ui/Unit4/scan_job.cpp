@@ -2,24 +2,19 @@
 
 #include <utility>
 
-#include "catalog/scanner.h"
-
 namespace ui {
 
-ScanJob::ScanJob(char driveLetter, std::string name, std::string description, std::string owner,
-                 std::function<void()> finished)
-    : m_finished(std::move(finished)),
-      m_thread([this, driveLetter, name = std::move(name), description = std::move(description),
-                owner = std::move(owner)] { run(driveLetter, name, description, owner); }) {}
+ScanJob::ScanJob(Scan scan, std::function<void()> finished)
+    : m_finished(std::move(finished)), m_thread([this, scan = std::move(scan)] { run(scan); }) {}
 
 ScanJob::~ScanJob() {
   cancel();
   if (m_thread.joinable()) m_thread.join();
 }
 
-void ScanJob::run(char driveLetter, const std::string &name, const std::string &description, const std::string &owner) {
+void ScanJob::run(const Scan &scan) {
   try {
-    m_complete = catalog::CreateCatalog(driveLetter, name, description, owner, this);
+    m_complete = scan(this);
   } catch (...) {
     m_error = std::current_exception();
   }

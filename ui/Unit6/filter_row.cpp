@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
 
 #include "catalog/images.h"
@@ -107,16 +108,24 @@ QLabel *FilterRow::makeLabel(const QString &text) {
   return label;
 }
 
-void FilterRow::placeToggle(const QWidget *after, const QWidget *before) {
+void FilterRow::placeToggle(const QWidget *after, std::initializer_list<QWidget *> following) {
+  // The gap that the second row leaves before `following` was designed for nothing: the caption
+  // takes the largest face that fits in it; where even the smallest does not, the controls after
+  // it move right by what is missing, as the row's own fitting moves them for its fields.
+  constexpr int kLargest = 14, kSmallest = 9, kPadding = 4;
+  const auto widthAt = [this](int height) {
+    return QFontMetrics(designFont(height)).horizontalAdvance(ToolButton_Filtr->text()) + kPadding;
+  };
   const int left = after->geometry().right() + 2;
-  const QRect gap(left, after->y(), std::max(1, before->x() - left - 1), after->height());
-  // The gap was left in the design for nothing: the caption takes the largest face that fits.
-  for (int height = 14; height >= 9; --height) {
-    QFont font = designFont(height);
-    ToolButton_Filtr->setFont(font);
-    if (QFontMetrics(font).horizontalAdvance(ToolButton_Filtr->text()) + 4 <= gap.width()) break;
-  }
-  ToolButton_Filtr->setGeometry(gap);
+  QWidget *before = *following.begin();
+  const int missing = widthAt(kSmallest) - (before->x() - 1 - left);
+  if (missing > 0)
+    for (QWidget *widget : following) widget->move(widget->x() + missing, widget->y());
+  const int room = before->x() - 1 - left;
+  int height = kLargest;
+  while (height > kSmallest && widthAt(height) > room) --height;
+  ToolButton_Filtr->setFont(designFont(height));
+  ToolButton_Filtr->setGeometry(left, after->y(), room, after->height());
 }
 
 int FilterRow::layOut(int width) {

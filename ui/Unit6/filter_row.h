@@ -3,7 +3,9 @@
 #pragma once
 
 #include <QString>
+
 #include <QWidget>
+#include <initializer_list>
 
 #include "catalog/search_filter.h"
 
@@ -23,8 +25,8 @@ class FilterRow : public QWidget {
  public:
   explicit FilterRow(QWidget *dialog);
 
-  // The toggle sits in the gap of the second row between `after` and `before`.
-  void placeToggle(const QWidget *after, const QWidget *before);
+  // The toggle sits in the gap of the second row between `after` and the first of `following`.
+  void placeToggle(const QWidget *after, std::initializer_list<QWidget *> following);
   // Lays the row out across the dialog at the designed top of the text area, and moves both
   // result areas (as the layout rule has sized them) below it while it is shown.
   void fit(QWidget *textArea, QWidget *list);

@@ -94,6 +94,7 @@ void TFormFind::Button_HledejClick() {
     return;
   }
   if (!filterRow->fieldsReadable()) return;
+  hideProgress();  // what a stopped search said
   if (CheckBox2->isChecked()) {
     startShelfSearch();
     return;

@@ -240,5 +240,5 @@ void TFormDupes::TreeGroupsDblClick(QTreeWidgetItem *item, int) {
   const catalog::DuplicateCopy &found = m_result->groups[std::size_t(group)].copies[std::size_t(copy)];
   const std::string catalogName = m_scope[found.catalog];
   // A catalog gone meanwhile ends the jump with the error box.
-  Form1->showHit(m_result->folderOf(found), found.name, &catalogName);
+  Form1->showHit(m_result->folderOf(found), std::string(m_result->nameOf(found)), &catalogName);
 }

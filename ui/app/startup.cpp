@@ -6,8 +6,12 @@
 #include "ui/Unit6/search_dialog.h"
 #include "ui/Unit7/delete_confirmation.h"
 #include "ui/Unit9/duplicates_window.h"
+#include "ui/controls/design_font.h"
+
+namespace ui {
 
 void createWindows() {
+  ui::useDesignFamilyEverywhere();
   // The main window's start-up runs inside its construction and must not use any dialog.
   Form1 = new TForm1;
   FormCD = new TFormCD(Form1);
@@ -26,3 +30,5 @@ void destroyWindows() {
   Form7 = nullptr;
   FormDupes = nullptr;
 }
+
+}  // namespace ui
