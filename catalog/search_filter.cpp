@@ -48,10 +48,7 @@ std::optional<std::time_t> dayAfterText(const platform::DateParser &parser, std:
 
 SearchFilter::SearchFilter(const SearchFilterSpec &spec, std::optional<platform::LocaleFormats> formats)
     : m_spec(spec), m_required(compiled(spec.required)), m_excluded(compiled(spec.excluded)), m_empty(spec.empty()) {
-  if (!spec.from && !spec.before) return;
-  m_dates.emplace(formats ? *formats : platform::LocaleFormats::fromLocale());
-  if (spec.from) m_fromKey = platform::localDateTimeOf(*spec.from).key();
-  if (spec.before) m_beforeKey = platform::localDateTimeOf(*spec.before).key();
+  if (spec.from || spec.before) m_dates.emplace(formats ? *formats : platform::LocaleFormats::fromLocale());
 }
 
 bool SearchFilter::passes(std::string_view name, std::string_view size, std::string_view date, std::string_view attr) {
@@ -77,12 +74,11 @@ bool SearchFilter::passesSize(std::string_view size, bool directory) const {
   return (!m_spec.minSize || *bytes >= *m_spec.minSize) && (!m_spec.maxSize || *bytes <= *m_spec.maxSize);
 }
 
-bool SearchFilter::passesDate(std::string_view date) const {
+bool SearchFilter::passesDate(std::string_view date) {
   if (!m_dates) return true;
-  const std::optional<platform::LocalDateTime> written = m_dates->parseLocal(date);
-  if (!written) return false;
-  const std::int64_t key = written->key();
-  return key >= m_fromKey && key < m_beforeKey;
+  const std::optional<std::time_t> t = m_dates->parse(date);
+  if (!t) return false;
+  return (!m_spec.from || *t >= *m_spec.from) && (!m_spec.before || *t < *m_spec.before);
 }
 
 }  // namespace catalog

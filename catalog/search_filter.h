@@ -63,16 +63,12 @@ class SearchFilter {
 
  private:
   bool passesSize(std::string_view size, bool directory) const;
-  bool passesDate(std::string_view date) const;
+  bool passesDate(std::string_view date);
 
   SearchFilterSpec m_spec;
   std::vector<std::unique_ptr<SearchPattern>> m_required;
   std::vector<std::unique_ptr<SearchPattern>> m_excluded;
-  std::optional<platform::DateParser> m_dates;
-  // The date bounds as local calendar keys: a record's date is compared as written, without
-  // the zone rules, whose look-up costs far more than reading the text.
-  std::int64_t m_fromKey = INT64_MIN;
-  std::int64_t m_beforeKey = INT64_MAX;
+  std::optional<platform::DateReader> m_dates;  // only with a date bound
   bool m_empty;
 };
 

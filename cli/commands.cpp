@@ -1,5 +1,7 @@
 #include "cli/command.h"
 #include "cli/dupes_command.h"
+#include "cli/export_command.h"
+#include "cli/import_command.h"
 
 namespace cli {
 
@@ -7,6 +9,8 @@ namespace cli {
 const std::vector<Command> &commands() {
   static const std::vector<Command> kCommands = {
       {"dupes", "soubory, které jsou na více CD", runDupes},
+      {"export", "katalog pro ncdu, gdu, QDirStat, Everything nebo jako CSV", runExport},
+      {"import", "katalog z exportu ncdu (ncdu -o)", runImport},
   };
   return kCommands;
 }

@@ -258,6 +258,8 @@ void TForm1::buildMenus() {
   Pejmenovat1 = PopupMenu2->addAction(QString::fromUtf8("Přejmenovat"));
   Pejmenovat1->setObjectName("Pejmenovat1");
 
+  addTransferEntries();
+
   ui::connectGuarded(NatinovCD1, &QAction::triggered, this, &TForm1::NatinovCD1Click);
   ui::connectGuarded(Odstranit1, &QAction::triggered, this, &TForm1::Odstranit1Click);
 

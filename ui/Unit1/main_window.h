@@ -100,6 +100,8 @@ class TForm1 : public QMainWindow {
   QAction *NatinovCD1 = nullptr;
   QAction *Odstranit1 = nullptr;
   QAction *Pejmenovat1 = nullptr;
+  QAction *Exportovat1 = nullptr;  // the shelf's catalog in another tool's format
+  QAction *Importovat1 = nullptr;  // a catalog from an ncdu export
 
   // Handlers.
   void ToolButton_NewClick();
@@ -121,6 +123,8 @@ class TForm1 : public QMainWindow {
   void ListView2KeyPress(int key);
   void ListView2Resize();
   void Odstranit1Click();
+  void Exportovat1Click();
+  void Importovat1Click();
   void FormClose();
 
   // The settings file: read at start-up, written at close.
@@ -147,6 +151,8 @@ class TForm1 : public QMainWindow {
   void buildLists();
   void buildStatusBar();
   void buildMenus();
+  void addTransferEntries();
+  void importNcduFile(const QString &file);
   void buildShortcuts();
   void setTitleFor(const std::string &catalogName);
   void goUp();

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -48,6 +49,9 @@ class TFormFind : public QDialog {
   void CheckBox1Click();
   void ListView1DblClick();
   void ListView1KeyPress(int key);
+  void UlozitVysledky1Click();
+  // Writes the hits of ListView1 into `file` as CSV; throws platform::IoError.
+  void saveHits(const QString &file);
 
   // The number of hit lines in Memo1.
   int memoLineCount() const;
@@ -73,6 +77,7 @@ class TFormFind : public QDialog {
   ui::ListControl *ListView1 = nullptr;  // hits with pictures
   ui::TextLinesView *Memo1 = nullptr;    // hits as text lines
   QCheckBox *CheckBox2 = nullptr;        // "Ve všech CD": every catalog of the shelf
+  QAction *UlozitVysledky1 = nullptr;    // the hit list's popup entry "Uložit výsledky ..."
   ui::FilterRow *filterRow = nullptr;    // "Filtr": narrows the search while shown
 
   // Where the progress field is designed; a shelf search widens it for the catalog's name.
@@ -90,6 +95,7 @@ class TFormFind : public QDialog {
   void createEveryCatalogChoice();
   void createSecondRow();
   void createResultAreas();
+  void addSaveHitsEntry();
   void fitSecondRow();
   void setTabOrders();
   void clearResults();
