@@ -24,8 +24,7 @@ std::vector<std::unique_ptr<SearchPattern>> compiled(const std::vector<std::stri
 }  // namespace
 
 bool SearchFilterSpec::empty() const {
-  return required.empty() && excluded.empty() && !minSize && !maxSize && !from && !before && images == 0 &&
-         kind == EntryKind::Any;
+  return excluded.empty() && !minSize && !maxSize && !from && !before && images == 0 && kind == EntryKind::Any;
 }
 
 std::optional<int> pictureGroupImage(std::string_view name) {
@@ -47,7 +46,7 @@ std::optional<std::time_t> dayAfterText(const platform::DateParser &parser, std:
 }
 
 SearchFilter::SearchFilter(const SearchFilterSpec &spec, std::optional<platform::LocaleFormats> formats)
-    : m_spec(spec), m_required(compiled(spec.required)), m_excluded(compiled(spec.excluded)), m_empty(spec.empty()) {
+    : m_spec(spec), m_excluded(compiled(spec.excluded)), m_empty(spec.empty()) {
   if (spec.from || spec.before) m_dates.emplace(formats ? *formats : platform::LocaleFormats::fromLocale());
 }
 
@@ -59,8 +58,6 @@ bool SearchFilter::passes(std::string_view name, std::string_view size, std::str
   if (m_spec.kind == EntryKind::Directories && !directory) return false;
   if (!passesSize(size, directory)) return false;
   if (m_spec.images != 0 && (m_spec.images & (std::uint32_t(1) << EntryImageIndex(attr, name))) == 0) return false;
-  for (const std::unique_ptr<SearchPattern> &pattern : m_required)
-    if (!pattern->matches(name)) return false;
   for (const std::unique_ptr<SearchPattern> &pattern : m_excluded)
     if (pattern->matches(name)) return false;
   return passesDate(date);

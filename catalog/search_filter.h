@@ -1,5 +1,6 @@
 // What narrows a name search beyond its pattern: names left out, sizes, dates, picture groups,
-// files or directories only, and further patterns that a name must match as well.
+// files or directories only. (Several patterns that a name must all match are the command
+// line's query, which holds one such filter.)
 #pragma once
 
 #include <cstdint>
@@ -19,7 +20,6 @@ enum class EntryKind { Any, Files, Directories };
 
 // A narrowed search as typed; every member left empty narrows nothing.
 struct SearchFilterSpec {
-  std::vector<std::string> required;  // typed star patterns that a name must match too
   std::vector<std::string> excluded;  // typed star patterns: a name that matches one is left out
   // Inclusive bounds in bytes (see sizeFromText), compared with the size line read as unsigned
   // 32 bits (sizeFromLine): a directory, whose size line means nothing, passes no size bound.
@@ -66,7 +66,6 @@ class SearchFilter {
   bool passesDate(std::string_view date);
 
   SearchFilterSpec m_spec;
-  std::vector<std::unique_ptr<SearchPattern>> m_required;
   std::vector<std::unique_ptr<SearchPattern>> m_excluded;
   std::optional<platform::DateReader> m_dates;  // only with a date bound
   bool m_empty;

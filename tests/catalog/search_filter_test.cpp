@@ -1,5 +1,5 @@
-// A narrowed search: each filter, exclusions, combinations, dates that do not parse and further
-// patterns, over a small shelf, the same in the open catalog and over the shelf's files; and a
+// A narrowed search: each filter, exclusions, combinations and dates that do not parse, over a
+// small shelf, the same in the open catalog and over the shelf's files; and a
 // filter with nothing set changes no hit.
 #include "catalog/search_filter.h"
 
@@ -120,8 +120,6 @@ std::vector<Query> queries() {
   catalog::SearchFilterSpec pictures2024 = groups({"pictures"});
   pictures2024.minSize = M;
   pictures2024.from = dayStart("17.8.2024");
-  catalog::SearchFilterSpec bothPatterns;
-  bothPatterns.required = {"smlouva", "*.pdf"};
   return {
       {"bez: no picture",
        "*.*",
@@ -186,7 +184,6 @@ std::vector<Query> queries() {
        "*.*",
        pictures2024,
        {"alfa|FOTO\\pláž.jpg", "alfa|FOTO\\panorama.bmp"}},
-      {"several patterns, each must match", "s", bothPatterns, {"beta|DOKUMENTY\\smlouva.pdf"}},
       {"a filter that leaves nothing", "*.*", sizes(5 * k * M, std::nullopt), {}},
   };
 }
