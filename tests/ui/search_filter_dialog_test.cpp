@@ -20,6 +20,7 @@
 #include "ui/Unit6/search_dialog.h"
 #include "ui/controls/list_control.h"
 #include "ui/controls/text_lines_view.h"
+#include "ui/controls/up_down.h"
 
 namespace {
 
@@ -146,7 +147,12 @@ class SearchFilterDialogTest : public QObject {
     QCOMPARE(FormFind->ListView1->geometry(), QRect(0, 69, size.width(), size.height() - 69));
     const QList<QRect> designed = designedLook();
 
+    // In the dialog's face, its caption whole, and the largest number of hits still whole.
+    QCOMPARE(toggle->font(), FormFind->font());
     QVERIFY(toggle->fontMetrics().horizontalAdvance(toggle->text()) < toggle->width());
+    QVERIFY(toggle->x() > FormFind->UpDown1->geometry().right());
+    QVERIFY(toggle->geometry().right() < FormFind->Label3->x());
+    QVERIFY(FormFind->Edit4->width() > FormFind->Edit4->fontMetrics().horizontalAdvance("30000"));
     for (QWidget *other : FormFind->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
       if (other == toggle || other->isHidden() || other == FormFind->Label1 || other == FormFind->Memo1 ||
           other == FormFind->ListView1)

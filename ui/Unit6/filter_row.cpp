@@ -9,12 +9,10 @@
 #include <QToolButton>
 
 #include <algorithm>
-#include <initializer_list>
 #include <optional>
 
 #include "catalog/images.h"
 #include "catalog/size_line.h"
-#include "ui/controls/design_font.h"
 #include "ui/controls/text_codec.h"
 
 namespace ui {
@@ -108,24 +106,24 @@ QLabel *FilterRow::makeLabel(const QString &text) {
   return label;
 }
 
-void FilterRow::placeToggle(const QWidget *after, std::initializer_list<QWidget *> following) {
-  // The gap that the second row leaves before `following` was designed for nothing: the caption
-  // takes the largest face that fits in it; where even the smallest does not, the controls after
-  // it move right by what is missing, as the row's own fitting moves them for its fields.
-  constexpr int kLargest = 14, kSmallest = 9, kPadding = 4;
-  const auto widthAt = [this](int height) {
-    return QFontMetrics(designFont(height)).horizontalAdvance(ToolButton_Filtr->text()) + kPadding;
-  };
-  const int left = after->geometry().right() + 2;
-  QWidget *before = *following.begin();
-  const int missing = widthAt(kSmallest) - (before->x() - 1 - left);
-  if (missing > 0)
-    for (QWidget *widget : following) widget->move(widget->x() + missing, widget->y());
-  const int room = before->x() - 1 - left;
-  int height = kLargest;
-  while (height > kSmallest && widthAt(height) > room) --height;
-  ToolButton_Filtr->setFont(designFont(height));
-  ToolButton_Filtr->setGeometry(left, after->y(), room, after->height());
+void FilterRow::placeToggle(const QWidget *after, QWidget *label, QLineEdit *field) {
+  // The gap before "Nalezeno" takes the toggle, in the dialog's face, its caption whole. Where
+  // the gap is narrower, "Nalezeno" moves right, and its field gives up that much of its width,
+  // keeping its right edge, as long as the largest number of hits still fits in it.
+  constexpr int kGap = 4, kPadding = 6;
+  // A desktop may give tool buttons a smaller face of their own.
+  ToolButton_Filtr->setFont(parentWidget()->font());
+  const QFontMetrics metrics(ToolButton_Filtr->font());
+  const int left = after->geometry().right() + 1 + kGap;
+  const int width = metrics.horizontalAdvance(ToolButton_Filtr->text()) + 2 * kPadding;
+  ToolButton_Filtr->setGeometry(left, after->y(), width, after->height());
+  const int push = std::max(0, ToolButton_Filtr->geometry().right() + 1 + kGap - label->x());
+  if (push == 0) return;
+  label->move(label->x() + push, label->y());
+  const int narrowest = field->fontMetrics().horizontalAdvance(QStringLiteral("30000")) + 2 * kPadding;
+  const int fieldLeft = field->x() + push;
+  const int fieldRight = std::max(field->geometry().right(), fieldLeft + narrowest - 1);
+  field->setGeometry(fieldLeft, field->y(), fieldRight + 1 - fieldLeft, field->height());
 }
 
 int FilterRow::layOut(int width) {

@@ -25,8 +25,8 @@ class FilterRow : public QWidget {
  public:
   explicit FilterRow(QWidget *dialog);
 
-  // The toggle sits in the gap of the second row between `after` and the first of `following`.
-  void placeToggle(const QWidget *after, std::initializer_list<QWidget *> following);
+  // The toggle sits in the second row's gap between `after` and the hits' label and field.
+  void placeToggle(const QWidget *after, QWidget *label, QLineEdit *field);
   // Lays the row out across the dialog at the designed top of the text area, and moves both
   // result areas (as the layout rule has sized them) below it while it is shown.
   void fit(QWidget *textArea, QWidget *list);

@@ -97,7 +97,7 @@ void TFormFind::createControls() {
   Edit2->hide();
 
   filterRow = new ui::FilterRow(this);
-  filterRow->placeToggle(UpDown1, {Label3, Edit4});
+  filterRow->placeToggle(UpDown1, Label3, Edit4);
   connect(filterRow, &ui::FilterRow::shownChanged, this, &TFormFind::FormResize);
 }
 
