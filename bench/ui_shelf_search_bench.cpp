@@ -38,6 +38,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/big_shelf.h"
 #include "bench/qt_bench_main.h"
 #include "bench/realistic_data.h"
 #include "catalog/shelf_search.h"
@@ -49,14 +50,13 @@
 
 namespace {
 
-constexpr int kCatalogs = 1000;
-constexpr std::int32_t kRecordsEach = 20000;
+constexpr int kCatalogs = bench::kBigShelfCatalogs;
+constexpr std::int32_t kRecordsEach = bench::kBigShelfRecordsEach;
 constexpr int kLimit = 30000;
 constexpr char kNothing[] = "*nikde*nic";
 
 std::vector<std::string> g_catalogs;  // the shelf's captions, in its order
 int g_shelf = -1;                     // the kind of disc of the shelf in use
-std::filesystem::path shelfFolder(int disc);
 bool useShelf(int disc);
 
 // Makes the shelf of the benchmark's kind of disc the working directory and the main window's
@@ -68,21 +68,7 @@ bool useShelfOf(benchmark::State &state) {
 }
 
 // The floor: every catalog file read once, on one thread, its lines counted.
-std::size_t readEveryFileOnce() {
-  static std::vector<char> block(256 * 1024);
-  std::size_t lines = 0;
-  for (const std::string &name : g_catalogs) {
-    const int fd = ::open((name + ".cd").c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return 0;
-    for (ssize_t got; (got = ::read(fd, block.data(), block.size())) > 0;) {
-      for (const char *at = block.data(), *end = at + got;
-           (at = static_cast<const char *>(std::memchr(at, '\r', std::size_t(end - at)))) != nullptr; ++at)
-        ++lines;
-    }
-    ::close(fd);
-  }
-  return lines;
-}
+std::size_t readEveryFileOnce() { return bench::readEveryFileOnce(g_catalogs); }
 
 // Kilobytes of Linux's resident-set counters of this process.
 long statusKilobytes(const char *field) {
@@ -230,26 +216,10 @@ BENCHMARK(BM_ShelfJpg_By_DialogPictures)->Unit(benchmark::kMillisecond)->UseReal
 BENCHMARK(BM_ShelfJpg_FirstLinesPainted_By_DialogText)->Unit(benchmark::kMillisecond)->UseManualTime()->Arg(0)->Arg(1);
 BENCHMARK(BM_DialogRepaint_By_Qt)->Unit(benchmark::kMillisecond);
 
-// The shelf folder of a kind of disc, written once: writing 1.4 GB of catalogs takes longer than
-// every benchmark.
-std::filesystem::path shelfFolder(int disc) {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("diskarta-bench-shelf-" + std::to_string(kCatalogs) + "x" +
-                                                std::to_string(kRecordsEach) + (disc == 1 ? "-long" : ""));
-  const std::filesystem::path complete = folder / "complete";
-  if (std::filesystem::exists(complete)) return folder;
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  const bench::Disc kind = disc == 1 ? bench::Disc::LongNames : bench::Disc::ShortNames;
-  if (bench::writeShelf(folder.string(), kCatalogs, kRecordsEach, 20240601, kind).size() != std::size_t(kCatalogs))
-    return {};
-  std::ofstream(complete.string()) << "written\n";
-  return folder;
-}
-
 bool useShelf(int disc) {
   if (disc == g_shelf) return true;
-  const std::filesystem::path folder = shelfFolder(disc);
+  const std::filesystem::path folder =
+      bench::bigShelfFolder(disc == 1 ? bench::Disc::LongNames : bench::Disc::ShortNames);
   if (folder.empty()) return false;
   std::filesystem::current_path(folder);
   Form1->NactiSoubory();
@@ -267,7 +237,7 @@ bool useShelf(int disc) {
 
 // Both shelves written and listed, the first catalog of one opened and the search dialog shown.
 bool openShelfAndSearchDialog() {
-  if (shelfFolder(1).empty()) return false;
+  if (bench::bigShelfFolder(bench::Disc::LongNames).empty()) return false;
   ui::createWindows();
   Form1->show();
   if (!useShelf(0)) return false;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "catalog/records.h"
+#include "catalog/search_filter.h"
 #include "catalog/search_pattern.h"
 
 namespace catalog {
@@ -28,6 +29,11 @@ class SearchWalk {
 
   // Whether record()'s name matches the typed pattern, in the encoding the name is shown in.
   bool matches(SearchPattern &pattern) const { return pattern.matches(record().Name); }
+  // Whether record() matches the pattern and passes the filter of a narrowed search.
+  bool matches(SearchQuery &query) const {
+    const TRec &r = record();
+    return query.matches(r.Name, r.Size.view(), r.Date.view(), r.Attr.view());
+  }
 
   // The tracking step for record(), then on to the next record.
   void advance();

@@ -15,10 +15,14 @@ constexpr int kRecordsPerCheck = 256;
 // The hooks of a search that no test watches.
 ShelfSearchHooks g_noHooks;
 
-}  // namespace
+bool matchesRecord(SearchPattern &pattern, const CatalogStream &stream) { return pattern.matches(stream.name()); }
+bool matchesRecord(SearchQuery &query, const CatalogStream &stream) {
+  return query.matches(stream.name(), stream.size().view(), stream.date().view(), stream.attr().view());
+}
 
-bool searchCatalogFile(CatalogStream &stream, const std::string &fileName, SearchPattern &pattern, std::size_t limit,
-                       std::vector<FileHit> &hits, const std::function<bool()> &keepGoing) {
+template <class Pattern>
+bool searchFile(CatalogStream &stream, const std::string &fileName, Pattern &pattern, std::size_t limit,
+                std::vector<FileHit> &hits, const std::function<bool()> &keepGoing) {
   stream.open(fileName);
   // A hit counts once a further record follows it: the search of the loaded catalog stops
   // before record RecordCount, which is the last one read.
@@ -31,7 +35,7 @@ bool searchCatalogFile(CatalogStream &stream, const std::string &fileName, Searc
       pending = false;
       if (hits.size() >= limit) return true;
     }
-    if (pattern.matches(stream.name())) {
+    if (matchesRecord(pattern, stream)) {
       candidate = {stream.trackedPath(), std::string(stream.name()), stream.size(), stream.date(), stream.attr()};
       pending = true;
     }
@@ -43,11 +47,24 @@ bool searchCatalogFile(CatalogStream &stream, const std::string &fileName, Searc
   return true;
 }
 
-ShelfSearch::ShelfSearch(std::vector<std::string> catalogNames, std::string pattern, std::size_t limit, unsigned workers,
-                         ShelfSearchHooks *hooks)
+}  // namespace
+
+bool searchCatalogFile(CatalogStream &stream, const std::string &fileName, SearchPattern &pattern, std::size_t limit,
+                       std::vector<FileHit> &hits, const std::function<bool()> &keepGoing) {
+  return searchFile(stream, fileName, pattern, limit, hits, keepGoing);
+}
+
+bool searchCatalogFile(CatalogStream &stream, const std::string &fileName, SearchQuery &query, std::size_t limit,
+                       std::vector<FileHit> &hits, const std::function<bool()> &keepGoing) {
+  return searchFile(stream, fileName, query, limit, hits, keepGoing);
+}
+
+ShelfSearch::ShelfSearch(std::vector<std::string> catalogNames, std::string pattern, std::size_t limit,
+                         unsigned workers, SearchFilterSpec filter, ShelfSearchHooks *hooks)
     : m_names(std::move(catalogNames)),
       m_pattern(std::move(pattern)),
       m_limit(limit),
+      m_filter(std::move(filter)),
       m_hooks(hooks != nullptr ? *hooks : g_noHooks),
       m_neededBefore(std::numeric_limits<std::size_t>::max()),
       m_found(new std::atomic<std::size_t>[m_names.size()]()),
@@ -91,7 +108,7 @@ bool ShelfSearch::wanted(std::size_t catalog, std::size_t found) const {
 void ShelfSearch::work() {
   // One stream and one pattern per worker: each holds buffers that only grow.
   CatalogStream stream;
-  SearchPattern pattern(m_pattern);
+  SearchQuery pattern(m_pattern, m_filter);
   for (;;) {
     const std::size_t catalog = m_nextCatalog++;
     if (catalog >= m_names.size() || !wanted(catalog, 0)) break;

@@ -13,6 +13,7 @@
 
 #include "catalog/catalog_stream.h"
 #include "catalog/records.h"
+#include "catalog/search_filter.h"
 #include "catalog/search_pattern.h"
 
 namespace catalog {
@@ -32,6 +33,9 @@ struct FileHit {
 // asked every few hundred records; once it says no, the search ends with a prefix of its hits.
 // Returns false when it ended so. Throws platform::IoError when the file cannot be read.
 bool searchCatalogFile(CatalogStream &stream, const std::string &fileName, SearchPattern &pattern, std::size_t limit,
+                       std::vector<FileHit> &hits, const std::function<bool()> &keepGoing);
+// The same for a narrowed search: a hit also passes the query's filter.
+bool searchCatalogFile(CatalogStream &stream, const std::string &fileName, SearchQuery &query, std::size_t limit,
                        std::vector<FileHit> &hits, const std::function<bool()> &keepGoing);
 
 // A hit of a shelf search: the catalog it was found in (an index into the searched names).
@@ -87,10 +91,10 @@ class ShelfSearch {
  public:
   using Progress = ShelfSearchProgress;
 
-  // Starts the workers at once; `workers` 0 takes one per core. The pattern is the typed text.
-  // `hooks`, for tests, must outlive the search.
+  // Starts the workers at once; `workers` 0 takes one per core. The pattern is the typed text;
+  // hits pass the filter as well. `hooks`, for tests, must outlive the search.
   ShelfSearch(std::vector<std::string> catalogNames, std::string pattern, std::size_t limit, unsigned workers = 0,
-              ShelfSearchHooks *hooks = nullptr);
+              SearchFilterSpec filter = {}, ShelfSearchHooks *hooks = nullptr);
   ~ShelfSearch();  // stops the search and waits for the workers
   ShelfSearch(const ShelfSearch &) = delete;
   ShelfSearch &operator=(const ShelfSearch &) = delete;
@@ -124,6 +128,7 @@ class ShelfSearch {
   const std::vector<std::string> m_names;
   const std::string m_pattern;
   const std::size_t m_limit;
+  const SearchFilterSpec m_filter;
   ShelfSearchHooks &m_hooks;
 
   std::atomic<bool> m_stop{false};

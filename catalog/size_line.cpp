@@ -1,8 +1,46 @@
 #include "catalog/size_line.h"
 
 #include <charconv>
+#include <cstdint>
 
 namespace catalog {
+
+namespace {
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The power of 1024 of a unit: "", "B", "k", "kB", "KiB", "M", "MiB", "g" ...
+std::optional<int> unitPower(std::string_view unit) {
+  if (unit.empty() || unit == "B" || unit == "b") return 0;
+  int power = 0;
+  switch (unit.front()) {
+    case 'k':
+    case 'K':
+      power = 1;
+      break;
+    case 'm':
+    case 'M':
+      power = 2;
+      break;
+    case 'g':
+    case 'G':
+      power = 3;
+      break;
+    default:
+      return std::nullopt;
+  }
+  unit.remove_prefix(1);
+  if (unit.empty() || unit == "B" || unit == "b" || unit == "iB" || unit == "ib") return power;
+  return std::nullopt;
+}
+
+}  // namespace
 
 std::optional<std::uint32_t> sizeFromLine(std::string_view line) {
   std::int64_t value = 0;
@@ -13,29 +51,29 @@ std::optional<std::uint32_t> sizeFromLine(std::string_view line) {
 }
 
 std::optional<std::uint64_t> sizeFromText(std::string_view text) {
-  int shift = 0;
-  if (!text.empty()) {
-    switch (text.back()) {
-      case 'k':
-      case 'K':
-        shift = 10;
-        break;
-      case 'm':
-      case 'M':
-        shift = 20;
-        break;
-      case 'g':
-      case 'G':
-        shift = 30;
-        break;
-    }
-    if (shift != 0) text.remove_suffix(1);
+  text = trimmed(text);
+  std::size_t at = 0;
+  std::uint64_t whole = 0;
+  while (at < text.size() && isDigit(text[at])) {
+    if (whole > (UINT64_MAX - 9) / 10) return std::nullopt;
+    whole = whole * 10 + std::uint64_t(text[at++] - '0');
   }
-  std::uint64_t value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-  if (value > (UINT64_MAX >> shift)) return std::nullopt;
-  return value << shift;
+  if (at == 0) return std::nullopt;
+  std::uint64_t fraction = 0, scale = 1;
+  if (at < text.size() && (text[at] == '.' || text[at] == ',')) {
+    ++at;
+    for (; at < text.size() && isDigit(text[at]); ++at) {
+      if (scale >= 1000000000) continue;  // more digits than any byte count needs
+      fraction = fraction * 10 + std::uint64_t(text[at] - '0');
+      scale *= 10;
+    }
+  }
+  const std::optional<int> power = unitPower(trimmed(text.substr(at)));
+  if (!power) return std::nullopt;
+  const int shift = 10 * *power;
+  if (whole >= (UINT64_MAX >> shift)) return std::nullopt;
+  const std::uint64_t unit = std::uint64_t(1) << shift;
+  return whole * unit + fraction * unit / scale;
 }
 
 }  // namespace catalog

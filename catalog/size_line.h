@@ -12,8 +12,9 @@ namespace catalog {
 // apart from smaller ones. nullopt for a line that is no such number ("<DIR>", damaged text).
 std::optional<std::uint32_t> sizeFromLine(std::string_view line);
 
-// A size typed by the user: bytes, or a number with k, M or G (powers of 1024, either case).
-// nullopt for anything else.
+// A size typed by the user: bytes, or a number (a decimal point or comma allowed) with k, M or G
+// (powers of 1024, either case; "B" or "iB" after it allowed), blanks around the parts allowed:
+// "700k", "1,5 M", "2GiB". nullopt for anything else.
 std::optional<std::uint64_t> sizeFromText(std::string_view text);
 
 }  // namespace catalog

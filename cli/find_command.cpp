@@ -7,6 +7,7 @@
 #include "cli/catalog_names.h"
 #include "cli/command_help.h"
 #include "cli/entry_output.h"
+#include "cli/find_filter_options.h"
 #include "cli/find_search.h"
 #include "cli/options.h"
 
@@ -23,10 +24,27 @@ constexpr const char *kHelp =
     "  -c, --count           vypsat jen počet nálezů\n"
     "  -0, --null            každý nález ukončit znakem NUL místo konce řádku\n"
     "      --format=FORMÁT   text (KATALOG:CESTA/JMÉNO), tsv, csv nebo json (JSON Lines)\n\n"
+    "Zúžení jako „Filtr“ v okně hledání:\n"
+    "      --not VZOR        vynechat jména, která odpovídají vzoru (lze opakovat)\n"
+    "      --min-size VELIKOST, --max-size VELIKOST\n"
+    "                        aspoň / nejvýš tolik bajtů (obě meze se počítají), nebo s k, M, G\n"
+    "                        (mocniny 1024); katalog zná jen dolních 32 bitů velikosti\n"
+    "      --newer DATUM     ze dne DATUM (RRRR-MM-DD) nebo pozdější\n"
+    "      --older DATUM     starší než den DATUM; položka s nečitelným datem neprojde\n"
+    "      --type SKUPINA    programs, documents, pictures, video, help, archives, sound\n"
+    "                        (lze opakovat: kterákoli z nich)\n"
+    "      --files, --dirs   jen soubory, jen adresáře\n\n"
     "Návratový kód: 0 nalezeno, 1 nic nenalezeno, 2 chyba (např. nečitelný katalog).\n";
 
-const std::vector<OptionSpec> kOptions = {{"catalog", 0, true}, {"limit", 'l', true}, {"count", 'c', false},
-                                          {"null", '0', false}, {"format", 0, true},  {"help", 'h', false}};
+const std::vector<OptionSpec> &findOptions() {
+  static const std::vector<OptionSpec> kOptions = [] {
+    std::vector<OptionSpec> all = {{"catalog", 0, true}, {"limit", 'l', true}, {"count", 'c', false},
+                                   {"null", '0', false}, {"format", 0, true},  {"help", 'h', false}};
+    all.insert(all.end(), filterOptionSpecs().begin(), filterOptionSpecs().end());
+    return all;
+  }();
+  return kOptions;
+}
 
 std::optional<std::size_t> limitOf(const ParsedOptions &options) {
   const std::optional<std::string> text = options.last("limit");
@@ -53,7 +71,7 @@ std::vector<std::string> catalogsToSearch(const ParsedOptions &options) {
 
 int runFind(const std::vector<std::string> &arguments, Streams &streams) {
   std::string error;
-  const std::optional<ParsedOptions> options = parseOptions(arguments, kOptions, error);
+  const std::optional<ParsedOptions> options = parseOptions(arguments, findOptions(), error);
   if (!options) return failWithUsage(streams, error, "find");
   if (options->has("help")) return printHelp(streams, kHelp);
   if (options->operands.empty()) return failWithUsage(streams, "chybí vzor", "find");
@@ -62,6 +80,8 @@ int runFind(const std::vector<std::string> &arguments, Streams &streams) {
   const std::string formatName = options->last("format").value_or("text");
   const std::optional<EntryFormat> format = entryFormatNamed(formatName);
   if (!format) return failWithUsage(streams, "neznámý formát „" + formatName + "“", "find");
+  const std::optional<catalog::SearchFilterSpec> narrowing = filterSpecOf(*options, error);
+  if (!narrowing) return failWithUsage(streams, error, "find");
   const bool countOnly = options->has("count");
 
   const std::vector<std::string> names = catalogsToSearch(*options);
@@ -69,18 +89,20 @@ int runFind(const std::vector<std::string> &arguments, Streams &streams) {
   if (!countOnly) printer.begin();
   std::size_t found = 0;
   bool failed = false;
-  searchShelf(names, FindQuery(options->operands, {}), *limit, 0, [&](std::size_t catalog, CatalogHits &result) {
-    if (result.error) failed = fail(streams, catalogError(names[catalog], *result.error)) != 0;
-    for (const FindHit &hit : result.hits) {
-      if (found == *limit) break;
-      ++found;
-      if (!countOnly)
-        printer.print({names[catalog], hit.trackedPath, hit.name, hit.size.view(), hit.date.view(), hit.attr.view()});
-    }
-    // Each catalog's hits reach a reader at once, also through a pipe.
-    if (!countOnly) std::fflush(streams.out);
-    return found < *limit;
-  });
+  searchShelf(names, FindQuery(options->operands, {}, *narrowing), *limit, 0,
+              [&](std::size_t catalog, CatalogHits &result) {
+                if (result.error) failed = fail(streams, catalogError(names[catalog], *result.error)) != 0;
+                for (const FindHit &hit : result.hits) {
+                  if (found == *limit) break;
+                  ++found;
+                  if (!countOnly)
+                    printer.print(
+                        {names[catalog], hit.trackedPath, hit.name, hit.size.view(), hit.date.view(), hit.attr.view()});
+                }
+                // Each catalog's hits reach a reader at once, also through a pipe.
+                if (!countOnly) std::fflush(streams.out);
+                return found < *limit;
+              });
   if (countOnly) std::fprintf(streams.out, "%zu\n", found);
   if (failed) return kFailure;
   return found > 0 ? kFound : kNothing;

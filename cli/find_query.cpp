@@ -2,8 +2,12 @@
 
 namespace cli {
 
-FindQuery::FindQuery(std::vector<std::string> typedPatterns, std::vector<RecordFilter> filters)
-    : m_typed(std::move(typedPatterns)), m_filters(std::move(filters)) {
+FindQuery::FindQuery(std::vector<std::string> typedPatterns, std::vector<RecordFilter> filters,
+                     catalog::SearchFilterSpec narrowing)
+    : m_typed(std::move(typedPatterns)),
+      m_filters(std::move(filters)),
+      m_narrowingSpec(std::move(narrowing)),
+      m_narrowing(m_narrowingSpec) {
   for (const std::string &typed : m_typed) m_patterns.push_back(std::make_unique<catalog::SearchPattern>(typed));
 }
 
@@ -13,7 +17,8 @@ bool FindQuery::matches(const FoundRecord &found) {
     if (!pattern->matches(found.tableName)) return false;
   for (const RecordFilter &filter : m_filters)
     if (!filter(found)) return false;
-  return true;
+  const catalog::CatalogRecord &r = found.record;
+  return m_narrowing.passes(found.tableName, r.size.view(), r.date.view(), r.attr.view());
 }
 
 bool FindQuery::mayMatchIn(std::string_view fileBytes) const {

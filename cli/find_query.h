@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "catalog/record_reader.h"
+#include "catalog/search_filter.h"
 #include "catalog/search_pattern.h"
 
 namespace cli {
@@ -26,12 +27,14 @@ using RecordFilter = std::function<bool(const FoundRecord &)>;
 // keep buffers of their own.
 class FindQuery {
  public:
-  FindQuery(std::vector<std::string> typedPatterns, std::vector<RecordFilter> filters);
-  FindQuery(const FindQuery &other) : FindQuery(other.m_typed, other.m_filters) {}
+  // `narrowing` is the search dialog's filter: names left out, sizes, dates, groups, kinds.
+  FindQuery(std::vector<std::string> typedPatterns, std::vector<RecordFilter> filters,
+            catalog::SearchFilterSpec narrowing = {});
+  FindQuery(const FindQuery &other) : FindQuery(other.m_typed, other.m_filters, other.m_narrowingSpec) {}
   FindQuery &operator=(const FindQuery &) = delete;
 
   // The name test of the search dialog for every pattern (a name must match all), then the
-  // filters. An end record never matches.
+  // filters and the narrowing. An end record never matches.
   bool matches(const FoundRecord &found);
 
   // False when no record of a catalog file of these bytes can match (see
@@ -42,6 +45,8 @@ class FindQuery {
   std::vector<std::string> m_typed;
   std::vector<std::unique_ptr<catalog::SearchPattern>> m_patterns;
   std::vector<RecordFilter> m_filters;
+  catalog::SearchFilterSpec m_narrowingSpec;
+  catalog::SearchFilter m_narrowing;
 };
 
 }  // namespace cli

@@ -5,7 +5,8 @@
 //                                         entered
 //   diskarta_screenshot --search FOLDER   the search dialog over a small catalog, as
 //                                         FOLDER/search_*.png: the text-mode hits, the picture
-//                                         mode while it searches and after, and a larger window
+//                                         mode while it searches and after, a larger window, and
+//                                         the filter row hidden and shown
 //   diskarta_screenshot --new-catalog FOLDER
 //                                         the new-catalog dialog, as FOLDER/new_catalog_*.png:
 //                                         the error box of a failed scan and the input look after
@@ -33,6 +34,7 @@
 #include <QSplitter>
 #include <QTableView>
 #include <QTimer>
+#include <QToolButton>
 #include <QToolTip>
 #include <QWindow>
 
@@ -47,6 +49,7 @@
 #include "platform/drives.h"
 #include "ui/Unit1/main_window.h"
 #include "ui/Unit4/new_catalog_dialog.h"
+#include "ui/Unit6/filter_row.h"
 #include "ui/Unit6/search_dialog.h"
 #include "ui/app/desktop_application.h"
 #include "ui/app/startup.h"
@@ -216,6 +219,28 @@ void search(const QString &pattern, bool pictures) {
   FormFind->Button_HledejClick();
 }
 
+// The filter: hidden, the dialog as designed with its toggle; shown, the row narrowing a search
+// in both modes, and on one line in a wide window.
+template <class Save>
+void takeFilterShots(const Save &save) {
+  FormFind->resize(487, 266);
+  search("*.*", false);
+  save("search_filter_hidden");
+  ui::FilterRow *filter = FormFind->filterRow;
+  filter->ToolButton_Filtr->setChecked(true);
+  filter->EditBez->setText("*.doc");
+  filter->EditSizeTo->setText("5k");
+  filter->EditDateFrom->setText("1.1.2000");
+  filter->CheckFiles->setChecked(true);
+  search("*.*", false);
+  save("search_filter_shown");
+  search("*.*", true);
+  save("search_filter_shown_pictures");
+  FormFind->resize(900, 420);
+  save("search_filter_wide");
+  filter->ToolButton_Filtr->setChecked(false);
+}
+
 int takeSearchDialog(const QString &folder) {
   writeSearchCatalog("CD1.cd");
   ui::createWindows();
@@ -251,6 +276,7 @@ int takeSearchDialog(const QString &folder) {
   save("search_pictures_after");
   FormFind->resize(700, 420);
   save("search_pictures_large");
+  takeFilterShots(save);
   ui::destroyWindows();
   if (!during) std::fprintf(stderr, "the picture-mode search showed no progress\n");
   return saved && during ? 0 : 1;

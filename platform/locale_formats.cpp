@@ -188,10 +188,21 @@ std::optional<std::time_t> DateReader::parse(std::string_view text) {
 }
 
 std::optional<std::time_t> DateParser::parse(std::string_view text) const {
-  const std::string copy(text);  // strptime reads a C string
+  // strptime reads a C string: a catalog's date text (at most 19 bytes as loaded) is copied onto
+  // the stack, so that a search that parses every record's date allocates nothing.
+  char small[64];
+  std::string large;
+  const char *copy = small;
+  if (text.size() < sizeof small) {
+    text.copy(small, text.size());
+    small[text.size()] = '\0';
+  } else {
+    large.assign(text);
+    copy = large.c_str();
+  }
   for (const std::string &dateFormat : m_dateFormats) {
     struct tm tm {};
-    const char *rest = readFormat(copy.c_str(), dateFormat, tm);
+    const char *rest = readFormat(copy, dateFormat, tm);
     if (rest == nullptr) continue;
     if (*rest != '\0') {
       if (*rest != ' ') continue;
@@ -212,6 +223,49 @@ std::optional<std::time_t> DateParser::parse(std::string_view text) const {
     if (t != std::time_t(-1)) return t;
   }
   return std::nullopt;
+}
+
+namespace {
+
+std::time_t dayStartPlus(std::time_t t, int days) {
+  struct tm tm;
+  if (::localtime_r(&t, &tm) == nullptr) return t;
+  tm.tm_mday += days;
+  tm.tm_hour = tm.tm_min = tm.tm_sec = 0;
+  tm.tm_isdst = -1;
+  return ::mktime(&tm);
+}
+
+}  // namespace
+
+std::time_t localDayStart(std::time_t t) { return dayStartPlus(t, 0); }
+std::time_t nextLocalDayStart(std::time_t t) { return dayStartPlus(t, 1); }
+
+std::optional<std::time_t> parseIsoDay(std::string_view text) {
+  int year = 0, month = 0, day = 0;
+  int digits[3] = {0, 0, 0};
+  int part = 0;
+  for (const char c : text) {
+    if (c == '-' && part < 2 && digits[part] > 0) {
+      ++part;
+    } else if (c >= '0' && c <= '9' && digits[part] < (part == 0 ? 4 : 2)) {
+      int &value = part == 0 ? year : part == 1 ? month : day;
+      value = value * 10 + (c - '0');
+      ++digits[part];
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (part != 2 || digits[0] != 4 || digits[2] == 0) return std::nullopt;
+  struct tm tm {};
+  tm.tm_year = year - 1900;
+  tm.tm_mon = month - 1;
+  tm.tm_mday = day;
+  tm.tm_isdst = -1;
+  const std::time_t t = ::mktime(&tm);
+  // mktime moves 2021-02-30 onto March: such a day does not exist.
+  if (t == std::time_t(-1) || tm.tm_mday != day || tm.tm_mon != month - 1) return std::nullopt;
+  return t;
 }
 
 }  // namespace platform

@@ -72,4 +72,13 @@ class DateReader {
   const std::pair<const std::string, Day> *m_lastDay = nullptr;  // the day asked for last
 };
 
+// The first second of the local day that t falls on, and of the local day after it (the zone
+// rules of those days decide, so a day with a clock change is as long as it is).
+std::time_t localDayStart(std::time_t t);
+std::time_t nextLocalDayStart(std::time_t t);
+
+// The first second of a local day given as yyyy-mm-dd (the month and day of one or two digits);
+// nothing for any other text or a day that does not exist.
+std::optional<std::time_t> parseIsoDay(std::string_view text);
+
 }  // namespace platform

@@ -205,8 +205,12 @@ TEST_F(ShelfSearchTest, StoppedKeepsAPrefix) {
     ASSERT_LE(taken.size(), full.size());
     EXPECT_EQ(taken, Hits(full.begin(), full.begin() + std::ptrdiff_t(taken.size())));
     // A result that lacks hits or catalogs says it was stopped; one that does not was complete.
-    if (taken.size() < full.size() || progress.catalogsDone < m_names.size()) EXPECT_TRUE(progress.stopped);
-    if (!progress.stopped) EXPECT_EQ(taken, full);
+    if (taken.size() < full.size() || progress.catalogsDone < m_names.size()) {
+      EXPECT_TRUE(progress.stopped);
+    }
+    if (!progress.stopped) {
+      EXPECT_EQ(taken, full);
+    }
   }
 }
 
@@ -235,7 +239,7 @@ TEST_F(ShelfSearchTest, AStopInsideACatalogEndsTheResultThere) {
   steps.push_back(SearchPoint::testStep(0));
   steps.push_back(SearchPoint::checking(m_large, foundAtStop));
   testsupport::SearchScript script(steps);
-  catalog::ShelfSearch search(m_names, "*.*", 30000, 4, &script);
+  catalog::ShelfSearch search(m_names, "*.*", 30000, 4, {}, &script);
   script.testStep(0, [&] { search.stop(); });
   search.wait();
   std::vector<catalog::ShelfHit> found;

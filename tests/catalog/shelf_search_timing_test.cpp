@@ -63,7 +63,7 @@ class Shelf {
 // Runs the search to its end; the hits as the result list shows them.
 Hits searchAll(const Shelf &shelf, const std::string &pattern, std::size_t limit, unsigned workers,
                catalog::ShelfSearchHooks *hooks = nullptr) {
-  catalog::ShelfSearch search(shelf.names(), pattern, limit, workers, hooks);
+  catalog::ShelfSearch search(shelf.names(), pattern, limit, workers, {}, hooks);
   search.wait();
   std::vector<catalog::ShelfHit> found;
   search.take(found);

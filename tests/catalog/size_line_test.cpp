@@ -23,4 +23,32 @@ TEST(SizeFromLine, ReadsTheLowBitsBackUnsigned) {
   for (const auto &c : cases) EXPECT_EQ(catalog::sizeFromLine(c.line), c.size) << c.line;
 }
 
+TEST(SizeFromText, ReadsBytesAndPowersOf1024) {
+  struct Case {
+    const char *text;
+    std::optional<std::uint64_t> bytes;
+  };
+  const Case cases[] = {
+      {"0", 0},
+      {"1536", 1536},
+      {" 700k ", 700 * 1024},
+      {"1,5M", 1536 * 1024},
+      {"1.5 MiB", 1536 * 1024},
+      {"2G", 2ull << 30},
+      {"4g", 4ull << 30},
+      {"10KB", 10 * 1024},
+      {"12 B", 12},
+      {"", std::nullopt},
+      {"k", std::nullopt},
+      {"-1", std::nullopt},
+      {"1T", std::nullopt},
+      {"1 0", std::nullopt},
+      {"1.2.3", std::nullopt},
+      {"99999999999999999999", std::nullopt},
+      {"17179869184G", std::nullopt},
+      {"10000000000", 10000000000ull},
+  };
+  for (const Case &c : cases) EXPECT_EQ(catalog::sizeFromText(c.text), c.bytes) << c.text;
+}
+
 }  // namespace

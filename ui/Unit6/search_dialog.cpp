@@ -17,6 +17,7 @@
 
 #include "catalog/images.h"
 #include "catalog/shelf_search.h"
+#include "ui/Unit6/filter_row.h"
 #include "ui/Unit6/hit_collector.h"
 #include "ui/controls/design_font.h"
 #include "ui/controls/error_box.h"
@@ -94,6 +95,10 @@ void TFormFind::createControls() {
   Edit2 = makeEdit(this, "Edit2", QStringLiteral("Edit2"), kProgressBounds);
   Edit2->setReadOnly(true);
   Edit2->hide();
+
+  filterRow = new ui::FilterRow(this);
+  filterRow->placeToggle(UpDown1, Label3, Edit4);
+  connect(filterRow, &ui::FilterRow::shownChanged, this, &TFormFind::FormResize);
 }
 
 // The pattern, the choice of where to search and the search button.
@@ -238,6 +243,7 @@ void TFormFind::FormResize() {
   Button_Hledej->move(outerWidth() - 58, Button_Hledej->y());
   // Placed by the rule, the designed width would reach past the right edge of the window.
   Button_Hledej->resize(std::min(kButtonWidth, width() - Button_Hledej->x()), Button_Hledej->height());
+  filterRow->fit(Memo1, ListView1);
   update();
 }
 

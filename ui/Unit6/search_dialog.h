@@ -20,6 +20,7 @@ struct ShelfSearchProgress;
 }  // namespace catalog
 
 namespace ui {
+class FilterRow;
 class HitCollector;
 class ListControl;
 class TextLinesView;
@@ -77,6 +78,7 @@ class TFormFind : public QDialog {
   ui::TextLinesView *Memo1 = nullptr;    // hits as text lines
   QCheckBox *CheckBox2 = nullptr;        // "Ve všech CD": every catalog of the shelf
   QAction *UlozitVysledky1 = nullptr;    // the hit list's popup entry "Uložit výsledky ..."
+  ui::FilterRow *filterRow = nullptr;    // "Filtr": narrows the search while shown
 
   // Where the progress field is designed; a shelf search widens it for the catalog's name.
   static constexpr QRect kProgressBounds{98, 212, 149, 24};

@@ -13,6 +13,7 @@
 #include "catalog/search_walk.h"
 #include "catalog/shelf_search.h"
 #include "ui/Unit1/main_window.h"
+#include "ui/Unit6/filter_row.h"
 #include "ui/Unit6/hit_collector.h"
 #include "ui/Unit6/search_dialog.h"
 #include "ui/controls/list_control.h"
@@ -66,7 +67,7 @@ void TFormFind::Hledane() {
 
   // The pattern, the limit, the mode and the catalog name cannot change while the search holds
   // the thread, so each is read once.
-  catalog::SearchPattern pattern(ui::encodeTyped(Edit1->text()));
+  catalog::SearchQuery pattern(ui::encodeTyped(Edit1->text()), filterRow->spec());
   const std::size_t limit = static_cast<std::size_t>(UpDown1->position());
   const std::string catalogName = hitCatalogName();
   ui::HitCollector hits(CheckBox1->isChecked());
@@ -92,6 +93,7 @@ void TFormFind::Button_HledejClick() {
     m_shelfSearch->stop();
     return;
   }
+  if (!filterRow->fieldsReadable()) return;
   hideProgress();  // what a stopped search said
   if (CheckBox2->isChecked()) {
     startShelfSearch();
@@ -113,7 +115,8 @@ void TFormFind::Button_HledejClick() {
     Hledane();
     found = memoLineCount();
   }
-  Edit4->setText(QString::number(found));
+  Edit4->setText(QString::number(found) + filterRow->statusMark());
+  Edit4->setToolTip(filterRow->description());
   if (pictures) ListView1->show();
   CheckBox1->show();
   repaint();

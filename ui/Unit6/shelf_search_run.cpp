@@ -13,6 +13,7 @@
 
 #include "catalog/shelf_search.h"
 #include "ui/Unit1/main_window.h"
+#include "ui/Unit6/filter_row.h"
 #include "ui/Unit6/hit_collector.h"
 #include "ui/Unit6/search_dialog.h"
 #include "ui/controls/list_control.h"
@@ -63,6 +64,7 @@ void TFormFind::startShelfSearch() {
   // The choices stay as they are until the search ends; the button stops it.
   CheckBox1->hide();
   CheckBox2->setEnabled(false);
+  filterRow->setChangeable(false);
   Button_Hledej->setText(QStringLiteral("Zastav"));
   if (pictures) ListView1->hide();
   Edit2->setGeometry(kProgressBounds.x(), kProgressBounds.y(),
@@ -73,7 +75,8 @@ void TFormFind::startShelfSearch() {
   m_shelfHits = std::make_unique<ui::HitCollector>(pictures);
   if (!pictures) Memo1->setSource(m_shelfHits->lines());  // lines are shown as they come
   m_shelfSearch = std::make_unique<catalog::ShelfSearch>(shelfCatalogs(), ui::encodeTyped(Edit1->text()),
-                                                         static_cast<std::size_t>(UpDown1->position()));
+                                                         static_cast<std::size_t>(UpDown1->position()), 0,
+                                                         filterRow->spec());
   showShelfProgress(0, 0);
   if (m_shelfTimer == nullptr) {
     m_shelfTimer = new QTimer(this);
@@ -142,13 +145,13 @@ void TFormFind::endShelfSearch() {
   // The number of hits as always. Catalogs that could not be read are counted behind it with a
   // warning sign, short enough for the field's designed width, and the tooltip says it in words
   // and names them.
-  QString found = QString::number(progress.hits);
+  QString found = QString::number(progress.hits) + filterRow->statusMark();
   QStringList unreadable;
   for (const std::string &name : m_shelfSearch->unreadableCatalogs()) unreadable << ui::decodeForDisplay(name);
   if (!unreadable.isEmpty()) found += QStringLiteral(" (%1 ⚠)").arg(unreadable.size());
   Edit4->setText(found);
   Edit4->setCursorPosition(0);
-  Edit4->setToolTip(unreadable.isEmpty() ? QString()
+  Edit4->setToolTip(unreadable.isEmpty() ? filterRow->description()
                                          : unreadableText(std::size_t(unreadable.size())) + QStringLiteral(": ") +
                                                unreadable.join(u", "));
 
@@ -160,6 +163,7 @@ void TFormFind::endShelfSearch() {
   m_shelfHits.reset();
   Button_Hledej->setText(QStringLiteral("Najdi"));
   CheckBox2->setEnabled(true);
+  filterRow->setChangeable(true);
   CheckBox1->show();
   repaint();
 }

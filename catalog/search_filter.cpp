@@ -1,0 +1,81 @@
+#include "catalog/search_filter.h"
+
+#include <cstdint>
+
+#include "catalog/images.h"
+#include "catalog/size_line.h"
+
+namespace catalog {
+
+namespace {
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+std::vector<std::unique_ptr<SearchPattern>> compiled(const std::vector<std::string> &typed) {
+  std::vector<std::unique_ptr<SearchPattern>> patterns;
+  for (const std::string &text : typed) patterns.push_back(std::make_unique<SearchPattern>(text));
+  return patterns;
+}
+
+}  // namespace
+
+bool SearchFilterSpec::empty() const {
+  return excluded.empty() && !minSize && !maxSize && !from && !before && images == 0 && kind == EntryKind::Any;
+}
+
+std::optional<int> pictureGroupImage(std::string_view name) {
+  for (const PictureGroup &group : pictureGroups())
+    if (group.name == name) return group.image;
+  return std::nullopt;
+}
+
+std::optional<std::time_t> dayStartOfText(const platform::DateParser &parser, std::string_view text) {
+  const std::optional<std::time_t> t = parser.parse(trimmed(text));
+  if (!t) return std::nullopt;
+  return platform::localDayStart(*t);
+}
+
+std::optional<std::time_t> dayAfterText(const platform::DateParser &parser, std::string_view text) {
+  const std::optional<std::time_t> t = parser.parse(trimmed(text));
+  if (!t) return std::nullopt;
+  return platform::nextLocalDayStart(*t);
+}
+
+SearchFilter::SearchFilter(const SearchFilterSpec &spec, std::optional<platform::LocaleFormats> formats)
+    : m_spec(spec), m_excluded(compiled(spec.excluded)), m_empty(spec.empty()) {
+  if (spec.from || spec.before) m_dates.emplace(formats ? *formats : platform::LocaleFormats::fromLocale());
+}
+
+bool SearchFilter::passes(std::string_view name, std::string_view size, std::string_view date, std::string_view attr) {
+  if (m_empty) return true;
+  // The cheap tests first; the date, which the C library parses, last.
+  const bool directory = !attr.empty() && attr.front() == 'd';
+  if (m_spec.kind == EntryKind::Files && directory) return false;
+  if (m_spec.kind == EntryKind::Directories && !directory) return false;
+  if (!passesSize(size, directory)) return false;
+  if (m_spec.images != 0 && (m_spec.images & (std::uint32_t(1) << EntryImageIndex(attr, name))) == 0) return false;
+  for (const std::unique_ptr<SearchPattern> &pattern : m_excluded)
+    if (pattern->matches(name)) return false;
+  return passesDate(date);
+}
+
+bool SearchFilter::passesSize(std::string_view size, bool directory) const {
+  if (!m_spec.minSize && !m_spec.maxSize) return true;
+  if (directory) return false;
+  const std::optional<std::uint32_t> bytes = sizeFromLine(size);
+  if (!bytes) return false;
+  return (!m_spec.minSize || *bytes >= *m_spec.minSize) && (!m_spec.maxSize || *bytes <= *m_spec.maxSize);
+}
+
+bool SearchFilter::passesDate(std::string_view date) {
+  if (!m_dates) return true;
+  const std::optional<std::time_t> t = m_dates->parse(date);
+  if (!t) return false;
+  return (!m_spec.from || *t >= *m_spec.from) && (!m_spec.before || *t < *m_spec.before);
+}
+
+}  // namespace catalog

@@ -1,0 +1,65 @@
+#include "cli/find_filter_options.h"
+
+#include "catalog/images.h"
+#include "catalog/size_line.h"
+#include "platform/locale_formats.h"
+
+namespace cli {
+
+namespace {
+
+// The value of a size option, when given; false when it cannot be read.
+bool readSize(const ParsedOptions &options, const char *name, std::optional<std::uint64_t> &size, std::string &error) {
+  const std::optional<std::string> text = options.last(name);
+  if (!text) return true;
+  size = catalog::sizeFromText(*text);
+  if (!size) error = "neplatná velikost „" + *text + "“ (bajty, nebo s k, M, G)";
+  return size.has_value();
+}
+
+bool readDay(const ParsedOptions &options, const char *name, std::optional<std::time_t> &day, std::string &error) {
+  const std::optional<std::string> text = options.last(name);
+  if (!text) return true;
+  day = platform::parseIsoDay(*text);
+  if (!day) error = "neplatné datum „" + *text + "“ (RRRR-MM-DD)";
+  return day.has_value();
+}
+
+std::string groupNames() {
+  std::string names;
+  for (const catalog::PictureGroup &group : catalog::pictureGroups())
+    names.append(names.empty() ? "" : ", ").append(group.name);
+  return names;
+}
+
+}  // namespace
+
+const std::vector<OptionSpec> &filterOptionSpecs() {
+  static const std::vector<OptionSpec> kSpecs = {{"not", 0, true},    {"min-size", 0, true}, {"max-size", 0, true},
+                                                 {"newer", 0, true},  {"older", 0, true},    {"type", 0, true},
+                                                 {"files", 0, false}, {"dirs", 0, false}};
+  return kSpecs;
+}
+
+std::optional<catalog::SearchFilterSpec> filterSpecOf(const ParsedOptions &options, std::string &error) {
+  catalog::SearchFilterSpec spec;
+  if (options.has("not")) spec.excluded = options.all("not");
+  if (!readSize(options, "min-size", spec.minSize, error) || !readSize(options, "max-size", spec.maxSize, error) ||
+      !readDay(options, "newer", spec.from, error) || !readDay(options, "older", spec.before, error))
+    return std::nullopt;
+  if (options.has("type")) {
+    for (const std::string &name : options.all("type")) {
+      const std::optional<int> image = catalog::pictureGroupImage(name);
+      if (!image) {
+        error = "neznámý typ „" + name + "“ (" + groupNames() + ")";
+        return std::nullopt;
+      }
+      spec.addImage(*image);
+    }
+  }
+  const bool files = options.has("files"), dirs = options.has("dirs");
+  if (files != dirs) spec.kind = files ? catalog::EntryKind::Files : catalog::EntryKind::Directories;
+  return spec;
+}
+
+}  // namespace cli

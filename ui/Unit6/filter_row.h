@@ -1,0 +1,75 @@
+// The search dialog's filter: a toggle "Filtr" in the second row, and one more row of controls
+// above the result areas that narrows the search while it is shown.
+#pragma once
+
+#include <QString>
+
+#include <QWidget>
+#include <initializer_list>
+
+#include "catalog/search_filter.h"
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QToolButton;
+
+namespace ui {
+
+// The row belongs to the dialog and keeps its texts from one showing to the next. Hidden, it
+// takes no room and narrows nothing: the dialog looks and searches as designed.
+class FilterRow : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit FilterRow(QWidget *dialog);
+
+  // The toggle sits in the second row's gap between `after` and the hits' label and field.
+  void placeToggle(const QWidget *after, QWidget *label, QLineEdit *field);
+  // Lays the row out across the dialog at the designed top of the text area, and moves both
+  // result areas (as the layout rule has sized them) below it while it is shown.
+  void fit(QWidget *textArea, QWidget *list);
+
+  // The filter the row asks for: empty while hidden; a field that cannot be read narrows nothing.
+  catalog::SearchFilterSpec spec() const;
+  // Shown, and narrowing the search.
+  bool active() const { return !spec().empty(); }
+  // False, with the focus on the first field that cannot be read and its text selected, when
+  // the row is shown and a field holds what is no size or date.
+  bool fieldsReadable();
+  // Off while a search runs on: its filter stays the one it started with.
+  void setChangeable(bool changeable);
+  // What the status says after a search that the row narrowed: a mark behind the number of
+  // hits, and the filter in words for its tooltip. Empty when nothing narrowed it.
+  QString statusMark() const;
+  QString description() const;
+
+  QToolButton *ToolButton_Filtr = nullptr;  // the toggle, a control of the dialog's second row
+  QLineEdit *EditBez = nullptr;             // names that match this pattern are left out
+  QLineEdit *EditSizeFrom = nullptr;
+  QLineEdit *EditSizeTo = nullptr;
+  QLineEdit *EditDateFrom = nullptr;
+  QLineEdit *EditDateTo = nullptr;
+  QComboBox *ComboType = nullptr;  // "vše", then the picture groups
+  QCheckBox *CheckFiles = nullptr;
+  QCheckBox *CheckDirs = nullptr;
+
+ signals:
+  // The row was shown or hidden: the dialog lays itself out again.
+  void shownChanged();
+
+ private:
+  void createControls();
+  QLineEdit *makeField(const char *name, int width, const QString &toolTip);
+  QLabel *makeLabel(const QString &text);
+  int layOut(int width);  // places the groups in lines; returns the height they take
+  void setShown(bool shown);
+  QLineEdit *unreadableField() const;
+
+  std::vector<std::vector<QWidget *>> m_groups;  // kept together on one line
+  int m_designedTextTop = -1;
+  int m_designedListTop = -1;
+};
+
+}  // namespace ui
