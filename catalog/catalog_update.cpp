@@ -11,8 +11,8 @@ namespace catalog {
 
 namespace {
 
-// Where the next backup waits until the new version is in place: hidden, and no catalog name.
-std::string pendingBackupName(std::string_view name) { return "." + catalogFileName(name) + ".bak.new"; }
+// Where the next backup waits until the new version is in place; no catalog name either.
+std::string pendingBackupName(std::string_view name) { return backupFileName(name) + ".new"; }
 
 std::uint64_t entriesOf(const CatalogTotals &t) { return t.files + t.directories; }
 
