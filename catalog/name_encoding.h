@@ -36,4 +36,8 @@ std::string displayUtf8(std::string_view bytes);
 // own, since one path may hold names written in both encodings.
 std::string displayPathUtf8(std::string_view path, char separator = '\\');
 
+// A catalog path ("" or "A\B\") as the folders from the root joined by "/", each name read as
+// displayUtf8 reads it: "" at the root, "A/B" below.
+std::string displayJoinedPath(std::string_view catalogPath);
+
 }  // namespace catalog

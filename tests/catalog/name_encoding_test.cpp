@@ -49,3 +49,15 @@ TEST(NameEncoding, DisplayTexts) {
 
 }  // namespace
 }  // namespace catalog
+
+namespace catalog {
+namespace {
+
+TEST(NameEncoding, JoinedPaths) {
+  EXPECT_EQ(displayJoinedPath(""), "");
+  EXPECT_EQ(displayJoinedPath("A\\"), "A");
+  EXPECT_EQ(displayJoinedPath("K\xF9\xF2\\Žluťoučký\\"), "Kůň/Žluťoučký");
+}
+
+}  // namespace
+}  // namespace catalog

@@ -1,0 +1,79 @@
+// Files that sit on more than one disc, found from the catalogs alone.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "catalog/records.h"
+
+namespace catalog {
+
+// What makes two files copies of one another. Names compare as the search compares them: the
+// letters a to z case folded, a name in Windows-1250 read as the same text in UTF-8.
+enum class DuplicateKey { kNameSize, kNameSizeDate, kSizeDate, kName };
+
+struct DuplicateQuery {
+  DuplicateKey key = DuplicateKey::kNameSize;
+  std::uint32_t minSize = 1u << 20;  // smaller files are left out; sizes are the low 32 bits
+  std::string pattern;               // a typed star pattern the names must match; empty: every name
+  bool betweenCatalogsOnly = true;   // a group needs copies in two catalogs at least
+};
+
+struct DuplicateCopy {
+  std::uint32_t catalog = 0;  // index into the searched catalogs
+  std::uint32_t folder = 0;   // index into that catalog's folders (see DuplicateResult)
+  std::string name;           // as the catalog stores it
+  std::uint32_t size = 0;     // the size line read as an unsigned 32-bit number
+  FixedText<19> date;
+  FixedText<5> attr;
+};
+
+struct DuplicateGroup {
+  std::vector<DuplicateCopy> copies;  // in the order of the catalogs, then of their records
+  // The bytes a user could free by keeping one copy.
+  std::uint64_t freeable() const { return std::uint64_t(copies.front().size) * (copies.size() - 1); }
+};
+
+// What one catalog of the scope holds, and how much of it is on another catalog too.
+struct CatalogCoverage {
+  bool unreadable = false;
+  std::uint64_t files = 0, bytes = 0;  // files of the scope (minimum size and pattern)
+  std::uint64_t filesElsewhere = 0, bytesElsewhere = 0;
+  std::uint64_t filesOnlyHere() const { return files - filesElsewhere; }
+  std::uint64_t bytesOnlyHere() const { return bytes - bytesElsewhere; }
+};
+
+struct DuplicateResult {
+  std::vector<DuplicateGroup> groups;             // most freeable bytes first
+  std::vector<CatalogCoverage> catalogs;          // one per searched catalog, in order
+  std::vector<std::vector<std::string>> folders;  // per catalog: "" or "A\B\" (bytes)
+  std::uint64_t copies = 0;                       // copies in the groups
+  std::uint64_t filesOnce = 0;                    // files of the scope whose key no other file has
+  std::uint64_t freeableBytes = 0;
+  bool stopped = false;  // a stop came first: groups of what was read
+
+  const std::string &folderOf(const DuplicateCopy &copy) const { return folders[copy.catalog][copy.folder]; }
+  std::vector<std::size_t> unreadableCatalogs() const;
+  // The catalogs, those whose every file has a copy elsewhere first, then by the bytes found
+  // only on them, fewest first.
+  std::vector<std::size_t> safestToLoseFirst() const;
+};
+
+// How far a run has come: each catalog is read twice (counting, then collecting).
+struct DuplicateProgress {
+  std::atomic<std::size_t> readsDone{0};
+  std::atomic<bool> stop{false};
+};
+
+// Groups the files of the catalogs NAME.cd of `catalogNames` (working directory) by `query`:
+// a first pass counts 64-bit hashes of the keys, a second collects only the files whose key
+// hash repeats, and the groups are formed by the keys themselves. Directories are never grouped.
+// A catalog that cannot be read is marked and adds nothing; it never stops the run. Reads on
+// worker threads (`workers` 0: one per core); the result is the same whatever the timing.
+DuplicateResult findDuplicates(const std::vector<std::string> &catalogNames, const DuplicateQuery &query,
+                               DuplicateProgress *progress = nullptr, unsigned workers = 0);
+
+}  // namespace catalog

@@ -1,0 +1,168 @@
+#include "cli/dupes_command.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "catalog/duplicates.h"
+#include "catalog/duplicates_report.h"
+#include "catalog/name_encoding.h"
+#include "catalog/shelf.h"
+#include "catalog/size_line.h"
+#include "catalog/text_fields.h"
+#include "cli/options.h"
+
+namespace cli {
+
+namespace {
+
+constexpr const char *kHelp =
+    "Použití: diskarta-cli dupes [PŘEPÍNAČE]\n"
+    "Soubory, které jsou na více CD poličky (adresáře nikdy).\n\n"
+    "  --key KLÍČ          name+size (výchozí), name+size+date, size+date (možné shody), name\n"
+    "  --min-size VELIKOST nejmenší velikost souboru (výchozí 1M; k, M, G jsou mocniny 1024)\n"
+    "  --pattern VZOR      jen jména odpovídající hvězdičkovému vzoru\n"
+    "  --catalog JMÉNO     jen tento katalog (lze opakovat)\n"
+    "  --within-catalogs   i kopie v rámci jednoho CD\n"
+    "  --per-catalog       tabulka katalogů: co je jinde a co jen na nich\n"
+    "  --format FORMÁT     text (výchozí), tsv, csv, json\n"
+    "  -h, --help          tato nápověda\n\n"
+    "Velikosti jsou dolních 32 bitů (soubory od 4 GiB se nerozliší).\n"
+    "Návratový kód: 0 nalezena skupina, 1 žádná, 2 chyba (nečitelný katalog; ostatní se porovnají).\n";
+
+const std::vector<OptionSpec> kOptions = {
+    {"key", 0, true},     {"min-size", 0, true},         {"pattern", 0, true},
+    {"catalog", 0, true}, {"within-catalogs", 0, false}, {"per-catalog", 0, false},
+    {"format", 0, true},  {"help", 'h', false},
+};
+
+enum class Format { kText, kTsv, kCsv, kJson };
+
+std::optional<Format> formatNamed(const std::string &name) {
+  if (name == "text") return Format::kText;
+  if (name == "tsv") return Format::kTsv;
+  if (name == "csv") return Format::kCsv;
+  if (name == "json") return Format::kJson;
+  return std::nullopt;
+}
+
+std::optional<catalog::DuplicateKey> keyNamed(const std::string &name) {
+  if (name == "name+size") return catalog::DuplicateKey::kNameSize;
+  if (name == "name+size+date") return catalog::DuplicateKey::kNameSizeDate;
+  if (name == "size+date") return catalog::DuplicateKey::kSizeDate;
+  if (name == "name") return catalog::DuplicateKey::kName;
+  return std::nullopt;
+}
+
+// The catalogs of the working directory, or those named, in the shelf's order.
+std::vector<std::string> scopeOf(const std::vector<std::string> &named) {
+  if (!named.empty()) return named;
+  std::vector<std::string> names;
+  catalog::forEachCatalogFile(".", [&](const std::string &file) { names.push_back(catalog::catalogNameOf(file)); });
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void printGroups(std::FILE *out, Format format, const catalog::DuplicateResult &result,
+                 const std::vector<std::string> &scope) {
+  if (format == Format::kCsv) std::fprintf(out, "%s\r\n", catalog::kDuplicateCsvHeader);
+  std::size_t shownGroup = 0;
+  catalog::forEachDuplicateRow(result, scope, [&](const catalog::DuplicateRow &f) {
+    switch (format) {
+      case Format::kText:
+        if (f.group != shownGroup) {
+          const catalog::DuplicateGroup &group = result.groups[f.group - 1];
+          std::fprintf(out, "%s%s, %u B, kopií: %zu\n", shownGroup != 0 ? "\n" : "", f.name.c_str(),
+                       group.copies.front().size, group.copies.size());
+          shownGroup = f.group;
+        }
+        std::fprintf(out, "  %s:%s%s%s\n", f.catalog.c_str(), f.path.c_str(), f.path.empty() ? "" : "/",
+                     f.name.c_str());
+        break;
+      case Format::kTsv:
+        std::fprintf(out, "%zu\t%s\t%s\t%s\t%s\t%s\t%s\n", f.group, catalog::tsvField(f.catalog).c_str(),
+                     catalog::tsvField(f.path).c_str(), catalog::tsvField(f.name).c_str(), f.size.c_str(),
+                     catalog::tsvField(f.date).c_str(), catalog::tsvField(f.attributes).c_str());
+        break;
+      case Format::kCsv:
+        std::fprintf(out, "%s\r\n", catalog::duplicateCsvLine(f).c_str());
+        break;
+      case Format::kJson:
+        std::fprintf(out,
+                     "{\"group\":%zu,\"catalog\":%s,\"path\":%s,\"name\":%s,\"size\":%s,\"date\":%s,"
+                     "\"attributes\":%s}\n",
+                     f.group, catalog::jsonString(f.catalog).c_str(), catalog::jsonString(f.path).c_str(),
+                     catalog::jsonString(f.name).c_str(), f.size.c_str(), catalog::jsonString(f.date).c_str(),
+                     catalog::jsonString(f.attributes).c_str());
+        break;
+    }
+  });
+}
+
+void printCatalogTable(std::FILE *out, Format format, const catalog::DuplicateResult &result,
+                       const std::vector<std::string> &scope) {
+  static const char *kColumns[] = {"catalog",         "files",           "bytes",          "files_elsewhere",
+                                   "bytes_elsewhere", "files_only_here", "bytes_only_here"};
+  if (format == Format::kText) std::fputs("katalog\tsouborů\tbajtů\tjinde\tbajtů jinde\tjen zde\tbajtů jen zde\n", out);
+  if (format == Format::kCsv || format == Format::kTsv) {
+    const char *separator = format == Format::kCsv ? "," : "\t";
+    for (std::size_t i = 0; i < std::size(kColumns); ++i) std::fprintf(out, "%s%s", i ? separator : "", kColumns[i]);
+    std::fputs(format == Format::kCsv ? "\r\n" : "\n", out);
+  }
+  for (const std::size_t c : result.safestToLoseFirst()) {
+    const catalog::CatalogCoverage &k = result.catalogs[c];
+    if (k.unreadable) continue;
+    const std::string name = catalog::displayUtf8(scope[c]);
+    const unsigned long long numbers[] = {k.files,          k.bytes,           k.filesElsewhere,
+                                          k.bytesElsewhere, k.filesOnlyHere(), k.bytesOnlyHere()};
+    if (format == Format::kJson) {
+      std::fprintf(out, "{\"catalog\":%s", catalog::jsonString(name).c_str());
+      for (std::size_t i = 0; i < std::size(numbers); ++i)
+        std::fprintf(out, ",\"%s\":%llu", kColumns[i + 1], numbers[i]);
+      std::fputs("}\n", out);
+      continue;
+    }
+    const char *separator = format == Format::kCsv ? "," : "\t";
+    std::fputs(format == Format::kCsv ? catalog::csvField(name).c_str() : catalog::tsvField(name).c_str(), out);
+    for (const unsigned long long number : numbers) std::fprintf(out, "%s%llu", separator, number);
+    std::fputs(format == Format::kCsv ? "\r\n" : "\n", out);
+  }
+}
+
+}  // namespace
+
+int runDupes(const std::vector<std::string> &arguments, Streams &streams) {
+  std::string error;
+  const std::optional<ParsedOptions> options = parseOptions(arguments, kOptions, error);
+  if (!options) return fail(streams, error);
+  if (options->has("help")) {
+    std::fputs(kHelp, streams.out);
+    return kFound;
+  }
+  if (!options->operands.empty()) return fail(streams, "dupes nebere argumenty: " + options->operands.front());
+  const std::optional<Format> format = formatNamed(options->last("format").value_or("text"));
+  if (!format) return fail(streams, "neznámý formát " + *options->last("format"));
+  catalog::DuplicateQuery query;
+  const std::optional<catalog::DuplicateKey> key = keyNamed(options->last("key").value_or("name+size"));
+  if (!key) return fail(streams, "neznámý klíč " + *options->last("key"));
+  query.key = *key;
+  if (const auto text = options->last("min-size")) {
+    const std::optional<std::uint64_t> size = catalog::sizeFromText(*text);
+    if (!size || *size > UINT32_MAX) return fail(streams, "neplatná velikost " + *text);
+    query.minSize = std::uint32_t(*size);
+  }
+  query.pattern = options->last("pattern").value_or("");
+  query.betweenCatalogsOnly = !options->has("within-catalogs");
+
+  const std::vector<std::string> scope = scopeOf(options->all("catalog"));
+  const catalog::DuplicateResult result = catalog::findDuplicates(scope, query);
+  if (options->has("per-catalog"))
+    printCatalogTable(streams.out, *format, result, scope);
+  else
+    printGroups(streams.out, *format, result, scope);
+  for (const std::size_t c : result.unreadableCatalogs())
+    std::fprintf(streams.err, "diskarta-cli: katalog „%s“ nelze přečíst\n", catalog::displayUtf8(scope[c]).c_str());
+  if (!result.unreadableCatalogs().empty()) return kFailure;
+  return result.groups.empty() ? kNothing : kFound;
+}
+
+}  // namespace cli

@@ -1,0 +1,148 @@
+// Duplicates across a shelf: which files of four small catalogs group together under each key.
+#include "catalog/duplicates.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/support/catalog_lines.h"
+#include "tests/support/tree_fixture.h"
+
+namespace {
+
+using testsupport::concat;
+using testsupport::dirEntry;
+using testsupport::fileEntry;
+using testsupport::Lines;
+
+const std::string kMiB = "1048576";
+const std::string kGiB = "1073741824";  // and the size line of a 5 GiB file: the low 32 bits
+
+// Four catalogs and an unreadable one (a directory under a catalog's name) in the middle.
+class DuplicatesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    write("A", concat({{"a", "a"},
+                       fileEntry("Fotka.jpg", kMiB, "1.1.2000"),
+                       fileEntry("Žluťoučký kůň.avi", kGiB, "2.2.2002"),
+                       fileEntry("small.txt", "10", "1.1.2000"),
+                       dirEntry("Dir"),
+                       fileEntry("twice.bin", kMiB, "3.3.2003"),
+                       {""},
+                       fileEntry("twice.bin", kMiB, "3.3.2003"),
+                       {""}}));
+    write("B", concat({{"b", "b"},
+                       dirEntry("Záloha"),
+                       fileEntry("FOTKA.JPG", kMiB, "1.1.2000"),
+                       fileEntry("\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2.avi", kGiB, "9.9.2009"),  // Windows-1250
+                       {""},
+                       fileEntry("small.txt", "10", "1.1.2000"),
+                       {""}}));
+    fixture::makeDir(m_tmp / "broken.cd");
+    write("C", concat({{"c", "c"},
+                       fileEntry("other.jpg", kMiB, "1.1.2000"),
+                       fileEntry("Fotka.jpg", "2097152", "1.1.2000"),
+                       {""}}));
+    write("D", concat({{"d", "d"}, {""}}));
+    m_previous = ::open(".", O_RDONLY | O_DIRECTORY);
+    fixture::check(::chdir(m_tmp.path().c_str()) == 0, "chdir");
+  }
+  void TearDown() override {
+    fixture::check(::fchdir(m_previous) == 0, "fchdir");
+    ::close(m_previous);
+  }
+
+  void write(const std::string &name, const Lines &lines) { testsupport::writeCatalog(m_tmp / (name + ".cd"), lines); }
+
+  // Each group as "size: catalog/path+name, ..." in the result's order.
+  static std::vector<std::string> describe(const catalog::DuplicateResult &result) {
+    static const char *kNames[] = {"A", "B", "broken", "C", "D"};
+    std::vector<std::string> groups;
+    for (const catalog::DuplicateGroup &group : result.groups) {
+      std::string text = std::to_string(group.copies.front().size) + ":";
+      for (const catalog::DuplicateCopy &copy : group.copies)
+        text += std::string(" ") + kNames[copy.catalog] + "/" + result.folderOf(copy) + copy.name;
+      groups.push_back(text);
+    }
+    return groups;
+  }
+
+  catalog::DuplicateResult find(catalog::DuplicateQuery query) {
+    return catalog::findDuplicates({"A", "B", "broken", "C", "D"}, query, nullptr, 3);
+  }
+
+  fixture::TempDir m_tmp;
+  int m_previous = -1;
+};
+
+TEST_F(DuplicatesTest, GroupsByEachKey) {
+  using Key = catalog::DuplicateKey;
+  const std::string kon1250 = "\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2.avi";
+  const struct {
+    const char *name;
+    catalog::DuplicateQuery query;
+    std::vector<std::string> groups;
+  } cases[] = {
+      {"name and size: the 1 GiB and the 5 GiB file, the UTF-8 and the Windows-1250 name",
+       {Key::kNameSize},
+       {kGiB + ": A/Žluťoučký kůň.avi B/Záloha\\" + kon1250, kMiB + ": A/Fotka.jpg B/Záloha\\FOTKA.JPG"}},
+      {"name, size and date: the dates of the two films differ",
+       {Key::kNameSizeDate},
+       {kMiB + ": A/Fotka.jpg B/Záloha\\FOTKA.JPG"}},
+      {"size and date", {Key::kSizeDate}, {kMiB + ": A/Fotka.jpg B/Záloha\\FOTKA.JPG C/other.jpg"}},
+      {"name only: the group shows its first copy's size",
+       {Key::kName},
+       {kGiB + ": A/Žluťoučký kůň.avi B/Záloha\\" + kon1250, kMiB + ": A/Fotka.jpg B/Záloha\\FOTKA.JPG C/Fotka.jpg"}},
+      {"within one catalog too",
+       {Key::kNameSize, 1u << 20, "", false},
+       {kGiB + ": A/Žluťoučký kůň.avi B/Záloha\\" + kon1250, kMiB + ": A/Fotka.jpg B/Záloha\\FOTKA.JPG",
+        kMiB + ": A/Dir\\twice.bin A/twice.bin"}},
+      {"no minimum size",
+       {Key::kNameSize, 0},
+       {kGiB + ": A/Žluťoučký kůň.avi B/Záloha\\" + kon1250, kMiB + ": A/Fotka.jpg B/Záloha\\FOTKA.JPG",
+        "10: A/small.txt B/small.txt"}},
+      {"a pattern", {Key::kNameSize, 1u << 20, "*.jpg"}, {kMiB + ": A/Fotka.jpg B/Záloha\\FOTKA.JPG"}},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    const catalog::DuplicateResult result = find(c.query);
+    EXPECT_EQ(describe(result), c.groups);
+    EXPECT_EQ(result.unreadableCatalogs(), std::vector<std::size_t>{2});
+    EXPECT_FALSE(result.stopped);
+  }
+}
+
+// The table of catalogs tells which disc holds files found nowhere else.
+TEST_F(DuplicatesTest, TellsWhichCatalogIsSafeToLose) {
+  const catalog::DuplicateResult result = find({catalog::DuplicateKey::kNameSize});
+  ASSERT_EQ(result.catalogs.size(), 5u);
+  const catalog::CatalogCoverage &a = result.catalogs[0], &b = result.catalogs[1], &c = result.catalogs[3];
+  EXPECT_EQ(a.files, 4u);  // the two twice.bin, the photo, the film
+  EXPECT_EQ(a.filesElsewhere, 2u);
+  EXPECT_EQ(b.files, 2u);
+  EXPECT_EQ(b.filesOnlyHere(), 0u);
+  EXPECT_EQ(b.bytesElsewhere, (1u << 30) + (1u << 20));
+  EXPECT_EQ(c.filesOnlyHere(), 2u);
+  EXPECT_EQ(result.filesOnce, 2u);  // other.jpg and the 2 MiB photo in C; twice.bin pairs within A
+  EXPECT_EQ(result.freeableBytes, (1u << 30) + (1u << 20));
+  // B and D (nothing at all) first, then by the bytes only there, the unreadable catalog last.
+  EXPECT_EQ(result.safestToLoseFirst(), (std::vector<std::size_t>{1, 4, 0, 3, 2}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DuplicatesTest, AStopBeforeTheFirstReadFindsNothingAndSaysSo) {
+  catalog::DuplicateProgress progress;
+  progress.stop = true;
+  const catalog::DuplicateResult result =
+      catalog::findDuplicates({"A", "B"}, {catalog::DuplicateKey::kNameSize}, &progress, 2);
+  EXPECT_TRUE(result.stopped);
+  EXPECT_TRUE(result.groups.empty());
+}
+
+}  // namespace
