@@ -1,6 +1,5 @@
 #include "catalog/catalog_diff.h"
 
-#include <charconv>
 #include <cstdlib>
 #include <functional>
 #include <optional>
@@ -8,6 +7,7 @@
 #include <unordered_map>
 
 #include "catalog/record_reader.h"
+#include "catalog/size_line.h"
 
 namespace catalog {
 
@@ -36,12 +36,8 @@ struct Version {
   std::string_view name(const Node &n) const { return {names.data() + n.nameOffset, n.nameLength}; }
 };
 
-// The low 32 bits of a size line (written as a signed 32-bit number); 0 when it is no number.
-std::uint64_t sizeBytes(std::string_view sizeLine) {
-  std::int64_t value = 0;
-  std::from_chars(sizeLine.data(), sizeLine.data() + sizeLine.size(), value);
-  return static_cast<std::uint32_t>(value);
-}
+// The bytes a size line stands for; 0 for one that is no number.
+std::uint64_t sizeBytes(std::string_view sizeLine) { return sizeFromLine(sizeLine).value_or(0); }
 
 void readVersion(const std::string &file, Version &v) {
   RecordReader reader;

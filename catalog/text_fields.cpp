@@ -1,12 +1,52 @@
 #include "catalog/text_fields.h"
 
-#include "catalog/text_fields.h"
+#include <cstdio>
 
 namespace catalog {
 
-std::string jsonString(std::string_view utf8) { return catalog::jsonString(utf8); }
+std::string jsonString(std::string_view utf8) {
+  std::string text = "\"";
+  for (const char c : utf8) {
+    switch (c) {
+      case '"':
+        text += "\\\"";
+        break;
+      case '\\':
+        text += "\\\\";
+        break;
+      case '\n':
+        text += "\\n";
+        break;
+      case '\r':
+        text += "\\r";
+        break;
+      case '\t':
+        text += "\\t";
+        break;
+      default:
+        if (static_cast<unsigned char>(c) < 0x20) {
+          char escaped[8];
+          std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+          text += escaped;
+        } else {
+          text += c;
+        }
+    }
+  }
+  text += '"';
+  return text;
+}
 
-std::string csvField(std::string_view text) { return catalog::csvField(text); }
+std::string csvField(std::string_view text) {
+  if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+  std::string field = "\"";
+  for (const char c : text) {
+    if (c == '"') field += '"';
+    field += c;
+  }
+  field += '"';
+  return field;
+}
 
 std::string tsvField(std::string_view text) {
   std::string field;

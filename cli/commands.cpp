@@ -1,5 +1,7 @@
 #include "cli/command.h"
+#include "cli/diff_command.h"
 #include "cli/dupes_command.h"
+#include "cli/update_command.h"
 
 namespace cli {
 
@@ -7,6 +9,8 @@ namespace cli {
 const std::vector<Command> &commands() {
   static const std::vector<Command> kCommands = {
       {"dupes", "soubory, které jsou na více CD", runDupes},
+      {"update", "načte jednotku znovu do katalogu a vypíše změny", runUpdate},
+      {"diff", "změny mezi dvěma katalogy", runDiff},
   };
   return kCommands;
 }
