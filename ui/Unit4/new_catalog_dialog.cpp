@@ -211,9 +211,11 @@ void TFormCD::Button1Click() {
   const char driveLetter = ui::encodeTyped(ComboBox1->currentText()).front();
   m_scanName = name;
   m_closeRequested = false;
-  m_scan = std::make_unique<ui::ScanJob>(
-      driveLetter, name, ui::encodeTyped(Edit2->text()), ui::encodeTyped(Edit3->text()),
-      [this] { QMetaObject::invokeMethod(this, &TFormCD::scanEnded, Qt::QueuedConnection); });
+  const std::string description = ui::encodeTyped(Edit2->text()), owner = ui::encodeTyped(Edit3->text());
+  m_scan = m_updating ? startUpdate(driveLetter, description, owner)
+                      : std::make_unique<ui::ScanJob>(driveLetter, name, description, owner, [this] {
+                          QMetaObject::invokeMethod(this, &TFormCD::scanEnded, Qt::QueuedConnection);
+                        });
   showProgress();
   m_progressTimer->start();
 }

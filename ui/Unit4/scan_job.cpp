@@ -8,18 +8,24 @@ namespace ui {
 
 ScanJob::ScanJob(char driveLetter, std::string name, std::string description, std::string owner,
                  std::function<void()> finished)
-    : m_finished(std::move(finished)),
-      m_thread([this, driveLetter, name = std::move(name), description = std::move(description),
-                owner = std::move(owner)] { run(driveLetter, name, description, owner); }) {}
+    : ScanJob(
+          [driveLetter, name = std::move(name), description = std::move(description),
+           owner = std::move(owner)](platform::WalkObserver *observer) {
+            return catalog::CreateCatalog(driveLetter, name, description, owner, observer);
+          },
+          std::move(finished)) {}
+
+ScanJob::ScanJob(Work work, std::function<void()> finished)
+    : m_finished(std::move(finished)), m_thread([this, work = std::move(work)] { run(work); }) {}
 
 ScanJob::~ScanJob() {
   cancel();
   if (m_thread.joinable()) m_thread.join();
 }
 
-void ScanJob::run(char driveLetter, const std::string &name, const std::string &description, const std::string &owner) {
+void ScanJob::run(const Work &work) {
   try {
-    m_complete = catalog::CreateCatalog(driveLetter, name, description, owner, this);
+    m_complete = work(this);
   } catch (...) {
     m_error = std::current_exception();
   }

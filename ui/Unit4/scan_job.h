@@ -26,6 +26,10 @@ class ScanJob : private platform::WalkObserver {
 
   ScanJob(char driveLetter, std::string name, std::string description, std::string owner,
           std::function<void()> finished);
+  // Any reading of a drive that follows the observer: `work` runs on the job's thread and
+  // returns true when it completed, false when cancelled.
+  using Work = std::function<bool(platform::WalkObserver *observer)>;
+  ScanJob(Work work, std::function<void()> finished);
   ~ScanJob() override;
   ScanJob(const ScanJob &) = delete;
   ScanJob &operator=(const ScanJob &) = delete;
@@ -39,7 +43,7 @@ class ScanJob : private platform::WalkObserver {
   bool result();
 
  private:
-  void run(char driveLetter, const std::string &name, const std::string &description, const std::string &owner);
+  void run(const Work &work);
   void reading(std::string_view directory, std::uint64_t entriesSoFar) override;
   bool cancelRequested() override { return m_cancel.load(std::memory_order_relaxed); }
 
