@@ -7,6 +7,7 @@
 #include "ui/Unit4/new_catalog_dialog.h"
 #include "ui/Unit5/about_dialog.h"
 #include "ui/Unit6/search_dialog.h"
+#include "ui/Unit9/duplicates_window.h"
 #include "ui/app/program_info.h"
 #include "ui/controls/font_dialog.h"
 #include "ui/controls/list_control.h"
@@ -20,6 +21,13 @@ void TForm1::ToolButton_NewClick() {
 void TForm1::NatinovCD1Click() { ToolButton_NewClick(); }
 
 void TForm1::ToolButton_FindClick() { FormFind->exec(); }
+
+// The duplicates window stays open beside the main window, so that copy after copy can be shown.
+void TForm1::ToolButton_DupesClick() {
+  FormDupes->show();
+  FormDupes->raise();
+  FormDupes->activateWindow();
+}
 
 void TForm1::ToolButton_Grid1Click() { ListView1->setGridLines(ToolButton_Grid1->isChecked()); }
 

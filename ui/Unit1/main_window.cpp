@@ -4,6 +4,7 @@
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QMenu>
 #include <QShortcut>
 #include <QSplitter>
@@ -132,7 +133,10 @@ void TForm1::buildToolBar() {
   ToolButton_New = makeButton(ToolBar1, "ToolButton_New", "Tvorba nového seznamu CD", kImageCatalog, false);
   addGap(ToolBar1, "ToolButton5", 26);
   ToolButton_Find = makeButton(ToolBar1, "ToolButton_Find", "Vyhledávání", kImageSearch, false);
-  addGap(ToolBar1, "ToolButton2", 73);
+  ToolButton_Dupes = makeButton(ToolBar1, "ToolButton_Dupes", "Duplicity", kImageFile, false);
+  ToolButton_Dupes->setIcon(ui::duplicatesIcon());
+  // The buttons after it keep their places: it takes its width and one more spacing of the gap.
+  addGap(ToolBar1, "ToolButton2", 73 - kButtonSize - ToolBar1->layout()->spacing());
   ToolButton_Grid2 = makeButton(ToolBar1, "ToolButton_Grid2", "Mřížka", kImageGrid, true);
   ToolButton_Grid1 = makeButton(ToolBar1, "ToolButton_Grid1", "Mřížka", kImageGrid, true);
   addGap(ToolBar1, "ToolButton1", 41);
@@ -156,6 +160,7 @@ void TForm1::buildToolBar() {
   };
   on(ToolButton_New, &TForm1::ToolButton_NewClick);
   on(ToolButton_Find, &TForm1::ToolButton_FindClick);
+  on(ToolButton_Dupes, &TForm1::ToolButton_DupesClick);
   on(ToolButton_Grid2, &TForm1::ToolButton_Grid2Click);
   on(ToolButton_Grid1, &TForm1::ToolButton_Grid1Click);
   on(ToolButton_Large, &TForm1::ToolButton_LargeClick);
@@ -272,6 +277,7 @@ void TForm1::buildShortcuts() {
   const std::pair<QToolButton *, QKeySequence> buttonKeys[] = {
       {ToolButton_New, QKeySequence(Qt::CTRL | Qt::Key_N)},
       {ToolButton_Find, QKeySequence(Qt::CTRL | Qt::Key_F)},
+      {ToolButton_Dupes, QKeySequence(Qt::CTRL | Qt::Key_D)},
       {ToolButton_Help, QKeySequence(Qt::Key_F1)},
   };
   for (const auto &[button, keys] : buttonKeys) {

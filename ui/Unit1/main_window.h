@@ -74,6 +74,7 @@ class TForm1 : public QMainWindow {
   QToolBar *ToolBar1 = nullptr;
   QToolButton *ToolButton_New = nullptr;
   QToolButton *ToolButton_Find = nullptr;
+  QToolButton *ToolButton_Dupes = nullptr;
   QToolButton *ToolButton_Grid2 = nullptr;
   QToolButton *ToolButton_Grid1 = nullptr;
   QToolButton *ToolButton_Large = nullptr;
@@ -103,6 +104,7 @@ class TForm1 : public QMainWindow {
   void ToolButton_NewClick();
   void NatinovCD1Click();
   void ToolButton_FindClick();
+  void ToolButton_DupesClick();
   void ToolButton_Grid1Click();
   void ToolButton_Grid2Click();
   void ToolButton_LargeClick();

@@ -5,6 +5,7 @@
 #include "ui/Unit5/about_dialog.h"
 #include "ui/Unit6/search_dialog.h"
 #include "ui/Unit7/delete_confirmation.h"
+#include "ui/Unit9/duplicates_window.h"
 
 void createWindows() {
   // The main window's start-up runs inside its construction and must not use any dialog.
@@ -13,6 +14,7 @@ void createWindows() {
   About = new TAbout(Form1);
   FormFind = new TFormFind(Form1);
   Form7 = new TForm7(Form1);
+  FormDupes = new TFormDupes(Form1);
 }
 
 void destroyWindows() {
@@ -22,4 +24,5 @@ void destroyWindows() {
   About = nullptr;
   FormFind = nullptr;
   Form7 = nullptr;
+  FormDupes = nullptr;
 }

@@ -45,4 +45,9 @@ const ImageList &ImageListLarge() {
   return list;
 }
 
+QIcon duplicatesIcon() {
+  static const QIcon icon(new SvgIconEngine(QStringLiteral(":/icons/duplicates.svg")));
+  return icon;
+}
+
 }  // namespace ui

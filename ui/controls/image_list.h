@@ -20,4 +20,7 @@ class ImageList {
 const ImageList &ImageListSmall();
 const ImageList &ImageListLarge();
 
+// The picture of the duplicates window, which the two lists do not hold.
+QIcon duplicatesIcon();
+
 }  // namespace ui

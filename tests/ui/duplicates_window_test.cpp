@@ -1,0 +1,164 @@
+// The duplicates window: the toolbar button and Ctrl+D open it, "Najdi" becomes "Zastav" while it
+// runs, the groups and the table of catalogs show what the core found, a double click shows the
+// copy in the main window, an unreadable catalog is named, and the report is saved as CSV.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolBar>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "catalog/records.h"
+#include "tests/support/catalog_lines.h"
+#include "tests/ui/window_test_scope.h"
+#include "ui/Unit1/main_window.h"
+#include "ui/Unit9/duplicates_window.h"
+#include "ui/controls/list_control.h"
+
+namespace {
+
+using testsupport::concat;
+using testsupport::dirEntry;
+using testsupport::fileEntry;
+using testsupport::writeCatalog;
+
+void writeShelf() {
+  writeCatalog("alfa.cd", concat({{"Alfa", "Majitel"},
+                                  fileEntry("film.avi", "2000000", "1.1.2000"),
+                                  fileEntry("foto.jpg", "1048576", "1.1.2000"),
+                                  fileEntry("jen-alfa.txt", "3000000", "1.1.2000"),
+                                  {""}}));
+  writeCatalog("beta.cd", concat({{"Beta", "Majitel"},
+                                  dirEntry("Záloha"),
+                                  fileEntry("FILM.AVI", "2000000", "1.1.2000"),
+                                  fileEntry("foto.jpg", "1048576", "1.1.2000"),
+                                  {""},
+                                  {""}}));
+}
+
+QTreeWidgetItem *groupNamed(const QString &name) {
+  for (int i = 0; i < FormDupes->TreeGroups->topLevelItemCount(); ++i)
+    if (FormDupes->TreeGroups->topLevelItem(i)->text(0) == name) return FormDupes->TreeGroups->topLevelItem(i);
+  return nullptr;
+}
+
+void runAndWait() {
+  QTest::mouseClick(FormDupes->ButtonFind, Qt::LeftButton);
+  QCOMPARE(FormDupes->ButtonFind->text(), QString::fromUtf8("Zastav"));
+  FormDupes->waitForRun();
+  QCOMPARE(FormDupes->ButtonFind->text(), QString::fromUtf8("Najdi"));
+}
+
+}  // namespace
+
+class DuplicatesWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  WindowTestScope *m_scope = nullptr;
+
+ private slots:
+  void init() {
+    m_scope = new WindowTestScope;
+    QVERIFY(m_scope->valid());
+    writeShelf();
+    createWindows();
+    Form1->show();
+    QVERIFY(QTest::qWaitForWindowExposed(Form1));
+  }
+
+  void cleanup() {
+    ::unlink("gama.cd");
+    delete m_scope;
+  }
+
+  void theButtonAndTheKeyOpenIt() {
+    QCOMPARE(Form1->ToolButton_Dupes->toolTip(), QString::fromUtf8("Duplicity (Ctrl+D)"));
+    QVERIFY(!Form1->ToolButton_Dupes->icon().isNull());
+    // Beside "Vyhledávání", and the buttons after it where they were.
+    const int spacing = Form1->ToolBar1->layout()->spacing();
+    QCOMPARE(Form1->ToolButton_Dupes->x(), Form1->ToolButton_Find->geometry().right() + 1 + spacing);
+    QCOMPARE(Form1->ToolButton_Grid2->x(), Form1->ToolButton_Find->geometry().right() + 1 + spacing + 73 + spacing);
+    QVERIFY(!FormDupes->isVisible());
+    QTest::keyClick(Form1, Qt::Key_D, Qt::ControlModifier);
+    QTRY_VERIFY(FormDupes->isVisible());
+    QCOMPARE(FormDupes->windowTitle(), QString::fromUtf8("Duplicity"));
+    QCOMPARE(FormDupes->ListCatalogs->count(), 2);
+    QVERIFY(FormDupes->CheckBetween->isChecked());
+    QCOMPARE(FormDupes->EditMinSize->text(), QStringLiteral("1M"));
+  }
+
+  void groupsTheCopiesAndTellsWhichDiscIsSafeToLose() {
+    Form1->ToolButton_Dupes->click();
+    runAndWait();
+    QCOMPARE(FormDupes->TreeGroups->topLevelItemCount(), 2);
+    // The film frees more than the photo: it comes first.
+    QCOMPARE(FormDupes->TreeGroups->topLevelItem(0)->text(0), QStringLiteral("film.avi"));
+    QTreeWidgetItem *foto = groupNamed("foto.jpg");
+    QVERIFY(foto != nullptr);
+    QCOMPARE(foto->childCount(), 2);
+    QCOMPARE(foto->child(1)->text(1), QStringLiteral("beta"));
+    QCOMPARE(foto->child(1)->text(2), QString::fromUtf8("Záloha\\"));
+    // Beta's every file is on alfa too: it heads the table.
+    QCOMPARE(FormDupes->TableCatalogs->rowCount(), 2);
+    QCOMPARE(FormDupes->TableCatalogs->item(0, 0)->text(), QStringLiteral("beta"));
+    QCOMPARE(FormDupes->TableCatalogs->item(0, 3)->text(), QStringLiteral("0"));
+    QCOMPARE(FormDupes->TableCatalogs->item(1, 3)->text(), QStringLiteral("1"));
+    QVERIFY(FormDupes->LabelStatus->text().startsWith(QString::fromUtf8("Skupin: 2, kopií: 4, souborů jen jednou: 1")));
+    QVERIFY(FormDupes->LabelStatus->text().contains(QString::fromUtf8("4 GiB")));
+    QVERIFY(FormDupes->ButtonSave->isEnabled());
+  }
+
+  void aDoubleClickShowsTheCopyInItsCatalog() {
+    Form1->ToolButton_Dupes->click();
+    runAndWait();
+    QTreeWidgetItem *copy = groupNamed("foto.jpg")->child(1);
+    emit FormDupes->TreeGroups->itemDoubleClicked(copy, 0);
+    QCOMPARE(Form1->openCatalogName(), std::string("beta"));
+    QCOMPARE(catalog::CurrentPath, std::string("Záloha\\"));
+    const int selected = Form1->ListView1->selectedRow();
+    QVERIFY(selected >= 0);
+    QCOMPARE(Form1->ListView1->row(selected).caption, std::string("foto.jpg"));
+    QVERIFY(FormDupes->isVisible());
+    QVERIFY(m_scope->errors.isEmpty());
+  }
+
+  void anUnreadableCatalogIsNamedAndTheRestGrouped() {
+    // Listed on the shelf, then a fifo under its name: a fifo is never read as text.
+    writeCatalog("gama.cd", {"Gama", "Majitel", ""});
+    Form1->NactiSoubory();
+    ::unlink("gama.cd");
+    QVERIFY(::mkfifo("gama.cd", 0644) == 0);
+    Form1->ToolButton_Dupes->click();
+    runAndWait();
+    QCOMPARE(FormDupes->TreeGroups->topLevelItemCount(), 2);
+    QVERIFY(FormDupes->LabelStatus->text().contains(QString::fromUtf8("Nečitelných katalogů: 1")));
+    QVERIFY(FormDupes->LabelStatus->toolTip().contains(QStringLiteral("gama")));
+  }
+
+  void onlyTheTickedCatalogsAndABadSizeIsAnError() {
+    Form1->ToolButton_Dupes->click();
+    FormDupes->RadioTicked->setChecked(true);
+    FormDupes->ListCatalogs->item(0)->setCheckState(Qt::Checked);
+    runAndWait();
+    QCOMPARE(FormDupes->TreeGroups->topLevelItemCount(), 0);
+    QCOMPARE(FormDupes->TableCatalogs->rowCount(), 1);
+    FormDupes->EditMinSize->setText(QStringLiteral("12q"));
+    QTest::mouseClick(FormDupes->ButtonFind, Qt::LeftButton);
+    QVERIFY(!FormDupes->running());
+    QCOMPARE(m_scope->errors, QStringList{QStringLiteral("Invalid numeric input.")});
+  }
+};
+
+QTEST_MAIN(DuplicatesWindowTest)
+#include "duplicates_window_test.moc"
