@@ -251,7 +251,7 @@ class DiffBuilder {
   Version &m_after;
   const platform::DateParser &m_dates;
   CatalogDiff m_diff;
-  std::unordered_map<std::uint32_t, ChangeKind> m_kind;         // paired new nodes that changed
+  std::unordered_map<std::uint32_t, ChangeKind> m_kind;          // paired new nodes that changed
   std::unordered_map<std::uint32_t, std::uint32_t> m_movedFrom;  // added node -> removed node
   std::unordered_map<std::uint32_t, bool> m_movedAway;           // removed nodes that moved
 };
@@ -268,7 +268,8 @@ std::string_view changeKindCaption(ChangeKind kind) {
   return kCaptions[static_cast<int>(kind)];
 }
 
-CatalogDiff diffCatalogFiles(const std::string &oldFile, const std::string &newFile, const platform::DateParser &dates) {
+CatalogDiff diffCatalogFiles(const std::string &oldFile, const std::string &newFile,
+                             const platform::DateParser &dates) {
   Version before, after;
   readVersion(oldFile, before);
   readVersion(newFile, after);

@@ -60,7 +60,6 @@ std::string AttrToStr(std::uint32_t attr);
 // it replaces the catalog; it may read it, and returning false (or throwing) cancels as above.
 using BeforeCommit = std::function<bool(const std::string &temporaryPath)>;
 bool writeCatalogFile(const std::string &name, std::string_view description, std::string_view owner,
-                      const std::function<bool(CatalogWriter &)> &writeListing,
-                      const BeforeCommit &beforeCommit = {});
+                      const std::function<bool(CatalogWriter &)> &writeListing, const BeforeCommit &beforeCommit = {});
 
 }  // namespace catalog

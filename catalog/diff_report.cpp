@@ -39,8 +39,8 @@ std::vector<std::string> diffSummaryLines(const CatalogDiff &diff) {
   const auto &attributes = diff.of(ChangeKind::kAttributes);
   lines.push_back("Přidáno: " + count(added.entries) + " (" + bytes(added.bytes) + ")");
   lines.push_back("Odebráno: " + count(removed.entries) + " (" + bytes(removed.bytes) + ")");
-  lines.push_back("Změněno: " + count(changed.entries) + " (" + bytes(changed.bytes) + " → " +
-                  bytes(changed.newBytes) + ")");
+  lines.push_back("Změněno: " + count(changed.entries) + " (" + bytes(changed.bytes) + " → " + bytes(changed.newBytes) +
+                  ")");
   lines.push_back("Přesunuto: " + count(moved.entries) + " (" + bytes(moved.bytes) + ")");
   lines.push_back("Jen atributy: " + count(attributes.entries));
   lines.push_back("Před: " + totalsText(diff.before));
@@ -95,13 +95,15 @@ void writeDiffText(const CatalogDiff &diff, const LineSink &line) {
 
 void writeDiffJsonLines(const CatalogDiff &diff, const LineSink &line) {
   for (const Change &c : diff.changes) {
-    std::string object = "{\"kind\":" + jsonString(changeKindName(c.kind)) +
-                         ",\"path\":" + jsonString(displayReportPath(c.path()));
+    std::string object =
+        "{\"kind\":" + jsonString(changeKindName(c.kind)) + ",\"path\":" + jsonString(displayReportPath(c.path()));
     if (c.kind == ChangeKind::kMoved) object += ",\"old_path\":" + jsonString(oldPathOf(c));
-    const std::pair<const char *, std::string> fields[] = {
-        {"old_size", c.before.size},          {"new_size", c.after.size},
-        {"old_date", displayUtf8(c.before.date)}, {"new_date", displayUtf8(c.after.date)},
-        {"old_attributes", c.before.attr},    {"new_attributes", c.after.attr}};
+    const std::pair<const char *, std::string> fields[] = {{"old_size", c.before.size},
+                                                           {"new_size", c.after.size},
+                                                           {"old_date", displayUtf8(c.before.date)},
+                                                           {"new_date", displayUtf8(c.after.date)},
+                                                           {"old_attributes", c.before.attr},
+                                                           {"new_attributes", c.after.attr}};
     const bool hasOld = c.kind != ChangeKind::kAdded, hasNew = c.kind != ChangeKind::kRemoved;
     for (const auto &[key, value] : fields) {
       const bool old = std::string_view(key).starts_with("old_");

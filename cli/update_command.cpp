@@ -28,8 +28,8 @@ constexpr const char *kHelp =
     "  -h, --help           tato nápověda\n\n"
     "Návratový kód: 0 beze změn, 1 něco se změnilo, 2 chyba nebo odmítnuto.\n";
 
-const std::vector<OptionSpec> kOptions = {{"format", 0, true}, {"description", 0, true}, {"owner", 0, true},
-                                          {"force", 0, false}, {"help", 'h', false}};
+const std::vector<OptionSpec> kOptions = {
+    {"format", 0, true}, {"description", 0, true}, {"owner", 0, true}, {"force", 0, false}, {"help", 'h', false}};
 
 // The directory to read: a drive letter's mount point, else the operand as a path.
 std::string rootOf(const std::string &operand) {

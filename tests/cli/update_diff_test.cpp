@@ -4,9 +4,9 @@
 
 #include <string>
 
+#include "platform/file_ops.h"
 #include "tests/support/catalog_lines.h"
 #include "tests/support/cli_run.h"
-#include "platform/file_ops.h"
 #include "tests/support/tree_fixture.h"
 
 namespace {

@@ -93,10 +93,10 @@ class TFormCD : public QDialog {
 
   std::unique_ptr<ui::ScanJob> m_scan;  // the scan in progress, if any
   bool m_updating = false;
-  std::string m_updateName;   // the catalog being updated, as bytes
-  QString m_newLookTexts[3];  // the name, description and owner of the new-catalog look
+  std::string m_updateName;                            // the catalog being updated, as bytes
+  QString m_newLookTexts[3];                           // the name, description and owner of the new-catalog look
   std::optional<catalog::CatalogDiff> m_updateReport;  // written by the update's thread before it ends
-  std::string m_scanName;               // the name it writes
+  std::string m_scanName;                              // the name it writes
   std::string m_readCatalog;
   bool m_closeRequested = false;  // closed during the scan: close once it has stopped
   QTimer *m_progressTimer = nullptr;

@@ -69,9 +69,9 @@ TFormChanges::TFormChanges(QWidget *parent) : QDialog(parent) {
   ComboBoxKind = new QComboBox(this);
   ComboBoxKind->setObjectName("ComboBoxKind");
   ComboBoxKind->addItem(QStringLiteral("vše"), -1);
-  for (const catalog::ChangeKind kind : {catalog::ChangeKind::kAdded, catalog::ChangeKind::kRemoved,
-                                         catalog::ChangeKind::kChanged, catalog::ChangeKind::kMoved,
-                                         catalog::ChangeKind::kAttributes})
+  for (const catalog::ChangeKind kind :
+       {catalog::ChangeKind::kAdded, catalog::ChangeKind::kRemoved, catalog::ChangeKind::kChanged,
+        catalog::ChangeKind::kMoved, catalog::ChangeKind::kAttributes})
     ComboBoxKind->addItem(QString::fromStdString(std::string(catalog::changeKindCaption(kind))), int(kind));
   connect(ComboBoxKind, &QComboBox::currentIndexChanged, this,
           [this](int index) { setKindFilter(ComboBoxKind->itemData(index).toInt()); });
