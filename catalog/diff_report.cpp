@@ -9,7 +9,15 @@ namespace {
 
 std::string count(std::uint64_t n) { return std::to_string(n); }
 
-std::string bytes(std::uint64_t n) { return std::to_string(n) + " B"; }
+// Thousands set apart by a no-break space, as Czech writes them: "1 468 896 B".
+std::string bytes(std::uint64_t n) {
+  std::string digits = std::to_string(n), text;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i != 0 && (digits.size() - i) % 3 == 0) text += "\u00a0";
+    text += digits[i];
+  }
+  return text + "\u00a0B";
+}
 
 std::string totalsText(const CatalogTotals &t) {
   return count(t.files) + " souborů, " + count(t.directories) + " složek, " + bytes(t.bytes);

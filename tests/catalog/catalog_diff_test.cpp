@@ -191,7 +191,7 @@ TEST_F(CatalogDiffTest, ReportForms) {
   EXPECT_NE(json[1].find("\"old_path\""), std::string::npos);
   EXPECT_EQ(json[0].find("old_"), std::string::npos);  // an added entry has no old side
   EXPECT_NE(std::find(text.begin(), text.end(), "změněno\tŽluť.txt\t3 → 4\t1.1.2000 → 1.1.2000"), text.end());
-  EXPECT_NE(std::find(text.begin(), text.end(), "Přidáno: 1 (0 B)"), text.end());
+  EXPECT_NE(std::find(text.begin(), text.end(), "Přidáno: 1 (0\u00a0B)"), text.end());
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ class CatalogCommandsTest : public QObject {
   void update(const std::function<void()> &whileScanning = {}) {
     select(Form1->ListView2, "Disk");
     whenModal("FormCD", [whileScanning](QWidget *) {
-      QVERIFY(FormCD->Edit1->isReadOnly());
+      QVERIFY(FormCD->Edit1->isReadOnly() && !FormCD->Edit1->isEnabled());
       QCOMPARE(FormCD->Edit1->text(), QString("Disk"));
       QCOMPARE(FormCD->Edit2->text(), QString("Popis disku"));
       QCOMPARE(FormCD->Edit3->text(), QString("Jana"));
@@ -109,7 +109,7 @@ class CatalogCommandsTest : public QObject {
     });
     Form1->Aktualizovat1->trigger();
     // The dialog is back in its new-catalog look, with the texts of its last new catalog.
-    QVERIFY(!FormCD->Edit1->isReadOnly());
+    QVERIFY(!FormCD->Edit1->isReadOnly() && FormCD->Edit1->isEnabled());
     QCOMPARE(FormCD->Edit1->text(), QString("Nazev CD"));
   }
 

@@ -21,6 +21,7 @@ void TFormCD::setUpdateLook(const std::string &name, const std::string &descript
   setWindowTitle(QStringLiteral("Aktualizace CD"));
   Edit1->setText(ui::decodeForDisplay(name));
   Edit1->setReadOnly(true);
+  Edit1->setEnabled(false);  // seen as fixed, not only found to be so
   Edit2->setText(ui::decodeForDisplay(description));
   Edit3->setText(ui::decodeForDisplay(owner));
   m_updateName = name;
@@ -31,6 +32,7 @@ void TFormCD::setNewLook() {
   m_updating = false;
   setWindowTitle(QStringLiteral("Načtení nového CD"));
   Edit1->setReadOnly(false);
+  Edit1->setEnabled(true);
   Edit1->setText(m_newLookTexts[0]);
   Edit2->setText(m_newLookTexts[1]);
   Edit3->setText(m_newLookTexts[2]);

@@ -94,6 +94,8 @@ TFormChanges::TFormChanges(QWidget *parent) : QDialog(parent) {
   ListChanges->setSelectionMode(QAbstractItemView::SingleSelection);
   ListChanges->setEditTriggers(QAbstractItemView::NoEditTriggers);
   ListChanges->verticalHeader()->hide();
+  ListChanges->verticalHeader()->setDefaultSectionSize(ListChanges->fontMetrics().height() + 4);
+  ListChanges->setWordWrap(false);
   ListChanges->horizontalHeader()->setStretchLastSection(true);
   ListChanges->sortByColumn(-1, Qt::AscendingOrder);  // the report's own order until a header is clicked
   ui::connectGuarded(ListChanges, &QTableView::doubleClicked, this,
