@@ -12,13 +12,13 @@
 namespace catalog {
 
 namespace {
-
-constexpr std::uint32_t kNone = UINT32_MAX;
+constexpr std::uint32_t kNone = UINT32_MAX;      // no node: no partner, no parent's partner
 constexpr std::uint32_t kRoot = UINT32_MAX - 1;  // the parent of the root's entries
+}  // namespace
 
 // One version of a catalog held compactly: every entry with its parent's index and its name in
 // one arena, so that a million entries take a few dozen bytes each beside their names.
-struct Version {
+struct CatalogVersion::Data {
   struct Node {
     std::uint32_t parent;  // index of the parent directory's node, or kRoot
     std::uint32_t nameOffset;
@@ -35,6 +35,10 @@ struct Version {
 
   std::string_view name(const Node &n) const { return {names.data() + n.nameOffset, n.nameLength}; }
 };
+
+namespace {
+
+using Version = CatalogVersion::Data;
 
 // The bytes a size line stands for; 0 for one that is no number.
 std::uint64_t sizeBytes(std::string_view sizeLine) { return sizeFromLine(sizeLine).value_or(0); }
@@ -275,12 +279,22 @@ std::string_view changeKindCaption(ChangeKind kind) {
   return kCaptions[static_cast<int>(kind)];
 }
 
+CatalogVersion::CatalogVersion(const std::string &file) : m_data(std::make_unique<Data>()) {
+  readVersion(file, *m_data);
+}
+CatalogVersion::CatalogVersion(CatalogVersion &&) noexcept = default;
+CatalogVersion &CatalogVersion::operator=(CatalogVersion &&) noexcept = default;
+CatalogVersion::~CatalogVersion() = default;
+
+CatalogDiff diffCatalogVersions(CatalogVersion &before, CatalogVersion &after, const platform::DateParser &dates) {
+  return DiffBuilder(before.data(), after.data(), dates).build();
+}
+
 CatalogDiff diffCatalogFiles(const std::string &oldFile, const std::string &newFile,
                              const platform::DateParser &dates) {
-  Version before, after;
-  readVersion(oldFile, before);
-  readVersion(newFile, after);
-  return DiffBuilder(before, after, dates).build();
+  CatalogVersion before(oldFile);
+  CatalogVersion after(newFile);
+  return diffCatalogVersions(before, after, dates);
 }
 
 CatalogDiff diffCatalogFiles(const std::string &oldFile, const std::string &newFile) {

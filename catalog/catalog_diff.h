@@ -65,6 +65,25 @@ struct CatalogDiff {
   const KindTotals &of(ChangeKind kind) const { return totals[static_cast<int>(kind)]; }
 };
 
+// One version of a catalog read whole as a stream, in a compact form (its names in one arena,
+// a few dozen bytes an entry beside them), to be compared with another.
+class CatalogVersion {
+ public:
+  explicit CatalogVersion(const std::string &file);  // throws platform::IoError
+  CatalogVersion(CatalogVersion &&) noexcept;
+  CatalogVersion &operator=(CatalogVersion &&) noexcept;
+  ~CatalogVersion();
+
+  struct Data;
+  Data &data() { return *m_data; }
+
+ private:
+  std::unique_ptr<Data> m_data;
+};
+
+// Compares two versions, as diffCatalogFiles does; a version takes part in one comparison only.
+CatalogDiff diffCatalogVersions(CatalogVersion &before, CatalogVersion &after, const platform::DateParser &dates);
+
 // Compares two catalog files read whole as streams (no limit on records). Dates that differ as
 // texts are compared as times where both parse with `dates`. Throws platform::IoError when a
 // file cannot be read.

@@ -1,6 +1,7 @@
 #include "catalog/catalog_update.h"
 
 #include <cerrno>
+#include <future>
 
 #include "catalog/catalog_name.h"
 #include "catalog/shelf.h"
@@ -30,8 +31,14 @@ std::optional<CatalogDiff> updateCatalog(const std::string &name, std::string_vi
   std::optional<CatalogDiff> diff;
   // A pending backup that a crash left behind is no one's.
   platform::removeFile(pending);
+  // The old version is read while the drive is being read, so that the comparison adds little
+  // to the scan.
+  std::future<CatalogVersion> oldVersion =
+      std::async(std::launch::async, [catalogFile] { return CatalogVersion(catalogFile); });
   const auto compareAndKeepOld = [&](const std::string &temporaryPath) {
-    diff = diffCatalogFiles(catalogFile, temporaryPath);
+    CatalogVersion before = oldVersion.get();
+    CatalogVersion after(temporaryPath);
+    diff = diffCatalogVersions(before, after, platform::DateParser(platform::LocaleFormats::fromLocale()));
     if (entriesOf(diff->after) == 0 && entriesOf(diff->before) != 0 && !confirmEmptyScan()) return false;
     platform::keepSecondName(catalogFile, pending);
     return true;
