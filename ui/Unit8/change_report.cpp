@@ -1,5 +1,6 @@
 #include "ui/Unit8/change_report.h"
 
+#include <QAbstractTableModel>
 #include <QComboBox>
 #include <QFile>
 #include <QFileDialog>
@@ -8,7 +9,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -27,35 +27,84 @@ TFormChanges *FormChanges = nullptr;
 namespace {
 
 constexpr int kSortRole = Qt::UserRole + 1;
-constexpr int kChangeRole = Qt::UserRole + 2;  // the change's index in the report, on the first column
-
-QStandardItem *cell(const QString &text, const QVariant &sortKey) {
-  auto *item = new QStandardItem(text);
-  item->setEditable(false);
-  item->setData(sortKey, kSortRole);
-  return item;
-}
-
-QStandardItem *sizeCell(const std::string &sizeLine) {
-  const std::optional<std::uint32_t> size = catalog::sizeFromLine(sizeLine);
-  auto *item = cell(QString::fromStdString(sizeLine), size ? QVariant(qulonglong(*size)) : QVariant(-1));
-  item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  return item;
-}
-
-// Dates sort as times where they read as such, else as texts after them.
-QStandardItem *dateCell(const std::string &date, const platform::DateParser &dates) {
-  const std::optional<std::time_t> t = dates.parse(date);
-  return cell(ui::decodeForDisplay(date),
-              t ? QVariant(qlonglong(*t)) : QVariant(date.empty() ? qlonglong(-1) : qlonglong(INT64_MAX)));
-}
-
-QStandardItem *textCell(const std::string &utf8) {
-  const QString text = QString::fromStdString(utf8);
-  return cell(text, text);
-}
+constexpr int kKindRole = Qt::UserRole + 2;    // the change's kind as a number, for the filter
+constexpr int kChangeRole = Qt::UserRole + 3;  // the change's index in the report
 
 }  // namespace
+
+// The report's changes as rows, read from the report itself when shown: a catalog emptied by
+// its update lists every entry, and no row is built before it is seen.
+class ChangeTableModel : public QAbstractTableModel {
+ public:
+  explicit ChangeTableModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+  void setReport(const catalog::CatalogDiff *diff) {
+    beginResetModel();
+    m_diff = diff;
+    m_dates.emplace(platform::LocaleFormats::fromLocale());
+    endResetModel();
+  }
+  int rowCount(const QModelIndex &parent = {}) const override {
+    return parent.isValid() || !m_diff ? 0 : int(m_diff->changes.size());
+  }
+  int columnCount(const QModelIndex &parent = {}) const override {
+    return parent.isValid() ? 0 : TFormChanges::kColumns;
+  }
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    static const char *const kCaptions[] = {"Druh",       "Cesta",    "Velikost před", "Velikost po",
+                                            "Datum před", "Datum po", "Původní cesta"};
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    return QString::fromUtf8(kCaptions[section]);
+  }
+  QVariant data(const QModelIndex &index, int role) const override {
+    const catalog::Change &c = m_diff->changes[std::size_t(index.row())];
+    if (role == kKindRole) return QString::number(int(c.kind));
+    if (role == kChangeRole) return index.row();
+    const bool size = index.column() == TFormChanges::kOldSize || index.column() == TFormChanges::kNewSize;
+    if (role == Qt::TextAlignmentRole && size) return int(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole && role != kSortRole) return {};
+    const bool sort = role == kSortRole;
+    switch (index.column()) {
+      case TFormChanges::kKind:
+        return QString::fromUtf8(catalog::changeKindCaption(c.kind).data(),
+                                 qsizetype(catalog::changeKindCaption(c.kind).size()));
+      case TFormChanges::kPath:
+        return QString::fromStdString(catalog::displayReportPath(c.path()));
+      case TFormChanges::kOldSize:
+        return sizeValue(c.before.size, sort);
+      case TFormChanges::kNewSize:
+        return sizeValue(c.after.size, sort);
+      case TFormChanges::kOldDate:
+        return dateValue(c.before.date, sort);
+      case TFormChanges::kNewDate:
+        return dateValue(c.after.date, sort);
+      case TFormChanges::kOldPath:
+        return c.kind == catalog::ChangeKind::kMoved ? QString::fromStdString(catalog::displayReportPath(c.before.path))
+                                                     : QString();
+    }
+    return {};
+  }
+
+ private:
+  // Sizes sort as numbers, an empty one (a folder, no side) first.
+  static QVariant sizeValue(const std::string &line, bool sort) {
+    if (!sort) return QString::fromStdString(line);
+    const std::optional<std::uint32_t> size = catalog::sizeFromLine(line);
+    return size ? qlonglong(*size) : qlonglong(-1);
+  }
+  // Dates sort as times where they read as such, other texts after them.
+  QVariant dateValue(const std::string &date, bool sort) const {
+    if (!sort) return ui::decodeForDisplay(date);
+    if (date.empty()) return qlonglong(-1);
+    const std::optional<std::time_t> t = m_dates->parse(date);
+    return t ? qlonglong(*t) : qlonglong(INT64_MAX);
+  }
+
+  const catalog::CatalogDiff *m_diff = nullptr;
+  std::optional<platform::DateParser> m_dates;
+};
+
+namespace {}  // namespace
 
 TFormChanges::TFormChanges(QWidget *parent) : QDialog(parent) {
   setObjectName("FormChanges");
@@ -76,15 +125,12 @@ TFormChanges::TFormChanges(QWidget *parent) : QDialog(parent) {
   connect(ComboBoxKind, &QComboBox::currentIndexChanged, this,
           [this](int index) { setKindFilter(ComboBoxKind->itemData(index).toInt()); });
 
-  m_model = new QStandardItemModel(0, kColumns, this);
-  m_model->setHorizontalHeaderLabels({QStringLiteral("Druh"), QStringLiteral("Cesta"), QStringLiteral("Velikost před"),
-                                      QStringLiteral("Velikost po"), QStringLiteral("Datum před"),
-                                      QStringLiteral("Datum po"), QStringLiteral("Původní cesta")});
+  m_model = new ChangeTableModel(this);
   m_proxy = new QSortFilterProxyModel(this);
   m_proxy->setSourceModel(m_model);
   m_proxy->setSortRole(kSortRole);
   m_proxy->setFilterKeyColumn(kKind);
-  m_proxy->setFilterRole(kChangeRole + 1);
+  m_proxy->setFilterRole(kKindRole);
 
   ListChanges = new QTableView(this);
   ListChanges->setObjectName("ListChanges");
@@ -97,7 +143,8 @@ TFormChanges::TFormChanges(QWidget *parent) : QDialog(parent) {
   ListChanges->verticalHeader()->setDefaultSectionSize(ListChanges->fontMetrics().height() + 4);
   ListChanges->setWordWrap(false);
   ListChanges->horizontalHeader()->setStretchLastSection(true);
-  ListChanges->sortByColumn(-1, Qt::AscendingOrder);  // the report's own order until a header is clicked
+  ListChanges->horizontalHeader()->setResizeContentsPrecision(200);  // widths from the first rows
+  ListChanges->sortByColumn(-1, Qt::AscendingOrder);                 // the report's own order until a header is clicked
   ui::connectGuarded(ListChanges, &QTableView::doubleClicked, this,
                      [this](const QModelIndex &index) { openChange(index.row()); });
 
@@ -143,23 +190,7 @@ void TFormChanges::showReport(const std::string &catalogName, catalog::CatalogDi
 }
 
 void TFormChanges::fillList() {
-  m_model->removeRows(0, m_model->rowCount());
-  const platform::DateParser dates(platform::LocaleFormats::fromLocale());
-  for (std::size_t i = 0; i < m_diff.changes.size(); ++i) {
-    const catalog::Change &c = m_diff.changes[i];
-    QList<QStandardItem *> row = {
-        textCell(std::string(catalog::changeKindCaption(c.kind))),
-        textCell(catalog::displayReportPath(c.path())),
-        sizeCell(c.before.size),
-        sizeCell(c.after.size),
-        dateCell(c.before.date, dates),
-        dateCell(c.after.date, dates),
-        textCell(c.kind == catalog::ChangeKind::kMoved ? catalog::displayReportPath(c.before.path) : std::string()),
-    };
-    row[kKind]->setData(qulonglong(i), kChangeRole);
-    row[kKind]->setData(QString::number(int(c.kind)), kChangeRole + 1);
-    m_model->appendRow(row);
-  }
+  m_model->setReport(&m_diff);
   ListChanges->resizeColumnsToContents();
 }
 
@@ -190,7 +221,7 @@ void TFormChanges::ButtonRestoreClick() {
 void TFormChanges::openChange(int proxyRow) {
   const QModelIndex index = m_proxy->index(proxyRow, kKind);
   if (!index.isValid() || Form1 == nullptr) return;
-  const catalog::Change &c = m_diff.changes[m_proxy->data(index, kChangeRole).toULongLong()];
+  const catalog::Change &c = m_diff.changes[std::size_t(m_proxy->data(index, kChangeRole).toInt())];
   // The report's path joins the names by "/"; the catalog's folders end each with a backslash.
   const std::string &path = c.path();
   const std::size_t slash = path.rfind('/');

@@ -12,7 +12,7 @@ class QComboBox;
 class QLabel;
 class QPushButton;
 class QSortFilterProxyModel;
-class QStandardItemModel;
+class ChangeTableModel;
 class QTableView;
 
 class TFormChanges : public QDialog {
@@ -52,7 +52,7 @@ class TFormChanges : public QDialog {
 
   std::string m_catalogName;
   catalog::CatalogDiff m_diff;
-  QStandardItemModel *m_model = nullptr;
+  ChangeTableModel *m_model = nullptr;
   QSortFilterProxyModel *m_proxy = nullptr;
 };
 
