@@ -4,6 +4,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QHeaderView>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -162,6 +163,14 @@ class CatalogCommandsTest : public QObject {
     QCOMPARE(rows->rowCount(), 3);
     FormChanges->ListChanges->sortByColumn(TFormChanges::kPath, Qt::DescendingOrder);
     QCOMPARE(rows->index(0, TFormChanges::kPath).data().toString(), QString("size.txt"));
+    // A click on a column's header sorts by it: sizes as numbers, an empty one first.
+    QHeaderView *header = FormChanges->ListChanges->horizontalHeader();
+    const QPoint newSize(header->sectionViewportPosition(TFormChanges::kNewSize) + 5, header->height() / 2);
+    QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, newSize);
+    QCOMPARE(header->sortIndicatorSection(), int(TFormChanges::kNewSize));
+    QStringList sizes;
+    for (int i = 0; i < rows->rowCount(); ++i) sizes << rows->index(i, TFormChanges::kNewSize).data().toString();
+    QCOMPARE(sizes.join(" ").trimmed(), header->sortIndicatorOrder() == Qt::AscendingOrder ? QString("3 5") : QString("5 3"));
 
     // A double click opens the catalog at the entry.
     const QModelIndex added =
