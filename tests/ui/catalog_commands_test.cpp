@@ -1,6 +1,6 @@
 // The shelf's commands on one catalog: "Aktualizovat ..." with its change report (filter, sort,
 // opening an entry, saving, restoring the previous version), the question before an empty scan
-// replaces a catalog, and "Přejmenovat".
+// replaces a catalog, "Vlastnosti ..." and "Přejmenovat".
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -25,6 +26,7 @@
 #include "tests/support/catalog_lines.h"
 #include "tests/ui/window_test_scope.h"
 #include "ui/Unit1/main_window.h"
+#include "ui/Unit10/catalog_properties.h"
 #include "ui/Unit4/new_catalog_dialog.h"
 #include "ui/Unit8/change_report.h"
 #include "ui/app/startup.h"
@@ -170,7 +172,8 @@ class CatalogCommandsTest : public QObject {
     QCOMPARE(header->sortIndicatorSection(), int(TFormChanges::kNewSize));
     QStringList sizes;
     for (int i = 0; i < rows->rowCount(); ++i) sizes << rows->index(i, TFormChanges::kNewSize).data().toString();
-    QCOMPARE(sizes.join(" ").trimmed(), header->sortIndicatorOrder() == Qt::AscendingOrder ? QString("3 5") : QString("5 3"));
+    QCOMPARE(sizes.join(" ").trimmed(),
+             header->sortIndicatorOrder() == Qt::AscendingOrder ? QString("3 5") : QString("5 3"));
 
     // A double click opens the catalog at the entry.
     const QModelIndex added =
@@ -229,6 +232,26 @@ class CatalogCommandsTest : public QObject {
     QCOMPARE(readFile("Disk.cd.bak"), old);
     QVERIFY(FormChanges->isVisible());
     QCOMPARE(FormChanges->proxy()->rowCount(), 3);  // DATA, DATA/old.txt, size.txt removed
+  }
+
+  void propertiesTellTheFacts() {
+    writeOldCatalog();
+    start();
+    select(Form1->ListView2, "Disk");
+    QString title, facts;
+    int largest = -1;
+    whenModal("FormProperties", [&](QWidget *w) {
+      auto *properties = static_cast<TFormProperties *>(w);
+      title = properties->windowTitle();
+      facts = properties->LabelFacts->text();
+      largest = properties->ListLargest->rowCount();
+      properties->reject();
+    });
+    Form1->Vlastnosti1->trigger();
+    QCOMPARE(title, QString("Vlastnosti katalogu Disk"));
+    QVERIFY2(facts.contains("Souborů: 2") && facts.contains("Složek: 1") && facts.contains("Majitel: Jana"),
+             qPrintable(facts));
+    QCOMPARE(largest, 2);
   }
 
   void renameNeverReplacesAndTheTitleFollows() {

@@ -3,9 +3,11 @@
 #include <QInputDialog>
 #include <QLineEdit>
 
+#include "catalog/catalog_facts.h"
 #include "catalog/catalog_update.h"
 #include "catalog/shelf.h"
 #include "ui/Unit1/main_window.h"
+#include "ui/Unit10/catalog_properties.h"
 #include "ui/Unit4/new_catalog_dialog.h"
 #include "ui/Unit8/change_report.h"
 #include "ui/controls/error_box.h"
@@ -79,4 +81,12 @@ void TForm1::Pejmenovat1Click() {
   }
 }
 
-void TForm1::Vlastnosti1Click() {}
+void TForm1::Vlastnosti1Click() {
+  std::string caption;
+  if (!selectedCatalog(caption) || caption.empty()) return;
+  const catalog::CatalogFacts facts = catalog::readCatalogFacts(
+      catalog::catalogFileName(caption), platform::DateParser(platform::LocaleFormats::fromLocale()));
+  TFormProperties properties(this);
+  properties.showFacts(caption, facts);
+  properties.exec();
+}
