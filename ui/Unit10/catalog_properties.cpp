@@ -15,9 +15,11 @@
 
 namespace {
 
+// Bytes in full, and from a KiB on in the unit a reader takes in at a glance.
 QString bytesText(std::uint64_t bytes) {
   const QLocale czech(QLocale::Czech);
-  return czech.toString(qulonglong(bytes)) + QStringLiteral(" B (") + czech.formattedDataSize(qint64(bytes)) + ")";
+  const QString exact = czech.toString(qulonglong(bytes)) + QStringLiteral(" B");
+  return bytes < 1024 ? exact : exact + " (" + czech.formattedDataSize(qint64(bytes)) + ")";
 }
 
 QTableWidget *makeTable(QWidget *parent, const char *name, const QStringList &columns) {
@@ -61,9 +63,9 @@ TFormProperties::TFormProperties(QWidget *parent) : QDialog(parent) {
   auto *layout = new QVBoxLayout(this);
   layout->addWidget(LabelFacts);
   layout->addWidget(new QLabel(QStringLiteral("Podle druhu:"), this));
-  layout->addWidget(ListGroups, 2);
+  layout->addWidget(ListGroups);
   layout->addWidget(new QLabel(QStringLiteral("Největší soubory:"), this));
-  layout->addWidget(ListLargest, 3);
+  layout->addWidget(ListLargest, 1);
   layout->addWidget(buttons);
 }
 
@@ -91,5 +93,9 @@ void TFormProperties::showFacts(const std::string &catalogName, const catalog::C
     ListLargest->setItem(row, 1, new QTableWidgetItem(QString::fromStdString(catalog::displayReportPath(file.path))));
   }
   ListGroups->resizeColumnsToContents();
+  // Every group in sight: a handful of rows, no scrolling.
+  ListGroups->setFixedHeight(ListGroups->horizontalHeader()->height() +
+                             ListGroups->verticalHeader()->defaultSectionSize() * ListGroups->rowCount() +
+                             2 * ListGroups->frameWidth());
   ListLargest->resizeColumnsToContents();
 }
