@@ -121,7 +121,7 @@ BENCHMARK(BM_FindNothingCzech_By_SearchCommandText)->Unit(benchmark::kMillisecon
 bool openCatalogAndSearchDialog(const QTemporaryDir &folder) {
   QDir::setCurrent(folder.path());
   std::ofstream("BENCH.cd", std::ios::binary) << bench::realisticCatalogText(kRecords);
-  createWindows();
+  ui::createWindows();
   Form1->show();
   Form1->ListView2->setSelectedRow(0);
   Form1->ListView2DblClick();
@@ -138,5 +138,5 @@ bool openCatalogAndSearchDialog(const QTemporaryDir &folder) {
 
 int main(int argc, char **argv) {
   QTemporaryDir folder;
-  return runQtBenchmarks(argc, argv, destroyWindows, [&] { return openCatalogAndSearchDialog(folder); });
+  return runQtBenchmarks(argc, argv, ui::destroyWindows, [&] { return openCatalogAndSearchDialog(folder); });
 }

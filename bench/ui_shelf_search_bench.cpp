@@ -111,7 +111,7 @@ void BM_ShelfNothing_By_ShelfSearch(benchmark::State &state) {
   static PeakMemory peak;
   std::size_t hits = 1, done = 0;
   for (auto _ : state) {
-    catalog::ShelfSearch search(g_catalogs, {kNothing, kNothing}, kLimit);
+    catalog::ShelfSearch search(g_catalogs, kNothing, kLimit);
     search.wait();
     std::vector<catalog::ShelfHit> found;
     const catalog::ShelfSearch::Progress progress = search.take(found);
@@ -231,7 +231,7 @@ bool openShelfAndSearchDialog() {
   const std::filesystem::path folder = shelfFolder();
   if (folder.empty()) return false;
   std::filesystem::current_path(folder);
-  createWindows();
+  ui::createWindows();
   Form1->show();
   for (int i = 0; i < Form1->ListView2->rowCount(); ++i) g_catalogs.push_back(Form1->ListView2->row(i).caption);
   if (g_catalogs.size() != std::size_t(kCatalogs)) {
@@ -248,4 +248,4 @@ bool openShelfAndSearchDialog() {
 
 }  // namespace
 
-int main(int argc, char **argv) { return runQtBenchmarks(argc, argv, destroyWindows, openShelfAndSearchDialog); }
+int main(int argc, char **argv) { return runQtBenchmarks(argc, argv, ui::destroyWindows, openShelfAndSearchDialog); }

@@ -35,12 +35,12 @@ void BM_Startup_By_ReadingHeaders(benchmark::State &state) {
 void BM_Startup_By_MainWindow(benchmark::State &state) {
   shelf();
   for (auto _ : state) {
-    createWindows();
+    ui::createWindows();
     Form1->show();
     QCoreApplication::processEvents();  // the first paint
     state.PauseTiming();
     const int rows = Form1->ListView2->rowCount();
-    destroyWindows();
+    ui::destroyWindows();
     QCoreApplication::processEvents();
     state.ResumeTiming();
     if (rows != kCatalogs) state.SkipWithError("the shelf does not show every catalog");

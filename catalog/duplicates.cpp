@@ -1,10 +1,13 @@
 #include "catalog/duplicates.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <functional>
 #include <numeric>
 #include <optional>
 #include <thread>
+#include <tuple>
 
 #include "catalog/name_encoding.h"
 #include "catalog/record_reader.h"
@@ -54,7 +57,7 @@ class KeyMaker {
     if (usesName()) h = mix(h ^ std::hash<std::string_view>{}(foldedName(storedName, m_buffer)));
     if (usesSize()) h = mix(h ^ size);
     if (usesDate()) h = mix(h ^ std::hash<std::string_view>{}(date));
-    return h;
+    return h == 0 ? 1 : h;  // 0 marks a free slot of a hash set
   }
 
  private:
@@ -116,9 +119,139 @@ struct FirstPass {
 
 struct SecondPass {
   std::vector<std::string> folders;
+  std::string names;  // the copies' names end to end: one buffer, not a string a copy
   std::vector<DuplicateCopy> copies;
   std::vector<std::uint64_t> hashes;  // beside copies
   bool read = false;
+};
+
+// A set of hashes that is asked once per file of the scope: open addressing in one array at most
+// half full, so that a lookup is a probe or two. Hashes are never 0, which marks a free slot.
+class HashSet {
+ public:
+  HashSet() = default;
+  explicit HashSet(std::size_t count) {
+    std::size_t size = 16;
+    while (size < 2 * count) size *= 2;
+    m_slots.assign(size, 0);
+  }
+  void insert(std::uint64_t hash) {
+    std::size_t at = slotOf(hash);
+    while (m_slots[at] != 0 && m_slots[at] != hash) at = (at + 1) & (m_slots.size() - 1);
+    m_slots[at] = hash;
+  }
+  bool contains(std::uint64_t hash) const {
+    if (m_slots.empty()) return false;
+    for (std::size_t at = slotOf(hash);; at = (at + 1) & (m_slots.size() - 1)) {
+      if (m_slots[at] == hash) return true;
+      if (m_slots[at] == 0) return false;
+    }
+  }
+
+ private:
+  std::size_t slotOf(std::uint64_t hash) const { return std::size_t(hash) & (m_slots.size() - 1); }
+  std::vector<std::uint64_t> m_slots;
+};
+
+// Most freeable bytes first; groups that free as much keep the order of their first copies.
+void sortByFreeableBytes(std::vector<DuplicateGroup> &groups) {
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> order;
+  order.reserve(groups.size());
+  for (std::size_t g = 0; g < groups.size(); ++g) order.emplace_back(~groups[g].freeable(), std::uint32_t(g));
+  std::sort(order.begin(), order.end());
+  std::vector<DuplicateGroup> sorted;
+  sorted.reserve(groups.size());
+  for (const auto &entry : order) sorted.push_back(std::move(groups[entry.second]));
+  groups.swap(sorted);
+}
+
+// A collected copy by its hash: sorted, the copies of one hash follow each other in catalog and
+// record order.
+struct CopyPlace {
+  std::uint64_t hash;
+  std::uint32_t catalog, index;
+  friend bool operator<(const CopyPlace &a, const CopyPlace &b) {
+    return std::tie(a.hash, a.catalog, a.index) < std::tie(b.hash, b.catalog, b.index);
+  }
+};
+
+// Groups the runs of one hash of a part of the copies, and counts what they tell of each catalog.
+class RunGrouper {
+ public:
+  RunGrouper(const DuplicateQuery &query, const std::vector<SecondPass> &passes)
+      : m_betweenCatalogsOnly(query.betweenCatalogsOnly),
+        m_keys(query.key),
+        m_passes(passes),
+        m_elsewhere(passes.size()) {}
+
+  // The copies of one hash, as groups of one key each: as a rule they all have the same key; a
+  // clash of hashes splits them.
+  void groupRun(std::vector<DuplicateCopy *> &run) {
+    while (!run.empty()) {
+      const DuplicateCopy &first = *run.front();
+      const std::string_view firstName = m_keys.foldedName(nameOf(first), m_firstName);
+      DuplicateGroup group;
+      group.copies.reserve(run.size());
+      std::vector<DuplicateCopy *> others;
+      for (DuplicateCopy *copy : run) {
+        if (copy == run.front() || sameKey(first, firstName, *copy))
+          group.copies.push_back(std::move(*copy));
+        else
+          others.push_back(copy);
+      }
+      add(std::move(group));
+      run.swap(others);
+    }
+  }
+
+  // Adds this part's groups and counts to `result`; returns the files in groups of any kind.
+  std::uint64_t mergeInto(DuplicateResult &result) {
+    for (std::size_t c = 0; c < m_elsewhere.size(); ++c) {
+      result.catalogs[c].filesElsewhere += m_elsewhere[c].filesElsewhere;
+      result.catalogs[c].bytesElsewhere += m_elsewhere[c].bytesElsewhere;
+    }
+    for (DuplicateGroup &group : m_groups) {
+      result.copies += group.copies.size();
+      result.freeableBytes += group.freeable();
+      result.groups.push_back(std::move(group));
+    }
+    return m_filesInGroups;
+  }
+
+ private:
+  bool sameKey(const DuplicateCopy &first, std::string_view firstName, const DuplicateCopy &copy) {
+    if (m_keys.usesSize() && first.size != copy.size) return false;
+    if (m_keys.usesDate() && first.date.view() != copy.date.view()) return false;
+    return !m_keys.usesName() || m_keys.foldedName(nameOf(copy), m_otherName) == firstName;
+  }
+
+  std::string_view nameOf(const DuplicateCopy &copy) const {
+    return std::string_view(m_passes[copy.catalog].names).substr(copy.nameAt, copy.nameLength);
+  }
+
+  void add(DuplicateGroup group) {
+    if (group.copies.size() < 2) return;
+    m_filesInGroups += group.copies.size();
+    const bool onSeveral = std::any_of(group.copies.begin(), group.copies.end(), [&](const DuplicateCopy &copy) {
+      return copy.catalog != group.copies.front().catalog;
+    });
+    if (onSeveral) {
+      for (const DuplicateCopy &copy : group.copies) {
+        m_elsewhere[copy.catalog].filesElsewhere += 1;
+        m_elsewhere[copy.catalog].bytesElsewhere += copy.size;
+      }
+    }
+    if (!onSeveral && m_betweenCatalogsOnly) return;
+    m_groups.push_back(std::move(group));
+  }
+
+  bool m_betweenCatalogsOnly;
+  KeyMaker m_keys;
+  const std::vector<SecondPass> &m_passes;
+  std::string m_firstName, m_otherName;
+  std::vector<CatalogCoverage> m_elsewhere;
+  std::vector<DuplicateGroup> m_groups;
+  std::uint64_t m_filesInGroups = 0;
 };
 
 class DuplicateRun {
@@ -171,28 +304,42 @@ class DuplicateRun {
       pass.coverage.unreadable = true;
     }
     std::sort(pass.hashes.begin(), pass.hashes.end());
+    pass.hashes.shrink_to_fit();
     oneReadDone();
   }
 
-  // The hashes that more than one file of the scope has: only those files are collected.
+  // The hashes that more than one file of the scope has: only those files are collected. Each
+  // catalog's hashes are sorted already; they are parted by their top bits, and each part is
+  // gathered and sorted on a worker.
   void findRepeatedHashes() {
-    std::vector<std::uint64_t> all;
-    std::size_t total = 0;
-    for (const FirstPass &pass : m_first) total += pass.hashes.size();
-    all.reserve(total);
-    for (FirstPass &pass : m_first) {
-      all.insert(all.end(), pass.hashes.begin(), pass.hashes.end());
-      std::vector<std::uint64_t>().swap(pass.hashes);
-    }
-    std::sort(all.begin(), all.end());
-    for (std::size_t i = 0; i + 1 < all.size(); ++i) {
-      if (all[i] != all[i + 1]) continue;
-      m_repeated.push_back(all[i]);
-      while (i + 1 < all.size() && all[i + 1] == all[i]) ++i;
-    }
+    constexpr int kPartBits = 8;
+    constexpr std::size_t kParts = std::size_t(1) << kPartBits;
+    std::vector<std::vector<std::uint64_t>> repeatedByPart(kParts);
+    forEachIndexInParallel(kParts, m_workers, [&](std::size_t part) {
+      const std::uint64_t low = std::uint64_t(part) << (64 - kPartBits);
+      std::vector<std::uint64_t> all;
+      for (const FirstPass &pass : m_first) {
+        const auto from = std::lower_bound(pass.hashes.begin(), pass.hashes.end(), low);
+        auto to = from;
+        while (to != pass.hashes.end() && (*to >> (64 - kPartBits)) == part) ++to;
+        all.insert(all.end(), from, to);
+      }
+      std::sort(all.begin(), all.end());
+      for (std::size_t i = 0; i + 1 < all.size(); ++i) {
+        if (all[i] != all[i + 1]) continue;
+        repeatedByPart[part].push_back(all[i]);
+        while (i + 1 < all.size() && all[i + 1] == all[i]) ++i;
+      }
+    });
+    for (FirstPass &pass : m_first) std::vector<std::uint64_t>().swap(pass.hashes);
+    std::size_t count = 0;
+    for (const std::vector<std::uint64_t> &part : repeatedByPart) count += part.size();
+    m_repeated = HashSet(count);
+    for (const std::vector<std::uint64_t> &part : repeatedByPart)
+      for (const std::uint64_t hash : part) m_repeated.insert(hash);
   }
 
-  bool repeated(std::uint64_t hash) const { return std::binary_search(m_repeated.begin(), m_repeated.end(), hash); }
+  bool repeated(std::uint64_t hash) const { return m_repeated.contains(hash); }
 
   void collect(std::size_t c) {
     SecondPass &pass = m_second[c];
@@ -211,81 +358,79 @@ class DuplicateRun {
           [&](const FileSeen &file) {
             const std::uint64_t hash = keys.hash(file.record.name, file.size, file.record.date.view());
             if (!repeated(hash)) return;
-            pass.copies.push_back({std::uint32_t(c), folder, std::string(file.record.name), file.size, file.record.date,
-                                   file.record.attr});
+            // Names are kept to 64 KiB by the reader.
+            pass.copies.push_back({std::uint32_t(c), folder, std::uint32_t(pass.names.size()),
+                                   std::uint16_t(std::min<std::size_t>(file.record.name.size(), UINT16_MAX)), file.size,
+                                   file.record.date, file.record.attr});
+            pass.names.append(file.record.name.substr(0, UINT16_MAX));
             pass.hashes.push_back(hash);
           });
     } catch (...) {
       m_first[c].coverage.unreadable = true;
       pass = {};
     }
+    // Thousands of catalogs are held at once: none keeps room it does not use.
+    pass.copies.shrink_to_fit();
+    pass.hashes.shrink_to_fit();
+    pass.names.shrink_to_fit();
     oneReadDone();
-  }
-
-  // Whether two copies have the same key, beyond the hash.
-  bool sameKey(const DuplicateCopy &a, const DuplicateCopy &b, KeyMaker &keys, std::string &bufferA,
-               std::string &bufferB) const {
-    if (keys.usesSize() && a.size != b.size) return false;
-    if (keys.usesDate() && a.date.view() != b.date.view()) return false;
-    return !keys.usesName() || keys.foldedName(a.name, bufferA) == keys.foldedName(b.name, bufferB);
   }
 
   DuplicateResult group() {
     DuplicateResult result;
     result.stopped = stopped();
-    // Every collected copy in catalog and record order, then runs of one hash in that order.
-    std::vector<std::pair<std::uint64_t, DuplicateCopy *>> order;
-    for (SecondPass &pass : m_second)
-      for (std::size_t i = 0; i < pass.copies.size(); ++i) order.emplace_back(pass.hashes[i], &pass.copies[i]);
-    std::stable_sort(order.begin(), order.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
     for (auto &pass : m_first) result.catalogs.push_back(pass.coverage);
-    KeyMaker keys(m_query.key);
-    std::string bufferA, bufferB;
-    std::uint64_t filesInGroups = 0;
-    for (std::size_t from = 0; from < order.size();) {
-      std::size_t to = from;
-      while (to < order.size() && order[to].first == order[from].first) ++to;
-      // Within one hash, the copies of each key in turn: a clash of hashes splits here.
-      std::vector<bool> taken(to - from, false);
-      for (std::size_t i = from; i < to; ++i) {
-        if (taken[i - from]) continue;
-        DuplicateGroup group;
-        for (std::size_t j = i; j < to; ++j) {
-          if (taken[j - from]) continue;
-          if (!group.copies.empty() && !sameKey(group.copies.front(), *order[j].second, keys, bufferA, bufferB))
-            continue;
-          taken[j - from] = true;
-          group.copies.push_back(std::move(*order[j].second));
-        }
-        addGroup(std::move(group), result, filesInGroups);
+    // Every collected copy by its hash, and within one hash in catalog and record order.
+    std::vector<CopyPlace> order;
+    for (std::uint32_t c = 0; c < m_second.size(); ++c)
+      for (std::uint32_t i = 0; i < m_second[c].copies.size(); ++i) order.push_back({m_second[c].hashes[i], c, i});
+    std::sort(order.begin(), order.end());
+    // The runs of one hash are grouped in parts, on workers; the parts follow each other in the
+    // order of the hashes, so the result does not depend on how many there are.
+    const std::vector<std::size_t> cuts = partCuts(order);
+    std::vector<RunGrouper> parts;
+    for (std::size_t p = 0; p + 1 < cuts.size(); ++p) parts.emplace_back(m_query, m_second);
+    forEachIndexInParallel(parts.size(), m_workers, [&](std::size_t p) {
+      for (std::size_t from = cuts[p]; from < cuts[p + 1];) {
+        std::size_t to = from + 1;
+        while (to < cuts[p + 1] && order[to].hash == order[from].hash) ++to;
+        std::vector<DuplicateCopy *> run;
+        run.reserve(to - from);
+        for (std::size_t i = from; i < to; ++i) run.push_back(&m_second[order[i].catalog].copies[order[i].index]);
+        parts[p].groupRun(run);
+        from = to;
       }
-      from = to;
+    });
+    std::uint64_t filesInGroups = 0;
+    for (RunGrouper &part : parts) filesInGroups += part.mergeInto(result);
+    // The copies are in the groups now: what held them goes before the groups are ordered.
+    std::vector<CopyPlace>().swap(order);
+    for (SecondPass &pass : m_second) {
+      std::vector<DuplicateCopy>().swap(pass.copies);
+      std::vector<std::uint64_t>().swap(pass.hashes);
     }
-    std::stable_sort(result.groups.begin(), result.groups.end(),
-                     [](const DuplicateGroup &a, const DuplicateGroup &b) { return a.freeable() > b.freeable(); });
+    sortByFreeableBytes(result.groups);
     std::uint64_t files = 0;
     for (const CatalogCoverage &coverage : result.catalogs) files += coverage.files;
     result.filesOnce = files - filesInGroups;
-    for (SecondPass &pass : m_second) result.folders.push_back(std::move(pass.folders));
+    for (SecondPass &pass : m_second) {
+      result.folders.push_back(std::move(pass.folders));
+      result.names.push_back(std::move(pass.names));
+    }
     return result;
   }
 
-  void addGroup(DuplicateGroup group, DuplicateResult &result, std::uint64_t &filesInGroups) const {
-    if (group.copies.size() < 2) return;
-    filesInGroups += group.copies.size();
-    const bool onSeveral = std::any_of(group.copies.begin(), group.copies.end(), [&](const DuplicateCopy &copy) {
-      return copy.catalog != group.copies.front().catalog;
-    });
-    if (onSeveral) {
-      for (const DuplicateCopy &copy : group.copies) {
-        result.catalogs[copy.catalog].filesElsewhere += 1;
-        result.catalogs[copy.catalog].bytesElsewhere += copy.size;
-      }
+  // Where the sorted copies are cut into parts: never inside a run of one hash.
+  std::vector<std::size_t> partCuts(const std::vector<CopyPlace> &order) const {
+    const std::size_t parts = std::max<std::size_t>(1, std::min<std::size_t>(64, order.size() / 4096));
+    std::vector<std::size_t> cuts = {0};
+    for (std::size_t p = 1; p < parts; ++p) {
+      std::size_t at = std::max(cuts.back(), order.size() * p / parts);
+      while (at > cuts.back() && at < order.size() && order[at].hash == order[at - 1].hash) ++at;
+      cuts.push_back(at);
     }
-    if (!onSeveral && m_query.betweenCatalogsOnly) return;
-    result.copies += group.copies.size();
-    result.freeableBytes += group.freeable();
-    result.groups.push_back(std::move(group));
+    cuts.push_back(order.size());
+    return cuts;
   }
 
   const std::vector<std::string> &m_names;
@@ -294,7 +439,7 @@ class DuplicateRun {
   unsigned m_workers;
   std::vector<FirstPass> m_first;
   std::vector<SecondPass> m_second;
-  std::vector<std::uint64_t> m_repeated;  // sorted
+  HashSet m_repeated;
 };
 
 }  // namespace

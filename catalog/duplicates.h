@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "catalog/records.h"
@@ -25,8 +26,9 @@ struct DuplicateQuery {
 struct DuplicateCopy {
   std::uint32_t catalog = 0;  // index into the searched catalogs
   std::uint32_t folder = 0;   // index into that catalog's folders (see DuplicateResult)
-  std::string name;           // as the catalog stores it
-  std::uint32_t size = 0;     // the size line read as an unsigned 32-bit number
+  std::uint32_t nameAt = 0;   // where the name lies in that catalog's name bytes
+  std::uint16_t nameLength = 0;
+  std::uint32_t size = 0;  // the size line read as an unsigned 32-bit number
   FixedText<19> date;
   FixedText<5> attr;
 };
@@ -50,12 +52,17 @@ struct DuplicateResult {
   std::vector<DuplicateGroup> groups;             // most freeable bytes first
   std::vector<CatalogCoverage> catalogs;          // one per searched catalog, in order
   std::vector<std::vector<std::string>> folders;  // per catalog: "" or "A\B\" (bytes)
+  std::vector<std::string> names;                 // per catalog: the copies' names, end to end
   std::uint64_t copies = 0;                       // copies in the groups
   std::uint64_t filesOnce = 0;                    // files of the scope whose key no other file has
   std::uint64_t freeableBytes = 0;
   bool stopped = false;  // a stop came first: groups of what was read
 
   const std::string &folderOf(const DuplicateCopy &copy) const { return folders[copy.catalog][copy.folder]; }
+  // The name as the catalog stores it.
+  std::string_view nameOf(const DuplicateCopy &copy) const {
+    return std::string_view(names[copy.catalog]).substr(copy.nameAt, copy.nameLength);
+  }
   std::vector<std::size_t> unreadableCatalogs() const;
   // The catalogs, those whose every file has a copy elsewhere first, then by the bytes found
   // only on them, fewest first.

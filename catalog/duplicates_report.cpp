@@ -12,7 +12,7 @@ void forEachDuplicateRow(const DuplicateResult &result, const std::vector<std::s
     ++number;
     for (const DuplicateCopy &copy : group.copies)
       row({number, displayUtf8(catalogNames[copy.catalog]), displayJoinedPath(result.folderOf(copy)),
-           displayUtf8(copy.name), std::to_string(copy.size), copy.date.str(), copy.attr.str()});
+           displayUtf8(result.nameOf(copy)), std::to_string(copy.size), copy.date.str(), copy.attr.str()});
   }
 }
 

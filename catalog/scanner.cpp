@@ -24,7 +24,11 @@ class CatalogLines : public platform::TreeReceiver {
 
 bool CreateCatalog(char driveLetter, const std::string &name, const std::string &description, const std::string &owner,
                    platform::WalkObserver *observer) {
-  const std::string root = platform::drives().rootOf(driveLetter);
+  return CreateFolderCatalog(platform::drives().rootOf(driveLetter), name, description, owner, observer);
+}
+
+bool CreateFolderCatalog(const std::string &root, const std::string &name, const std::string &description,
+                         const std::string &owner, platform::WalkObserver *observer) {
   return writeCatalogFile(name, description, owner,
                           [&](CatalogWriter &out) { return ScanDirectory(root, out, observer); });
 }

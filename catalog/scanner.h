@@ -20,6 +20,12 @@ class CatalogWriter;
 bool CreateCatalog(char driveLetter, const std::string &name, const std::string &description, const std::string &owner,
                    platform::WalkObserver *observer = nullptr);
 
+// Writes the catalog file `name` + ".cd" of the directory `root` (a native path) exactly as
+// CreateCatalog writes a drive's: the same lines, the walk on root's file system only, the same
+// replacement and errors. A root that cannot be read gives an empty listing.
+bool CreateFolderCatalog(const std::string &root, const std::string &name, const std::string &description,
+                         const std::string &owner, platform::WalkObserver *observer = nullptr);
+
 // Writes the listing of the directory `root` (a native path) and everything below it, as
 // platform::walkTree walks it. False when the observer cancelled the scan.
 bool ScanDirectory(const std::string &root, CatalogWriter &out, platform::WalkObserver *observer = nullptr);

@@ -72,7 +72,7 @@ bool ShelfSearch::wanted(std::size_t catalog, std::size_t found) const {
   // Every hit found so far in the catalogs before this one, and this one's so far, stands
   // before its next hit in the result (a hit once found is never dropped): once they reach the
   // limit, that hit can never be shown.
-  std::size_t before = m_mergedHits + found;
+  std::size_t before = m_mergedHits + found;  // read before the merged catalogs: see mergeReadySlots
   for (std::size_t c = m_mergedCatalogs; c < catalog && before < m_limit; ++c) before += m_found[c];
   return before < m_limit;
 }
@@ -125,11 +125,15 @@ void ShelfSearch::mergeReadySlots() {
     }
     std::vector<FileHit>().swap(slot.hits);
     // A catalog read only in part ends the result: what follows it would leave a gap.
+    if (slot.state == SlotState::Stopped) m_endsInStoppedSlot = m_hits < m_limit;
     if (slot.state == SlotState::Stopped || m_hits >= m_limit) m_complete = true;
     ++m_merged;
   }
-  m_mergedHits = m_hits;
+  // The catalogs first: wanted() reads the hits first, so that it never counts the hits of a
+  // catalog twice, once in the merged hits and once more as that catalog's own (which made it
+  // end a catalog whose hits the result still lacked).
   m_mergedCatalogs = m_merged;
+  m_mergedHits = m_hits;
   if (m_complete) m_neededBefore = m_merged;
 }
 
@@ -140,7 +144,10 @@ ShelfSearch::Progress ShelfSearch::take(std::vector<ShelfHit> &hits) {
   else
     std::move(m_ready.begin(), m_ready.end(), std::back_inserter(hits));
   m_ready.clear();
-  return {m_merged, m_hits, m_unreadable.size(), m_running == 0};
+  const bool finished = m_running == 0;
+  // Catalogs that no worker reached leave the result open; a catalog read in part closes it.
+  const bool stopped = finished && m_stop && (m_endsInStoppedSlot || (!m_complete && m_merged < m_slots.size()));
+  return {m_merged, m_hits, m_unreadable.size(), finished, stopped};
 }
 
 std::vector<std::string> ShelfSearch::unreadableCatalogs() const {

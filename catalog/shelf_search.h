@@ -46,6 +46,7 @@ struct ShelfSearchProgress {
   std::size_t hits = 0;          // hits in the result so far
   std::size_t unreadable = 0;    // catalogs among those done that could not be read
   bool finished = false;         // the workers have ended: nothing more comes
+  bool stopped = false;          // finished, cut short by a stop: catalogs or hits are missing
 };
 
 // Searches the catalog files NAME.cd of the given names in the working directory, each from
@@ -108,9 +109,10 @@ class ShelfSearch {
   mutable std::mutex m_mutex;  // guards everything below
   std::condition_variable m_workersEnded;
   std::vector<Slot> m_slots;
-  std::size_t m_merged = 0;       // slots before this one are in the result
-  bool m_complete = false;        // the result can take no more hits
-  std::vector<ShelfHit> m_ready;  // merged, not yet taken
+  std::size_t m_merged = 0;          // slots before this one are in the result
+  bool m_complete = false;           // the result can take no more hits
+  bool m_endsInStoppedSlot = false;  // the result ends with a catalog that a stop cut short
+  std::vector<ShelfHit> m_ready;     // merged, not yet taken
   std::size_t m_hits = 0;
   std::vector<std::size_t> m_unreadable;
   unsigned m_running = 0;

@@ -77,7 +77,7 @@ void checkSize(const std::vector<std::pair<int, int>> &calls) {
 void checkSettingsOnWindow(std::string_view bytes, const std::vector<std::pair<int, int>> &calls) {
   QApplication &app = application();
   writeFile(settings::kSettingsFileName, bytes);
-  createWindows();
+  ui::createWindows();
   Form1->show();
   app.processEvents();
   checkSize(calls);
@@ -88,7 +88,7 @@ void checkSettingsOnWindow(std::string_view bytes, const std::vector<std::pair<i
   settings::SettingsCollector saved;
   check(static_cast<bool>(settings::loadSettingsFile(settings::kSettingsFileName, lines, saved)),
         "the settings saved at close read back whole");
-  destroyWindows();
+  ui::destroyWindows();
 }
 
 }  // namespace fuzz

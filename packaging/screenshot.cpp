@@ -6,30 +6,54 @@
 //   diskarta_screenshot --search FOLDER   the search dialog over a small catalog, as
 //                                         FOLDER/search_*.png: the text-mode hits, the picture
 //                                         mode while it searches and after, and a larger window
+//   diskarta_screenshot --new-catalog FOLDER
+//                                         the new-catalog dialog, as FOLDER/new_catalog_*.png:
+//                                         the error box of a failed scan and the input look after
+//                                         it, the drive list with an item's tooltip, the field's
+//                                         tooltip, and a folder chosen through "Jiná složka ..."
+//                                         (whole-screen pictures: a window manager draws frames)
 //
 // Runs in the working directory that receives the catalogs (an empty one). TREE holds one
 // folder per catalog; the first folder in name order is the one opened. The pictures have the
 // screen's device pixel ratio: run with QT_SCALE_FACTOR=2 for the high-density ones.
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QCursor>
+#include <QDeadlineTimer>
+#include <QDialog>
 #include <QDir>
+#include <QEventLoop>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPixmap>
+#include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
+#include <QTableView>
+#include <QTimer>
+#include <QToolTip>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include "catalog/records.h"
 #include "catalog/scanner.h"
 #include "platform/drives.h"
 #include "ui/Unit1/main_window.h"
+#include "ui/Unit4/new_catalog_dialog.h"
 #include "ui/Unit6/search_dialog.h"
-#include "ui/app/program_info.h"
+#include "ui/app/desktop_application.h"
 #include "ui/app/startup.h"
 #include "ui/app/version.h"
+#include "ui/controls/folder_chooser.h"
 #include "ui/controls/list_control.h"
+#include "ui/controls/program_info.h"
 
 namespace {
 
@@ -73,6 +97,28 @@ void enterDirectory(const std::string &directoryRow) {
   Form1->ListView1->setSelectedRow(-1);
 }
 
+// What a user does before showing the window to others: each column of the details view as wide
+// as its contents (a double click on the header's divider), the window as wide as the columns.
+int fitColumns(ui::ListControl *list) {
+  QAbstractItemView *view = list->currentView();
+  auto *table = qobject_cast<QTableView *>(view);
+  int total = 2 * table->frameWidth();
+  for (int c = 0; c < list->columnCount(); ++c) {
+    const int fitted = std::max(view->sizeHintForColumn(c), table->horizontalHeader()->sectionSizeHint(c));
+    list->setColumnWidth(c, std::max(fitted, list->columnWidth(c)));
+    total += list->columnWidth(c);
+  }
+  return total;
+}
+
+void fitWindowToNames() {
+  const int shelf = fitColumns(Form1->ListView2);
+  const int browse = fitColumns(Form1->ListView1);
+  const int handle = Form1->Splitter1->handleWidth();
+  Form1->resize(std::max(Form1->width(), shelf + handle + browse), Form1->height());
+  Form1->Splitter1->setSizes({shelf, Form1->Splitter1->width() - shelf - handle});
+}
+
 int takeMainWindow(const QString &tree, const QString &output) {
   const QStringList catalogs = readCatalogs(tree);
   if (catalogs.isEmpty()) {
@@ -80,21 +126,23 @@ int takeMainWindow(const QString &tree, const QString &output) {
     return 1;
   }
 
-  createWindows();
+  ui::createWindows();
   Form1->show();
   if (!openFromShelf(catalogs.first().toStdString())) {
     std::fprintf(stderr, "the shelf does not show %s\n", qPrintable(catalogs.first()));
     return 1;
   }
   enterDirectory("[Fotky]");
-  // Let the window settle into its size and lay out before it is painted.
+  // Let the window settle into its size and lay out before it is measured and painted.
+  for (int i = 0; i < 10; ++i) QApplication::processEvents();
+  fitWindowToNames();
   for (int i = 0; i < 10; ++i) QApplication::processEvents();
 
   const QPixmap picture = Form1->grab();
   const bool saved = picture.save(output, "PNG");
   std::printf("%s: %dx%d at device pixel ratio %g\n", qPrintable(output), picture.width(), picture.height(),
               picture.devicePixelRatio());
-  destroyWindows();
+  ui::destroyWindows();
   return saved ? 0 : 1;
 }
 
@@ -170,7 +218,7 @@ void search(const QString &pattern, bool pictures) {
 
 int takeSearchDialog(const QString &folder) {
   writeSearchCatalog("CD1.cd");
-  createWindows();
+  ui::createWindows();
   if (!openFromShelf("CD1")) {
     std::fprintf(stderr, "the shelf does not show CD1\n");
     return 1;
@@ -203,9 +251,129 @@ int takeSearchDialog(const QString &folder) {
   save("search_pictures_after");
   FormFind->resize(700, 420);
   save("search_pictures_large");
-  destroyWindows();
+  ui::destroyWindows();
   if (!during) std::fprintf(stderr, "the picture-mode search showed no progress\n");
   return saved && during ? 0 : 1;
+}
+
+// Runs the event loop until `ready` holds, for at most five seconds.
+bool waitUntil(const std::function<bool()> &ready) {
+  const QDeadlineTimer deadline(5000);
+  while (!ready() && !deadline.hasExpired()) {
+    QEventLoop turn;
+    QTimer::singleShot(10, &turn, &QEventLoop::quit);
+    turn.exec();
+  }
+  return ready();
+}
+
+void pause(int milliseconds) {
+  const QDeadlineTimer end(milliseconds);
+  waitUntil([&] { return end.hasExpired(); });
+}
+
+bool exposed(QWidget *widget) { return widget->windowHandle() && widget->windowHandle()->isExposed(); }
+
+// The part of the screen that the program's windows take, frames, lists and tooltips included.
+bool saveScreenOfWindows(const QString &file) {
+  // The window system draws what was just shown or moved within a few turns of the loop.
+  pause(300);
+  QRect area;
+  for (const QWidget *window : QApplication::topLevelWidgets())
+    if (window->isVisible()) area |= window->frameGeometry();
+  area.adjust(-8, -8, 8, 8);
+  const QPixmap picture =
+      QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+  std::printf("%s: %dx%d\n", qPrintable(file), picture.width(), picture.height());
+  return picture.save(file, "PNG");
+}
+
+// The tooltip that hovering `rect` of `widget` shows, as the pointer would bring it up.
+void showTooltip(QWidget *widget, const QRect &rect, const QString &text) {
+  // A tooltip that is going away takes its successor with it: it is gone first.
+  QToolTip::hideText();
+  waitUntil([] { return !QToolTip::isVisible(); });
+  pause(500);
+  const QPoint pointer = widget->mapToGlobal(rect.center());
+  QCursor::setPos(pointer);
+  QToolTip::showText(pointer, text, widget, rect);
+  waitUntil([] { return QToolTip::isVisible(); });
+}
+
+// Photographs the next modal dialog once the window system shows it, then answers it as a user's
+// Escape would (the error box's OK, the chooser's cancel).
+void photographModal(QTimer &watch, const QString &file, bool &saved) {
+  watch.disconnect();
+  QObject::connect(&watch, &QTimer::timeout, [&watch, file, &saved] {
+    auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+    if (!dialog || !exposed(dialog)) return;
+    watch.stop();
+    saved = saveScreenOfWindows(file) && saved;
+    dialog->reject();
+  });
+  watch.start(50);
+}
+
+int takeNewCatalogDialog(const QString &folder, const QString &disc) {
+  platform::DriveTable table;
+  table.map('C', "/", platform::kDriveFixed);
+  table.map('D', QFile::encodeName(disc).toStdString(), platform::kDriveCdRom);
+  table.map('E', "/media/jana/ZÁLOHA FOTEK 2024", platform::kDriveRemovable);
+  table.map('F', "/mnt/síť/sdílené dokumenty", platform::kDriveRemote);
+  platform::setDrives(table);
+  // A folder under the catalog's name: the scan cannot write the catalog.
+  QDir().mkdir(QString::fromUtf8("Dovolená 2024.cd"));
+
+  TFormCD dialog;
+  dialog.show();
+  if (!waitUntil([&] { return exposed(&dialog); })) {
+    std::fprintf(stderr, "the new-catalog dialog never came up\n");
+    return 1;
+  }
+  dialog.Edit1->setText(QString::fromUtf8("Dovolená 2024"));
+  dialog.Edit2->setText(QString::fromUtf8("Fotky z Moravy"));
+  dialog.Edit3->setText(QString::fromUtf8("Jana Nováková"));
+  dialog.ComboBox1->setCurrentIndex(1);
+
+  bool saved = true;
+
+  // The error box, photographed once it is up, then answered as the user would.
+  QTimer watch;
+  photographModal(watch, folder + "/new_catalog_error_box.png", saved);
+  dialog.Button1->click();
+  waitUntil([&] { return !dialog.scanning(); });
+  saved = saveScreenOfWindows(folder + "/new_catalog_after_failure.png") && saved;
+
+  // The drive list open, an item's mount point in its tooltip.
+  dialog.ComboBox1->showPopup();
+  QAbstractItemView *list = dialog.ComboBox1->view();
+  waitUntil([&] { return exposed(list->window()); });
+  const QModelIndex item = list->model()->index(2, 0);
+  list->setCurrentIndex(item);
+  showTooltip(list->viewport(), list->visualRect(item), item.data(Qt::ToolTipRole).toString());
+  saved = saveScreenOfWindows(folder + "/new_catalog_drive_list.png") && saved;
+  dialog.ComboBox1->hidePopup();
+
+  // The narrow field with the mount point of its drive in its tooltip.
+  dialog.ComboBox1->setCurrentIndex(3);
+  showTooltip(dialog.ComboBox1, dialog.ComboBox1->rect(), dialog.ComboBox1->toolTip());
+  saved = saveScreenOfWindows(folder + "/new_catalog_field_tooltip.png") && saved;
+  QToolTip::hideText();
+
+  // "Jiná složka ...": the folder chooser, photographed and cancelled; the field keeps its drive.
+  photographModal(watch, folder + "/new_catalog_folder_chooser.png", saved);
+  dialog.ComboBox1->setCurrentIndex(dialog.ComboBox1->count() - 1);
+  emit dialog.ComboBox1->activated(dialog.ComboBox1->count() - 1);
+  watch.stop();
+
+  // Then the chooser answers with a folder, as the user would pick it.
+  ui::setFolderChooserHook([](const QString &) { return QDir::homePath() + QString::fromUtf8("/Fotky/Morava"); });
+  dialog.ComboBox1->setCurrentIndex(dialog.ComboBox1->count() - 1);
+  emit dialog.ComboBox1->activated(dialog.ComboBox1->count() - 1);
+  ui::setFolderChooserHook(nullptr);
+  showTooltip(dialog.ComboBox1, dialog.ComboBox1->rect(), dialog.ComboBox1->toolTip());
+  saved = saveScreenOfWindows(folder + "/new_catalog_other_folder.png") && saved;
+  return saved ? 0 : 1;
 }
 
 }  // namespace
@@ -214,10 +382,15 @@ int main(int argc, char **argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(ui::kApplicationTitle);
   QApplication::setApplicationVersion(ui::kVersion);
+  // Qt's own dialogs in Czech, as the program shows them.
+  ui::installCzechQtTexts(app);
   if (argc == 3 && std::string(argv[1]) == "--search") return takeSearchDialog(QString::fromLocal8Bit(argv[2]));
+  if (argc == 4 && std::string(argv[1]) == "--new-catalog")
+    return takeNewCatalogDialog(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
   if (argc == 3) return takeMainWindow(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
   std::fprintf(stderr,
                "usage: diskarta_screenshot TREE OUTPUT.png\n"
-               "       diskarta_screenshot --search FOLDER\n");
+               "       diskarta_screenshot --search FOLDER\n"
+               "       diskarta_screenshot --new-catalog FOLDER DISC\n");
   return 2;
 }

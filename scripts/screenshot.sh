@@ -4,16 +4,20 @@
 # Generates a small tree of two "discs", reads them into catalogs in a scratch working directory
 # and photographs the program's own window there, under Xvfb when it is installed, else offscreen.
 # With --search it photographs the search dialog instead, in its text mode, its picture mode
-# while searching and after, and in a larger window, as FOLDER/search_*.png.
+# while searching and after, and in a larger window, as FOLDER/search_*.png. With --new-catalog
+# it photographs the new-catalog dialog (a failed scan, the drive list and the field's tooltips,
+# a folder chosen through "Jiná složka ...") as FOLDER/new_catalog_*.png, whole-screen pictures
+# with openbox's frames when Xvfb and openbox are installed.
 #   scripts/screenshot.sh [BUILD_DIR]                   (default: build)
 #   scripts/screenshot.sh --search FOLDER [BUILD_DIR]
+#   scripts/screenshot.sh --new-catalog FOLDER [BUILD_DIR]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-search=
-if [ "${1:-}" = --search ]; then
-  [ -n "${2:-}" ] || { echo "usage: scripts/screenshot.sh --search FOLDER [BUILD_DIR]" >&2; exit 2; }
+search= new_catalog=
+if [ "${1:-}" = --search ] || [ "${1:-}" = --new-catalog ]; then
+  [ -n "${2:-}" ] || { echo "usage: scripts/screenshot.sh $1 FOLDER [BUILD_DIR]" >&2; exit 2; }
   mkdir -p "$2"
-  search=$(cd "$2" && pwd)
+  if [ "$1" = --search ]; then search=$(cd "$2" && pwd); else new_catalog=$(cd "$2" && pwd); fi
   shift 2
 fi
 build=$root/${1:-build}
@@ -46,6 +50,24 @@ if [ -n "$search" ]; then
   exit 0
 fi
 
+if [ -n "$new_catalog" ]; then
+  mkdir -p "$work/disc/DCIM" && : >"$work/disc/DCIM/IMG_0001.JPG"
+  # The folder chooser opens in the home folder: a user's, with a few folders in it.
+  export HOME=$work/home/jana
+  mkdir -p "$HOME"/{Dokumenty,Fotky/Morava,Hudba,Stažené}
+  if command -v xvfb-run >/dev/null && command -v openbox >/dev/null; then
+    # openbox first, and the tool once openbox has taken the screen (it names itself on the root).
+    (cd "$work" && QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1280x800x24" sh -c '
+      openbox & wm=$!
+      for i in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break; sleep 0.1; done
+      mkdir cwd && cd cwd && "$0" --new-catalog "$1" "$2"; rc=$?
+      kill $wm; exit $rc' "$tool" "$new_catalog" "$work/disc")
+  else
+    shoot 1 --new-catalog "$new_catalog" "$work/disc"
+  fi
+  exit 0
+fi
+
 # file PATH SIZE: a file of SIZE bytes with a fixed date, so that every refresh looks the same.
 file() { mkdir -p "$(dirname "$1")"; truncate -s "$2" "$1"; touch -d "2024-08-17 14:32:10" "$1"; }
 
@@ -71,8 +93,13 @@ file "$other/Instalace/setup.exe" 3460096
 file "$other/Čti mě.txt" 2210
 touch -d "2023-11-02 18:00:00" "$other"/*
 
-# The Czech date and time formats when the system has them.
-locale -a 2>/dev/null | grep -qi '^cs_CZ\.utf-\?8$' && export LC_TIME=cs_CZ.UTF-8
+# The Czech date and time formats: the system's, or made here from the locale sources (Debian's
+# libc-bin has them) when the system has not generated them.
+if locale -a 2>/dev/null | grep -qi '^cs_CZ\.utf-\?8$'; then
+  export LC_TIME=cs_CZ.UTF-8
+elif mkdir -p "$work/locale" && localedef -i cs_CZ -f UTF-8 "$work/locale/cs_CZ.UTF-8" 2>/dev/null; then
+  export LOCPATH=$work/locale LC_TIME=cs_CZ.UTF-8
+fi
 
 mkdir -p "$root/docs"
 shoot 1 "$work/tree" "$root/docs/screenshot-main.png"

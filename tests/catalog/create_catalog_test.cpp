@@ -1,5 +1,6 @@
 // Writing a catalog file safely: which typed names may name one, header lines that stay one line
-// each, and a rescan that either replaces the old catalog whole or leaves it exactly as it was.
+// each, a rescan that either replaces the old catalog whole or leaves it exactly as it was, and
+// any folder read as a drive's root.
 #include "catalog/catalog_name.h"
 #include "catalog/loader.h"
 #include "catalog/records.h"
@@ -325,6 +326,48 @@ TEST_F(CreateCatalogTest, ReadOnlyCatalogIsNotReplaced) {
   EXPECT_EQ(outcome.report, "IoError 5 File access denied");
   EXPECT_EQ(testsupport::readFile(catalogFile()), "kept\r\n");
   EXPECT_EQ(namesIn(work()), Names{"disc.cd"});
+}
+
+}  // namespace
+
+namespace {
+
+// A folder read as a drive's root gives the catalog that the drive letter of that folder gives,
+// byte for byte, and fails as that scan fails.
+TEST_F(CreateCatalogTest, FolderReadAsRootGivesTheCatalogOfItsDrive) {
+  fixture::makeDir(drive() + "/Fotky");
+  fixture::makeDir(drive() + "/Fotky/Léto");
+  testsupport::writeFile(drive() + "/Fotky/Léto/pláž.jpg", "jpeg");
+  struct Case {
+    const char *what;
+    std::string folder;
+  };
+  const Case cases[] = {
+      {"a drive's root", drive()},
+      {"a folder inside it", drive() + "/Fotky"},
+      {"deep and wide", m_tmp / "wide/level2"},
+      {"a folder that does not exist: an empty listing", m_tmp / "vanished"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::DriveTable table;
+    table.map('F', c.folder, platform::kDriveFixed);
+    platform::setDrives(table);
+    ASSERT_TRUE(catalog::CreateCatalog('F', work() + "/by letter", "Popis", "Majitel"));
+    ASSERT_TRUE(catalog::CreateFolderCatalog(c.folder, work() + "/by folder", "Popis", "Majitel"));
+    EXPECT_EQ(testsupport::readFile(work() + "/by folder.cd"), testsupport::readFile(work() + "/by letter.cd"));
+  }
+  EXPECT_EQ(testsupport::catalogLines(work() + "/by folder.cd"), (testsupport::Lines{"Popis", "Majitel", ""}));
+
+  // The name's rules and the replacement are the same too.
+  EXPECT_EQ(ioErrorOf([&] { catalog::CreateFolderCatalog(drive(), work() + std::string("/x\0y", 4), "a", "b"); }),
+            "3 Invalid filename");
+  fixture::makeDir(catalogFile());
+  EXPECT_EQ(ioErrorOf([&] { catalog::CreateFolderCatalog(drive(), catalogName(), "a", "b"); }), "5 File access denied");
+  std::filesystem::remove(catalogFile());
+  CancelAfter cancel(1);
+  EXPECT_FALSE(catalog::CreateFolderCatalog(m_tmp / "wide", catalogName(), "a", "b", &cancel));
+  EXPECT_EQ(namesIn(work()), (Names{"by folder.cd", "by letter.cd"}));
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ class DuplicatesTest : public ::testing::Test {
     for (const catalog::DuplicateGroup &group : result.groups) {
       std::string text = std::to_string(group.copies.front().size) + ":";
       for (const catalog::DuplicateCopy &copy : group.copies)
-        text += std::string(" ") + kNames[copy.catalog] + "/" + result.folderOf(copy) + copy.name;
+        text += std::string(" ") + kNames[copy.catalog] + "/" + result.folderOf(copy) + std::string(result.nameOf(copy));
       groups.push_back(text);
     }
     return groups;

@@ -218,6 +218,7 @@ TEST_F(ShelfSearchTest, GivesEveryCatalogsHitsInShelfOrderWhateverTheWorkers) {
         std::vector<catalog::ShelfHit> found;
         const catalog::ShelfSearch::Progress progress = search.take(found);
         EXPECT_TRUE(progress.finished);
+        EXPECT_FALSE(progress.stopped);
         EXPECT_EQ(texts(search, found), hits);
         EXPECT_EQ(progress.hits, hits.size());
         EXPECT_EQ(progress.unreadable, unreadable);
@@ -232,7 +233,7 @@ TEST_F(ShelfSearchTest, StoppedKeepsAPrefix) {
   const Hits full = expected(kPatterns[0], 30000).first;
   for (int delayMicroseconds : {0, 50, 200, 1000, 5000}) {
     SCOPED_TRACE("stopped after " + std::to_string(delayMicroseconds) + " us");
-    catalog::ShelfSearch search(m_names, {"*.*", "*.*"}, 30000, 4);
+    catalog::ShelfSearch search(m_names, "*.*", 30000, 4);
     std::vector<catalog::ShelfHit> found;
     search.take(found);
     std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds));
@@ -243,11 +244,25 @@ TEST_F(ShelfSearchTest, StoppedKeepsAPrefix) {
     const Hits taken = texts(search, found);
     ASSERT_LE(taken.size(), full.size());
     EXPECT_EQ(taken, Hits(full.begin(), full.begin() + std::ptrdiff_t(taken.size())));
+    // A result that lacks hits or catalogs says it was stopped; one that does not was complete.
+    if (taken.size() < full.size() || progress.catalogsDone < m_names.size()) EXPECT_TRUE(progress.stopped);
+    if (!progress.stopped) EXPECT_EQ(taken, full);
   }
 }
 
+// A stop that comes after the limit has been reached cuts nothing short.
+TEST_F(ShelfSearchTest, AStopAfterTheLimitIsNoStop) {
+  catalog::ShelfSearch search(m_names, "*.*", 1, 4);
+  search.wait();
+  search.stop();
+  std::vector<catalog::ShelfHit> found;
+  const catalog::ShelfSearch::Progress progress = search.take(found);
+  EXPECT_EQ(found.size(), 1u);
+  EXPECT_FALSE(progress.stopped);
+}
+
 TEST(ShelfSearch, AnEmptyShelfFinishesAtOnce) {
-  catalog::ShelfSearch search({}, {"*.*", "*.*"}, 500);
+  catalog::ShelfSearch search({}, "*.*", 500);
   search.wait();
   std::vector<catalog::ShelfHit> found;
   const catalog::ShelfSearch::Progress progress = search.take(found);

@@ -40,6 +40,24 @@ for option in --help -h --help-all; do
   done
   [ ! -s err.txt ] || fail "$option: standard error: $(cat err.txt)"
 done
+# The short help speaks the interface's language only (the full one adds Qt's own texts).
+for option in --help -h; do
+  run "$option"
+  for expected in "Použití: " "Volby:" "Vypíše tuto nápovědu."; do
+    grep -qF -- "$expected" out.txt || fail "$option: help lacks '$expected'"
+  done
+  ! grep -qE "Usage|Options|Displays" out.txt || fail "$option: English in the help: $(cat out.txt)"
+done
+
+# Without a window system, in an empty environment as a service or a bare terminal gives it, the
+# program says in Czech what it needs and ends with 1, before Qt would advise a reinstall.
+for args in "" "catalog.cd"; do
+  env -i timeout 20 "$binary" $args >out.txt 2>err.txt; rc=$?
+  [ "$rc" -eq 1 ] || fail "'$args' without a display: exit code $rc, expected 1; $(cat err.txt)"
+  grep -qF "potřebuje grafické sezení" err.txt || fail "'$args' without a display: standard error '$(cat err.txt)'"
+  ! grep -qi "reinstall" err.txt || fail "'$args' without a display: Qt's advice: $(cat err.txt)"
+  [ ! -s out.txt ] || fail "'$args' without a display: standard output: $(cat out.txt)"
+done
 
 # An unknown option or a stray argument is ignored: the program starts and waits for the user.
 for args in "--no-such-option" "catalog.cd"; do

@@ -1,22 +1,46 @@
 #!/usr/bin/env bash
 # Builds the .deb, unpacks it into a scratch root as dpkg would install it, and checks that the
 # program is there with its menu entry, icon and metadata, and that it starts from there.
-#   deb_test.sh CPACK_CONFIG WORK_DIR DESKTOP_ID "NAME VERSION" hardened|plain
+#   deb_test.sh CPACK_CONFIG WORK_DIR DESKTOP_ID "NAME VERSION" hardened|plain EPOCH
 # "hardened": the build used the distribution's hardening flags, and the program must show them.
+# EPOCH: the time of the changelog's last entry, which every time stamp in the package must be.
 set -uo pipefail
-config=$1 work=$2 id=$3 version_line=$4 kind=$5
+config=$1 work=$2 id=$3 version_line=$4 kind=$5 epoch=$6
 source "$(dirname "$0")/prerequisite.sh"
 require cpack dpkg-deb readelf
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 rm -rf "$work" && mkdir -p "$work/root"
-if ! cpack -G DEB --config "$config" -B "$work/pkg" >"$work/cpack.log" 2>&1; then
-  cat "$work/cpack.log"; echo "FAIL: cpack"; exit 1
-fi
-debs=("$work"/pkg/*.deb)
-[ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "FAIL: expected one .deb in $work/pkg"; exit 1; }
+# package DIR: the .deb made into DIR, as a user's cpack makes it (no SOURCE_DATE_EPOCH given).
+package() {
+  if ! env -u SOURCE_DATE_EPOCH cpack -G DEB --config "$config" -B "$1" >"$work/cpack.log" 2>&1; then
+    cat "$work/cpack.log"; echo "FAIL: cpack"; exit 1
+  fi
+  debs=("$1"/*.deb)
+  [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "FAIL: expected one .deb in $1"; exit 1; }
+}
+package "$work/pkg"
 deb=${debs[0]}
+
+# The same sources give the same package: no time stamp of the clock or of the build's files is
+# in it. The archive's members and every file carry the changelog's time, the compressed parts
+# that time or none (0).
+stamp=$(LC_ALL=C TZ=UTC date -d "@$epoch" "+%b %e %H:%M %Y")
+while read -r line; do
+  [[ $line == *" $stamp "* ]] || fail "archive member not dated $stamp: $line"
+done < <(LC_ALL=C TZ=UTC ar tv "$deb")
+mkdir -p "$work/parts" && (cd "$work/parts" && ar x "$deb")
+full=$(TZ=UTC date -d "@$epoch" "+%F %T")
+for part in "$work"/parts/*.tar.*; do
+  compressed=$(od -An -tu4 -j4 -N4 "$part" | tr -d ' ')
+  [ "$compressed" = "$epoch" ] || [ "$compressed" = 0 ] || fail "$(basename "$part") is compressed at $compressed"
+  while read -r line; do
+    [[ $line == *" $full "* ]] || fail "$(basename "$part") holds a file not dated $full: $line"
+  done < <(TZ=UTC tar --full-time -tvf "$part")
+done
+package "$work/pkg2"
+cmp "$deb" "${debs[0]}" || fail "a second cpack of the same build made another package"
 
 [ "$(dpkg-deb -f "$deb" Package)" = diskarta ] || fail "package name $(dpkg-deb -f "$deb" Package)"
 [ "$(dpkg-deb -f "$deb" Version)" = "${version_line##* }" ] || fail "package version $(dpkg-deb -f "$deb" Version)"

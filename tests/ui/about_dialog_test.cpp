@@ -6,7 +6,7 @@
 #include <QtTest>
 
 #include "ui/Unit5/about_dialog.h"
-#include "ui/app/program_info.h"
+#include "ui/controls/program_info.h"
 
 class AboutDialogTest : public QObject {
   Q_OBJECT

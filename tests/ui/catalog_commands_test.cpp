@@ -94,7 +94,7 @@ class CatalogCommandsTest : public QObject {
     platform::setDrives(table);
   }
   void start() {
-    createWindows();
+    ui::createWindows();
     Form1->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
   }

@@ -1,5 +1,7 @@
 // The delete confirmation: the answer each way of closing leaves in DeleteConfirmed, and the keys.
 #include <QApplication>
+#include <QFontDatabase>
+#include <QLabel>
 #include <QPushButton>
 #include <QTimer>
 #include <QtTest>
@@ -51,6 +53,8 @@ class DeleteConfirmationTest : public QObject {
   void answer_data();
   void answer();
   void focusReturnsToTheLastButton();
+  void focusFrameShowsAtTheFirstOpening();
+  void wideEnoughForItsTitle();
 };
 
 void DeleteConfirmationTest::answer_data() {
@@ -128,6 +132,40 @@ void DeleteConfirmationTest::focusReturnsToTheLastButton() {
   DeleteConfirmed = false;
   QVERIFY(runModal(dialog, [] { pressKey(Qt::Key_Return); }));
   QCOMPARE(DeleteConfirmed, true);
+}
+
+// Enter answers "Ano" at once, so "Ano" wears the focus frame from the first opening on: drawn
+// with the focus, it differs from itself drawn without. The frame used to show only after a Tab.
+void DeleteConfirmationTest::focusFrameShowsAtTheFirstOpening() {
+  TForm7 dialog;
+  QImage focused;
+  QImage unfocused;
+  QVERIFY(runModal(dialog, [&] {
+    QCOMPARE(QApplication::focusWidget(), dialog.Button1);
+    focused = dialog.Button1->grab().toImage();
+    dialog.Button2->setFocus(Qt::MouseFocusReason);
+    unfocused = dialog.Button1->grab().toImage();
+    dialog.close();
+  }));
+  QVERIFY(!focused.isNull());
+  QVERIFY2(focused != unfocused, "no focus frame on \"Ano\" at the first opening");
+}
+
+// The window manager draws the title between its buttons: the window leaves room for the
+// title in the desktop's font, bold, with three buttons on either side, and keeps its contents in
+// its middle.
+void DeleteConfirmationTest::wideEnoughForItsTitle() {
+  TForm7 dialog;
+  QFont titleFont = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+  titleFont.setBold(true);
+  const QFontMetrics title(titleFont);
+  QVERIFY(dialog.width() >= title.horizontalAdvance(dialog.windowTitle()) + 6 * title.height());
+  QVERIFY(dialog.width() >= 201);
+  // As designed, 16 pixels before "Ano" and 13 after "Ne".
+  const int left = dialog.Button1->x();
+  const int right = dialog.width() - dialog.Button2->geometry().right() - 1;
+  QVERIFY2(std::abs(left - right - 3) <= 1, qPrintable(QString("margins %1 and %2").arg(left).arg(right)));
+  QCOMPARE(dialog.Label1->x(), left);
 }
 
 QTEST_MAIN(DeleteConfirmationTest)

@@ -72,7 +72,7 @@ class DuplicatesWindowTest : public QObject {
     m_scope = new WindowTestScope;
     QVERIFY(m_scope->valid());
     writeShelf();
-    createWindows();
+    ui::createWindows();
     Form1->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
   }

@@ -1,8 +1,11 @@
 // The message boxes and the guard that ends a handler at an input/output error.
 #include "ui/controls/error_box.h"
 #include "platform/io_error.h"
+#include "ui/controls/design_font.h"
+#include "ui/controls/title_width.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTimer>
@@ -150,6 +153,9 @@ void ErrorBoxTest::boxHasCaptionIconAndOneButton() {
   QString title, text;
   int boxIcon = QMessageBox::NoIcon;
   int buttons = -1;
+  QString family;
+  int width = 0;
+  ui::useDesignFamilyEverywhere();  // as the program's start does
   QTimer::singleShot(0, [&] {
     auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
     QVERIFY(box);
@@ -157,6 +163,8 @@ void ErrorBoxTest::boxHasCaptionIconAndOneButton() {
     text = box->text();
     boxIcon = box->icon();
     buttons = int(box->buttons().size());
+    family = box->findChild<QLabel *>("qt_msgbox_label")->fontInfo().family();
+    width = box->width();
     QTest::keyClick(box, Qt::Key_Return);
   });
   if (error)
@@ -167,6 +175,10 @@ void ErrorBoxTest::boxHasCaptionIconAndOneButton() {
   QCOMPARE(text, shown);
   QCOMPARE(boxIcon, icon);
   QCOMPARE(buttons, 1);
+  // The face of the windows, not the desktop's default that the boxes once had; and the width
+  // the title needs, where a short text would make the box too narrow for it.
+  QCOMPARE(family, QFontInfo(ui::designFont(13)).family());
+  QVERIFY2(width >= ui::windowWidthForTitle(title), qPrintable(QString::number(width)));
 }
 
 QTEST_MAIN(ErrorBoxTest)

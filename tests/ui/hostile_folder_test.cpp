@@ -289,6 +289,8 @@ void HostileFolderTest::startsListsEverythingAndClobbersNothing() {
   const QString main = waitForMainWindow(program, boxes);
   QVERIFY2(!main.isEmpty(), "the main window did not come up: the program hung or ended");
   const double seconds = clock.elapsed() / 1000.0;
+  // The box of the catalogs that could not be read comes once the main window is up, over it.
+  if (answerBox(program)) ++boxes;
   QTest::qWait(500);
   qInfo("the main window came up after %.1f s; peak memory %.0f MiB; %d error box(es) at start-up", seconds,
         peakMemoryMiB(program.processId()), boxes);

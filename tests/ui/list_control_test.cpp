@@ -65,6 +65,17 @@ struct Fixture {
   }
 };
 
+const std::pair<const char *, ViewStyle> kViewStyles[] = {{"large icons", ViewStyle::Icon},
+                                                          {"small icons", ViewStyle::SmallIcon},
+                                                          {"list", ViewStyle::List},
+                                                          {"details", ViewStyle::Report}};
+
+// A data row for each view style, in the column "style".
+void addViewStyleRows() {
+  QTest::addColumn<ViewStyle>("style");
+  for (const auto &[name, style] : kViewStyles) QTest::newRow(name) << style;
+}
+
 const QStringList kSortedCaptions = {"!x.txt", "[ .. ]", "[DATA]", "a.txt", "b.txt"};
 
 using RowRuns = std::vector<std::pair<int, int>>;
@@ -122,6 +133,10 @@ class ListControlTest : public QObject {
   void doubleClick();
   void keys_data();
   void keys();
+  void homeAndEnd_data();
+  void homeAndEnd();
+  void newRowsAreSeenFromTheirStart_data();
+  void newRowsAreSeenFromTheirStart();
   void columnWidthsAndMinimums();
   void viewStyles_data();
   void viewStyles();
@@ -294,13 +309,7 @@ void ListControlTest::markingARowDoesNotScroll() {
   QCOMPARE(details->verticalScrollBar()->value(), 0);
 }
 
-void ListControlTest::doubleClick_data() {
-  QTest::addColumn<ViewStyle>("style");
-  QTest::newRow("large icons") << ViewStyle::Icon;
-  QTest::newRow("small icons") << ViewStyle::SmallIcon;
-  QTest::newRow("list") << ViewStyle::List;
-  QTest::newRow("details") << ViewStyle::Report;
-}
+void ListControlTest::doubleClick_data() { addViewStyleRows(); }
 
 void ListControlTest::doubleClick() {
   QFETCH(ViewStyle, style);
@@ -354,6 +363,72 @@ void ListControlTest::keys() {
   QApplication::sendEvent(details, &press);
   QCOMPARE(received, characters);
   QCOMPARE(f.list->selectedRow(), selectedAfter);
+}
+
+void ListControlTest::homeAndEnd_data() {
+  QTest::addColumn<ViewStyle>("style");
+  QTest::addColumn<int>("modifiers");
+  for (const auto &[name, style] : kViewStyles) {
+    QTest::newRow(name) << style << int(Qt::NoModifier);
+    QTest::newRow(QByteArray(name) + " with Shift") << style << int(Qt::ShiftModifier);
+  }
+}
+
+// Home and End go to the first and the last row and bring it into sight; with Shift they select
+// as Shift with the arrows does. The table once moved between the columns of the selected row,
+// which showed nothing.
+void ListControlTest::homeAndEnd() {
+  QFETCH(ViewStyle, style);
+  QFETCH(int, modifiers);
+  Fixture f;
+  std::vector<ListRow> rows;
+  for (int i = 0; i < 300; ++i) rows.push_back(makeRow(QByteArray::number(1000 + i).constData(), {"1", "2", "3"}));
+  f.list->setRows(std::move(rows));
+  f.list->setViewStyle(style);
+  f.show();
+  QAbstractItemView *view = f.list->currentView();
+  view->setFocus();
+  view->setCurrentIndex(view->model()->index(5, 0));
+  const auto inSight = [view](int row) {
+    return view->viewport()->rect().intersects(view->visualRect(view->model()->index(row, 0)));
+  };
+  const auto press = [&](Qt::Key key, int expected) {
+    QTest::keyClick(view, key, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(view->currentIndex().row(), expected);
+    QCOMPARE(f.list->selectedRow(), expected);
+    QVERIFY(inSight(expected));
+  };
+  press(Qt::Key_End, 299);
+  press(Qt::Key_Home, 0);
+  press(Qt::Key_End, 299);
+}
+
+void ListControlTest::newRowsAreSeenFromTheirStart_data() { addViewStyleRows(); }
+
+// A rebuild shows the new rows from the first one and the first column; the views used to keep
+// their scrolling, so that a second search showed its hits scrolled sideways.
+void ListControlTest::newRowsAreSeenFromTheirStart() {
+  QFETCH(ViewStyle, style);
+  Fixture f;
+  f.list->setColumnWidth(0, 900);  // wider than the list: the details view scrolls sideways
+  const auto manyRows = [] {
+    std::vector<ListRow> rows;
+    for (int i = 0; i < 400; ++i) rows.push_back(makeRow(QByteArray::number(100000 + i).constData(), {"1", "2", "3"}));
+    return rows;
+  };
+  f.list->setRows(manyRows());
+  f.list->setViewStyle(style);
+  f.show();
+  QAbstractItemView *view = f.list->currentView();
+  QScrollBar *bars[] = {view->horizontalScrollBar(), view->verticalScrollBar()};
+  bool scrolled = false;
+  for (QScrollBar *bar : bars) {
+    bar->setValue(bar->maximum());
+    scrolled = scrolled || bar->value() > bar->minimum();
+  }
+  QVERIFY(scrolled);
+  f.list->setRows(manyRows());
+  for (QScrollBar *bar : bars) QCOMPARE(bar->value(), bar->minimum());
 }
 
 void ListControlTest::columnWidthsAndMinimums() {

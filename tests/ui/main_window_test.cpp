@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolBar>
 #include <QToolButton>
 
 #include <memory>
@@ -87,7 +88,7 @@ class MainWindowTest : public QObject {
   std::unique_ptr<WindowTestScope> m_scope;
 
   void start() {
-    createWindows();
+    ui::createWindows();
     Form1->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
   }
@@ -411,6 +412,69 @@ class MainWindowTest : public QObject {
     QCOMPARE(catalog::RecordCount, 0);
     Form1->ListView1KeyPress(8);  // the table counts no records: only the parent row
     QCOMPARE(Form1->ListView1->rowCount(), 1);
+  }
+
+  // A catalog that cannot be read at start-up: its box names it beneath the message, and comes
+  // once the window is on the screen, over it. It used to come before the window, at the top
+  // left of the screen, with the message alone. Later fills name the catalog as well.
+  void unreadableCatalogIsNamed() {
+    writeSampleCatalog("abc");
+    QVERIFY(QFile::link("missing-target", QString::fromUtf8("Ztracený.cd")));
+    QStringList boxes;
+    bool windowShown = false;
+    ui::setMessageBoxHook([&](ui::BoxKind, const QString &text) {
+      boxes << text;
+      windowShown = Form1 != nullptr && Form1->isVisible();
+    });
+    ui::createWindows();
+    QVERIFY(boxes.isEmpty());
+    Form1->show();
+    QTRY_COMPARE(boxes, QStringList{QString::fromUtf8("File not found.\nZtracený")});
+    QVERIFY(windowShown);
+    QCOMPARE(captions(Form1->ListView2), (std::vector<std::string>{"abc", "Ztracený"}));
+    QTest::qWait(10);  // the box comes once
+    QCOMPARE(boxes.size(), 1);
+    Form1->NactiSoubory();
+    QCOMPARE(boxes.size(), 2);
+    QCOMPARE(boxes.back(), boxes.front());
+  }
+
+  // At every width down to the minimum, the About button is on the toolbar or behind its
+  // overflow arrow, and the arrow shows it: every command stays reachable. It once vanished, and
+  // the arrow showed nothing.
+  void toolbarKeepsEveryButtonReachable() {
+    start();
+    QToolButton *overflow = Form1->ToolBar1->findChild<QToolButton *>("qt_toolbar_ext_button");
+    QVERIFY(overflow);
+    for (int width = 620; width >= Form1->minimumWidth(); --width) {
+      Form1->resize(width, 300);
+      QApplication::processEvents();
+      QToolButton *about = Form1->ToolButton_Help;
+      const QRect inBar = QRect(QPoint(0, 0), Form1->ToolBar1->size());
+      const QRect aboutRect(about->mapTo(Form1->ToolBar1, QPoint(0, 0)), about->size());
+      const bool aboutShown = about->isVisible() && inBar.contains(aboutRect);
+      // An arrow a user can see and hit.
+      const bool arrowShown =
+          overflow->isVisible() && overflow->width() >= 8 && inBar.contains(QRect(overflow->pos(), overflow->size()));
+      QVERIFY2(aboutShown || arrowShown, qPrintable(QString("at %1 pixels").arg(width)));
+      if (arrowShown && aboutShown)
+        QVERIFY2(!aboutRect.intersects(QRect(overflow->pos(), overflow->size())),
+                 qPrintable(QString("at %1").arg(width)));
+    }
+    QCOMPARE(Form1->ToolBar1->height(), 27);  // as designed, while folded
+    // At the minimum the arrow shows the buttons that do not fit, About among them, whole and
+    // inside the window: the toolbar's fixed height once kept them out of sight.
+    QVERIFY(overflow->isVisible());
+    QVERIFY(!Form1->ToolButton_Help->isVisible());
+    QTest::mouseClick(overflow, Qt::LeftButton);
+    QToolButton *about = Form1->ToolButton_Help;
+    QTRY_VERIFY(about->isVisible());
+    const QRect aboutInWindow(about->mapTo(Form1, QPoint(0, 0)), about->size());
+    QVERIFY(Form1->rect().contains(aboutInWindow));
+    QVERIFY(QRect(Form1->ToolBar1->mapTo(Form1, QPoint(0, 0)), Form1->ToolBar1->size()).contains(aboutInWindow));
+    QCOMPARE(about->visibleRegion().boundingRect(), about->rect());  // nothing lies over it
+    QTest::mouseClick(overflow, Qt::LeftButton);
+    QTRY_COMPARE(Form1->ToolBar1->height(), 27);
   }
 
   // The New command refills the shelf after the dialog has closed, whether or not it read a disc.

@@ -26,6 +26,7 @@
 #include "ui/Unit1/main_window.h"
 #include "ui/Unit4/new_catalog_dialog.h"
 #include "ui/controls/error_box.h"
+#include "ui/controls/folder_chooser.h"
 #include "ui/controls/list_control.h"
 
 namespace {
@@ -73,8 +74,6 @@ QStringList shownControls(TFormCD *dialog) {
 const QStringList kInputLook = {"Label1", "Edit1",  "Label2",    "Edit2",  "Label3",
                                 "Edit3",  "Label4", "ComboBox1", "Button1"};
 const QStringList kScanningLook = {"Label5", "Label6", "Button2"};
-// After a failed scan: nothing left to stop.
-const QStringList kFailedLook = {"Label5", "Label6"};
 
 // Records paints of the wait text, and whether the working directory held anything then.
 class PaintProbe : public QObject {
@@ -115,6 +114,16 @@ void makeLargeDisc(const QString &root) {
   }
 }
 
+// The user opens the drive list and clicks its last item.
+void pickLastItem(QComboBox *field) {
+  field->showPopup();
+  QAbstractItemView *list = field->view();
+  QVERIFY(QTest::qWaitForWindowExposed(list->window()));
+  const QRect item = list->visualRect(list->model()->index(field->count() - 1, 0));
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+  QTRY_VERIFY(!list->isVisible());
+}
+
 }  // namespace
 
 class NewCatalogDialogTest : public QObject {
@@ -135,11 +144,13 @@ class NewCatalogDialogTest : public QObject {
   void readsDiscAndKeepsTexts_data();
   void readsDiscAndKeepsTexts();
   void paintsWaitTextBeforeScanning();
-  void failureKeepsScanningLook();
+  void failureReturnsToInputLook();
   void usesFirstCharacterOfDriveField_data();
   void usesFirstCharacterOfDriveField();
   void progressLineMovesAndCancelKeepsTheOldCatalog_data();
   void progressLineMovesAndCancelKeepsTheOldCatalog();
+  void otherFolderIsReadAsTheRoot_data();
+  void otherFolderIsReadAsTheRoot();
   void newCatalogIsSelectedOnTheShelf();
 
  private:
@@ -206,10 +217,34 @@ void NewCatalogDialogTest::driveListHoldsExistingDrivesOnce() {
   TFormCD dialog;
 
   QStringList items;
-  for (int i = 0; i < dialog.ComboBox1->count(); ++i) items << dialog.ComboBox1->itemText(i);
-  const QStringList expected = {"C  /", "F  /media/jana/DOVOLENÁ", "Z  /net/share"};
+  QStringList tooltips;
+  for (int i = 0; i < dialog.ComboBox1->count(); ++i) {
+    items << dialog.ComboBox1->itemText(i);
+    tooltips << dialog.ComboBox1->itemData(i, Qt::ToolTipRole).toString();
+  }
+  const QStringList expected = {"C  /", "F  /media/jana/DOVOLENÁ", "Z  /net/share", "Jiná složka ..."};
   QCOMPARE(items, expected);
+  // The narrow field cuts the mount points: the tooltips show them whole.
+  QCOMPARE(tooltips.mid(0, 3), (QStringList{"/", "/media/jana/DOVOLENÁ", "/net/share"}));
+  QVERIFY(!tooltips.last().isEmpty());
   QCOMPARE(dialog.ComboBox1->currentText(), QString());  // no drive chosen at first
+  QCOMPARE(dialog.ComboBox1->toolTip(), QString());
+
+  // The field's tooltip names the mount point of the letter it holds, picked or typed.
+  const struct {
+    QString text;
+    QString tooltip;
+  } fieldCases[] = {
+      {"F  /media/jana/DOVOLENÁ", "/media/jana/DOVOLENÁ"},
+      {"z", "/net/share"},
+      {"B", ""},  // a letter of no drive
+      {"", ""},
+      {"/home/jana/Fotky", "/home/jana/Fotky"},
+  };
+  for (const auto &c : fieldCases) {
+    dialog.ComboBox1->setEditText(c.text);
+    QCOMPARE(dialog.ComboBox1->toolTip(), c.tooltip);
+  }
 
   // Drives that appear later are not offered: the list is made once.
   mapDrives();
@@ -451,34 +486,46 @@ void NewCatalogDialogTest::paintsWaitTextBeforeScanning() {
   QVERIFY(QFile::exists("Nazev CD.cd"));
 }
 
-void NewCatalogDialogTest::failureKeepsScanningLook() {
-  // A directory under the catalog's name: the scan is refused before it starts.
-  QVERIFY(QDir(work()).mkdir("Nazev CD.cd"));
+void NewCatalogDialogTest::failureReturnsToInputLook() {
+  // A directory under the catalog's name: the scan's thread cannot create the catalog.
+  QVERIFY(QDir(work()).mkdir(QString::fromUtf8("Fotky 2024.cd")));
+  QStringList lookAtBox;
+  ui::setMessageBoxHook([&](ui::BoxKind, const QString &text) {
+    m_errorBoxes << text;
+    lookAtBox = shownControls(m_dialog.get());
+  });
   m_dialog->show();
+  m_dialog->Edit1->setText(QString::fromUtf8("Fotky 2024"));
+  m_dialog->Edit2->setText(QString::fromUtf8("Léto u moře"));
+  m_dialog->Edit3->setText(QString::fromUtf8("Jana"));
   m_dialog->ComboBox1->setEditText("D");
 
   runScan();
 
   QCOMPARE(m_errorBoxes, QStringList{"File access denied."});
+  QCOMPARE(lookAtBox, kScanningLook);  // the box comes while the wait text is shown
   QVERIFY(m_dialog->isVisible());
-  QCOMPARE(shownControls(m_dialog.get()), kFailedLook);
-
-  // Coming back from the error box activates the dialog again; that is no new opening.
-  QEvent activate(QEvent::WindowActivate);
-  QApplication::sendEvent(m_dialog.get(), &activate);
-  QCOMPARE(shownControls(m_dialog.get()), kFailedLook);
-
-  // The user closes it with the close box; the next opening shows the inputs again.
-  QVERIFY(m_dialog->close());
-  QVERIFY(!m_dialog->isVisible());
-  m_dialog->show();
   QCOMPARE(shownControls(m_dialog.get()), kInputLook);
-  QCOMPARE(m_dialog->Edit1->text(), QString("Nazev CD"));
-  QCOMPARE(snapshot(work()), (QMap<QString, QByteArray>{{"Nazev CD.cd", "<dir>"}}));
+  QCOMPARE(m_dialog->Edit1->text(), QString::fromUtf8("Fotky 2024"));
+  QCOMPARE(m_dialog->Edit2->text(), QString::fromUtf8("Léto u moře"));
+  QCOMPARE(m_dialog->Edit3->text(), QString::fromUtf8("Jana"));
+  QCOMPARE(m_dialog->ComboBox1->currentText(), QString("D"));
+  QCOMPARE(m_dialog->focusWidget(), m_dialog->Edit1);  // the name, to be mended
+  QCOMPARE(snapshot(work()), (QMap<QString, QByteArray>{{QString::fromUtf8("Fotky 2024.cd"), "<dir>"}}));
+
+  // Mended, the same dialog reads the disc and closes.
+  m_dialog->Edit1->setText(QString::fromUtf8("Fotky 2024b"));
+  runScan();
+  QCOMPARE(m_errorBoxes.size(), 1);
+  QVERIFY(!m_dialog->isVisible());
+  const Lines lines = testsupport::catalogLines("Fotky 2024b.cd");
+  QCOMPARE(lines.front(), std::string("Léto u moře"));
+  QVERIFY(contains(lines, "leto.jpg"));
 }
 
 void NewCatalogDialogTest::usesFirstCharacterOfDriveField_data() {
-  QTest::addColumn<QString>("drive");  // typed text; "#item" picks the mapped drive's item
+  // Typed text; "#item" picks the mapped drive's item, "<disc>" stands for the disc's path.
+  QTest::addColumn<QString>("drive");
   QTest::addColumn<bool>("readsFixture");
   QTest::newRow("lower-case letter") << "d" << true;
   QTest::newRow("letter, colon and backslash") << "D:\\" << true;
@@ -486,6 +533,8 @@ void NewCatalogDialogTest::usesFirstCharacterOfDriveField_data() {
   QTest::newRow("text beginning with the letter") << "Dxyz" << true;
   QTest::newRow("letter of no drive: a catalog without entries") << "E" << false;
   QTest::newRow("first character is no letter") << " D" << false;
+  QTest::newRow("a folder's path: that folder") << "<disc>" << true;
+  QTest::newRow("a path of no folder: a catalog without entries") << "/no/such/folder" << false;
 }
 
 void NewCatalogDialogTest::usesFirstCharacterOfDriveField() {
@@ -493,11 +542,11 @@ void NewCatalogDialogTest::usesFirstCharacterOfDriveField() {
   QFETCH(bool, readsFixture);
   m_dialog->show();
   if (drive == "#item") {
-    QCOMPARE(m_dialog->ComboBox1->count(), 1);
+    QCOMPARE(m_dialog->ComboBox1->count(), 2);  // the drive and "Jiná složka ..."
     m_dialog->ComboBox1->setCurrentIndex(0);
     QCOMPARE(m_dialog->ComboBox1->currentText(), "D  " + m_fixture.path());
   } else {
-    m_dialog->ComboBox1->setEditText(drive);
+    m_dialog->ComboBox1->setEditText(drive.replace("<disc>", m_fixture.path()));
   }
 
   runScan();
@@ -585,13 +634,78 @@ void NewCatalogDialogTest::progressLineMovesAndCancelKeepsTheOldCatalog() {
   }
 }
 
+void NewCatalogDialogTest::otherFolderIsReadAsTheRoot_data() {
+  QTest::addColumn<QString>("before");  // the field's text before; "#item" picks the drive's item
+  QTest::addColumn<bool>("cancel");
+  QTest::newRow("chosen, after a typed letter") << "D" << false;
+  QTest::newRow("chosen, after nothing") << "" << false;
+  QTest::newRow("cancelled: the typed letter stays") << "D" << true;
+  QTest::newRow("cancelled: the picked drive stays") << "#item" << true;
+  QTest::newRow("cancelled: the field stays empty") << "" << true;
+}
+
+void NewCatalogDialogTest::otherFolderIsReadAsTheRoot() {
+  QFETCH(QString, before);
+  QFETCH(bool, cancel);
+  const QString folder = m_fixture.filePath("DATA");
+  QStringList startedIn;
+  ui::setFolderChooserHook([&](const QString &start) {
+    startedIn << start;
+    return cancel ? QString() : folder;
+  });
+  m_dialog->show();
+  QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
+  QComboBox *field = m_dialog->ComboBox1;
+  if (before == "#item") {
+    field->setCurrentIndex(0);
+    before = field->itemText(0);
+  } else {
+    field->setEditText(before);
+  }
+  const int driveItem = field->currentIndex();
+
+  pickLastItem(field);
+  ui::setFolderChooserHook(nullptr);
+
+  QCOMPARE(startedIn, QStringList{QDir::homePath()});
+  if (cancel) {
+    QCOMPARE(field->currentText(), before);
+    QCOMPARE(field->currentIndex(), driveItem);
+    QCOMPARE(catalogFiles(), QStringList());
+    return;
+  }
+  QCOMPARE(field->currentText(), folder);
+  QCOMPARE(field->toolTip(), folder);
+
+  runScan();
+
+  QCOMPARE(m_errorBoxes, QStringList());
+  QVERIFY(!m_dialog->isVisible());
+  // The folder's tree is the catalog's root, in the lines of a drive.
+  const Lines lines = testsupport::catalogLines("Nazev CD.cd");
+  QCOMPARE(lines, (Lines{"Popis", "Majitel", "FOTO", lines[3], lines[4], "d----", "leto.jpg", "1", lines[8], lines[9],
+                         "", ""}));
+
+  // The chooser starts in the folder chosen last.
+  QStringList startedAgain;
+  ui::setFolderChooserHook([&](const QString &start) {
+    startedAgain << start;
+    return QString();
+  });
+  m_dialog->show();
+  pickLastItem(field);
+  ui::setFolderChooserHook(nullptr);
+  QCOMPARE(startedAgain, QStringList{folder});
+  QCOMPARE(field->currentText(), folder);
+}
+
 void NewCatalogDialogTest::newCatalogIsSelectedOnTheShelf() {
   m_dialog.reset();
   WindowTestScope scope;
   QVERIFY(scope.valid());
   writeFile("aaa.cd", "a\r\nb\r\n\r\n");
   writeFile("zzz.cd", "a\r\nb\r\n\r\n");
-  createWindows();
+  ui::createWindows();
   Form1->show();
   QVERIFY(QTest::qWaitForWindowExposed(Form1));
   QTimer::singleShot(0, [] {

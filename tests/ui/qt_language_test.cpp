@@ -1,5 +1,5 @@
 // Qt's own dialogs speak the interface's language, Czech, whatever the user's locale.
-#include "ui/app/command_line.h"
+#include "ui/app/desktop_application.h"
 #include "ui/controls/design_font.h"
 #include "ui/controls/font_dialog.h"
 

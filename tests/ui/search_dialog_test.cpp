@@ -1,12 +1,15 @@
 // The search dialog: searching the open catalog, the two modes, the limit field, the jump to a
 // hit, the layout rule and closing.
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSizeGrip>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -143,6 +146,7 @@ class SearchDialogTest : public QObject {
 
  private:
   QTemporaryDir *m_dir = nullptr;
+  QRect m_limitField;  // as the dialog places it at first; no resize moves it
 
  private slots:
   void initTestCase() {
@@ -150,14 +154,15 @@ class SearchDialogTest : public QObject {
     QVERIFY(m_dir->isValid());
     QDir::setCurrent(m_dir->path());
     writeFixtureCatalogs();
-    createWindows();
+    ui::createWindows();
+    m_limitField = FormFind->Edit3->geometry();
     // Open CD1 from the shelf, as the user does.
     openCatalog("CD1");
     QCOMPARE(catalog::RecordCount, 16);
   }
 
   void cleanupTestCase() {
-    destroyWindows();
+    ui::destroyWindows();
     delete m_dir;
   }
 
@@ -583,8 +588,60 @@ class SearchDialogTest : public QObject {
     // The pattern field ends 4 pixels before the button; the second row stays where it was.
     QCOMPARE(FormFind->Edit1->geometry(), QRect(0, 0, w - 54, 24));
     QCOMPARE(FormFind->Button_Hledej->x(), w - 50);
-    QCOMPARE(FormFind->Edit3->geometry(), QRect(230, 34, 73, 24));
+    QCOMPARE(FormFind->Edit3->geometry(), m_limitField);
     QCOMPARE(FormFind->Edit2->geometry(), QRect(98, 212, 149, 24));
+  }
+
+  // The size grip lies in the corner between a result area's scroll bars, at any size, so that
+  // it covers neither bar's arrows. It once covered the lower arrow of the result list.
+  void sizeGripCoversNoScrollArrow() {
+    if (!FormFind->isVisible()) showDialog();
+    for (const bool pictures : {true, false}) {
+      FormFind->CheckBox1->setChecked(pictures);
+      auto *area = pictures ? qobject_cast<QAbstractScrollArea *>(FormFind->ListView1->currentView())
+                            : static_cast<QAbstractScrollArea *>(FormFind->Memo1);
+      for (const QSize size : {QSize(487, 266), QSize(700, 500), QSize(450, 150)}) {
+        FormFind->resize(size);
+        QTRY_COMPARE(FormFind->size(), size);
+        const QString where =
+            QString("%1 mode at %2 x %3").arg(pictures ? "picture" : "text").arg(size.width()).arg(size.height());
+        // The grips that can be seen: the one in the visible area's corner, in the window's corner.
+        QList<QRect> grips;
+        for (const QSizeGrip *grip : FormFind->findChildren<QSizeGrip *>())
+          if (grip->isVisibleTo(FormFind)) grips << QRect(grip->mapTo(FormFind, QPoint(0, 0)), grip->size());
+        QCOMPARE(grips.size(), 1);
+        QVERIFY2(grips[0].contains(QPoint(size.width() - 5, size.height() - 5)), qPrintable(where));
+        for (const QScrollBar *bar : {area->verticalScrollBar(), area->horizontalScrollBar()}) {
+          QVERIFY2(bar->isVisible(), qPrintable(where));
+          QVERIFY2(!QRect(bar->mapTo(FormFind, QPoint(0, 0)), bar->size()).intersects(grips[0]), qPrintable(where));
+        }
+      }
+    }
+    FormFind->CheckBox1->setChecked(false);
+    FormFind->resize(487, 266);
+  }
+
+  // The second row in the dialog's face: every text at its full width and unstretched, the
+  // controls side by side without overlapping, and the highest limit whole in its field. The
+  // check box's caption and "Max." were once condensed to fit the designed places.
+  void secondRowShowsItsTextsWhole() {
+    const QWidget *row[] = {FormFind->CheckBox1, FormFind->Label2, FormFind->Edit3,
+                            FormFind->UpDown1,   FormFind->Label3, FormFind->Edit4};
+    for (const QWidget *control : row) {
+      QVERIFY2(control->font().stretch() == QFont::AnyStretch || control->font().stretch() == QFont::Unstretched,
+               control->objectName().toLatin1());
+      QCOMPARE(control->fontInfo().family(), FormFind->fontInfo().family());
+    }
+    QVERIFY(FormFind->CheckBox1->width() >= FormFind->CheckBox1->sizeHint().width());
+    QVERIFY(FormFind->Label2->width() >= FormFind->Label2->sizeHint().width());
+    for (std::size_t i = 0; i + 1 < std::size(row); ++i)
+      QVERIFY2(row[i]->geometry().right() < row[i + 1]->x(), row[i + 1]->objectName().toLatin1());
+    QCOMPARE(FormFind->UpDown1->x(), FormFind->Edit3->geometry().right() + 1);
+    const QString highest = ui::formatGrouped(30000, QLocale());
+    QVERIFY(FormFind->Edit3->width() >= FormFind->Edit3->fontMetrics().horizontalAdvance(highest) + 8);
+    // The designed places where the texts allow: the spinner's row top, the limit field's height.
+    QCOMPARE(FormFind->Edit3->y(), 34);
+    QCOMPARE(FormFind->Edit3->height(), 24);
   }
 
   // A name is found by the text it is shown with, in whichever encoding it is stored, and every

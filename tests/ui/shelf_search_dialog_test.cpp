@@ -153,7 +153,7 @@ class ShelfSearchDialogTest : public QObject {
     m_scope = new WindowTestScope;
     QVERIFY(m_scope->valid());
     writeShelf();
-    createWindows();
+    ui::createWindows();
     makeFifo("x.cd");  // after the shelf was filled: it still lists x
     QCOMPARE(int(shelfCaptions().size()), 7);
     FormFind->show();
@@ -258,14 +258,18 @@ class ShelfSearchDialogTest : public QObject {
   void stoppingKeepsAPrefix_data() {
     QTest::addColumn<bool>("pictures");
     QTest::addColumn<bool>("byClosing");
-    QTest::newRow("text mode, Zastav") << false << false;
-    QTest::newRow("picture mode, Zastav") << true << false;
-    QTest::newRow("closing the dialog") << false << true;
+    QTest::addColumn<bool>("atOnce");  // stopped right after the start, before any hit is taken
+    QTest::newRow("text mode, Zastav") << false << false << false;
+    QTest::newRow("picture mode, Zastav") << true << false << false;
+    QTest::newRow("text mode, Zastav at once") << false << false << true;
+    QTest::newRow("picture mode, Zastav at once") << true << false << true;
+    QTest::newRow("closing the dialog") << false << true << false;
   }
 
   void stoppingKeepsAPrefix() {
     QFETCH(bool, pictures);
     QFETCH(bool, byClosing);
+    QFETCH(bool, atOnce);
     // A shelf long enough to be stopped: 300 catalogs of 3000 entries.
     const QString home = QDir::currentPath();
     QTemporaryDir big;
@@ -281,9 +285,11 @@ class ShelfSearchDialogTest : public QObject {
     searchShelf("*.*", pictures, 30000);
     const QStringList full = results(pictures);
     QCOMPARE(full.size(), 30000);
+    QVERIFY(FormFind->Edit2->isHidden());  // a search that ran to its end says nothing more
 
     setUp("*.*", pictures, true, 30000);
     FormFind->Button_HledejClick();
+    if (atOnce) FormFind->Button_HledejClick();  // the button reads "Zastav" now
     QVERIFY(FormFind->shelfSearchRunning());
     QCOMPARE(FormFind->Button_Hledej->text(), QString("Zastav"));
     QVERIFY(FormFind->CheckBox1->isHidden());
@@ -299,13 +305,27 @@ class ShelfSearchDialogTest : public QObject {
       QCOMPARE(FormFind->Button_Hledej->text(), QString("Najdi"));
       FormFind->show();
     } else {
-      QTest::mouseClick(FormFind->Button_Hledej, Qt::LeftButton);
+      if (!atOnce) QTest::mouseClick(FormFind->Button_Hledej, Qt::LeftButton);
       QTRY_VERIFY(!FormFind->shelfSearchRunning());
       const QStringList stopped = results(pictures);
       qInfo("stopped after %d of %d hits", int(stopped.size()), int(full.size()));
       QCOMPARE(stopped, full.mid(0, stopped.size()));
       QCOMPARE(FormFind->Edit4->text(), QString::number(stopped.size()));
       QCOMPARE(FormFind->Button_Hledej->text(), QString("Najdi"));
+      // A stop that cut the hits short is said where the progress was: a stopped search once
+      // looked finished. One that came after the limit was reached cut nothing.
+      const bool cutShort = stopped.size() < full.size();
+      QCOMPARE(!FormFind->Edit2->isHidden(), cutShort);
+      if (cutShort) {
+        const QRegularExpressionMatch said =
+            QRegularExpression("^Zastaveno po (\\d+) z 300 CD$").match(FormFind->Edit2->text());
+        QVERIFY2(said.hasMatch(), qPrintable(FormFind->Edit2->text()));
+        QVERIFY(said.captured(1).toInt() < 300);
+      }
+      // The next search, here in the open catalog, takes the note away.
+      setUp("*.*", pictures, false, 5);
+      FormFind->Button_HledejClick();
+      QVERIFY(FormFind->Edit2->isHidden());
     }
     FormFind->CheckBox1->setChecked(false);
     // The shelf as before: x is a file while the shelf is filled, a fifo afterwards.

@@ -72,7 +72,7 @@ class WindowSettingsTest : public QObject {
     QFETCH(int, ownerWidth);
     QFETCH(int, shelfWidth);
     if (!file.isNull()) writeFile("Diskarta.INI", file.toStdString());
-    createWindows();
+    ui::createWindows();
     QToolButton *buttons[] = {Form1->ToolButton_Large, Form1->ToolButton_Small, Form1->ToolButton_List,
                               Form1->ToolButton_Report};
     for (int i = 0; i < 4; ++i) QCOMPARE(buttons[i]->isChecked(), i == style);
@@ -91,7 +91,7 @@ class WindowSettingsTest : public QObject {
   void windowGeometryAndMinimum() {
     writeFile("Diskarta.INI",
               "3\r\n0\r\n0\r\n-5\r\n90\r\n100\r\n50\r\n100\r\n30\r\n30\r\n100\r\n90\r\n172\r\n-40\r\n33\r\n");
-    createWindows();
+    ui::createWindows();
     // Applied unchanged, as read. (Once shown, the offscreen platform nudges a window whose client
     // area begins left of the screen; a window manager keeps the place, see the end-to-end test.)
     QCOMPARE(Form1->pos(), QPoint(-40, 33));
@@ -121,7 +121,7 @@ class WindowSettingsTest : public QObject {
   void extremeValues() {
     QFETCH(QByteArray, file);
     writeFile("Diskarta.INI", file.toStdString());
-    createWindows();
+    ui::createWindows();
     Form1->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
     const QSize room = Form1->screen()->availableGeometry().size().expandedTo(TForm1::kMinimumOuterSize);
@@ -139,7 +139,7 @@ class WindowSettingsTest : public QObject {
   }
 
   void saveAfterChangesReadsBack() {
-    createWindows();
+    ui::createWindows();
     Form1->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
     Form1->ToolButton_List->click();
@@ -155,9 +155,9 @@ class WindowSettingsTest : public QObject {
     const std::string saved = readFile("Diskarta.INI");
     QCOMPARE(std::count(saved.begin(), saved.end(), '\n'), 15L);
     QVERIFY(saved.starts_with("2\r\n1\r\n0\r\n180\r\n123\r\n"));
-    destroyWindows();
+    ui::destroyWindows();
 
-    createWindows();
+    ui::createWindows();
     Form1->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
     QVERIFY(Form1->ToolButton_List->isChecked());
@@ -174,7 +174,7 @@ class WindowSettingsTest : public QObject {
 
   void saveThatCannotBeWritten() {
     QVERIFY(QDir().mkdir("Diskarta.INI"));  // a directory where the file should go
-    createWindows();
+    ui::createWindows();
     Form1->show();
     QVERIFY(QTest::qWaitForWindowExposed(Form1));
     Form1->close();
@@ -190,8 +190,9 @@ class WindowSettingsTest : public QObject {
     // Catalogs that cannot be read: dangling links stand in for locked files.
     QVERIFY(QFile::link("missing-target", "broken.cd"));
     QVERIFY(QFile::link("missing-target", "gone.cd"));
-    createWindows();
-    QCOMPARE(m_scope->errors.size(), 1);
+    ui::createWindows();
+    Form1->show();
+    QTRY_COMPARE(m_scope->errors.size(), 1);
     QCOMPARE(Form1->ListView2->rowCount(), 3);
     QVERIFY(Form1->ToolButton_List->isChecked());
     QCOMPARE(Form1->ListView1->viewStyle(), ui::ViewStyle::List);
@@ -204,7 +205,7 @@ class WindowSettingsTest : public QObject {
     const std::string look = "2\r\n1\r\n";
     writeFile("Diskarta.INI", look);
     QCOMPARE(::chmod("Diskarta.INI", 0444), 0);
-    createWindows();
+    ui::createWindows();
     QVERIFY(Form1->ToolButton_List->isChecked());
     Form1->close();
     QCOMPARE(m_scope->errors, QStringList{"File access denied."});
@@ -232,7 +233,7 @@ class WindowSettingsTest : public QObject {
       QCOMPARE(::chmod("Diskarta.INI", 0), 0);
     }
     const QFileInfo before("Diskarta.INI");
-    createWindows();
+    ui::createWindows();
     Form1->close();
     QCOMPARE(m_scope->errors, QStringList{"File access denied."});
     const QFileInfo after("Diskarta.INI");

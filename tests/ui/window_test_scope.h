@@ -17,7 +17,7 @@ class WindowTestScope {
         [this](ui::BoxKind kind, const QString &text) { (kind == ui::BoxKind::Error ? errors : notices) << text; });
   }
   ~WindowTestScope() {
-    destroyWindows();
+    ui::destroyWindows();
     QDir::setCurrent(QDir::tempPath());
     ui::setMessageBoxHook(nullptr);
   }

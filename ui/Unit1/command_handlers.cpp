@@ -8,9 +8,9 @@
 #include "ui/Unit5/about_dialog.h"
 #include "ui/Unit6/search_dialog.h"
 #include "ui/Unit9/duplicates_window.h"
-#include "ui/app/program_info.h"
 #include "ui/controls/font_dialog.h"
 #include "ui/controls/list_control.h"
+#include "ui/controls/program_info.h"
 
 void TForm1::ToolButton_NewClick() {
   const bool read = FormCD->exec() == QDialog::Accepted;

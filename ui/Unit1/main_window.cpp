@@ -9,21 +9,23 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+#include <QWindow>
 
 #include <optional>
 #include <utility>
 
 #include "catalog/images.h"
 #include "catalog/records.h"
-#include "ui/app/program_info.h"
 #include "ui/controls/design_font.h"
 #include "ui/controls/display_cut.h"
 #include "ui/controls/error_box.h"
 #include "ui/controls/font_dialog.h"
 #include "ui/controls/image_list.h"
 #include "ui/controls/list_control.h"
+#include "ui/controls/program_info.h"
 #include "ui/controls/text_codec.h"
 
 TForm1 *Form1 = nullptr;
@@ -123,7 +125,11 @@ void TForm1::buildToolBar() {
   ToolBar1->setObjectName("ToolBar1");
   ToolBar1->setMovable(false);
   ToolBar1->setFloatable(false);
-  ToolBar1->setFixedHeight(kToolBarHeight);
+  // The designed height comes from the margins around the buttons, not from a fixed height,
+  // which would keep the buttons that the overflow arrow shows in a second row out of sight.
+  const int margin = (kToolBarHeight - kButtonSize) / 2;
+  ToolBar1->layout()->setContentsMargins(margin, margin, margin, margin);
+  ToolBar1->setMinimumHeight(kToolBarHeight);
   ToolBar1->setIconSize(QSize(16, 16));
   ToolBar1->setContextMenuPolicy(Qt::PreventContextMenu);
   ToolBar1->setFocusPolicy(Qt::NoFocus);
@@ -300,12 +306,12 @@ void TForm1::buildShortcuts() {
 }
 
 // The start-up's steps end at the first input/output error, as a handler's do. A catalog that
-// cannot be read is no such failure: it has its box, and the window's look is read all the same.
+// cannot be read is no such failure: the window's look is read all the same, and its box waits
+// until the window is on the screen, so that it stands over the window it speaks of.
 void TForm1::FormCreate() {
   ui::runGuarded(this, [&] {
     catalog::CurrentPath.clear();
-    if (const std::optional<platform::IoError> unreadable = fillShelf())
-      ui::showErrorBox(this, QString::fromUtf8(unreadable->what()));
+    m_unreadableAtStart = fillShelf();
     LoadSettings();
   });
 }
@@ -315,6 +321,29 @@ void TForm1::showEvent(QShowEvent *event) {
   if (m_shownOnce) return;
   m_shownOnce = true;
   ListView1->currentView()->setFocus();
+  // The box waits until the window is exposed: by then the window manager has placed it, and the
+  // box, centred on its parent, stands over it rather than where the window was asked to be.
+  if (!m_unreadableAtStart) return;
+  if (windowHandle()->isExposed())
+    reportUnreadableAtStartSoon();
+  else
+    windowHandle()->installEventFilter(this);
+}
+
+bool TForm1::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+    windowHandle()->removeEventFilter(this);
+    reportUnreadableAtStartSoon();
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+// After the event at hand has been handled and the window drawn; once.
+void TForm1::reportUnreadableAtStartSoon() {
+  QTimer::singleShot(0, this, [this] {
+    if (const std::optional<UnreadableCatalog> unreadable = std::exchange(m_unreadableAtStart, std::nullopt))
+      reportUnreadable(*unreadable);
+  });
 }
 
 // The window manager reports the frame some time after the window is mapped, with a move or a

@@ -23,6 +23,12 @@ class FontDialog;
 class ListControl;
 }  // namespace ui
 
+// A catalog of the shelf that could not be read, and why.
+struct UnreadableCatalog {
+  std::string name;
+  platform::IoError error;
+};
+
 // A one-line field that holds bytes: the hidden copy of CurrentPath, and the status panels,
 // whose texts are names that must come back byte for byte.
 struct ByteField {
@@ -48,9 +54,11 @@ class TForm1 : public QMainWindow {
 
   // The caption bytes of the shelf's selected row; false when no row is selected.
   bool selectedCatalog(std::string &caption) const;
-  // Lists the working directory's catalogs; returns the error of the first one that could not
-  // be read, if any. An error of the listing itself is thrown.
-  std::optional<platform::IoError> fillShelf();
+  // Lists the working directory's catalogs; returns the first one that could not be read, if
+  // any. An error of the listing itself is thrown.
+  std::optional<UnreadableCatalog> fillShelf();
+  // The error box for a catalog that could not be read: the error's message, the name beneath.
+  void reportUnreadable(const UnreadableCatalog &catalog);
   // Selects the shelf row of a catalog and gives the shelf the focus, so that Enter opens it.
   void selectShelfCatalog(const std::string &caption);
   // The file of the catalog `name` was replaced (restored, updated): the shelf is filled again
@@ -146,6 +154,7 @@ class TForm1 : public QMainWindow {
   void closeEvent(QCloseEvent *event) override;
   void showEvent(QShowEvent *event) override;
   bool event(QEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
 
  private:
   void buildToolBar();
@@ -161,6 +170,9 @@ class TForm1 : public QMainWindow {
   ByteField m_panel1;
   QButtonGroup *m_viewButtons = nullptr;
   bool m_shownOnce = false;
+  // A catalog that could not be read at start-up: told of once the window is on the screen.
+  std::optional<UnreadableCatalog> m_unreadableAtStart;
+  void reportUnreadableAtStartSoon();
   QSize m_pendingOuterSize;  // an outer size set before the frame was known; invalid when none
   QSize m_frame{0, 0};       // the frame's width and height as last seen; 0 x 0 while unknown
   void adoptFrame();

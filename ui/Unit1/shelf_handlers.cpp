@@ -9,31 +9,37 @@
 #include "platform/io_error.h"
 #include "ui/Unit1/main_window.h"
 #include "ui/Unit7/delete_confirmation.h"
+#include "ui/controls/error_box.h"
 #include "ui/controls/list_control.h"
+#include "ui/controls/text_codec.h"
 
 // Every catalog gets its row. One that cannot be read keeps an empty description and owner;
-// the first such error is reported once, after the shelf is complete, so that one bad file
+// the first such catalog is reported once, after the shelf is complete, so that one bad file
 // neither hides the catalogs behind it nor brings up a box for each.
 void TForm1::NactiSoubory() {
-  if (const std::optional<platform::IoError> unreadable = fillShelf()) throw *unreadable;
+  if (const std::optional<UnreadableCatalog> unreadable = fillShelf()) reportUnreadable(*unreadable);
 }
 
-std::optional<platform::IoError> TForm1::fillShelf() {
+std::optional<UnreadableCatalog> TForm1::fillShelf() {
   std::vector<ui::ListRow> rows;
-  std::optional<platform::IoError> firstError;
+  std::optional<UnreadableCatalog> firstUnreadable;
   catalog::forEachCatalogFile(".", [&](const std::string &fileName) {
     rows.push_back({catalog::catalogNameOf(fileName), {"", ""}, catalog::kImageCatalog, 0});
     try {
       auto [description, owner] = catalog::ReadCatalogHeader(fileName);
       rows.back().subItems = {std::move(description), std::move(owner)};
     } catch (const platform::IoError &error) {
-      if (!firstError) firstError = error;
+      if (!firstUnreadable) firstUnreadable = UnreadableCatalog{rows.back().caption, error};
     }
   });
   // A directory without catalogs still shows one row, with an empty caption.
   if (rows.empty()) rows.push_back({"", {}, catalog::kImageCatalog, 0});
   ListView2->setRows(std::move(rows));
-  return firstError;
+  return firstUnreadable;
+}
+
+void TForm1::reportUnreadable(const UnreadableCatalog &catalog) {
+  ui::showErrorBox(this, QString::fromUtf8(catalog.error.what()), ui::decodeForDisplay(catalog.name));
 }
 
 bool TForm1::selectedCatalog(std::string &caption) const {

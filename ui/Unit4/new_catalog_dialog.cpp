@@ -3,6 +3,7 @@
 
 #include <QAbstractItemView>
 #include <QComboBox>
+#include <QDir>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,10 +14,12 @@
 #include <algorithm>
 
 #include "catalog/catalog_name.h"
+#include "catalog/scanner.h"
 #include "platform/drives.h"
 #include "ui/Unit4/scan_job.h"
 #include "ui/controls/design_font.h"
 #include "ui/controls/error_box.h"
+#include "ui/controls/folder_chooser.h"
 #include "ui/controls/text_codec.h"
 
 TFormCD *FormCD = nullptr;
@@ -55,6 +58,35 @@ QFont fittingFont(int designHeight, std::initializer_list<LabelRoom> rooms) {
     if (fits) break;
   }
   return font;
+}
+
+// The drive list's last item: any folder, read as though it were a drive's root.
+const QString kOtherFolderItem = QStringLiteral("Jiná složka ...");
+
+// A drive field's text that names a folder rather than a drive: an absolute path, as the folder
+// chooser gives it or the user types it.
+bool namesFolder(const QString &driveText) { return driveText.startsWith(u'/'); }
+
+// The mount point or folder that a drive field's text stands for; empty when it names none.
+QString rootShownFor(const QString &driveText) {
+  if (namesFolder(driveText)) return driveText;
+  if (driveText.isEmpty()) return {};
+  return ui::decodeForDisplay(platform::drives().rootOf(ui::encodeTyped(driveText).front()));
+}
+
+// The directory a drive field's text names: the folder itself, or the root of the drive of its
+// first character (a letter is one byte of the typed text); empty for a letter with no root.
+std::string scanRootOf(const QString &driveText) {
+  if (namesFolder(driveText)) return ui::encodeTyped(driveText);
+  return platform::drives().rootOf(ui::encodeTyped(driveText).front());
+}
+
+// The scan of what the drive field names: a folder's tree, or the drive of its first character.
+ui::ScanJob::Scan catalogScanOf(const QString &driveText, const std::string &name, const std::string &description,
+                                const std::string &owner) {
+  return [=, root = scanRootOf(driveText)](platform::WalkObserver *observer) {
+    return catalog::CreateFolderCatalog(root, name, description, owner, observer);
+  };
 }
 
 QLineEdit *makeEdit(QWidget *parent, const char *name, const QString &text, int top) {
@@ -100,6 +132,8 @@ void TFormCD::createControls() {
   ComboBox1->setFont(ui::designFont(14, false));
   ComboBox1->setGeometry(364, 10, 61, 24);
   keepDriveLetterInSight();
+  connect(ComboBox1, &QComboBox::editTextChanged, this, &TFormCD::ComboBox1Change);
+  connect(ComboBox1, &QComboBox::activated, this, &TFormCD::ComboBox1Select);
 
   Edit1 = makeEdit(this, "Edit1", QStringLiteral("Nazev CD"), 10);
 
@@ -171,15 +205,40 @@ void TFormCD::FormCreate() {
   for (char letter = 'A'; letter <= 'Z'; ++letter) {
     if (table.typeOf(letter) <= platform::kDriveNoRoot) continue;
     // A letter alone says nothing on Linux, so the item names its mount point too; the letter
-    // stays the first character, which is all that reading the drive uses.
-    ComboBox1->addItem(QString(QChar(letter)) + "  " + ui::decodeForDisplay(table.rootOf(letter)));
+    // stays the first character, which is all that reading the drive uses. The narrow field
+    // cuts the mount point: its tooltip shows it whole.
+    const QString mountPoint = ui::decodeForDisplay(table.rootOf(letter));
+    ComboBox1->addItem(QString(QChar(letter)) + "  " + mountPoint);
+    ComboBox1->setItemData(ComboBox1->count() - 1, mountPoint, Qt::ToolTipRole);
   }
+  ComboBox1->addItem(kOtherFolderItem);
+  ComboBox1->setItemData(ComboBox1->count() - 1, QStringLiteral("Načte vybranou složku jako kořen CD"),
+                         Qt::ToolTipRole);
   // Adding items picks the first one; no drive is chosen until the user picks or types one.
   ComboBox1->setCurrentIndex(-1);
   ComboBox1->clearEditText();
   // The field is narrow; its list opens wide enough to show whole mount points.
   QAbstractItemView *list = ComboBox1->view();
   list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() + 8);
+}
+
+void TFormCD::ComboBox1Change(const QString &text) {
+  if (text == kOtherFolderItem) return;
+  m_driveText = text;
+  ComboBox1->setToolTip(rootShownFor(text));
+}
+
+void TFormCD::ComboBox1Select(int index) {
+  if (ComboBox1->itemText(index) != kOtherFolderItem) return;
+  const QString previous = m_driveText;
+  const QString start = namesFolder(previous) ? previous : QDir::homePath();
+  const QString folder = ui::chooseFolder(this, QStringLiteral("Vyberte složku"), start);
+  // A folder is no item of the list: the field holds its path. Cancelled, the field gets back
+  // what it held.
+  const QString text = folder.isEmpty() ? previous : folder;
+  const int item = ComboBox1->findText(text);
+  ComboBox1->setCurrentIndex(item);
+  if (item < 0) ComboBox1->setEditText(text);
 }
 
 void TFormCD::FormActivate() {
@@ -207,15 +266,13 @@ void TFormCD::Button1Click() {
   // The wait text is on the screen before the scan starts.
   repaint();
 
-  // Only the first character names the drive; a letter is one byte of the typed text.
-  const char driveLetter = ui::encodeTyped(ComboBox1->currentText()).front();
   m_scanName = name;
   m_closeRequested = false;
   const std::string description = ui::encodeTyped(Edit2->text()), owner = ui::encodeTyped(Edit3->text());
-  m_scan = m_updating ? startUpdate(driveLetter, description, owner)
-                      : std::make_unique<ui::ScanJob>(driveLetter, name, description, owner, [this] {
-                          QMetaObject::invokeMethod(this, &TFormCD::scanEnded, Qt::QueuedConnection);
-                        });
+  m_scan = m_updating ? startUpdate(scanRootOf(ComboBox1->currentText()), description, owner)
+                      : std::make_unique<ui::ScanJob>(
+                            catalogScanOf(ComboBox1->currentText(), name, description, owner),
+                            [this] { QMetaObject::invokeMethod(this, &TFormCD::scanEnded, Qt::QueuedConnection); });
   showProgress();
   m_progressTimer->start();
 }
@@ -251,21 +308,18 @@ void TFormCD::scanEnded() {
   m_progressTimer->stop();
   const std::unique_ptr<ui::ScanJob> scan = std::move(m_scan);
   bool complete = false;
+  // An error is shown over the scanning look; then the inputs come back with what the user
+  // typed, so that the name or the drive can be mended and the disc read again.
   const bool noError = ui::runGuarded(this, [&] { complete = scan->result(); });
-  if (!noError) {
-    // As after any failed scan, the dialog keeps its scanning look until it is closed; there
-    // is nothing left to stop.
-    Button2->hide();
-    if (m_closeRequested) QDialog::reject();
-    return;
-  }
   setScanningLook(false);
   repaint();
-  if (complete) {
+  if (noError && complete) {
     m_readCatalog = m_scanName;
     accept();
   } else if (m_closeRequested) {
     QDialog::reject();
+  } else if (!noError) {
+    Edit1->setFocus();
   }
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 #include <memory>
 #include <optional>
@@ -28,15 +29,21 @@ class TFormCD : public QDialog {
   explicit TFormCD(QWidget *parent = nullptr);
   ~TFormCD() override;  // a scan still running is cancelled and waited for
 
-  // Fills the drive list from the drive table; runs once, from the constructor.
+  // Fills the drive list from the drive table, each item with its mount point as its tooltip,
+  // and "Jiná složka ..." last; runs once, from the constructor.
   void FormCreate();
+  // The drive field's text changed: its tooltip shows the mount point or folder it names.
+  void ComboBox1Change(const QString &text);
+  // An item was picked: "Jiná složka ..." opens the folder chooser; the chosen folder's path
+  // becomes the field's text, and a cancel gives the field back its text before.
+  void ComboBox1Select(int index);
   // Shows the input look; runs at every opening, not on returning from the error box.
   void FormActivate();
   // "Proveď": checks the name ("Invalid filename" in the error box, the input look stays), then
-  // starts reading the chosen drive into the catalog named in Edit1 off this thread and shows
-  // the scanning look. The dialog answers meanwhile; when the scan has written the catalog, the
-  // dialog closes. On an input/output error the error box is shown and the dialog stays in its
-  // scanning look until it is closed.
+  // starts reading the chosen drive or folder into the catalog named in Edit1 off this thread
+  // and shows the scanning look. The dialog answers meanwhile; when the scan has written the
+  // catalog, the dialog closes. On an input/output error the error box is shown, and the input look comes
+  // back with the typed texts, the focus on the name.
   void Button1Click();
   // "Zrušit": stops the scan; nothing is replaced, and the input look comes back.
   void Button2Click();
@@ -66,7 +73,7 @@ class TFormCD : public QDialog {
   QLabel *Label3 = nullptr;
   QLineEdit *Edit3 = nullptr;  // owner
   QLabel *Label4 = nullptr;
-  QComboBox *ComboBox1 = nullptr;  // drive; only the first character counts
+  QComboBox *ComboBox1 = nullptr;  // drive: the first character counts, or a folder's path
   QPushButton *Button1 = nullptr;
   QLabel *Label5 = nullptr;        // the wait text
   QLabel *Label6 = nullptr;        // the progress line below it, while scanning
@@ -87,7 +94,9 @@ class TFormCD : public QDialog {
   void scanEnded();
 
   // The update's job: the scan, the comparison and the replacement, on the job's thread.
-  std::unique_ptr<ui::ScanJob> startUpdate(char driveLetter, const std::string &description, const std::string &owner);
+  // The update's job, reading `root` (a native path; empty for a drive with no root).
+  std::unique_ptr<ui::ScanJob> startUpdate(const std::string &root, const std::string &description,
+                                           const std::string &owner);
   // Asked on this thread while the update's thread waits: replace a catalog with an empty scan?
   bool confirmEmptyScan();
 
@@ -98,6 +107,7 @@ class TFormCD : public QDialog {
   std::optional<catalog::CatalogDiff> m_updateReport;  // written by the update's thread before it ends
   std::string m_scanName;                              // the name it writes
   std::string m_readCatalog;
+  QString m_driveText;            // the drive field's text before "Jiná složka ..." was picked
   bool m_closeRequested = false;  // closed during the scan: close once it has stopped
   QTimer *m_progressTimer = nullptr;
 };

@@ -2,30 +2,19 @@
 
 #include <utility>
 
-#include "catalog/scanner.h"
-
 namespace ui {
 
-ScanJob::ScanJob(char driveLetter, std::string name, std::string description, std::string owner,
-                 std::function<void()> finished)
-    : ScanJob(
-          [driveLetter, name = std::move(name), description = std::move(description),
-           owner = std::move(owner)](platform::WalkObserver *observer) {
-            return catalog::CreateCatalog(driveLetter, name, description, owner, observer);
-          },
-          std::move(finished)) {}
-
-ScanJob::ScanJob(Work work, std::function<void()> finished)
-    : m_finished(std::move(finished)), m_thread([this, work = std::move(work)] { run(work); }) {}
+ScanJob::ScanJob(Scan scan, std::function<void()> finished)
+    : m_finished(std::move(finished)), m_thread([this, scan = std::move(scan)] { run(scan); }) {}
 
 ScanJob::~ScanJob() {
   cancel();
   if (m_thread.joinable()) m_thread.join();
 }
 
-void ScanJob::run(const Work &work) {
+void ScanJob::run(const Scan &scan) {
   try {
-    m_complete = work(this);
+    m_complete = scan(this);
   } catch (...) {
     m_error = std::current_exception();
   }

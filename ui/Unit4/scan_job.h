@@ -13,7 +13,8 @@
 
 namespace ui {
 
-// One run of catalog::CreateCatalog on a thread of its own. The user-interface thread asks for
+// One scan that writes a catalog (catalog::CreateCatalog of a drive, or CreateFolderCatalog of
+// a folder), run on a thread of its own. The user-interface thread asks for
 // progress() whenever it likes and may cancel(); `finished` is called once, on the scan's
 // thread, when the scan has ended (it must only hand the news over, for example by a queued
 // call). result() then gives the outcome. Destroying a running job cancels it and waits.
@@ -24,12 +25,10 @@ class ScanJob : private platform::WalkObserver {
     std::string directory;      // the native path of the directory being read
   };
 
-  ScanJob(char driveLetter, std::string name, std::string description, std::string owner,
-          std::function<void()> finished);
-  // Any reading of a drive that follows the observer: `work` runs on the job's thread and
-  // returns true when it completed, false when cancelled.
-  using Work = std::function<bool(platform::WalkObserver *observer)>;
-  ScanJob(Work work, std::function<void()> finished);
+  // Writes the catalog, following the observer it is given; false when that cancelled it.
+  using Scan = std::function<bool(platform::WalkObserver *observer)>;
+
+  ScanJob(Scan scan, std::function<void()> finished);
   ~ScanJob() override;
   ScanJob(const ScanJob &) = delete;
   ScanJob &operator=(const ScanJob &) = delete;
@@ -43,7 +42,7 @@ class ScanJob : private platform::WalkObserver {
   bool result();
 
  private:
-  void run(const Work &work);
+  void run(const Scan &scan);
   void reading(std::string_view directory, std::uint64_t entriesSoFar) override;
   bool cancelRequested() override { return m_cancel.load(std::memory_order_relaxed); }
 

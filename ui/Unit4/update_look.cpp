@@ -5,7 +5,6 @@
 
 #include "catalog/catalog_update.h"
 #include "catalog/scanner.h"
-#include "platform/drives.h"
 #include "ui/Unit4/new_catalog_dialog.h"
 #include "ui/Unit4/scan_job.h"
 #include "ui/controls/text_codec.h"
@@ -38,9 +37,8 @@ void TFormCD::setNewLook() {
   Edit3->setText(m_newLookTexts[2]);
 }
 
-std::unique_ptr<ui::ScanJob> TFormCD::startUpdate(char driveLetter, const std::string &description,
+std::unique_ptr<ui::ScanJob> TFormCD::startUpdate(const std::string &root, const std::string &description,
                                                   const std::string &owner) {
-  const std::string root = platform::drives().rootOf(driveLetter);
   // The catalog's own name, byte for byte, not the name as the field shows it decoded.
   return std::make_unique<ui::ScanJob>(
       [this, name = m_updateName, root, description, owner](platform::WalkObserver *observer) {

@@ -3,8 +3,8 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include "ui/app/program_info.h"
 #include "ui/controls/design_font.h"
+#include "ui/controls/program_info.h"
 
 TAbout *About = nullptr;
 

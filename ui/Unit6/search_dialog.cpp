@@ -6,9 +6,11 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QShortcut>
 #include <QShowEvent>
+#include <QStyle>
 
 #include <algorithm>
 #include <iterator>
@@ -20,6 +22,7 @@
 #include "ui/controls/error_box.h"
 #include "ui/controls/image_list.h"
 #include "ui/controls/list_control.h"
+#include "ui/controls/size_grip_corner.h"
 #include "ui/controls/text_lines_view.h"
 #include "ui/controls/up_down.h"
 
@@ -33,6 +36,18 @@ namespace {
 constexpr int kFrameWidth = 8;
 constexpr int kFrameHeight = 19;
 constexpr int kButtonWidth = 61;
+constexpr int kHighestLimit = 30000;
+
+// The width a one-line field needs to show `text` whole: the text with a pixel of air on either
+// side and the cursor, the field's inner margins and its frame on both sides.
+int fieldWidthFor(const QLineEdit *field, const QString &text) {
+  constexpr int kInnerMargin = 2;  // QLineEdit's own, beside the text
+  constexpr int kAirAndCursor = 3;
+  const int frame = field->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, field);
+  const QMargins margins = field->textMargins();
+  return field->fontMetrics().horizontalAdvance(text) + kAirAndCursor + 2 * (kInnerMargin + frame) + margins.left() +
+         margins.right();
+}
 
 QLineEdit *makeEdit(QWidget *parent, const char *name, const QString &text, QRect bounds) {
   auto *edit = new QLineEdit(text, parent);
@@ -54,7 +69,6 @@ QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, QPoint
 TFormFind::TFormFind(QWidget *parent) : QDialog(parent) {
   setObjectName("FormFind");
   setWindowTitle(QStringLiteral("Vyhledávání"));
-  setSizeGripEnabled(true);
   setFont(ui::designFont(14));
   createControls();
   setTabOrders();
@@ -74,11 +88,33 @@ void TFormFind::createControls() {
   Label1->setGeometry(89, 113, std::max(191, Label1->sizeHint().width()), 32);
 
   createResultAreas();
+  createFirstRow();
+  createSecondRow();
 
+  Edit2 = makeEdit(this, "Edit2", QStringLiteral("Edit2"), kProgressBounds);
+  Edit2->setReadOnly(true);
+  Edit2->hide();
+}
+
+// The pattern, the choice of where to search and the search button.
+void TFormFind::createFirstRow() {
   Edit1 = makeEdit(this, "Edit1", QStringLiteral("Hledaný soubor"), {0, 0, 385, 24});
   Edit1->setMaxLength(20);
   Edit1->installEventFilter(this);
 
+  createEveryCatalogChoice();
+
+  Button_Hledej = new QPushButton(QStringLiteral("Najdi"), this);
+  Button_Hledej->setObjectName("Button_Hledej");
+  Button_Hledej->setGeometry(394, 0, kButtonWidth, 26);
+  // Not a default button: Enter in the limit field must not search. A focused button still
+  // answers Enter (see eventFilter).
+  Button_Hledej->setAutoDefault(false);
+  Button_Hledej->installEventFilter(this);
+  connect(Button_Hledej, &QPushButton::clicked, this, &TFormFind::Button_HledejClick);
+}
+
+void TFormFind::createEveryCatalogChoice() {
   // The rows of the design are full at every size the layout rule allows, and the result areas
   // take all below them. The pattern field is far wider than its 20 characters ever need, even
   // at the smallest size: the choice of where to search sits at its right end, inside it, and
@@ -96,16 +132,10 @@ void TFormFind::createControls() {
   connect(toggleEveryCatalog, &QShortcut::activated, this, [this] {
     if (CheckBox2->isEnabled()) CheckBox2->toggle();
   });
+}
 
-  Button_Hledej = new QPushButton(QStringLiteral("Najdi"), this);
-  Button_Hledej->setObjectName("Button_Hledej");
-  Button_Hledej->setGeometry(394, 0, kButtonWidth, 26);
-  // Not a default button: Enter in the limit field must not search. A focused button still
-  // answers Enter (see eventFilter).
-  Button_Hledej->setAutoDefault(false);
-  Button_Hledej->installEventFilter(this);
-  connect(Button_Hledej, &QPushButton::clicked, this, &TFormFind::Button_HledejClick);
-
+// The mode, the limit and the number of hits.
+void TFormFind::createSecondRow() {
   CheckBox1 = new QCheckBox(QStringLiteral("Včetně ikonek (velmi pomalé)"), this);
   CheckBox1->setObjectName("CheckBox1");
   CheckBox1->setGeometry(10, 34, 228, 21);
@@ -115,40 +145,39 @@ void TFormFind::createControls() {
   Edit3 = makeEdit(this, "Edit3", QStringLiteral("500"), {230, 34, 73, 24});
   UpDown1 = new ui::UpDown(Edit3, this);
   UpDown1->setObjectName("UpDown1");
-  UpDown1->setRange(1, 30000);
+  UpDown1->setRange(1, kHighestLimit);
   UpDown1->setIncrement(100);
   UpDown1->setPosition(500);
   // Attached at the field's right edge, as high as the field.
   UpDown1->setGeometry(Edit3->geometry().right() + 1, Edit3->y(), 18, Edit3->height());
 
   Label2 = makeLabel(this, "Label2", QStringLiteral("Max."), {0, 37});
-  fitSecondRow();
-
   Label3 = makeLabel(this, "Label3", QStringLiteral("Nalezeno"), {346, 37});
   Edit4 = makeEdit(this, "Edit4", QString(), {413, 34, 74, 24});
   Edit4->setReadOnly(true);
-
-  Edit2 = makeEdit(this, "Edit2", QStringLiteral("Edit2"), {98, 212, 149, 24});
-  Edit2->setReadOnly(true);
-  Edit2->hide();
+  fitSecondRow();
 }
 
+// The row was laid out for a face narrower than most desktops' sans-serif. The check box's
+// caption and "Max." take the width their texts need, in the dialog's font; the limit field,
+// which "Max." labels from its left, gives up the room they need beyond the design from its left
+// edge, keeping its right edge with the spinner, while the highest limit still fits in it; beyond
+// that the field and the spinner move right, into the gap before "Nalezeno".
 void TFormFind::fitSecondRow() {
-  // "Max." labels the limit field from its left. The row was laid out for a face narrower than
-  // most desktops' sans-serif: where the check box's caption and the label do not both fit
-  // before the field, the two are condensed just enough, so that the warning "(velmi pomalé)"
-  // stays whole. The check box keeps its designed bounds, which reach under the field.
   constexpr int kGap = 4;
-  const int room = Edit3->x() - kGap - CheckBox1->x();
-  for (int stretch = 100; stretch >= 70; stretch -= 2) {
-    QFont font = ui::designFont(14);
-    font.setStretch(stretch);
-    CheckBox1->setFont(font);
-    Label2->setFont(font);
-    if (CheckBox1->sizeHint().width() + kGap + Label2->sizeHint().width() <= room) break;
-  }
+  CheckBox1->resize(CheckBox1->sizeHint().width(), CheckBox1->height());
   Label2->adjustSize();
-  Label2->move(Edit3->x() - kGap - Label2->width(), 37);
+  Label2->move(CheckBox1->geometry().right() + 1 + kGap, 37);
+  const int left = std::max(Edit3->x(), Label2->geometry().right() + 1 + kGap);
+  const int right = Edit3->geometry().right();
+  const int highestLimit = fieldWidthFor(Edit3, ui::formatGrouped(kHighestLimit, QLocale()));
+  const int shift = std::max(0, left + highestLimit - 1 - right);
+  Edit3->setGeometry(left, Edit3->y(), right + shift + 1 - left, Edit3->height());
+  UpDown1->move(UpDown1->x() + shift, UpDown1->y());
+  // "Nalezeno" and its field keep their place while the gap before them allows.
+  const int push = std::max(0, UpDown1->geometry().right() + 1 + 2 * kGap - Label3->x());
+  Label3->move(Label3->x() + push, Label3->y());
+  Edit4->move(Edit4->x() + push, Edit4->y());
 }
 
 void TFormFind::createResultAreas() {
@@ -164,6 +193,8 @@ void TFormFind::createResultAreas() {
                          {QStringLiteral("Atribut"), 30, 0, Qt::AlignLeft}});
   ListView1->setViewStyle(ui::ViewStyle::Report);
   ListView1->setGridLines(true);
+  // The window's size grips lie in the result areas' corners between their scroll bars.
+  ListView1->showSizeGripInCorner();
   ListView1->setListFont(ui::designFont(14));
   ListView1->hide();
   // The jump may open another catalog, whose file may have gone meanwhile.
@@ -174,8 +205,7 @@ void TFormFind::createResultAreas() {
   Memo1 = new ui::TextLinesView(this);
   Memo1->setObjectName("Memo1");
   Memo1->setGeometry(0, 64, 228, 109);
-  Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  ui::putSizeGripInCorner(Memo1);  // both scroll bars shown, as designed
 }
 
 void TFormFind::setTabOrders() {
@@ -187,6 +217,7 @@ void TFormFind::FormActivate() { setWindowTitle(QStringLiteral("Vyhledávání")
 
 void TFormFind::FormClose() {
   setWindowTitle(QStringLiteral("Zavírá se formulář ..."));
+  hideProgress();
   clearResults();
   Edit4->clear();
 }

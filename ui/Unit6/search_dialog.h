@@ -1,7 +1,9 @@
-// The search dialog: a star pattern over the open catalog below the current directory.
+// The search dialog: a star pattern over the open catalog below the current directory, or over
+// every catalog of the shelf from its root.
 #pragma once
 
 #include <QDialog>
+#include <QRect>
 
 #include <memory>
 
@@ -30,9 +32,10 @@ class TFormFind : public QDialog {
   explicit TFormFind(QWidget *parent = nullptr);
   ~TFormFind() override;
 
-  // The search over the listing of CurrentPath and every listing below it. Reads the pattern,
-  // the mode and the limit from the controls; writes the hits into ListView1 (picture mode) or
-  // Memo1 (text mode) and the progress into Edit2.
+  // The search in the open catalog: over the listing of CurrentPath and every listing below it.
+  // Reads the pattern, the mode and the limit from the controls; writes the hits into ListView1
+  // (picture mode) or Memo1 (text mode) and the progress into Edit2. The search over every
+  // catalog of the shelf is startShelfSearch's.
   void Hledane();
 
   // Handlers.
@@ -70,6 +73,9 @@ class TFormFind : public QDialog {
   ui::TextLinesView *Memo1 = nullptr;    // hits as text lines
   QCheckBox *CheckBox2 = nullptr;        // "Ve všech CD": every catalog of the shelf
 
+  // Where the progress field is designed; a shelf search widens it for the catalog's name.
+  static constexpr QRect kProgressBounds{98, 212, 149, 24};
+
  protected:
   bool event(QEvent *event) override;
   bool eventFilter(QObject *watched, QEvent *event) override;
@@ -78,6 +84,9 @@ class TFormFind : public QDialog {
 
  private:
   void createControls();
+  void createFirstRow();
+  void createEveryCatalogChoice();
+  void createSecondRow();
   void createResultAreas();
   void fitSecondRow();
   void setTabOrders();
@@ -90,6 +99,10 @@ class TFormFind : public QDialog {
   catalog::ShelfSearchProgress collectShelfHits();  // the hits that have reached their place
   void endShelfSearch();
   void showShelfProgress(std::size_t catalogsDone, std::size_t hits);
+  // After a stop the progress field stays, saying how far the search came, until the next search
+  // or the close.
+  void showStopped(std::size_t catalogsDone, std::size_t catalogCount);
+  void hideProgress();
 
   std::unique_ptr<catalog::ShelfSearch> m_shelfSearch;  // while a shelf search runs
   std::unique_ptr<ui::HitCollector> m_shelfHits;

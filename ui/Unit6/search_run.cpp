@@ -92,6 +92,7 @@ void TFormFind::Button_HledejClick() {
     m_shelfSearch->stop();
     return;
   }
+  hideProgress();  // what a stopped search said
   if (CheckBox2->isChecked()) {
     startShelfSearch();
     return;

@@ -26,9 +26,6 @@ namespace {
 // first ones are painted at once, seldom enough that the result areas are not rebuilt for nothing.
 constexpr int kTakeInterval = 15;  // milliseconds
 
-// The progress field is widened for the catalog's name while a shelf search runs.
-constexpr QRect kDesignedProgress{98, 212, 149, 24};
-
 // The catalogs the shelf lists, in its order; none without the main window.
 std::vector<std::string> shelfCatalogs() {
   return Form1 == nullptr ? std::vector<std::string>() : Form1->shelfCatalogNames();
@@ -70,9 +67,8 @@ void TFormFind::startShelfSearch() {
   CheckBox2->setEnabled(false);
   Button_Hledej->setText(QStringLiteral("Zastav"));
   if (pictures) ListView1->hide();
-  Edit2->setGeometry(kDesignedProgress.x(), kDesignedProgress.y(),
-                     std::max(kDesignedProgress.width(), width() - kDesignedProgress.x() - 24),
-                     kDesignedProgress.height());
+  Edit2->setGeometry(kProgressBounds.x(), kProgressBounds.y(),
+                     std::max(kProgressBounds.width(), width() - kProgressBounds.x() - 24), kProgressBounds.height());
   Edit2->raise();
   Edit2->show();
 
@@ -140,12 +136,28 @@ void TFormFind::endShelfSearch() {
                                          : unreadableText(std::size_t(unreadable.size())) + QStringLiteral(": ") +
                                                unreadable.join(u", "));
 
+  if (progress.stopped)
+    showStopped(progress.catalogsDone, m_shelfSearch->catalogCount());
+  else
+    hideProgress();
   m_shelfSearch.reset();
   m_shelfHits.reset();
-  Edit2->hide();
-  Edit2->setGeometry(kDesignedProgress);
   Button_Hledej->setText(QStringLiteral("Najdi"));
   CheckBox2->setEnabled(true);
   CheckBox1->show();
   repaint();
+}
+
+// "Zastaveno po 3 z 300 CD": the catalogs whose hits are shown, the last one perhaps in part, of
+// all the search was to read. Without it a stopped search would look like a finished one.
+void TFormFind::showStopped(std::size_t catalogsDone, std::size_t catalogCount) {
+  Edit2->setText(QStringLiteral("Zastaveno po %1 z %2 CD").arg(catalogsDone).arg(catalogCount));
+  Edit2->setCursorPosition(0);
+  Edit2->raise();
+  Edit2->show();
+}
+
+void TFormFind::hideProgress() {
+  Edit2->hide();
+  Edit2->setGeometry(kProgressBounds);
 }

@@ -22,6 +22,7 @@ class TForm7 : public QDialog {
  protected:
   // Neither button is a default or cancel button: Enter presses the focused button, Escape nothing.
   void keyPressEvent(QKeyEvent *event) override;
+  void showEvent(QShowEvent *event) override;
 };
 
 // The answer of the last confirmation: true only after "Ano". The caller sets it to false

@@ -52,7 +52,7 @@ void TFormDupes::fillGroups() {
     const catalog::DuplicateGroup &group = m_result->groups[g];
     const catalog::DuplicateCopy &first = group.copies.front();
     auto *header = new QTreeWidgetItem;
-    header->setText(0, ui::decodeForDisplay(first.name));
+    header->setText(0, ui::decodeForDisplay(m_result->nameOf(first)));
     header->setText(1, QString::fromUtf8("kopií: %1").arg(group.copies.size()));
     header->setText(3, bytesText(first.size));
     header->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
@@ -63,8 +63,8 @@ void TFormDupes::fillGroups() {
     for (std::size_t c = 0; c < group.copies.size(); ++c) {
       const catalog::DuplicateCopy &copy = group.copies[c];
       auto *row = new QTreeWidgetItem(header);
-      row->setIcon(0, ui::ImageListSmall().icon(catalog::EntryImageIndex(copy.attr.view(), copy.name)));
-      row->setText(0, ui::decodeForDisplay(copy.name));
+      row->setIcon(0, ui::ImageListSmall().icon(catalog::EntryImageIndex(copy.attr.view(), m_result->nameOf(copy))));
+      row->setText(0, ui::decodeForDisplay(m_result->nameOf(copy)));
       row->setText(1, ui::decodeForDisplay(m_scope[copy.catalog]));
       row->setText(2, ui::decodePathForDisplay(m_result->folderOf(copy)));
       row->setText(3, bytesText(copy.size));
@@ -97,6 +97,7 @@ void TFormDupes::fillCatalogTable() {
     TableCatalogs->setItem(row, 4, numberItem(coverage.bytesOnlyHere(), bytesText(coverage.bytesOnlyHere())));
   }
   TableCatalogs->resizeColumnsToContents();
+  TableCatalogs->resizeRowsToContents();
   TableCatalogs->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
 }
 

@@ -51,7 +51,7 @@ TFormDupes::TFormDupes(QWidget *parent) : QDialog(parent) {
   setWindowFlag(Qt::WindowMaximizeButtonHint);
   setSizeGripEnabled(true);
   createControls();
-  resize(860, 560);
+  resize(1040, 640);
 }
 
 TFormDupes::~TFormDupes() {
@@ -72,8 +72,10 @@ void TFormDupes::createControls() {
   TreeGroups->setUniformRowHeights(true);
   TreeGroups->setAlternatingRowColors(true);
   TreeGroups->header()->setStretchLastSection(false);
-  TreeGroups->setColumnWidth(0, 220);
-  TreeGroups->setColumnWidth(2, 180);
+  TreeGroups->setColumnWidth(0, 260);
+  TreeGroups->setColumnWidth(1, 130);
+  TreeGroups->setColumnWidth(2, 110);
+  TreeGroups->setColumnWidth(3, 110);
   ui::connectGuarded(TreeGroups, &QTreeWidget::itemDoubleClicked, this, &TFormDupes::TreeGroupsDblClick);
 
   TableCatalogs = new QTableWidget(0, 5, this);
@@ -82,6 +84,8 @@ void TFormDupes::createControls() {
                                             QString::fromUtf8("Jinde"), QString::fromUtf8("Jen zde"),
                                             QString::fromUtf8("Bajtů jen zde")});
   TableCatalogs->verticalHeader()->hide();
+  TableCatalogs->setWordWrap(false);
+  TableCatalogs->setTextElideMode(Qt::ElideMiddle);
   TableCatalogs->setEditTriggers(QAbstractItemView::NoEditTriggers);
   TableCatalogs->setSelectionBehavior(QAbstractItemView::SelectRows);
   TableCatalogs->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
@@ -93,8 +97,8 @@ void TFormDupes::createControls() {
   splitter->setObjectName("SplitterDupes");
   splitter->addWidget(TreeGroups);
   splitter->addWidget(TableCatalogs);
-  splitter->setStretchFactor(0, 3);
-  splitter->setStretchFactor(1, 2);
+  splitter->setStretchFactor(0, 5);
+  splitter->setStretchFactor(1, 3);
   layout->addWidget(splitter, 1);
 
   auto *bottom = new QHBoxLayout;
@@ -236,5 +240,5 @@ void TFormDupes::TreeGroupsDblClick(QTreeWidgetItem *item, int) {
   const catalog::DuplicateCopy &found = m_result->groups[std::size_t(group)].copies[std::size_t(copy)];
   const std::string catalogName = m_scope[found.catalog];
   // A catalog gone meanwhile ends the jump with the error box.
-  Form1->showHit(m_result->folderOf(found), found.name, &catalogName);
+  Form1->showHit(m_result->folderOf(found), std::string(m_result->nameOf(found)), &catalogName);
 }

@@ -7,8 +7,12 @@
 #include "ui/Unit7/delete_confirmation.h"
 #include "ui/Unit8/change_report.h"
 #include "ui/Unit9/duplicates_window.h"
+#include "ui/controls/design_font.h"
+
+namespace ui {
 
 void createWindows() {
+  ui::useDesignFamilyEverywhere();
   // The main window's start-up runs inside its construction and must not use any dialog.
   Form1 = new TForm1;
   FormCD = new TFormCD(Form1);
@@ -29,3 +33,5 @@ void destroyWindows() {
   FormDupes = nullptr;
   FormChanges = nullptr;
 }
+
+}  // namespace ui

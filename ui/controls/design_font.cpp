@@ -1,5 +1,6 @@
 #include "ui/controls/design_font.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 
 namespace ui {
@@ -25,6 +26,12 @@ QFont designFont(int pixelHeight, bool bold) {
   font.setPixelSize(pixelHeight);
   font.setWeight(bold ? QFont::Bold : QFont::Normal);
   return font;
+}
+
+void useDesignFamilyEverywhere() {
+  QFont font = QApplication::font();
+  font.setFamilies({availableFamily()});
+  QApplication::setFont(font);
 }
 
 }  // namespace ui

@@ -11,4 +11,9 @@ namespace ui {
 // pixel height and weight stay those of the design.
 QFont designFont(int pixelHeight, bool bold = false);
 
+// Makes the family of designFont the application's: the message boxes, menus, tooltips and
+// standard dialogs, which take the application's font rather than a window's, then show the
+// same face as the windows, at the desktop's size.
+void useDesignFamilyEverywhere();
+
 }  // namespace ui

@@ -1,9 +1,13 @@
 #include "ui/controls/error_box.h"
 
 #include "platform/io_error.h"
-#include "ui/app/program_info.h"
+#include "ui/controls/program_info.h"
 
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
+
+#include "ui/controls/title_width.h"
 
 namespace ui {
 namespace {
@@ -20,6 +24,11 @@ void showBox(QWidget *parent, BoxKind kind, const QString &text) {
   }
   const auto icon = kind == BoxKind::Error ? QMessageBox::Critical : QMessageBox::Information;
   QMessageBox box(icon, QString::fromUtf8(kApplicationTitle), text, QMessageBox::Ok, parent);
+  // The box sizes itself to its text, which can leave too little room for its title; a message
+  // box takes no minimum width, but its layout takes a row that asks for one.
+  if (auto *grid = qobject_cast<QGridLayout *>(box.layout()))
+    grid->addItem(new QSpacerItem(windowWidthForTitle(box.windowTitle()), 0, QSizePolicy::Minimum), grid->rowCount(), 0,
+                  1, grid->columnCount());
   box.exec();
 }
 
@@ -33,6 +42,10 @@ QString errorBoxText(const QString &message) {
 }
 
 void showErrorBox(QWidget *parent, const QString &message) { showBox(parent, BoxKind::Error, errorBoxText(message)); }
+
+void showErrorBox(QWidget *parent, const QString &message, const QString &beneath) {
+  showBox(parent, BoxKind::Error, errorBoxText(message) + QChar(u'\n') + beneath);
+}
 
 void showInformationBox(QWidget *parent, const QString &text) { showBox(parent, BoxKind::Information, text); }
 

@@ -19,6 +19,9 @@ QString errorBoxText(const QString &message);
 
 // Shows the box: caption "Diskarta", the error icon, one OK button, modal.
 void showErrorBox(QWidget *parent, const QString &message);
+// The same box with a line beneath the message that says what the error concerns (the name of
+// a catalog); the full stop rule applies to the message alone.
+void showErrorBox(QWidget *parent, const QString &message, const QString &beneath);
 
 // Shows an information box: caption "Diskarta", the information icon, one OK button, modal.
 void showInformationBox(QWidget *parent, const QString &text);

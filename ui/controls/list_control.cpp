@@ -3,12 +3,14 @@
 #include "ui/controls/icon_cell_delegate.h"
 #include "ui/controls/image_list.h"
 #include "ui/controls/list_model.h"
+#include "ui/controls/size_grip_corner.h"
 
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QListView>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -46,6 +48,19 @@ class ElidingHeader : public QHeaderView {
   }
 };
 
+// A table whose rows are the items: Home and End go to the first and the last row, as they do
+// in the other views, where QTableView would move between the columns of one whole-row selection.
+class RowTableView : public QTableView {
+ public:
+  using QTableView::QTableView;
+
+ protected:
+  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
+    if (action == MoveHome || action == MoveEnd) modifiers |= Qt::ControlModifier;
+    return QTableView::moveCursor(action, modifiers);
+  }
+};
+
 }  // namespace
 
 ListControl::ListControl(QWidget *parent)
@@ -54,7 +69,7 @@ ListControl::ListControl(QWidget *parent)
       m_selection(new QItemSelectionModel(m_model, this)),
       m_stack(new QStackedWidget(this)),
       m_iconView(new QListView(m_stack)),
-      m_detailsView(new QTableView(m_stack)) {
+      m_detailsView(new RowTableView(m_stack)) {
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(m_stack);
@@ -178,6 +193,12 @@ void ListControl::setRows(ListRows rows) {
   m_applyingWidths = false;
   applyColumnWidths();
   if (m_style == ViewStyle::List) applyIconViewStyle();
+  // New rows are seen from their start: a view keeps its scrolling through a reset, which left a
+  // new listing or a new search scrolled sideways, its first column half out of sight.
+  for (QAbstractItemView *view : views()) {
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->minimum());
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->minimum());
+  }
 }
 
 void ListControl::clear() { setRows(ListRows()); }
@@ -291,6 +312,12 @@ void ListControl::setGridLines(bool on) { m_detailsView->setShowGrid(on); }
 
 bool ListControl::gridLines() const { return m_detailsView->showGrid(); }
 
+void ListControl::showSizeGripInCorner() {
+  for (QAbstractItemView *view : views()) putSizeGripInCorner(view);
+}
+
+std::array<QAbstractItemView *, 2> ListControl::views() const { return {m_iconView, m_detailsView}; }
+
 int ListControl::columnCount() const { return int(m_widths.size()); }
 
 int ListControl::columnWidth(int column) const {
@@ -347,8 +374,7 @@ void ListControl::changeEvent(QEvent *event) {
 QFont ListControl::listFont() const { return m_detailsView->font(); }
 
 void ListControl::setListTextColor(const QColor &color) {
-  for (QAbstractItemView *view :
-       {static_cast<QAbstractItemView *>(m_iconView), static_cast<QAbstractItemView *>(m_detailsView)}) {
+  for (QAbstractItemView *view : views()) {
     QPalette palette = view->palette();
     palette.setColor(QPalette::Text, color);
     view->setPalette(palette);

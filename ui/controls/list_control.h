@@ -6,6 +6,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -106,6 +107,9 @@ class ListControl : public QWidget {
   ViewStyle viewStyle() const;
   void setGridLines(bool on);
   bool gridLines() const;
+  // Both scroll bars always shown, with a size grip for the window in the corner between them:
+  // a grip of the window's own would cover the lower arrow of the vertical bar.
+  void showSizeGripInCorner();
 
   int columnCount() const;
   int columnWidth(int column) const;
@@ -133,6 +137,7 @@ class ListControl : public QWidget {
 
  private:
   void configureView(QAbstractItemView *view);
+  std::array<QAbstractItemView *, 2> views() const;  // the icon view and the details view
   void applyIconViewStyle();
   void applyRowMetrics();
   void applyHeaderFont();

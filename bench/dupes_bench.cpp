@@ -1,0 +1,101 @@
+// Duplicates over a shelf of 1000 realistic catalogs of 20000 records (20 M records): every
+// catalog its own disc, and every tenth one the backup of the disc before it. Against the floor
+// of reading every file once with the same number of threads, warm cache, in one run. Each
+// benchmark reports the process's peak memory; run one at a time for its own figure:
+//
+//   dupes_bench --benchmark_filter=Floor
+//   dupes_bench --benchmark_filter=MinimumSize0
+//   dupes_bench --benchmark_filter=MinimumSize1MiB
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/realistic_data.h"
+#include "bench/scratch_dir.h"
+#include "catalog/duplicates.h"
+#include "catalog/shelf.h"
+
+namespace {
+
+constexpr int kCatalogs = 1000;
+constexpr std::int32_t kRecords = 20000;
+
+struct DupesShelf {
+  ScratchWorkingDirectory dir{"diskarta_dupes_bench"};
+  std::vector<std::string> names;
+  DupesShelf() {
+    std::string body;
+    for (int i = 0; i < kCatalogs; ++i) {
+      if (i % 10 != 9) body = bench::realisticCatalogText(kRecords, 5000 + std::uint32_t(i));
+      std::string name = "Disk " + std::to_string(i + 1);
+      std::FILE *file = std::fopen(catalog::catalogFileName(name).c_str(), "wb");
+      if (file == nullptr || std::fwrite(body.data(), 1, body.size(), file) != body.size()) std::abort();
+      std::fclose(file);
+      names.push_back(std::move(name));
+    }
+  }
+};
+
+DupesShelf &shelf() {
+  static DupesShelf s;
+  return s;
+}
+
+double peakMegabytes() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  return double(usage.ru_maxrss) / 1024.0;
+}
+
+// The floor: every catalog read once into a buffer of the reader's block size, by as many
+// threads as the search uses.
+void BM_Dupes_Floor_ReadEveryFile(benchmark::State &state) {
+  const std::vector<std::string> &names = shelf().names;
+  for (auto _ : state) {
+    std::atomic<std::size_t> next{0}, bytes{0};
+    std::vector<std::thread> threads;
+    for (unsigned t = 0; t < std::thread::hardware_concurrency(); ++t)
+      threads.emplace_back([&] {
+        std::vector<char> block(256 * 1024);
+        for (std::size_t i; (i = next++) < names.size();) {
+          const int fd = ::open(catalog::catalogFileName(names[i]).c_str(), O_RDONLY | O_CLOEXEC);
+          for (ssize_t got; (got = ::read(fd, block.data(), block.size())) > 0;) bytes += std::size_t(got);
+          ::close(fd);
+        }
+      });
+    for (std::thread &thread : threads) thread.join();
+    state.counters["MB_read"] = double(bytes.load()) / 1e6;
+  }
+  state.counters["peak_MB"] = peakMegabytes();
+}
+
+void runDupes(benchmark::State &state, std::uint32_t minSize) {
+  const std::vector<std::string> &names = shelf().names;
+  std::size_t groups = 0, copies = 0;
+  for (auto _ : state) {
+    const catalog::DuplicateResult result = catalog::findDuplicates(names, {catalog::DuplicateKey::kNameSize, minSize});
+    groups = result.groups.size();
+    copies = result.copies;
+  }
+  state.counters["groups"] = double(groups);
+  state.counters["copies"] = double(copies);
+  state.counters["peak_MB"] = peakMegabytes();
+}
+
+void BM_Dupes_MinimumSize0(benchmark::State &state) { runDupes(state, 0); }
+void BM_Dupes_MinimumSize1MiB(benchmark::State &state) { runDupes(state, 1u << 20); }
+
+BENCHMARK(BM_Dupes_Floor_ReadEveryFile)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Dupes_MinimumSize0)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_Dupes_MinimumSize1MiB)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
