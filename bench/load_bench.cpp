@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/memchr_floor.h"
 #include "bench/realistic_data.h"
 #include "catalog/loader.h"
 #include "catalog/record_names.h"
@@ -56,25 +57,6 @@ const SyntheticCatalog &syntheticCatalog() {
   return catalog;
 }
 
-// The floor: the same file read in blocks of the loader's size, its lines counted with memchr.
-std::size_t countLines(const std::string &path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return 0;
-  static std::vector<char> block(256 * 1024);
-  std::size_t lines = 0;
-  ssize_t got;
-  while ((got = read(fd, block.data(), block.size())) > 0) {
-    const char *p = block.data();
-    const char *end = p + got;
-    while (const void *lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p))) {
-      ++lines;
-      p = static_cast<const char *>(lf) + 1;
-    }
-  }
-  close(fd);
-  return lines;
-}
-
 // The loaded table is right: full, not cut, every entry's Next past itself, the root's entries
 // chained by Next up to the root's end record at the last index.
 bool loadedTableIsRight(const catalog::LoadOutcome &outcome) {
@@ -89,8 +71,8 @@ bool loadedTableIsRight(const catalog::LoadOutcome &outcome) {
 
 void BM_Load_By_MemchrLines(benchmark::State &state) {
   const SyntheticCatalog &file = syntheticCatalog();
-  if (countLines(file.path) != file.lines) state.SkipWithError("wrong line count");
-  for (auto _ : state) benchmark::DoNotOptimize(countLines(file.path));
+  if (bench::countLines(file.path) != file.lines) state.SkipWithError("wrong line count");
+  for (auto _ : state) benchmark::DoNotOptimize(bench::countLines(file.path));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * std::filesystem::file_size(file.path)));
 }
 

@@ -5,8 +5,19 @@
 namespace catalog {
 
 std::string jsonString(std::string_view utf8) {
-  std::string text = "\"";
-  for (const char c : utf8) {
+  std::string text;
+  appendJsonString(text, utf8);
+  return text;
+}
+
+void appendJsonString(std::string &text, std::string_view utf8) {
+  text += '"';
+  std::size_t run = 0;  // start of the bytes that need no escape, appended at once
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    const char c = utf8[i];
+    if (c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20) continue;
+    text.append(utf8, run, i - run);
+    run = i + 1;
     switch (c) {
       case '"':
         text += "\\\"";
@@ -23,18 +34,15 @@ std::string jsonString(std::string_view utf8) {
       case '\t':
         text += "\\t";
         break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20) {
-          char escaped[8];
-          std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
-          text += escaped;
-        } else {
-          text += c;
-        }
+      default: {
+        char escaped[8];
+        std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+        text += escaped;
+      }
     }
   }
+  text.append(utf8, run, utf8.size() - run);
   text += '"';
-  return text;
 }
 
 std::string csvField(std::string_view text) {

@@ -9,6 +9,8 @@ namespace catalog {
 
 // A JSON string literal, quotes included, of UTF-8 text (control characters escaped).
 std::string jsonString(std::string_view utf8);
+// The same appended to `out`.
+void appendJsonString(std::string &out, std::string_view utf8);
 
 // A CSV field: quoted when it holds a comma, a quote, CR or LF (quotes doubled).
 std::string csvField(std::string_view text);

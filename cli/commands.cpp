@@ -1,6 +1,8 @@
 #include "cli/command.h"
 #include "cli/diff_command.h"
 #include "cli/dupes_command.h"
+#include "cli/export_command.h"
+#include "cli/import_command.h"
 #include "cli/update_command.h"
 
 namespace cli {
@@ -11,6 +13,8 @@ const std::vector<Command> &commands() {
       {"dupes", "soubory, které jsou na více CD", runDupes},
       {"update", "načte jednotku znovu do katalogu a vypíše změny", runUpdate},
       {"diff", "změny mezi dvěma katalogy", runDiff},
+      {"export", "katalog pro ncdu, gdu, QDirStat, Everything nebo jako CSV", runExport},
+      {"import", "katalog z exportu ncdu (ncdu -o)", runImport},
   };
   return kCommands;
 }

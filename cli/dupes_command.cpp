@@ -131,13 +131,9 @@ void printCatalogTable(std::FILE *out, Format format, const catalog::DuplicateRe
 }  // namespace
 
 int runDupes(const std::vector<std::string> &arguments, Streams &streams) {
-  std::string error;
-  const std::optional<ParsedOptions> options = parseOptions(arguments, kOptions, error);
-  if (!options) return fail(streams, error);
-  if (options->has("help")) {
-    std::fputs(kHelp, streams.out);
-    return kFound;
-  }
+  int status = kFound;
+  const std::optional<ParsedOptions> options = parseSubcommand(arguments, kOptions, kHelp, streams, status);
+  if (!options) return status;
   if (!options->operands.empty()) return fail(streams, "dupes nebere argumenty: " + options->operands.front());
   const std::optional<Format> format = formatNamed(options->last("format").value_or("text"));
   if (!format) return fail(streams, "neznámý formát " + *options->last("format"));

@@ -93,4 +93,19 @@ std::optional<ParsedOptions> parseOptions(const std::vector<std::string> &argume
   return parsed;
 }
 
+std::optional<ParsedOptions> parseSubcommand(const std::vector<std::string> &arguments,
+                                             const std::vector<OptionSpec> &specs, const char *help, Streams &streams,
+                                             int &status) {
+  std::string error;
+  std::optional<ParsedOptions> options = parseOptions(arguments, specs, error);
+  if (!options) {
+    status = fail(streams, error);
+  } else if (options->has("help")) {
+    std::fputs(help, streams.out);
+    status = kFound;
+    options.reset();
+  }
+  return options;
+}
+
 }  // namespace cli

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/command.h"
+
 namespace cli {
 
 struct OptionSpec {
@@ -29,5 +31,11 @@ struct ParsedOptions {
 // sets `error` to a Czech message.
 std::optional<ParsedOptions> parseOptions(const std::vector<std::string> &arguments,
                                           const std::vector<OptionSpec> &specs, std::string &error);
+
+// A subcommand's start: its options parsed by `specs`, `help` printed for --help. nullopt when
+// the subcommand has ended there, with `status` its exit status (a wrong option reported).
+std::optional<ParsedOptions> parseSubcommand(const std::vector<std::string> &arguments,
+                                             const std::vector<OptionSpec> &specs, const char *help, Streams &streams,
+                                             int &status);
 
 }  // namespace cli

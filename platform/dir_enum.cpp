@@ -170,4 +170,12 @@ std::uint32_t attributesOf(const std::string &name, unsigned mode, bool readOnly
   return attr;
 }
 
+std::uint32_t recordedAttributes(const std::string &name, bool directory, std::optional<unsigned> mode) {
+  unsigned m = mode.value_or(directory ? S_IFDIR | 0755 : S_IFREG | 0644);
+  if (directory != S_ISDIR(m)) m = (m & ~static_cast<unsigned>(S_IFMT)) | (directory ? S_IFDIR : S_IFREG);
+  return attributesOf(name, m, false);
+}
+
+bool modeIsDirectory(unsigned mode) { return S_ISDIR(mode); }
+
 }  // namespace platform

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -85,5 +86,13 @@ bool readFileNames(const DirHandle &dir, bool (*wanted)(std::string_view name), 
 
 // Attribute bits of one entry from its lstat fields.
 std::uint32_t attributesOf(const std::string &name, unsigned mode, bool readOnlyFs);
+
+// Attribute bits of an entry that another tool recorded, by the same rules: whether it is a
+// directory, and its st_mode where the record has one (without it, neither read-only nor
+// system). The directory decision stands over the mode's file type.
+std::uint32_t recordedAttributes(const std::string &name, bool directory, std::optional<unsigned> mode);
+
+// Whether an st_mode is a directory's.
+bool modeIsDirectory(unsigned mode);
 
 }  // namespace platform

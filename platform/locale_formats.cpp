@@ -118,6 +118,75 @@ DateParser::DateParser(LocaleFormats formats) {
   addOnce(m_timeFormats, "%H:%M:%S");
 }
 
+namespace {
+
+// "H:MM:SS" or "HH:MM:SS", the time of the last format every parser tries: its seconds since
+// midnight, or -1.
+int plainTimeOfDay(std::string_view text) {
+  auto digit = [&](std::size_t i) { return i < text.size() && text[i] >= '0' && text[i] <= '9'; };
+  const std::size_t hourDigits = digit(1) ? 2 : 1;
+  if (!digit(0) || text.size() != hourDigits + 6 || text[hourDigits] != ':' || text[hourDigits + 3] != ':') return -1;
+  for (std::size_t i : {hourDigits + 1, hourDigits + 2, hourDigits + 4, hourDigits + 5})
+    if (!digit(i)) return -1;
+  auto number = [&](std::size_t at, std::size_t n) {
+    return n == 1 ? text[at] - '0' : (text[at] - '0') * 10 + text[at + 1] - '0';
+  };
+  const int hour = number(0, hourDigits), minute = number(hourDigits + 1, 2), second = number(hourDigits + 4, 2);
+  if (hour > 23 || minute > 59 || second > 61) return -1;
+  return hour * 3600 + minute * 60 + second;
+}
+
+}  // namespace
+
+const DateReader::Day &DateReader::dayOf(std::string_view dateText) {
+  if (m_lastDay != nullptr && m_lastDay->first == dateText) return m_lastDay->second;
+  if (m_days.size() > 4096) {  // bounded, whatever a file holds
+    m_days.clear();
+    m_lastDay = nullptr;
+  }
+  const auto [it, added] = m_days.try_emplace(std::string(dateText));
+  m_lastDay = &*it;
+  Day &day = it->second;
+  if (!added) return day;
+  const std::optional<struct tm> fields = m_parser.parseDate(it->first);
+  if (!fields) return day;
+  day.parsed = true;
+  // The offset at noon, checked at both ends of the day with the zone rules of each.
+  struct tm noon = *fields;
+  noon.tm_hour = 12;
+  const std::time_t utcNoon = ::timegm(&noon);
+  struct tm local;
+  if (::localtime_r(&utcNoon, &local) == nullptr) return day;
+  const long offset = local.tm_gmtoff;
+  const std::time_t start = utcNoon - 12 * 3600 - offset;
+  struct tm atStart, atEnd;
+  const std::time_t end = start + 86399;
+  day.uniform = ::localtime_r(&start, &atStart) != nullptr && ::localtime_r(&end, &atEnd) != nullptr &&
+                atStart.tm_gmtoff == offset && atEnd.tm_gmtoff == offset && atStart.tm_hour == 0;
+  day.utcDayStart = start;
+  return day;
+}
+
+std::optional<struct tm> DateParser::parseDate(const std::string &dateText) const {
+  for (const std::string &dateFormat : m_dateFormats) {
+    struct tm tm {};
+    const char *rest = readFormat(dateText.c_str(), dateFormat, tm);
+    if (rest != nullptr && *rest == '\0') return tm;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::time_t> DateReader::parse(std::string_view text) {
+  // The common texts: a date alone, or with a plain time, on a day of one offset.
+  const std::size_t blank = text.find(' ');
+  const int seconds = blank == std::string_view::npos ? 0 : plainTimeOfDay(text.substr(blank + 1));
+  if (seconds >= 0) {
+    const Day &day = dayOf(text.substr(0, blank));
+    if (day.parsed && day.uniform) return day.utcDayStart + seconds;
+  }
+  return m_parser.parse(text);
+}
+
 std::optional<std::time_t> DateParser::parse(std::string_view text) const {
   const std::string copy(text);  // strptime reads a C string
   for (const std::string &dateFormat : m_dateFormats) {

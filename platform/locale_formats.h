@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -36,14 +38,38 @@ class DateFormatter {
 // Reads a catalog's date text back: a date, then optionally a blank and a time, in the formats
 // given first, then in d.m.yyyy, yyyy-mm-dd and m/d/yy with hh:mm:ss. The whole text must be
 // read. The result is the time of that local date and time.
+// It keeps no state: one parser may serve several threads.
 class DateParser {
  public:
   explicit DateParser(LocaleFormats formats);
   std::optional<std::time_t> parse(std::string_view text) const;
+  // The fields of a date text alone (no time), by the same formats.
+  std::optional<struct tm> parseDate(const std::string &dateText) const;
 
  private:
   std::vector<std::string> m_dateFormats;
   std::vector<std::string> m_timeFormats;
+};
+
+// The same reading for one thread that reads many texts, such as every date of a catalog: it
+// keeps what it learnt of each day, since a catalog has few days and the system's conversion
+// of a local time (mktime) asks for the zone file anew at every call.
+class DateReader {
+ public:
+  explicit DateReader(LocaleFormats formats) : m_parser(std::move(formats)) {}
+  std::optional<std::time_t> parse(std::string_view text);
+
+ private:
+  struct Day {
+    bool parsed = false;
+    bool uniform = false;         // one offset from UTC the whole day (no change of summer time)
+    std::time_t utcDayStart = 0;  // the day's 00:00:00 local time
+  };
+  const Day &dayOf(std::string_view dateText);
+
+  DateParser m_parser;
+  std::unordered_map<std::string, Day> m_days;
+  const std::pair<const std::string, Day> *m_lastDay = nullptr;  // the day asked for last
 };
 
 }  // namespace platform

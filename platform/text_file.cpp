@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/fd_io.h"
 #include "platform/file_ops.h"
 #include "platform/io_error.h"
 
@@ -22,40 +23,6 @@ constexpr std::size_t kBlockSize = TextReader::kWholeFileBlock;
 constexpr char kCr = '\r';
 constexpr char kLf = '\n';
 constexpr char kEndOfData = 0x1A;  // Ctrl-Z: nothing behind it belongs to the text
-
-// read(2) that retries when a signal interrupts it; throws IoError on failure.
-std::size_t readSome(int fd, char *into, std::size_t size) {
-  for (;;) {
-    const ssize_t got = ::read(fd, into, size);
-    if (got >= 0) return static_cast<std::size_t>(got);
-    if (errno != EINTR) throwErrno();
-  }
-}
-
-// Writes all bytes, resuming after short writes and interruptions; throws IoError on failure.
-void writeAll(int fd, const char *bytes, std::size_t size) {
-  while (size > 0) {
-    const ssize_t done = ::write(fd, bytes, size);
-    if (done < 0) {
-      if (errno == EINTR) continue;
-      throwErrno();
-    }
-    bytes += done;
-    size -= static_cast<std::size_t>(done);
-  }
-}
-
-// Opens a file to read it whole. A fifo or a device under a file's name is refused: a fifo
-// would wait for a writer (O_NONBLOCK keeps the open itself from waiting) and /dev/zero is one
-// endless line. A directory is let through: it opens, and its first read fails (EISDIR) as a
-// read error like any other.
-UniqueFd openForReading(const std::string &path) {
-  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
-  if (!fd.valid()) throw IoError::fromOpen(path, errno);
-  struct stat st;
-  if (::fstat(fd.get(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISDIR(st.st_mode))) return fd;
-  throw IoError(kAccessDenied);
-}
 
 }  // namespace
 

@@ -6,7 +6,8 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins qt6-translations-l10n libgl-dev
-  libicu-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libicu-dev zlib1g-dev libgtest-dev libgmock-dev libbenchmark-dev
+  ncdu gdu qdirstat  # the peers that the exports are tested against
   xvfb xauth xdotool x11-utils openbox
   clang libclang-rt-14-dev
   desktop-file-utils appstream dpkg-dev file lintian

@@ -130,7 +130,8 @@ class CatalogCommandsTest : public QObject {
     start();
     QStringList names;
     for (QAction *action : Form1->PopupMenu2->actions()) names << action->objectName();
-    QCOMPARE(names, QStringList({"NatinovCD1", "Aktualizovat1", "N1", "Odstranit1", "Pejmenovat1", "Vlastnosti1"}));
+    QCOMPARE(names.mid(0, 6),
+             QStringList({"NatinovCD1", "Aktualizovat1", "N1", "Odstranit1", "Pejmenovat1", "Vlastnosti1"}));
     QCOMPARE(Form1->Aktualizovat1->text(), QString("Aktualizovat ..."));
     QVERIFY(!Form1->Aktualizovat1->icon().isNull());
     QCOMPARE(Form1->Aktualizovat1->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_U));

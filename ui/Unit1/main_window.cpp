@@ -263,6 +263,8 @@ void TForm1::buildMenus() {
   Vlastnosti1 = PopupMenu2->addAction(QString::fromUtf8("Vlastnosti ..."));
   Vlastnosti1->setObjectName("Vlastnosti1");
 
+  addTransferEntries();
+
   ui::connectGuarded(NatinovCD1, &QAction::triggered, this, &TForm1::NatinovCD1Click);
   ui::connectGuarded(Odstranit1, &QAction::triggered, this, &TForm1::Odstranit1Click);
   ui::connectGuarded(Aktualizovat1, &QAction::triggered, this, &TForm1::Aktualizovat1Click);

@@ -107,6 +107,8 @@ class TForm1 : public QMainWindow {
   QAction *Pejmenovat1 = nullptr;
   QAction *Aktualizovat1 = nullptr;
   QAction *Vlastnosti1 = nullptr;
+  QAction *Exportovat1 = nullptr;  // the shelf's catalog in another tool's format
+  QAction *Importovat1 = nullptr;  // a catalog from an ncdu export
 
   // Handlers.
   void ToolButton_NewClick();
@@ -135,6 +137,8 @@ class TForm1 : public QMainWindow {
   void Pejmenovat1Click();
   // "Vlastnosti ...": the facts of the selected catalog.
   void Vlastnosti1Click();
+  void Exportovat1Click();
+  void Importovat1Click();
   void FormClose();
 
   // The settings file: read at start-up, written at close.
@@ -161,6 +165,8 @@ class TForm1 : public QMainWindow {
   void buildLists();
   void buildStatusBar();
   void buildMenus();
+  void addTransferEntries();
+  void importNcduFile(const QString &file);
   void buildShortcuts();
   void setTitleFor(const std::string &catalogName);
   void goUp();

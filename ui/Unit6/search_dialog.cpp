@@ -200,6 +200,7 @@ void TFormFind::createResultAreas() {
   // The jump may open another catalog, whose file may have gone meanwhile.
   ui::connectGuarded(ListView1, &ui::ListControl::doubleClicked, this, &TFormFind::ListView1DblClick);
   ui::connectGuarded(ListView1, &ui::ListControl::keyPressed, this, &TFormFind::ListView1KeyPress);
+  addSaveHitsEntry();
 
   // Up to 30000 hit lines: a view that lays out only the lines in sight.
   Memo1 = new ui::TextLinesView(this);

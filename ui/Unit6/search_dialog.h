@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -47,6 +48,9 @@ class TFormFind : public QDialog {
   void CheckBox1Click();
   void ListView1DblClick();
   void ListView1KeyPress(int key);
+  void UlozitVysledky1Click();
+  // Writes the hits of ListView1 into `file` as CSV; throws platform::IoError.
+  void saveHits(const QString &file);
 
   // The number of hit lines in Memo1.
   int memoLineCount() const;
@@ -72,6 +76,7 @@ class TFormFind : public QDialog {
   ui::ListControl *ListView1 = nullptr;  // hits with pictures
   ui::TextLinesView *Memo1 = nullptr;    // hits as text lines
   QCheckBox *CheckBox2 = nullptr;        // "Ve všech CD": every catalog of the shelf
+  QAction *UlozitVysledky1 = nullptr;    // the hit list's popup entry "Uložit výsledky ..."
 
   // Where the progress field is designed; a shelf search widens it for the catalog's name.
   static constexpr QRect kProgressBounds{98, 212, 149, 24};
@@ -88,6 +93,7 @@ class TFormFind : public QDialog {
   void createEveryCatalogChoice();
   void createSecondRow();
   void createResultAreas();
+  void addSaveHitsEntry();
   void fitSecondRow();
   void setTabOrders();
   void clearResults();

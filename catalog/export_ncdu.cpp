@@ -1,0 +1,84 @@
+#include "catalog/export_ncdu.h"
+
+#include <charconv>
+
+#include "catalog/text_fields.h"
+
+namespace catalog {
+
+namespace {
+
+void appendNumber(std::string &out, std::uint64_t value) {
+  char digits[24];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+void appendSignedNumber(std::string &out, std::int64_t value) {
+  char digits[24];
+  out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+}
+
+// Items stand one a line, as ncdu writes them: each after a comma and a line feed.
+class NcduWriter : public ExportWriter {
+ public:
+  NcduWriter(platform::ByteSink &out, const ExportOptions &options) : m_out(out), m_options(options) {}
+
+  void begin(std::string_view catalogName) override {
+    m_line = "[1,2,{\"progname\":\"diskarta\",\"timestamp\":";
+    appendSignedNumber(m_line, m_options.now != 0 ? m_options.now : std::time(nullptr));
+    // The catalog holds sizes modulo 4 GiB; so does every size of this file.
+    m_line += ",\"sizes\":\"the low 32 bits of each size in bytes (modulo 4 GiB), as the catalog records them\"},\n[";
+    m_line += "{\"name\":";
+    appendJsonString(m_line, catalogName);
+    m_line += '}';
+    flush();
+  }
+
+  void entry(const ExportEntry &e) override {
+    m_line += ",\n";
+    if (e.directory) m_line += '[';
+    m_line += "{\"name\":";
+    appendJsonString(m_line, e.nameUtf8);
+    // ncdu leaves out what is zero.
+    if (e.size != 0) {
+      m_line += ",\"asize\":";
+      appendNumber(m_line, e.size);
+      m_line += ",\"dsize\":";
+      appendNumber(m_line, e.size);
+    }
+    if (e.mtime) {
+      m_line += ",\"mtime\":";
+      appendSignedNumber(m_line, *e.mtime);
+    }
+    m_line += '}';
+    flush();
+  }
+
+  void endListing() override {
+    m_line += ']';
+    flush();
+  }
+
+  void finish() override {
+    m_line += "]]\n";
+    flush();
+  }
+
+ private:
+  void flush() {
+    m_out.write(m_line);
+    m_line.clear();
+  }
+
+  platform::ByteSink &m_out;
+  ExportOptions m_options;
+  std::string m_line;
+};
+
+}  // namespace
+
+std::unique_ptr<ExportWriter> makeNcduWriter(platform::ByteSink &out, const ExportOptions &options) {
+  return std::make_unique<NcduWriter>(out, options);
+}
+
+}  // namespace catalog

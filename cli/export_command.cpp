@@ -1,0 +1,66 @@
+#include "cli/export_command.h"
+
+#include <cerrno>
+#include <optional>
+
+#include "catalog/export_catalog.h"
+#include "cli/options.h"
+#include "platform/io_error.h"
+
+namespace cli {
+
+namespace {
+
+constexpr const char *kHelp =
+    "Použití: diskarta-cli export JMÉNO --format=FORMÁT [-o SOUBOR]\n"
+    "Katalog JMÉNO pro jiný program, celý (i přes 80000 záznamů).\n\n"
+    "  --format FORMÁT   ncdu (JSON pro ncdu -f a gdu -f), efu (seznam pro Everything),\n"
+    "                    qdirstat (cache soubor pro qdirstat --cache, gzip), csv\n"
+    "  -o, --output SOUBOR  zapsat do souboru (celý, nebo vůbec); bez něj na standardní výstup\n"
+    "  -h, --help        tato nápověda\n\n"
+    "Velikosti jsou dolních 32 bitů, jak je katalog zapisuje (modulo 4 GiB).\n"
+    "Návratový kód: 0 hotovo, 2 chyba.\n";
+
+const std::vector<OptionSpec> kOptions = {{"format", 0, true}, {"output", 'o', true}, {"help", 'h', false}};
+
+// The export's bytes on the command's output stream.
+class StreamSink : public platform::ByteSink {
+ public:
+  explicit StreamSink(std::FILE *out) : m_out(out) {}
+  void write(std::string_view bytes) override {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), m_out) != bytes.size()) throw platform::IoError::fromErrno(errno);
+  }
+  void finish() override {
+    if (std::fflush(m_out) != 0) throw platform::IoError::fromErrno(errno);
+  }
+
+ private:
+  std::FILE *m_out;
+};
+
+}  // namespace
+
+int runExport(const std::vector<std::string> &arguments, Streams &streams) {
+  int status = kFound;
+  const std::optional<ParsedOptions> options = parseSubcommand(arguments, kOptions, kHelp, streams, status);
+  if (!options) return status;
+  if (options->operands.size() != 1) return fail(streams, "export potřebuje právě jedno JMÉNO katalogu");
+  const std::optional<std::string> formatName = options->last("format");
+  if (!formatName) return fail(streams, "chybí --format (ncdu, efu, qdirstat, csv)");
+  const std::optional<catalog::ExportFormat> format = catalog::exportFormatNamed(*formatName);
+  if (!format) return fail(streams, "neznámý formát " + *formatName + " (ncdu, efu, qdirstat, csv)");
+  const std::string &name = options->operands.front();
+  try {
+    if (const std::optional<std::string> target = options->last("output")) {
+      catalog::exportCatalogToFile(name, *format, *target);
+    } else {
+      StreamSink out(streams.out);
+      catalog::exportCatalog(name, *format, out);
+    }
+  } catch (const platform::IoError &e) {
+    return fail(streams, "katalog „" + name + "“: " + e.what());
+  }
+  return kFound;
+}
+
+}  // namespace cli

@@ -1,0 +1,104 @@
+// The exports of a catalog: each format against its golden file from one small catalog, a
+// catalog deeper and larger than any table, and what a failed export leaves behind.
+#include "catalog/export_catalog.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "catalog/export_csv.h"
+#include "platform/io_error.h"
+#include "tests/support/export_fixture.h"
+#include "tests/support/tree_fixture.h"
+
+namespace {
+
+using catalog::ExportFormat;
+using testsupport::readFile;
+using testsupport::unpackedContent;
+using testsupport::writeCatalog;
+using testsupport::writeFile;
+
+constexpr std::time_t kExportTime = 1798200000;
+
+using ExportTest = testsupport::InTempWorkingDir;
+
+TEST_F(ExportTest, EachFormatWritesItsGoldenFile) {
+  writeCatalog("Fixture.cd", testsupport::exportFixtureLines());
+  const struct {
+    ExportFormat format;
+    const char *golden;
+  } cases[] = {
+      {ExportFormat::kNcdu, "fixture.ncdu.json"},
+      {ExportFormat::kEfu, "fixture.efu"},
+      {ExportFormat::kQdirstat, "fixture.qdirstat.cache"},  // golden unpacked; the export is gzip
+      {ExportFormat::kCsv, "fixture.csv"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.golden);
+    const std::string out = std::string("out") + catalog::exportFileEnding(c.format);
+    catalog::exportCatalogToFile("Fixture", c.format, out, {kExportTime});
+    const std::string written = unpackedContent(out);
+    EXPECT_EQ(readFile(out).rfind("\x1F\x8B", 0) == 0, c.format == ExportFormat::kQdirstat);
+    const std::string golden = std::string(DISKARTA_GOLDEN_DIR) + "/" + c.golden;
+    if (std::getenv("DISKARTA_UPDATE_GOLDEN") != nullptr) writeFile(golden, written);
+    EXPECT_EQ(written, readFile(golden));
+  }
+}
+
+// A chain of 10000 directories and more records than the loader's table holds: written whole,
+// each listing closed, on no deeper a stack than a flat catalog.
+TEST_F(ExportTest, ExportsCatalogsDeeperAndLargerThanTheTable) {
+  constexpr int kDepth = 10000;
+  constexpr int kFiles = 90000;
+  testsupport::Lines lines{"deep", ""};
+  // The files in the root: at the chain's end every one would carry a path of 20000 bytes.
+  for (int i = 0; i < kFiles; ++i)
+    for (const std::string &line : testsupport::fileEntry("f" + std::to_string(i))) lines.push_back(line);
+  for (int i = 0; i < kDepth; ++i)
+    for (const std::string &line : testsupport::dirEntry("d")) lines.push_back(line);
+  for (const std::string &line : testsupport::fileEntry("bottom")) lines.push_back(line);
+  for (int i = 0; i <= kDepth; ++i) lines.push_back("");
+  writeCatalog("Deep.cd", lines);
+
+  catalog::exportCatalogToFile("Deep", ExportFormat::kNcdu, "deep.json", {kExportTime});
+  const std::string json = readFile("deep.json");
+  EXPECT_EQ(std::count(json.begin(), json.end(), '['), kDepth + 2);
+  EXPECT_EQ(std::count(json.begin(), json.end(), ']'), kDepth + 2);
+  EXPECT_NE(json.find("{\"name\":\"bottom\",\"asize\":7,\"dsize\":7,\"mtime\":946684800}]"), std::string::npos);
+  EXPECT_NE(json.find("{\"name\":\"f89999\""), std::string::npos);
+
+  catalog::exportCatalogToFile("Deep", ExportFormat::kCsv, "deep.csv");
+  const std::string csv = readFile("deep.csv");
+  EXPECT_EQ(std::count(csv.begin(), csv.end(), '\n'), 1 + kFiles + kDepth + 1);
+  catalog::exportCatalogToFile("Deep", ExportFormat::kQdirstat, "deep.cache.gz");
+  const std::string cache = unpackedContent("deep.cache.gz");
+  EXPECT_EQ(std::count(cache.begin(), cache.end(), '\n'), 3 + 1 + kFiles + kDepth + 1);
+}
+
+// A catalog that cannot be read leaves the target as it was, and no temporary file beside it.
+TEST_F(ExportTest, AFailedExportLeavesTheOldFile) {
+  writeFile("old.json", "old");
+  EXPECT_THROW(catalog::exportCatalogToFile("Missing", ExportFormat::kNcdu, "old.json"), platform::IoError);
+  EXPECT_EQ(readFile("old.json"), "old");
+  EXPECT_EQ(fixture::filesIn(m_tmp.path()).size(), 1u);
+}
+
+TEST(HitCsvRow, ShowsAHitAsTheCatalogExportShowsAnEntry) {
+  EXPECT_EQ(catalog::hitCsvRow("CD 1", "A\\\xE8\\", "[Fotky, 2000]", "<DIR>", "1.1.2000", "d----"),
+            "CD 1,A\\č\\,\"Fotky, 2000\",,1.1.2000,d----\r\n");
+  EXPECT_EQ(catalog::hitCsvRow("CD", "", "[x]", "-1073741824", "1.1.2000 1:02:03", " -a--"),
+            "CD,,[x],3221225472,1.1.2000 1:02:03, -a--\r\n");
+}
+
+TEST(WindowsAttributes, SumsTheBitsOfTheLetters) {
+  EXPECT_EQ(catalog::windowsAttributes("d----"), 16u);
+  EXPECT_EQ(catalog::windowsAttributes(" rahs"), 1u + 32 + 2 + 4);
+  EXPECT_EQ(catalog::windowsAttributes(" -a--"), 32u);
+  EXPECT_EQ(catalog::windowsAttributes("    "), 0u);
+}
+
+}  // namespace

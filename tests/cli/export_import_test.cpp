@@ -1,0 +1,78 @@
+// diskarta-cli export and import: the output to standard output or a file, the messages and
+// exit statuses of wrong command lines and of files that are no ncdu export.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/catalog_lines.h"
+#include "tests/support/cli_run.h"
+#include "tests/support/tree_fixture.h"
+
+namespace {
+
+using testsupport::CliResult;
+using testsupport::runCli;
+
+class ExportImportCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testsupport::writeCatalog(
+        m_tmp / "Disk.cd",
+        testsupport::concat(
+            {{"popis", "já"}, testsupport::dirEntry("Fotky"), testsupport::fileEntry("a, b.jpg", "-1"), {""}, {""}}));
+  }
+  std::string dir() const { return m_tmp.path(); }
+  fixture::TempDir m_tmp;
+};
+
+TEST_F(ExportImportCommandTest, ExportsToStandardOutputOrAFile) {
+  const CliResult csv = runCli({"-C", dir(), "export", "Disk", "--format=csv"});
+  EXPECT_EQ(csv.status, 0) << csv.err;
+  EXPECT_EQ(
+      csv.out,
+      "path,name,size,date,attributes\r\n,Fotky,,2.2.2002 10:00:00,d----\r\nFotky\\,\"a, b.jpg\",4294967295,1.1.2000, "
+      "-a--\r\n");
+  const CliResult toFile = runCli({"-C", dir(), "export", "Disk", "--format", "efu", "-o", "disk.efu"});
+  EXPECT_EQ(toFile.status, 0) << toFile.err;
+  EXPECT_EQ(toFile.out, "");
+  EXPECT_EQ(testsupport::readFile(m_tmp / "disk.efu").substr(0, 3), "\xEF\xBB\xBF");
+
+  const struct {
+    std::vector<std::string> arguments;
+    const char *message;
+  } wrong[] = {
+      {{"export", "Disk"}, "chybí --format"},
+      {{"export", "Disk", "--format=xml"}, "neznámý formát xml"},
+      {{"export", "--format=csv"}, "právě jedno JMÉNO"},
+      {{"export", "Nic", "--format=csv"}, "katalog „Nic“: File not found"},
+      {{"import", "in.json"}, "chybí --name"},
+      {{"import", "--name", "a/b", "in.json"}, "neplatné jméno katalogu"},
+      {{"import", "--name", "X", "missing.json"}, "missing.json: File not found"},
+  };
+  for (const auto &c : wrong) {
+    std::vector<std::string> arguments{"-C", dir()};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const CliResult result = runCli(arguments);
+    EXPECT_EQ(result.status, 2) << c.message;
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+  }
+}
+
+TEST_F(ExportImportCommandTest, ImportsAnExportAndRefusesWhatIsNone) {
+  testsupport::writeFile(m_tmp / "in.json", "[1,2,{},[{\"name\":\"/data\"},{\"name\":\"x\",\"asize\":2}]]");
+  const CliResult ok = runCli({"-C", dir(), "import", "--name", "Nový", "--owner", "já", "in.json"});
+  EXPECT_EQ(ok.status, 0) << ok.err;
+  const testsupport::Lines lines = testsupport::catalogLines(m_tmp / "Nový.cd");
+  ASSERT_EQ(lines.size(), 7u);
+  EXPECT_EQ(lines[0], "ncdu: /data");
+  EXPECT_EQ(lines[1], "já");
+
+  testsupport::writeFile(m_tmp / "bad.json", "[2,0,{},[]]");
+  const CliResult bad = runCli({"-C", dir(), "import", "--name", "Nový", "--description=d", "bad.json"});
+  EXPECT_EQ(bad.status, 2);
+  EXPECT_NE(bad.err.find("bad.json: není export ncdu: bajt 1: hlavní verze formátu je 2"), std::string::npos)
+      << bad.err;
+  EXPECT_EQ(testsupport::catalogLines(m_tmp / "Nový.cd"), lines);
+}
+
+}  // namespace
