@@ -21,6 +21,17 @@ constexpr int kShortestName = 20;
 constexpr int kLongestName = 60;
 constexpr int kDeepest = 16;
 
+// The bounds of one kind of name, in bytes.
+struct NameLengths {
+  int shortest;
+  int longest;
+};
+constexpr NameLengths kShortNames{kShortestName, kLongestName};
+// Discs of long names: files of 30 to 80 bytes (55 on average, a few in Windows-1250 shorter),
+// folders of 46 to 80.
+constexpr NameLengths kLongFileNames{32, 80};
+constexpr NameLengths kLongFolderNames{46, 80};
+
 constexpr std::array kPlaces = {
     "Krkonoše", "Šumava", "Český Krumlov", "Žďár nad Sázavou", "Třeboň",         "Kutná Hora", "Kroměříž",
     "Telč",     "Pálava", "Jeseníky",      "Beskydy",          "Ústí nad Labem", "Plzeň",      "Olomouc",
@@ -139,10 +150,10 @@ void cutUtf8(std::string &text, std::size_t limit) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
 }
 
-// `stem` grown by words or cut to 20-60 bytes together with `ending`; about one name in twenty
-// comes out in Windows-1250 bytes, as names copied from an old Windows disc do.
-std::string fitName(Rng &rng, std::string stem, std::string_view ending) {
-  const std::size_t target = static_cast<std::size_t>(between(rng, kShortestName, kLongestName)) - ending.size();
+// `stem` grown by words or cut to 20-60 bytes (or the given bounds) together with `ending`; about
+// one name in twenty comes out in Windows-1250 bytes, as names copied from an old Windows disc do.
+std::string fitName(Rng &rng, std::string stem, std::string_view ending, NameLengths lengths = kShortNames) {
+  const std::size_t target = static_cast<std::size_t>(between(rng, lengths.shortest, lengths.longest)) - ending.size();
   for (int miss = 0; miss < 8;) {  // whole words while they fit
     std::string longer = stem + " " + pick(rng, kWords);
     if (longer.size() > target) {
@@ -152,7 +163,7 @@ std::string fitName(Rng &rng, std::string stem, std::string_view ending) {
     stem = std::move(longer);
   }
   cutUtf8(stem, target);  // a stem that was too long on its own
-  while (stem.size() + ending.size() < static_cast<std::size_t>(kShortestName)) stem += '_';
+  while (stem.size() + ending.size() < static_cast<std::size_t>(lengths.shortest)) stem += '_';
   stem += ending;
   if (rng() % 20 == 0) return toWindows1250(stem);
   return stem;
@@ -165,13 +176,21 @@ std::int64_t evenSeconds(std::int64_t t) { return t - (t % 2); }
 // Builds a tree depth first within a budget of records, so that the catalog comes out exact.
 class TreeBuilder {
  public:
-  TreeBuilder(std::int32_t records, std::uint32_t seed) : m_rng(seed), m_budget(records - 1) {}
+  TreeBuilder(std::int32_t records, std::uint32_t seed, Disc disc)
+      : m_rng(seed),
+        m_disc(disc),
+        m_longestName(disc == Disc::LongNames ? kLongFileNames.longest : kLongestName),
+        m_budget(records - 1) {}
 
   std::vector<RealisticEntry> build() {
     for (int part = 0; m_budget > 0; ++part) {
       if (m_budget == 1) {
-        file(0, fitName(m_rng, "poznámky k obsahu disku", ".txt"), 2300, m_baseTime);
+        file(0, fitName(m_rng, "poznámky k obsahu disku", ".txt", names()), 2300, m_baseTime);
         break;
+      }
+      if (m_disc == Disc::LongNames) {
+        deepArchive(part);
+        continue;
       }
       switch (part % 3) {
         case 0:
@@ -200,10 +219,12 @@ class TreeBuilder {
     std::string stem = name.substr(0, name.size() - ending.size());
     for (int copy = 2;; ++copy) {
       const std::string suffix = " (" + std::to_string(copy) + ")" + ending;
-      cutUtf8(stem, static_cast<std::size_t>(kLongestName) - suffix.size());
+      cutUtf8(stem, static_cast<std::size_t>(m_longestName) - suffix.size());
       if (names.insert(stem + suffix).second) return stem + suffix;
     }
   }
+
+  NameLengths names() const { return m_disc == Disc::LongNames ? kLongFileNames : kShortNames; }
 
   bool file(int depth, std::string name, std::int64_t size, std::int64_t mtime) {
     if (m_budget < 1) return false;
@@ -324,7 +345,67 @@ class TreeBuilder {
     }
   }
 
+  // A disc of long names in deep folders: every file five or six folders deep under folder names
+  // of 46 to 80 bytes, so that the path of a hit is some 360 bytes.
+  void deepArchive(int round) {
+    const int leafDepth = between(m_rng, 5, 6);
+    deepFolder(0, leafDepth, m_baseTime + round * 86400LL);
+  }
+  std::string deepFolderStem(int depth) {
+    switch (depth) {
+      case 0:
+        return std::string("Archiv ") + pick(m_rng, kPlaces) + " – " + pick(m_rng, kEvents);
+      case 1:
+        return "Rok " + std::to_string(between(m_rng, 1998, 2024)) + " " + pick(m_rng, kEvents) + " " +
+               pick(m_rng, kPlaces);
+      case 2:
+        return std::to_string(between(m_rng, 1998, 2024)) + "-" + twoDigits(between(m_rng, 1, 12)) + "-" +
+               twoDigits(between(m_rng, 1, 28)) + " " + pick(m_rng, kEvents) + " " + pick(m_rng, kPlaces);
+      case 3:
+        return std::string(pick(m_rng, kArtists)) + " – " + pick(m_rng, kAlbumWords);
+      default:
+        return std::string(pick(m_rng, kSystemDirs)) + " " + pick(m_rng, kWords);
+    }
+  }
+  void deepFolder(int depth, int leafDepth, std::int64_t time) {
+    if (!directory(depth, fitName(m_rng, deepFolderStem(depth), "", kLongFolderNames), time)) return;
+    if (depth + 1 == leafDepth) {
+      deepFiles(depth + 1, time, between(m_rng, 20, 60));
+      return;
+    }
+    for (int sub = between(m_rng, 2, 3); sub > 0 && m_budget > 0; --sub)
+      deepFolder(depth + 1, leafDepth, time + between(m_rng, 0, 400) * 86400LL);
+  }
+  void deepFiles(int depth, std::int64_t time, int count) {
+    for (int i = 0; i < count; ++i) {
+      const unsigned kind = m_rng() % 4;
+      std::string stem;
+      const char *ending;
+      std::int64_t size;
+      if (kind == 0) {
+        stem = "IMG_" + std::to_string(20000000 + between(m_rng, 0, 9999999)) + " " + pick(m_rng, kPlaces);
+        ending = ".jpg";
+        size = megabytes(1.5, 9);
+      } else if (kind == 1) {
+        stem = twoDigits(i + 1) + " - " + pick(m_rng, kArtists) + " - " + pick(m_rng, kSongWords);
+        ending = ".mp3";
+        size = megabytes(2.5, 14);
+      } else if (kind == 2) {
+        stem = std::string(pick(m_rng, kSystemFiles)) + " " + pick(m_rng, kWords);
+        ending = pick(m_rng, kSystemEndings);
+        size = static_cast<std::int64_t>(std::min(std::lognormal_distribution<double>(9.0, 2.0)(m_rng), 3e8));
+      } else {
+        stem = std::string(pick(m_rng, kEvents)) + " " + pick(m_rng, kPlaces) + " " + pick(m_rng, kWords);
+        ending = ".pdf";
+        size = megabytes(0.1, 4);
+      }
+      if (!file(depth, fitName(m_rng, stem, ending, kLongFileNames), size, time + i * 60)) return;
+    }
+  }
+
   Rng m_rng;
+  Disc m_disc;
+  int m_longestName;      // a copy's " (2)" is fitted within it
   std::int32_t m_budget;  // records still to give out
   std::vector<RealisticEntry> m_tree;
   std::vector<std::set<std::string>> m_namesAt;  // names in the listing being built at each depth
@@ -390,8 +471,8 @@ std::int32_t catalogRecordCount(const std::vector<RealisticEntry> &tree) {
   return records;
 }
 
-std::vector<RealisticEntry> realisticTree(std::int32_t records, std::uint32_t seed) {
-  return TreeBuilder(std::max<std::int32_t>(records, 1), seed).build();
+std::vector<RealisticEntry> realisticTree(std::int32_t records, std::uint32_t seed, Disc disc) {
+  return TreeBuilder(std::max<std::int32_t>(records, 1), seed, disc).build();
 }
 
 std::vector<RealisticEntry> realisticTreeOfEntries(std::int32_t entries, std::uint32_t seed) {
@@ -431,16 +512,17 @@ std::string catalogText(const std::vector<RealisticEntry> &tree, const std::stri
   return text + catalogBody(tree);
 }
 
-std::string realisticCatalogText(std::int32_t records, std::uint32_t seed) {
+std::string realisticCatalogText(std::int32_t records, std::uint32_t seed, Disc disc) {
   Rng rng(seed);
-  return catalogText(realisticTree(records, seed), fitName(rng, "Záloha disku", ""), "Jiří Novák, Brno");
+  return catalogText(realisticTree(records, seed, disc), fitName(rng, "Záloha disku", ""), "Jiří Novák, Brno");
 }
 
-std::vector<std::string> writeShelf(const std::string &dir, int count, std::int32_t records, std::uint32_t seed) {
+std::vector<std::string> writeShelf(const std::string &dir, int count, std::int32_t records, std::uint32_t seed,
+                                    Disc disc) {
   constexpr int kDistinctBodies = 8;
   std::vector<std::string> bodies;
   for (int i = 0; i < std::min(count, kDistinctBodies); ++i)
-    bodies.push_back(catalogBody(realisticTree(records, seed + static_cast<std::uint32_t>(i))));
+    bodies.push_back(catalogBody(realisticTree(records, seed + static_cast<std::uint32_t>(i), disc)));
   Rng rng(seed);
   std::vector<std::string> names;
   for (int i = 0; i < count; ++i) {

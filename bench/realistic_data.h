@@ -1,7 +1,7 @@
-// Benchmark input that looks like real discs: nested photo and music folders and a system-like
-// tree, names of 20 to 60 bytes with Czech letters in UTF-8 and about one in twenty in
-// Windows-1250 bytes, folders up to 16 levels deep, realistic sizes and dates. The same seed gives
-// the same data on every run and machine.
+// Benchmark input that looks like real discs, of two kinds (see Disc): nested photo and music
+// folders and a system-like tree with names of 20 to 60 bytes; or archives of long names five or
+// six folders deep. Czech letters in UTF-8 and about one name in twenty in Windows-1250 bytes,
+// realistic sizes and dates. The same seed gives the same data on every run and machine.
 //
 // Three forms of the same kind of data: a tree on disk (sparse files of the stated sizes), the
 // text of a catalog file, and a shelf folder of full-size catalogs.
@@ -28,9 +28,16 @@ struct RealisticEntry {
 // entry and its listing's end record) and one for the root's end record.
 std::int32_t catalogRecordCount(const std::vector<RealisticEntry> &tree);
 
-// A tree that loads into exactly `records` records (at least 1), mixing photo folders, music
-// albums and a system-like tree in roughly equal parts.
-std::vector<RealisticEntry> realisticTree(std::int32_t records, std::uint32_t seed = 20240601);
+// The two kinds of disc. ShortNames: photo folders, music albums and a system-like tree in
+// roughly equal parts, names of 20 to 60 bytes, folders up to 16 levels deep. LongNames: archives
+// whose every file lies five or six folders deep, file names of 30 to 80 bytes (55 on average),
+// folder names of 46 to 80, so that a file's path is some 360 bytes; Czech letters in UTF-8, about
+// one name in twenty in Windows-1250.
+enum class Disc { ShortNames, LongNames };
+
+// A tree that loads into exactly `records` records (at least 1).
+std::vector<RealisticEntry> realisticTree(std::int32_t records, std::uint32_t seed = 20240601,
+                                          Disc disc = Disc::ShortNames);
 
 // The number of entries of a tree; and a tree with about `entries` entries (for trees on disk).
 std::vector<RealisticEntry> realisticTreeOfEntries(std::int32_t entries, std::uint32_t seed = 20240601);
@@ -46,7 +53,7 @@ std::string catalogText(const std::vector<RealisticEntry> &tree, const std::stri
                         const std::string &owner);
 
 // Catalog text of exactly `records` records (see realisticTree).
-std::string realisticCatalogText(std::int32_t records, std::uint32_t seed = 20240601);
+std::string realisticCatalogText(std::int32_t records, std::uint32_t seed = 20240601, Disc disc = Disc::ShortNames);
 
 // Records of a full-size catalog: a disc of a few thousand files, some 300 to 400 KB of text,
 // more than any block a reader of the two header lines might take in one go.
@@ -57,7 +64,7 @@ constexpr std::int32_t kFullCatalogRecords = 5000;
 // and owner lines. Bodies are drawn from a few distinct trees, so that writing thousands stays
 // quick. Returns the file names (without the directory), or an empty list on a write failure.
 std::vector<std::string> writeShelf(const std::string &dir, int count, std::int32_t records = kFullCatalogRecords,
-                                    std::uint32_t seed = 20240601);
+                                    std::uint32_t seed = 20240601, Disc disc = Disc::ShortNames);
 
 // A realistic name alone: UTF-8 Czech words, 20 to 60 bytes (for dialogs, descriptions).
 std::string realisticName(std::uint32_t seed);

@@ -1,8 +1,10 @@
-// The search dialog over a full 80000-record catalog of realistic names (photo and music
-// folders, long Czech names, one in twenty in Windows-1250 bytes), driven as a user drives it:
-// a click on "Najdi", then until the number of hits and the results are painted. The floor is a
-// plain loop over the loaded names that tests each with memchr and memcmp, in the same run; and
-// Qt's own repaint of the dialog, which every click ends with.
+// The search dialog over a full 80000-record catalog, driven as a user drives it: a click on
+// "Najdi", then until the number of hits and the results are painted. Each benchmark runs on two
+// realistic catalogs (the argument): 0, photo, music and system folders with names of 20 to 60
+// bytes; 1, archives of long names (30 to 80 bytes) five or six folders deep, hit paths of some
+// 360 bytes; Czech letters, one name in twenty in Windows-1250 bytes. The floor is a plain loop
+// over the loaded names that tests each with memchr and memcmp, in the same run; the core's own
+// search without the window; and Qt's own repaint of the dialog, which every click ends with.
 //
 //   ui_search_bench --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
 //   xvfb-run -a -s '-screen 0 1280x1024x24' env QT_QPA_PLATFORM=xcb ui_search_bench   (real windows)
@@ -19,16 +21,20 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "bench/qt_bench_main.h"
 #include "bench/realistic_data.h"
 #include "catalog/records.h"
+#include "catalog/search_pattern.h"
+#include "catalog/search_walk.h"
 #include "ui/Unit1/main_window.h"
 #include "ui/Unit6/search_dialog.h"
 #include "ui/app/startup.h"
 #include "ui/controls/list_control.h"
+#include "ui/controls/text_codec.h"
 #include "ui/controls/text_lines_view.h"
 
 namespace {
@@ -63,13 +69,42 @@ int countByPlainLoop(std::string_view needle, int limit) {
   return hits;
 }
 
+// The other floor: the core's own search without the window, as the dialog runs it (the walk below
+// CurrentPath, the pattern in both encodings), counting its hits.
+int countByCoreSearch(const char *typed, int limit) {
+  catalog::CurrentPath.clear();
+  const QString text = QString::fromUtf8(typed);
+  catalog::SearchPattern pattern(ui::encodeTyped(text));
+  int hits = 0;
+  for (catalog::SearchWalk walk; walk.inRange() && hits < limit; walk.advance())
+    if (walk.matches(pattern)) ++hits;
+  return hits;
+}
+
 // One search as the user starts it; returns when the window has painted what it shows.
 void clickFind() {
   QTest::mouseClick(FormFind->Button_Hledej, Qt::LeftButton);
   QApplication::processEvents();
 }
 
+// The catalogs of the two kinds of disc, by the benchmark's argument.
+const char *const kCatalogs[] = {"KRATKA_JMENA", "DLOUHA_JMENA"};
+const bench::Disc kDiscs[] = {bench::Disc::ShortNames, bench::Disc::LongNames};
+
+// Opens the benchmark's catalog from the shelf, unless it is the one open.
+void openCatalogOf(benchmark::State &state) {
+  const std::string wanted = kCatalogs[state.range(0)];
+  if (Form1->hitCatalogName() == wanted && catalog::RecordCount == kRecords) return;
+  for (int row = 0; row < Form1->ListView2->rowCount(); ++row) {
+    if (Form1->ListView2->row(row).caption != wanted) continue;
+    Form1->ListView2->setSelectedRow(row);
+    Form1->ListView2DblClick();
+  }
+  if (catalog::RecordCount != kRecords) state.SkipWithError("the catalog did not open");
+}
+
 void runSearchCommand(benchmark::State &state, const QString &pattern, bool pictures, int expectedHits) {
+  openCatalogOf(state);
   catalog::CurrentPath.clear();
   FormFind->Edit1->setText(pattern);
   FormFind->CheckBox1->setChecked(pictures);
@@ -83,17 +118,28 @@ void runSearchCommand(benchmark::State &state, const QString &pattern, bool pict
 }
 
 void BM_FindAll_By_PlainLoop(benchmark::State &state) {
+  openCatalogOf(state);
   for (auto _ : state) benchmark::DoNotOptimize(countByPlainLoop("", kLimit));
 }
 void BM_FindAll_By_SearchCommandText(benchmark::State &state) { runSearchCommand(state, "*.*", false, kLimit); }
 void BM_FindAll_By_SearchCommandPictures(benchmark::State &state) { runSearchCommand(state, "*.*", true, kLimit); }
 
 void BM_FindNothing_By_PlainLoop(benchmark::State &state) {
+  openCatalogOf(state);
   for (auto _ : state) benchmark::DoNotOptimize(countByPlainLoop("nikde", kLimit));
+}
+void BM_FindNothing_By_CoreSearch(benchmark::State &state) {
+  openCatalogOf(state);
+  for (auto _ : state) benchmark::DoNotOptimize(countByCoreSearch(kNothingAscii, kLimit));
 }
 void BM_FindNothing_By_SearchCommandText(benchmark::State &state) { runSearchCommand(state, kNothingAscii, false, 0); }
 void BM_FindNothingCzech_By_PlainLoop(benchmark::State &state) {
+  openCatalogOf(state);
   for (auto _ : state) benchmark::DoNotOptimize(countByPlainLoop("žádný", kLimit));
+}
+void BM_FindNothingCzech_By_CoreSearch(benchmark::State &state) {
+  openCatalogOf(state);
+  for (auto _ : state) benchmark::DoNotOptimize(countByCoreSearch(kNothingCzech, kLimit));
 }
 void BM_FindNothingCzech_By_SearchCommandText(benchmark::State &state) {
   runSearchCommand(state, QString::fromUtf8(kNothingCzech), false, 0);
@@ -109,18 +155,22 @@ void BM_DialogRepaint_By_Qt(benchmark::State &state) {
 }
 
 BENCHMARK(BM_DialogRepaint_By_Qt)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FindAll_By_PlainLoop)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FindAll_By_SearchCommandText)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FindAll_By_SearchCommandPictures)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FindNothing_By_PlainLoop)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FindNothing_By_SearchCommandText)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FindNothingCzech_By_PlainLoop)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FindNothingCzech_By_SearchCommandText)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FindAll_By_PlainLoop)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
+BENCHMARK(BM_FindAll_By_SearchCommandText)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
+BENCHMARK(BM_FindAll_By_SearchCommandPictures)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
+BENCHMARK(BM_FindNothing_By_PlainLoop)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
+BENCHMARK(BM_FindNothing_By_CoreSearch)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
+BENCHMARK(BM_FindNothing_By_SearchCommandText)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
+BENCHMARK(BM_FindNothingCzech_By_PlainLoop)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
+BENCHMARK(BM_FindNothingCzech_By_CoreSearch)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
+BENCHMARK(BM_FindNothingCzech_By_SearchCommandText)->Unit(benchmark::kMillisecond)->Arg(0)->Arg(1);
 
-// The realistic catalog opened from the shelf, and the search dialog shown.
+// The two realistic catalogs on the shelf, one of them opened, and the search dialog shown.
 bool openCatalogAndSearchDialog(const QTemporaryDir &folder) {
   QDir::setCurrent(folder.path());
-  std::ofstream("BENCH.cd", std::ios::binary) << bench::realisticCatalogText(kRecords);
+  for (int disc = 0; disc < 2; ++disc)
+    std::ofstream(std::string(kCatalogs[disc]) + ".cd", std::ios::binary)
+        << bench::realisticCatalogText(kRecords, 20240601, kDiscs[disc]);
   ui::createWindows();
   Form1->show();
   Form1->ListView2->setSelectedRow(0);

@@ -1,19 +1,22 @@
 // The search over every catalog of a shelf: 1000 realistic catalogs of 20000 records each (about
-// 20 million records, photo and music folders, long Czech names, one in twenty in Windows-1250),
-// warm in the page cache. The floor is code that is not ours, in the same run: one thread that
-// reads every file once with read() and counts its lines with memchr. Measured are the shelf
-// search alone (ShelfSearch), and the real dialog driven as a user drives it: a click on "Najdi"
-// with "Ve všech CD" checked, until the number of hits is painted; for `*.jpg` with limit 30000
-// also the time from the click to the first hit lines painted. Peak memory is the growth of the
-// process's peak resident set (Linux's counter, reset before the first search), over the first
-// search and over all of a benchmark's searches.
+// 20 million records, Czech names, one in twenty in Windows-1250), warm in the page cache, on two
+// kinds of disc (the argument): 0, photo, music and system folders with names of 20 to 60 bytes;
+// 1, archives of long names (30 to 80 bytes) five or six folders deep, hit paths of some 360
+// bytes. The floor is code that is not ours, in the same run: one thread that reads every file
+// once with read() and counts its lines with memchr. Measured are the shelf search alone
+// (ShelfSearch), and the real dialog driven as a user drives it: a click on "Najdi" with "Ve
+// všech CD" checked, until the number of hits is painted; for `*.jpg` with limit 30000 also the
+// time from the click to the first hit lines painted. Peak memory is the growth of the process's
+// peak resident set (Linux's counter, reset before the first search), over the first search and
+// over all of a benchmark's searches.
 //
 //   ui_shelf_search_bench --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
 //   xvfb-run -a -s '-screen 0 1280x1024x24' env QT_QPA_PLATFORM=xcb ui_shelf_search_bench   (real windows)
-//   ui_shelf_search_bench --benchmark_filter=BM_ShelfJpg_By_DialogText   (one benchmark: its peak memory)
+//   ui_shelf_search_bench --benchmark_filter=BM_ShelfJpg_By_DialogText/0   (one benchmark: its peak memory)
 // The peak counters mean something only for a benchmark run alone: interleaved, the others'
-// searches fall between the baseline and the peak. The shelf is written once into
-// $TMPDIR/diskarta-bench-shelf-1000x20000 (1.3 GB) and kept for later runs.
+// searches fall between the baseline and the peak. The shelves are written once into
+// $TMPDIR/diskarta-bench-shelf-1000x20000 (1.3 GB) and $TMPDIR/diskarta-bench-shelf-1000x20000-long
+// (1.7 GB) and kept for later runs.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -52,6 +55,17 @@ constexpr int kLimit = 30000;
 constexpr char kNothing[] = "*nikde*nic";
 
 std::vector<std::string> g_catalogs;  // the shelf's captions, in its order
+int g_shelf = -1;                     // the kind of disc of the shelf in use
+std::filesystem::path shelfFolder(int disc);
+bool useShelf(int disc);
+
+// Makes the shelf of the benchmark's kind of disc the working directory and the main window's
+// shelf, warm in the page cache.
+bool useShelfOf(benchmark::State &state) {
+  if (useShelf(int(state.range(0)))) return true;
+  state.SkipWithError("the shelf could not be written or listed");
+  return false;
+}
 
 // The floor: every catalog file read once, on one thread, its lines counted.
 std::size_t readEveryFileOnce() {
@@ -102,12 +116,14 @@ class PeakMemory {
 };
 
 void BM_ShelfNothing_By_ReadEachFileOnce(benchmark::State &state) {
+  if (!useShelfOf(state)) return;
   std::size_t lines = 0;
   for (auto _ : state) benchmark::DoNotOptimize(lines = readEveryFileOnce());
   if (lines < std::size_t(kCatalogs) * kRecordsEach) state.SkipWithError("the shelf is not all there");
 }
 
 void BM_ShelfNothing_By_ShelfSearch(benchmark::State &state) {
+  if (!useShelfOf(state)) return;
   static PeakMemory peak;
   std::size_t hits = 1, done = 0;
   for (auto _ : state) {
@@ -140,6 +156,7 @@ void setUpDialog(const QString &pattern, bool pictures) {
 }
 
 void runDialog(benchmark::State &state, const QString &pattern, bool pictures, int expectedHits, PeakMemory &peak) {
+  if (!useShelfOf(state)) return;
   setUpDialog(pattern, pictures);
   for (auto _ : state) clickFind();
   peak.report(state);
@@ -178,6 +195,7 @@ class FirstLinesPainted : public QObject {
 };
 
 void BM_ShelfJpg_FirstLinesPainted_By_DialogText(benchmark::State &state) {
+  if (!useShelfOf(state)) return;
   setUpDialog("*.jpg", false);
   FirstLinesPainted watch;
   FormFind->Memo1->viewport()->installEventFilter(&watch);
@@ -204,46 +222,58 @@ void BM_DialogRepaint_By_Qt(benchmark::State &state) {
   }
 }
 
-BENCHMARK(BM_ShelfNothing_By_ReadEachFileOnce)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ShelfNothing_By_ShelfSearch)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ShelfNothing_By_DialogText)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ShelfJpg_By_DialogText)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ShelfJpg_By_DialogPictures)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_ShelfJpg_FirstLinesPainted_By_DialogText)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ShelfNothing_By_ReadEachFileOnce)->Unit(benchmark::kMillisecond)->UseRealTime()->Arg(0)->Arg(1);
+BENCHMARK(BM_ShelfNothing_By_ShelfSearch)->Unit(benchmark::kMillisecond)->UseRealTime()->Arg(0)->Arg(1);
+BENCHMARK(BM_ShelfNothing_By_DialogText)->Unit(benchmark::kMillisecond)->UseRealTime()->Arg(0)->Arg(1);
+BENCHMARK(BM_ShelfJpg_By_DialogText)->Unit(benchmark::kMillisecond)->UseRealTime()->Arg(0)->Arg(1);
+BENCHMARK(BM_ShelfJpg_By_DialogPictures)->Unit(benchmark::kMillisecond)->UseRealTime()->Arg(0)->Arg(1);
+BENCHMARK(BM_ShelfJpg_FirstLinesPainted_By_DialogText)->Unit(benchmark::kMillisecond)->UseManualTime()->Arg(0)->Arg(1);
 BENCHMARK(BM_DialogRepaint_By_Qt)->Unit(benchmark::kMillisecond);
 
-// The shelf folder, written once: writing 1.4 GB of catalogs takes longer than every benchmark.
-std::filesystem::path shelfFolder() {
+// The shelf folder of a kind of disc, written once: writing 1.4 GB of catalogs takes longer than
+// every benchmark.
+std::filesystem::path shelfFolder(int disc) {
   const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() /
-      ("diskarta-bench-shelf-" + std::to_string(kCatalogs) + "x" + std::to_string(kRecordsEach));
+      std::filesystem::temp_directory_path() / ("diskarta-bench-shelf-" + std::to_string(kCatalogs) + "x" +
+                                                std::to_string(kRecordsEach) + (disc == 1 ? "-long" : ""));
   const std::filesystem::path complete = folder / "complete";
   if (std::filesystem::exists(complete)) return folder;
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
-  if (bench::writeShelf(folder.string(), kCatalogs, kRecordsEach).size() != std::size_t(kCatalogs)) return {};
+  const bench::Disc kind = disc == 1 ? bench::Disc::LongNames : bench::Disc::ShortNames;
+  if (bench::writeShelf(folder.string(), kCatalogs, kRecordsEach, 20240601, kind).size() != std::size_t(kCatalogs))
+    return {};
   std::ofstream(complete.string()) << "written\n";
   return folder;
 }
 
-// The shelf of the folder listed, its first catalog opened and the search dialog shown.
-bool openShelfAndSearchDialog() {
-  const std::filesystem::path folder = shelfFolder();
+bool useShelf(int disc) {
+  if (disc == g_shelf) return true;
+  const std::filesystem::path folder = shelfFolder(disc);
   if (folder.empty()) return false;
   std::filesystem::current_path(folder);
-  ui::createWindows();
-  Form1->show();
+  Form1->NactiSoubory();
+  g_catalogs.clear();
   for (int i = 0; i < Form1->ListView2->rowCount(); ++i) g_catalogs.push_back(Form1->ListView2->row(i).caption);
   if (g_catalogs.size() != std::size_t(kCatalogs)) {
     fprintf(stderr, "the shelf lists %zu catalogs, not %d\n", g_catalogs.size(), kCatalogs);
     return false;
   }
   Form1->ListView2->setSelectedRow(0);
+  readEveryFileOnce();  // warm: every file in the page cache
+  g_shelf = disc;
+  return true;
+}
+
+// Both shelves written and listed, the first catalog of one opened and the search dialog shown.
+bool openShelfAndSearchDialog() {
+  if (shelfFolder(1).empty()) return false;
+  ui::createWindows();
+  Form1->show();
+  if (!useShelf(0)) return false;
   Form1->ListView2DblClick();
   FormFind->show();
-  if (!QTest::qWaitForWindowExposed(FormFind)) return false;
-  readEveryFileOnce();  // warm: every file in the page cache
-  return true;
+  return QTest::qWaitForWindowExposed(FormFind);
 }
 
 }  // namespace

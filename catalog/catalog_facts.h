@@ -1,45 +1,66 @@
-// What a catalog holds, told in figures: files, folders, bytes, the largest files, the files of
-// each picture group, the oldest and the newest date. Read as a stream, whatever its size.
+// What a user asks of one catalog as a whole: how much it holds, its largest files, its picture
+// groups and its dates. The command line's "info" and the main window's properties show it.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <ctime>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/locale_formats.h"
 
 namespace catalog {
 
-struct CatalogFacts {
-  std::string description;
-  std::string owner;
-  std::uint64_t files = 0;
-  std::uint64_t directories = 0;
-  std::uint64_t bytes = 0;  // the low 32 bits of each file's size, summed
+// A size line as a number: the low 32 bits of the entry's size, which the catalog writes as a
+// signed number (so 3 GiB reads -1073741824). Nothing when the line is no decimal number in
+// the signed or unsigned 32-bit range.
+std::optional<std::uint32_t> sizeOfLine(std::string_view sizeLine);
 
-  struct File {
-    std::string path;  // folders and name from the root, joined by "/" (bytes as stored)
-    std::uint32_t size = 0;
-  };
-  std::vector<File> largest;  // the largest files, largest first
-
-  struct Group {
-    int image = 0;  // a picture group's image (catalog::pictureGroups()), or kImageFile for the rest
-    std::uint64_t files = 0;
-    std::uint64_t bytes = 0;
-  };
-  std::vector<Group> groups;  // the seven picture groups in their order, then the other files
-
-  // The oldest and the newest date of an entry, as stored; empty when no date reads as a time.
-  std::string oldestDate;
-  std::string newestDate;
+struct LargeFile {
+  std::string path;  // the catalog path of its listing: "" or "A\B\" (bytes)
+  std::string name;  // as stored (bytes)
+  std::uint32_t size = 0;
+  std::string date;  // the date text as stored
 };
 
-inline constexpr std::size_t kLargestFilesTold = 20;
+// The files of one picture group (or of none: "other").
+struct GroupFacts {
+  std::uint64_t files = 0;
+  std::uint64_t bytes = 0;  // sum of the low 32 bits of each size
+};
 
-// Reads the catalog file whole. Throws platform::IoError when it cannot be read.
-CatalogFacts readCatalogFacts(const std::string &fileName, const platform::DateParser &dates,
-                              std::size_t largestCount = kLargestFilesTold);
+struct DatedEntry {
+  std::time_t time = 0;
+  std::string date;  // as stored
+};
+
+struct CatalogFacts {
+  std::string description, owner;
+  std::uint64_t files = 0;
+  std::uint64_t directories = 0;
+  std::uint64_t totalBytes = 0;       // the sum of the files' sizes, each read as unsigned 32-bit
+  std::uint64_t unreadableSizes = 0;  // files whose size line is no number (counted as 0)
+  // Sizes of 4 GiB and more cannot be told from the file: it keeps their low 32 bits only, so
+  // the total is a floor whenever a disc held such a file. Always true; shown once.
+  static constexpr bool kSizesKeepLow32Bits = true;
+  std::vector<LargeFile> largest;  // at most kLargestKept, largest first; equal sizes in file order
+  // By pictureGroups() order, then the files of no group.
+  std::array<GroupFacts, 8> groups{};
+  std::optional<DatedEntry> oldest, newest;  // over files and directories
+  std::uint64_t undatedEntries = 0;          // entries whose date text cannot be read
+  bool complete = true;                      // false when the data ended inside a listing (a damaged or cut file)
+};
+
+inline constexpr std::size_t kLargestKept = 20;
+inline constexpr std::size_t kOtherGroup = 7;  // index into CatalogFacts::groups
+
+// Reads the whole catalog file as a stream (no record table, no capacity limit). Dates are read
+// with `dates`; without it, with the user's formats. Throws platform::IoError.
+CatalogFacts describeCatalog(const std::string &fileName);
+CatalogFacts describeCatalog(const std::string &fileName, const platform::DateParser &dates);
 
 }  // namespace catalog

@@ -6,6 +6,7 @@
 #include "catalog/record_names.h"
 #include "catalog/record_reader.h"
 #include "catalog/records.h"
+#include "platform/file_ops.h"
 
 namespace catalog {
 
@@ -75,9 +76,9 @@ LoadOutcome LoadCatalog(const std::string &fileName) {
   // The names of the records above the new count stay as earlier loads left them, also when a
   // read error ends the load.
   struct NamesOfThisLoad {
-    NamesOfThisLoad() { RecordNames.beginLoad(); }
+    explicit NamesOfThisLoad(std::size_t fileBytes) { RecordNames.beginLoad(fileBytes); }
     ~NamesOfThisLoad() { RecordNames.endLoad(RecordCount); }
-  } names;
+  } names(platform::fileSizeOrZero(fileName));
   LoadOutcome outcome;
   outcome.truncated = !readListings(in);
   return outcome;

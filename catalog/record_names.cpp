@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -19,6 +20,9 @@ namespace {
 
 constexpr std::size_t kFirstCapacity = 1 << 20;
 constexpr std::size_t kTailRoom = 64 << 10;
+// A catalog file of more bytes than this holds mostly other bytes than names (a huge description,
+// records past the table's end): its load starts from this and grows.
+constexpr std::size_t kMostPresized = 64 << 20;
 
 }  // namespace
 
@@ -29,11 +33,13 @@ RecordName &RecordName::operator=(std::string_view text) {
 
 std::ostream &operator<<(std::ostream &out, const RecordName &name) { return out << name.view(); }
 
-void NameStore::beginLoad() {
+void NameStore::beginLoad(std::size_t expectedBytes) {
   if (!m_inRecordOrder) putInRecordOrder();
   m_oldHighWater = m_highWater;
   m_write = 0;
   m_tailShift = 0;
+  const std::size_t presized = std::min(expectedBytes, kMostPresized);
+  if (presized > m_capacity) resize(presized);
 }
 
 void NameStore::bracketName(std::int32_t index) {
@@ -59,6 +65,7 @@ void NameStore::endLoad(std::int32_t recordCount) {
   m_highWater = std::max(recordCount, m_oldHighWater);
   m_tailShift = 0;
   m_inRecordOrder = true;
+  if (m_capacity - m_used > kTailRoom) resize(m_used);  // the unused end given back
 }
 
 void NameStore::assign(RecordName &name, std::string_view text) {
@@ -69,15 +76,6 @@ void NameStore::assign(RecordName &name, std::string_view text) {
   name.m_length = static_cast<std::uint32_t>(copy.size());
   m_used += copy.size();
   m_inRecordOrder = false;
-}
-
-void NameStore::release() {
-  for (std::int32_t i = 1; i <= kRecordCapacity; ++i) Records[i].Name = RecordName();
-  m_bytes.reset();
-  detail::g_nameBytes = nullptr;
-  m_capacity = m_used = m_write = 0;
-  m_highWater = 0;
-  m_inRecordOrder = true;
 }
 
 // Moves the names of records firstTailRecord..m_oldHighWater up, leaving room that grows with
@@ -94,10 +92,15 @@ void NameStore::moveTail(std::int32_t firstTailRecord, std::size_t needed) {
 
 void NameStore::grow(std::size_t needed) {
   if (needed <= m_capacity) return;
-  const std::size_t capacity = std::max({needed, m_capacity + m_capacity / 2, kFirstCapacity});
-  auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
-  if (m_used != 0) std::memcpy(bytes.get(), m_bytes.get(), m_used);
-  m_bytes = std::move(bytes);
+  resize(std::max({needed, m_capacity + m_capacity / 2, kFirstCapacity}));
+}
+
+// The bytes in use stay; capacity is at least m_used.
+void NameStore::resize(std::size_t capacity) {
+  char *bytes = static_cast<char *>(std::realloc(m_bytes.get(), std::max<std::size_t>(capacity, 1)));
+  if (bytes == nullptr) throw std::bad_alloc();
+  (void)m_bytes.release();  // realloc freed or kept it
+  m_bytes.reset(bytes);
   m_capacity = capacity;
   detail::g_nameBytes = m_bytes.get();
 }
@@ -107,7 +110,8 @@ void NameStore::putInRecordOrder() {
   std::size_t total = 0;
   for (std::int32_t i = 1; i <= kRecordCapacity; ++i) total += Records[i].Name.size();
   const std::size_t capacity = std::max(total, kFirstCapacity);
-  auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
+  std::unique_ptr<char, FreeBytes> bytes(static_cast<char *>(std::malloc(capacity)));
+  if (bytes == nullptr) throw std::bad_alloc();
   std::size_t at = 0;
   m_highWater = 0;
   for (std::int32_t i = 1; i <= kRecordCapacity; ++i) {

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -27,7 +28,13 @@ class NameStore {
   // The loader's side. beginLoad() before the first record; then for each record in order from
   // 1, setName() or setEmptyName(), and bracketName() for a directory; endLoad() at the end of
   // the load, also after an error, with the final RecordCount.
-  void beginLoad();
+  //
+  // expectedBytes is the size of the catalog file, or 0 when it is not known. A catalog's names,
+  // brackets and all, never take more bytes than its file (each name line is followed by at
+  // least one line end, a directory's entry by four), so the buffer is made that large at once,
+  // instead of growing (and copying) several times; endLoad() gives back what the load left
+  // unused. Pages of the buffer that no name reaches are never touched.
+  void beginLoad(std::size_t expectedBytes = 0);
   inline void setName(std::int32_t index, std::string_view name);
   inline void setEmptyName(std::int32_t index);
   void bracketName(std::int32_t index);  // the name set last becomes "[" + name + "]"
@@ -37,8 +44,6 @@ class NameStore {
   void assign(RecordName &name, std::string_view text);
 
   std::size_t capacity() const { return m_capacity; }
-  // Gives the buffer's memory back (the table's names become empty): a fresh start for measuring.
-  void release();
 
  private:
   inline void reserveForName(std::int32_t index, std::size_t length);
@@ -46,9 +51,15 @@ class NameStore {
   static std::uint32_t checkedOffset(std::size_t offset);
   void moveTail(std::int32_t firstTailRecord, std::size_t needed);
   void grow(std::size_t needed);
+  void resize(std::size_t capacity);
   void putInRecordOrder();
 
-  std::unique_ptr<char[]> m_bytes;
+  // Memory of malloc, so that the buffer grows and shrinks by realloc: a large one is remapped,
+  // not copied.
+  struct FreeBytes {
+    void operator()(char *bytes) const { std::free(bytes); }
+  };
+  std::unique_ptr<char, FreeBytes> m_bytes;
   std::size_t m_capacity = 0;
   std::size_t m_used = 0;        // bytes in use, up to the end of the tail
   std::int32_t m_highWater = 0;  // the highest record whose name holds bytes

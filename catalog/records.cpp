@@ -19,12 +19,4 @@ Location LocateDirectory() {
   return found;
 }
 
-void CutLastDir(std::string &path) {
-  if (path.empty()) return;
-  // Drop the last character, then everything back to (not including) the previous backslash.
-  path.pop_back();
-  const auto backslash = path.rfind('\\');
-  path.resize(backslash == std::string::npos ? 0 : backslash + 1);
-}
-
 }  // namespace catalog

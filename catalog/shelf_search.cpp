@@ -12,6 +12,9 @@ namespace {
 // Asking whether to go on costs more than a record: it is asked every so many records.
 constexpr int kRecordsPerCheck = 256;
 
+// The hooks of a search that no test watches.
+ShelfSearchHooks g_noHooks;
+
 }  // namespace
 
 bool searchCatalogFile(CatalogStream &stream, const std::string &fileName, SearchPattern &pattern, std::size_t limit,
@@ -40,13 +43,15 @@ bool searchCatalogFile(CatalogStream &stream, const std::string &fileName, Searc
   return true;
 }
 
-ShelfSearch::ShelfSearch(std::vector<std::string> catalogNames, std::string pattern, std::size_t limit,
-                         unsigned workers)
+ShelfSearch::ShelfSearch(std::vector<std::string> catalogNames, std::string pattern, std::size_t limit, unsigned workers,
+                         ShelfSearchHooks *hooks)
     : m_names(std::move(catalogNames)),
       m_pattern(std::move(pattern)),
       m_limit(limit),
+      m_hooks(hooks != nullptr ? *hooks : g_noHooks),
       m_neededBefore(std::numeric_limits<std::size_t>::max()),
       m_found(new std::atomic<std::size_t>[m_names.size()]()),
+      m_hitsBefore(new std::size_t[m_names.size() + 1]()),
       m_slots(m_names.size()) {
   if (workers == 0) workers = std::max(1u, std::thread::hardware_concurrency());
   workers = unsigned(std::min<std::size_t>(workers, m_names.size()));
@@ -68,13 +73,19 @@ void ShelfSearch::wait() {
 }
 
 bool ShelfSearch::wanted(std::size_t catalog, std::size_t found) const {
-  if (m_stop || catalog >= m_neededBefore) return false;
-  // Every hit found so far in the catalogs before this one, and this one's so far, stands
-  // before its next hit in the result (a hit once found is never dropped): once they reach the
-  // limit, that hit can never be shown.
-  std::size_t before = m_mergedHits + found;  // read before the merged catalogs: see mergeReadySlots
-  for (std::size_t c = m_mergedCatalogs; c < catalog && before < m_limit; ++c) before += m_found[c];
-  return before < m_limit;
+  m_hooks.checking(catalog, found);
+  const bool answer = [&] {
+    if (m_stop || catalog >= m_neededBefore) return false;
+    // Every hit found so far in the catalogs before this one, and this one's so far, stands
+    // before its next hit in the result (a hit once found is never dropped): once they reach the
+    // limit, that hit can never be shown.
+    const std::size_t merged = m_mergedCatalogs.load(std::memory_order_acquire);
+    std::size_t before = m_hitsBefore[merged] + found;
+    for (std::size_t c = merged; c < catalog && before < m_limit; ++c) before += m_found[c];
+    return before < m_limit;
+  }();
+  m_hooks.checked(catalog, found);
+  return answer;
 }
 
 void ShelfSearch::work() {
@@ -108,13 +119,17 @@ void ShelfSearch::work() {
 }
 
 void ShelfSearch::publish(std::size_t catalog, SlotState state, std::vector<FileHit> hits) {
-  std::lock_guard lock(m_mutex);
-  m_found[catalog] = hits.size();
-  m_slots[catalog] = {state, std::move(hits)};
-  mergeReadySlots();
+  {
+    std::lock_guard lock(m_mutex);
+    m_found[catalog] = hits.size();
+    m_slots[catalog] = {state, std::move(hits)};
+    mergeReadySlots();
+  }
+  m_hooks.handedIn(catalog);
 }
 
 void ShelfSearch::mergeReadySlots() {
+  const std::size_t mergedBefore = m_merged;
   while (!m_complete && m_merged < m_slots.size() && m_slots[m_merged].state != SlotState::Waiting) {
     Slot &slot = m_slots[m_merged];
     if (slot.state == SlotState::Unreadable) m_unreadable.push_back(m_merged);
@@ -128,12 +143,12 @@ void ShelfSearch::mergeReadySlots() {
     if (slot.state == SlotState::Stopped) m_endsInStoppedSlot = m_hits < m_limit;
     if (slot.state == SlotState::Stopped || m_hits >= m_limit) m_complete = true;
     ++m_merged;
+    m_hitsBefore[m_merged] = m_hits;
   }
-  // The catalogs first: wanted() reads the hits first, so that it never counts the hits of a
-  // catalog twice, once in the merged hits and once more as that catalog's own (which made it
-  // end a catalog whose hits the result still lacked).
-  m_mergedCatalogs = m_merged;
-  m_mergedHits = m_hits;
+  if (m_merged == mergedBefore) return;
+  m_hooks.announcing(m_merged);
+  m_mergedCatalogs.store(m_merged, std::memory_order_release);
+  m_hooks.announced(m_merged);
   if (m_complete) m_neededBefore = m_merged;
 }
 

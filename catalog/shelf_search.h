@@ -49,6 +49,32 @@ struct ShelfSearchProgress {
   bool stopped = false;          // finished, cut short by a stop: catalogs or hits are missing
 };
 
+// The points of a shelf search at which a test can hold a thread, to bring about interleavings
+// that timing alone seldom gives. Each call comes on the thread that reaches the point; the
+// defaults do nothing.
+class ShelfSearchHooks {
+ public:
+  virtual ~ShelfSearchHooks() = default;
+  // A worker is about to decide whether reading on in `catalog`, which has given `found` hits so
+  // far, can still add a hit to the result (before it reads `catalog` at all, with `found` 0, and
+  // every few hundred records); checked() follows once it has decided.
+  virtual void checking(std::size_t catalog, std::size_t found) {
+    (void)catalog;
+    (void)found;
+  }
+  virtual void checked(std::size_t catalog, std::size_t found) {
+    (void)catalog;
+    (void)found;
+  }
+  // The merge has put every catalog before `merged` into the result and is about to let the
+  // workers know (announcing), or has let them know (announced). Both come with the result
+  // locked: a hook that holds its thread there holds take() and the other merges too.
+  virtual void announcing(std::size_t merged) { (void)merged; }
+  virtual void announced(std::size_t merged) { (void)merged; }
+  // A worker has handed in the hits of `catalog`, and the merge has taken what it could.
+  virtual void handedIn(std::size_t catalog) { (void)catalog; }
+};
+
 // Searches the catalog files NAME.cd of the given names in the working directory, each from
 // its root, on worker threads (one per core, at most one per catalog). The result is the hits of
 // the catalogs in the given order, each catalog's in record order, cut at `limit` in all: the
@@ -62,7 +88,9 @@ class ShelfSearch {
   using Progress = ShelfSearchProgress;
 
   // Starts the workers at once; `workers` 0 takes one per core. The pattern is the typed text.
-  ShelfSearch(std::vector<std::string> catalogNames, std::string pattern, std::size_t limit, unsigned workers = 0);
+  // `hooks`, for tests, must outlive the search.
+  ShelfSearch(std::vector<std::string> catalogNames, std::string pattern, std::size_t limit, unsigned workers = 0,
+              ShelfSearchHooks *hooks = nullptr);
   ~ShelfSearch();  // stops the search and waits for the workers
   ShelfSearch(const ShelfSearch &) = delete;
   ShelfSearch &operator=(const ShelfSearch &) = delete;
@@ -96,15 +124,18 @@ class ShelfSearch {
   const std::vector<std::string> m_names;
   const std::string m_pattern;
   const std::size_t m_limit;
+  ShelfSearchHooks &m_hooks;
 
   std::atomic<bool> m_stop{false};
   std::atomic<std::size_t> m_nextCatalog{0};
   std::atomic<std::size_t> m_neededBefore;  // catalogs from this one on cannot add a hit
   // For telling early that a catalog's later hits fall behind the limit: the hits found so far
-  // in each catalog, and the hits and catalogs already merged.
+  // in each catalog, and how far the merge has come. m_hitsBefore[k] is the count of hits in the
+  // result from the catalogs before k, written once, before m_mergedCatalogs reaches k: a worker
+  // that reads m_mergedCatalogs reads both halves of one state of the merge.
   std::unique_ptr<std::atomic<std::size_t>[]> m_found;
+  std::unique_ptr<std::size_t[]> m_hitsBefore;
   std::atomic<std::size_t> m_mergedCatalogs{0};
-  std::atomic<std::size_t> m_mergedHits{0};
 
   mutable std::mutex m_mutex;  // guards everything below
   std::condition_variable m_workersEnded;

@@ -1,6 +1,7 @@
 #include "cli/diff_command.h"
 
 #include "catalog/diff_report.h"
+#include "cli/command_help.h"
 #include "cli/options.h"
 #include "platform/file_ops.h"
 #include "platform/io_error.h"
@@ -52,11 +53,8 @@ int printDiffReport(const catalog::CatalogDiff &diff, ReportFormat format, Strea
 int runDiff(const std::vector<std::string> &arguments, Streams &streams) {
   std::string error;
   const std::optional<ParsedOptions> options = parseOptions(arguments, kOptions, error);
-  if (!options) return fail(streams, error);
-  if (options->has("help")) {
-    std::fputs(kHelp, streams.out);
-    return kFound;
-  }
+  if (!options) return failWithUsage(streams, error, "diff");
+  if (options->has("help")) return printHelp(streams, kHelp);
   const std::optional<ReportFormat> format = reportFormatNamed(options->last("format").value_or("text"));
   if (!format) return fail(streams, "neznámý formát „" + *options->last("format") + "“ (text, csv, json)");
   if (options->operands.size() != 2) return fail(streams, "diff potřebuje dva katalogy: STARÝ.cd NOVÝ.cd");

@@ -6,9 +6,10 @@
 #include "catalog/duplicates.h"
 #include "catalog/duplicates_report.h"
 #include "catalog/name_encoding.h"
-#include "catalog/shelf.h"
+#include "catalog/shelf_order.h"
 #include "catalog/size_line.h"
 #include "catalog/text_fields.h"
+#include "cli/catalog_names.h"
 #include "cli/options.h"
 
 namespace cli {
@@ -54,12 +55,14 @@ std::optional<catalog::DuplicateKey> keyNamed(const std::string &name) {
 }
 
 // The catalogs of the working directory, or those named, in the shelf's order.
+// The catalogs of the working directory in the shelf's order, or those named (as bytes or as
+// the shelf shows them).
 std::vector<std::string> scopeOf(const std::vector<std::string> &named) {
-  if (!named.empty()) return named;
-  std::vector<std::string> names;
-  catalog::forEachCatalogFile(".", [&](const std::string &file) { names.push_back(catalog::catalogNameOf(file)); });
-  std::sort(names.begin(), names.end());
-  return names;
+  std::vector<std::string> shelf = catalog::shelfCatalogNames();
+  if (named.empty()) return shelf;
+  std::vector<std::string> chosen;
+  for (const std::string &typed : named) chosen.push_back(catalogNamed(typed, shelf));
+  return chosen;
 }
 
 void printGroups(std::FILE *out, Format format, const catalog::DuplicateResult &result,

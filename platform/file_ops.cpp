@@ -14,6 +14,12 @@
 
 namespace platform {
 
+std::uint64_t fileSizeOrZero(const std::string &path) noexcept {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return 0;
+  return static_cast<std::uint64_t>(st.st_size);
+}
+
 namespace {
 
 // As many links as the kernel itself follows in one path before it gives up with ELOOP.

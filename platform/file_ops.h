@@ -1,6 +1,7 @@
 // File operations of the core and the settings: removing a file, and replacing one whole.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -36,6 +37,9 @@ void renameReplacing(const std::string &from, const std::string &to);
 // A second name `to` (which must be free) for the file `from` (links followed): a hard link, or
 // a copy of its bytes where the file system takes no hard links. Throws IoError.
 void keepSecondName(const std::string &from, const std::string &to);
+// The size in bytes of a file, or 0 when it cannot be told: for sizing buffers, never for
+// deciding what to read.
+std::uint64_t fileSizeOrZero(const std::string &path) noexcept;
 
 // A new version of a file, written beside it and put in its place only when complete, so that
 // a failure (a full disk, a cancelled scan, a crash) leaves the old file exactly as it was.

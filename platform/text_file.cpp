@@ -168,6 +168,22 @@ void TextWriter::close() {
   m_owned.close();
 }
 
+// --- readFileBytes ---------------------------------------------------------------------------
+
+bool readFileBytes(const std::string &path, std::size_t maxBytes, std::string &buffer, std::size_t &length) {
+  const UniqueFd fd = openForReading(path);
+  std::size_t filled = 0;
+  // One byte more than asked for tells a longer file from one of exactly maxBytes.
+  while (filled <= maxBytes) {
+    if (filled == buffer.size()) buffer.resize(std::min(maxBytes + 1, std::max<std::size_t>(2 * filled, kBlockSize)));
+    const std::size_t got = readSome(fd.get(), buffer.data() + filled, buffer.size() - filled);
+    if (got == 0) break;
+    filled += got;
+  }
+  length = std::min(filled, maxBytes);
+  return filled <= maxBytes;
+}
+
 // --- readAllLines -------------------------------------------------------------------------
 
 std::vector<std::string> readAllLines(const std::string &path, std::size_t maxLines, std::size_t maxLineLength) {

@@ -98,4 +98,10 @@ class TextWriter {
 std::vector<std::string> readAllLines(const std::string &path, std::size_t maxLines = SIZE_MAX,
                                       std::size_t maxLineLength = SIZE_MAX);
 
+// The file's bytes as they are, at most `maxBytes` of them, at the start of `buffer`, which
+// keeps its size so that reading file after file neither allocates nor clears again. `length`
+// becomes the number of bytes read. True when they are the whole file. Throws IoError when the
+// file cannot be opened or read.
+bool readFileBytes(const std::string &path, std::size_t maxBytes, std::string &buffer, std::size_t &length);
+
 }  // namespace platform

@@ -10,7 +10,7 @@ packages=(
   ncdu gdu qdirstat  # the peers that the exports are tested against
   xvfb xauth xdotool x11-utils openbox
   clang libclang-rt-14-dev
-  desktop-file-utils appstream dpkg-dev file lintian
+  desktop-file-utils appstream dpkg-dev file lintian bash-completion
   fonts-dejavu-core fonts-liberation2
   fonts-dejavu-extra
   debootstrap git  # the fresh-machine stage of .ci/run

@@ -1,10 +1,11 @@
-// The facts of a catalog: counts, bytes, the largest files in order, the picture groups, the
-// oldest and newest dates, and a catalog larger than the table read whole.
+// The facts of a whole catalog, read as a stream: counts, sizes as the file keeps them, the
+// largest files, picture groups, dates, and catalogs past the record table's capacity.
 #include "catalog/catalog_facts.h"
 
 #include <gtest/gtest.h>
 
-#include "catalog/images.h"
+#include <string>
+
 #include "catalog/records.h"
 #include "tests/support/catalog_lines.h"
 #include "tests/support/tree_fixture.h"
@@ -12,61 +13,118 @@
 namespace {
 
 using testsupport::concat;
+using testsupport::crlf;
 using testsupport::dirEntry;
 using testsupport::fileEntry;
 using testsupport::Lines;
 
-platform::DateParser czechDates() { return platform::DateParser(platform::LocaleFormats{"%d.%m.%Y", "%H:%M:%S"}); }
+const platform::DateParser kDates(platform::LocaleFormats{"%d.%m.%Y", "%H:%M:%S"});
 
-TEST(CatalogFacts, CountsLargestGroupsAndDates) {
-  fixture::TempDir dir;
-  testsupport::writeCatalog(dir / "a.cd", concat({{"popis", "majitel"},
-                                                  dirEntry("Fotky", "3.3.2003"),
-                                                  fileEntry("a.jpg", "300", "5.5.2005 10:00:00"),
-                                                  fileEntry("b.jpg", "-2147483648", "1.1.1999"),
-                                                  dirEntry("Vnořená", "3.3.2003"),
-                                                  fileEntry("c.mp3", "50", "2.2.2002"),
-                                                  {""},
-                                                  {""},
-                                                  fileEntry("readme.xyz", "7", "nesmysl"),
-                                                  {""}}));
-  const catalog::CatalogFacts facts = catalog::readCatalogFacts(dir / "a.cd", czechDates(), 3);
-  EXPECT_EQ(facts.description, "popis");
-  EXPECT_EQ(facts.files, 4u);
-  EXPECT_EQ(facts.directories, 2u);
-  EXPECT_EQ(facts.bytes, 300u + 2147483648u + 50u + 7u);
-  ASSERT_EQ(facts.largest.size(), 3u);
-  EXPECT_EQ(facts.largest[0].path, "Fotky/b.jpg");
-  EXPECT_EQ(facts.largest[1].path, "Fotky/a.jpg");
-  EXPECT_EQ(facts.largest[2].path, "Fotky/Vnořená/c.mp3");
-  EXPECT_EQ(facts.oldestDate, "1.1.1999");
-  EXPECT_EQ(facts.newestDate, "5.5.2005 10:00:00");
-  std::uint64_t groupedFiles = 0;
-  for (const catalog::CatalogFacts::Group &g : facts.groups) {
-    groupedFiles += g.files;
-    if (g.image == catalog::kImagePictures) EXPECT_EQ(g.bytes, 300u + 2147483648u);
-    if (g.image == catalog::kImageSound) EXPECT_EQ(g.files, 1u);
-    if (g.image == catalog::kImageFile) EXPECT_EQ(g.files, 1u);
-  }
-  EXPECT_EQ(groupedFiles, facts.files);
-  EXPECT_EQ(facts.groups.back().image, catalog::kImageFile);
+catalog::CatalogFacts factsOf(const fixture::TempDir &dir, const Lines &lines) {
+  testsupport::writeFile(dir / "x.cd", crlf(lines));
+  return catalog::describeCatalog(dir / "x.cd", kDates);
 }
 
-TEST(CatalogFacts, ACatalogLargerThanTheTableIsDescribedWhole) {
+TEST(SizeOfLine, SignedLinesReadAsUnsigned32Bits) {
+  struct Case {
+    const char *line;
+    std::optional<std::uint32_t> size;
+  } cases[] = {{"0", 0u},
+               {"7", 7u},
+               {"-2147483648", 2147483648u},
+               {"-1073741824", 3221225472u},
+               {"4294967295", 4294967295u},
+               {"-1", 4294967295u},
+               {"4294967296", std::nullopt},
+               {"-2147483649", std::nullopt},
+               {"<DIR>", std::nullopt},
+               {"", std::nullopt},
+               {" 7", std::nullopt},
+               {"7x", std::nullopt}};
+  for (const Case &c : cases) EXPECT_EQ(catalog::sizeOfLine(c.line), c.size) << c.line;
+}
+
+TEST(CatalogFacts, CountsSizesGroupsAndDates) {
   fixture::TempDir dir;
-  Lines lines = {"p", "m"};
-  const int files = catalog::kRecordCapacity + 10;
-  for (int i = 0; i < files; ++i) {
-    const Lines entry = fileEntry("f" + std::to_string(i), std::to_string(i));
+  const catalog::CatalogFacts facts = factsOf(dir, concat({{"Popis", "Majitel"},
+                                                           fileEntry("a.txt", "10", "3.3.2003"),
+                                                           fileEntry("b.jpg", "-1073741824", "1.1.1999 10:00:00"),
+                                                           dirEntry("FOTO", "2.2.2002 10:00:00"),
+                                                           fileEntry("c.JPG", "5", "5.5.2005"),
+                                                           fileEntry("d.bin", "nic", "nedatováno"),
+                                                           {""},
+                                                           fileEntry("e.mp3", "1", "4.4.2004"),
+                                                           {""}}));
+  EXPECT_EQ(facts.description, "Popis");
+  EXPECT_EQ(facts.owner, "Majitel");
+  EXPECT_EQ(facts.files, 5u);
+  EXPECT_EQ(facts.directories, 1u);
+  EXPECT_EQ(facts.totalBytes, 10u + 3221225472u + 5u + 1u);
+  EXPECT_EQ(facts.unreadableSizes, 1u);
+  EXPECT_TRUE(facts.complete);
+  ASSERT_EQ(facts.largest.size(), 5u);
+  EXPECT_EQ(facts.largest[0].name, "b.jpg");
+  EXPECT_EQ(facts.largest[0].path, "");
+  EXPECT_EQ(facts.largest[1].name, "a.txt");
+  EXPECT_EQ(facts.largest[2].name, "c.JPG");
+  EXPECT_EQ(facts.largest[2].path, "FOTO\\");
+  EXPECT_EQ(facts.largest[2].date, "5.5.2005");
+  EXPECT_EQ(facts.largest[3].name, "e.mp3");  // in the root again after FOTO's end
+  EXPECT_EQ(facts.largest[3].path, "");
+  // documents, pictures, sound, other
+  EXPECT_EQ(facts.groups[1].files, 1u);
+  EXPECT_EQ(facts.groups[2].files, 2u);
+  EXPECT_EQ(facts.groups[2].bytes, 3221225472u + 5u);
+  EXPECT_EQ(facts.groups[6].files, 1u);
+  EXPECT_EQ(facts.groups[catalog::kOtherGroup].files, 1u);
+  ASSERT_TRUE(facts.oldest && facts.newest);
+  EXPECT_EQ(facts.oldest->date, "1.1.1999 10:00:00");
+  EXPECT_EQ(facts.newest->date, "5.5.2005");
+  EXPECT_EQ(facts.undatedEntries, 1u);
+}
+
+TEST(CatalogFacts, LargestKeepsTwentyInFileOrderOnTies) {
+  fixture::TempDir dir;
+  Lines lines = {"", ""};
+  for (int i = 0; i < 30; ++i) {
+    const Lines entry = fileEntry("f" + std::to_string(i), i < 25 ? "100" : std::to_string(i));
     lines.insert(lines.end(), entry.begin(), entry.end());
   }
   lines.push_back("");
-  testsupport::writeCatalog(dir / "big.cd", lines);
-  const catalog::CatalogFacts facts = catalog::readCatalogFacts(dir / "big.cd", czechDates());
+  const catalog::CatalogFacts facts = factsOf(dir, lines);
+  ASSERT_EQ(facts.largest.size(), catalog::kLargestKept);
+  for (std::size_t i = 0; i < facts.largest.size(); ++i) EXPECT_EQ(facts.largest[i].name, "f" + std::to_string(i));
+}
+
+TEST(CatalogFacts, DamagedAndEmptyCatalogs) {
+  fixture::TempDir dir;
+  const catalog::CatalogFacts cut = factsOf(dir, concat({{"", ""}, dirEntry("A"), fileEntry("a.txt")}));
+  EXPECT_EQ(cut.files, 1u);
+  EXPECT_EQ(cut.directories, 1u);
+  EXPECT_FALSE(cut.complete);
+  const catalog::CatalogFacts empty = factsOf(dir, {});
+  EXPECT_EQ(empty.files + empty.directories, 0u);
+  EXPECT_FALSE(empty.oldest);
+  EXPECT_FALSE(empty.complete);
+}
+
+TEST(CatalogFacts, ReadsPastTheRecordTable) {
+  fixture::TempDir dir;
+  Lines lines = {"", ""};
+  const int files = catalog::kRecordCapacity + 5000;
+  for (int i = 0; i < files; ++i) {
+    const Lines entry = fileEntry("f.txt", i == files - 1 ? "999" : "1");
+    lines.insert(lines.end(), entry.begin(), entry.end());
+  }
+  lines.push_back("");
+  const catalog::CatalogFacts facts = factsOf(dir, lines);
   EXPECT_EQ(facts.files, std::uint64_t(files));
-  ASSERT_EQ(facts.largest.size(), catalog::kLargestFilesTold);
-  EXPECT_EQ(facts.largest.front().path, "f" + std::to_string(files - 1));
-  EXPECT_EQ(facts.largest.back().size, std::uint32_t(files - 20));
+  EXPECT_TRUE(facts.complete);
+  EXPECT_EQ(facts.largest.front().size, 999u);
+}
+
+TEST(CatalogFacts, MissingFileThrows) {
+  EXPECT_THROW(catalog::describeCatalog("/nonexistent/x.cd", kDates), platform::IoError);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 #include "catalog/search_walk.h"
 #include "platform/io_error.h"
 #include "tests/support/catalog_lines.h"
+#include "tests/support/search_cases.h"
+#include "tests/support/shelf_search_script.h"
 #include "tests/support/tree_fixture.h"
 
 namespace {
@@ -26,10 +29,7 @@ std::string hitText(std::string_view path, std::string_view name, std::string_vi
   return text;
 }
 
-struct TypedPattern {
-  const char *utf8;
-  const char *windows1250;  // nullptr: the text has no Windows-1250 form
-};
+using testsupport::TypedPattern;
 
 // The search of the loaded catalog from its root, as the dialog runs it after the catalog has
 // been opened; a catalog that cannot be opened gives none.
@@ -65,62 +65,10 @@ Hits searchFile(const std::string &file, TypedPattern typed, std::size_t limit) 
   return hits;
 }
 
-using testsupport::crlf;
-using testsupport::joinLines;
-
-// An entry's lines with texts longer than the table's fixed fields, which a hit must cut alike.
-std::string entry(const std::string &name, bool directory = false) {
-  return crlf({name, directory ? "0" : "123456789012345", "24.12.1999 13:45:02 odp.", directory ? "dxxxxxx" : " -a--"});
-}
-
-const std::string kHeader = crlf({"Popis", "Majitel"});
-// Both encodings in one catalog, as one written on Windows and extended on Linux.
-const std::string kMixed = kHeader + entry("\xC5\xBD\xC4\x8F\xC3\xA1r backup", true) +
-                           entry("P\xF8ihl\xE1\x9Aky", true) + entry("\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2.txt") + "\r\n" +
-                           entry("\xC5\xBDlut\xC3\xBD k\xC5\xAF\xC5\x88.txt") + "\r\n" + entry("[x]", true) + "\r\n" +
-                           entry("P\xF8ihl\xE1\x9Aka.doc") + "\r\n";
-
-const TypedPattern kPatterns[] = {
-    {"*.*", "*.*"},
-    {"[", "["},
-    {"k\xC5\xAF\xC5\x88", "k\xF9\xF2"},                          // kůň
-    {"*p\xC5\x99ihl*\xC3\xA1\xC5\xA1k", "*p\xF8ihl*\xE1\x9Ak"},  // *přihl*ášk
-    {"TXT", "TXT"},
-    {"\xE2\x82\xAC", nullptr},  // €, which Windows-1250 has, taken here as missing
-    {"*", "*"},
-};
-
-std::string longName(std::size_t bytes) { return std::string(bytes, 'x') + ".txt"; }
-
-struct FileCase {
-  const char *what;
-  std::string content;
-};
-
-std::vector<FileCase> fileCases() {
-  std::string full = kHeader;
-  // More records than the table holds: the load keeps the first 80000, the search never the last.
-  // The names about the table's end are the only ones with TXT in them.
-  for (int i = 0; i < catalog::kRecordCapacity + 5; ++i)
-    full += entry(
-        (i < catalog::kRecordCapacity - 10 ? "f" + std::to_string(i) + ".dat" : "end" + std::to_string(i) + ".txt"));
-  return {
-      {"both encodings", kMixed},
-      {"cut right after a name line", kHeader + entry("A", true) + entry("a.txt") + "b.txt\r\n"},
-      {"cut inside a subdirectory's listing", kHeader + entry("A", true) + entry("B", true) + entry("c.txt")},
-      {"a 0x1A in the middle", kHeader + entry("a.txt") + "\x1A" + entry("b.txt") + "\r\n"},
-      {"LF line ends only", joinLines({"Popis", "Majitel", "a.txt", "1", "d", " -a--", ""}, "\n")},
-      {"CR line ends only", joinLines({"Popis", "Majitel", "a.txt", "1", "d", " -a--", ""}, "\r")},
-      {"no header", entry("a.txt") + entry("b.txt") + entry("D", true) + entry("c.txt") + "\r\n\r\n"},
-      {"lines after the root's end", kHeader + entry("a.txt") + "\r\n" + entry("never.txt") + "\r\n"},
-      {"empty file", ""},
-      {"header only", kHeader},
-      {"an empty disc", kHeader + "\r\n"},
-      {"names across reader blocks", kHeader + entry(longName(300000)) + entry("D", true) + entry(longName(600000)) +
-                                         "\r\n" + entry("z.txt") + "\r\n"},
-      {"a file of the table's size and more", full + "\r\n"},
-  };
-}
+using testsupport::FileCase;
+using testsupport::fileCases;
+using testsupport::kMixed;
+using testsupport::kPatterns;
 
 TEST(SearchCatalogFile, GivesTheHitsOfSearchingTheOpenedCatalog) {
   const fixture::TempDir dir;
@@ -160,12 +108,20 @@ TEST(SearchCatalogFile, ReadsNothingItCannotOpen) {
 }
 
 // A shelf of small catalogs: a damaged one, an empty one, a fifo, one missing since the shelf was
-// filled, both encodings, and enough copies that the workers overlap.
+// filled, both encodings, and enough copies that the workers overlap; and one large catalog, inside
+// which a worker asks many times whether to read on.
 class ShelfSearchTest : public testing::Test {
  protected:
   void SetUp() override {
     const std::vector<FileCase> cases = fileCases();
     for (int copy = 0; copy < 3; ++copy) {
+      if (copy == 1) {
+        m_large = m_names.size();
+        m_names.push_back(m_dir / "large");
+        std::string content = testsupport::kHeader;
+        for (int i = 0; i < kLargeRecords; ++i) content += testsupport::entry("f" + std::to_string(i) + ".txt");
+        testsupport::writeFile(m_names.back() + ".cd", content + "\r\n");
+      }
       for (std::size_t i = 0; i + 1 < cases.size(); ++i) {  // the 80000-record file once is enough
         const std::string name = m_dir / ("c" + std::to_string(copy) + "_" + std::to_string(i));
         testsupport::writeFile(name + ".cd", cases[i].content);
@@ -200,8 +156,12 @@ class ShelfSearchTest : public testing::Test {
     return texts;
   }
 
+  // Many times the records between two of a worker's questions (256).
+  static constexpr int kLargeRecords = 3000;
+
   fixture::TempDir m_dir;
   std::vector<std::string> m_names;
+  std::size_t m_large = 0;  // the index of the large catalog
 };
 
 TEST_F(ShelfSearchTest, GivesEveryCatalogsHitsInShelfOrderWhateverTheWorkers) {
@@ -259,6 +219,36 @@ TEST_F(ShelfSearchTest, AStopAfterTheLimitIsNoStop) {
   const catalog::ShelfSearch::Progress progress = search.take(found);
   EXPECT_EQ(found.size(), 1u);
   EXPECT_FALSE(progress.stopped);
+}
+
+// A stop that comes while a worker is inside the large catalog, once every other catalog up to the
+// one after it has been handed in: the result ends inside the large catalog, at its hits so far,
+// with none of the later catalog's after them.
+TEST_F(ShelfSearchTest, AStopInsideACatalogEndsTheResultThere) {
+  using testsupport::SearchPoint;
+  std::vector<SearchPoint> steps;
+  for (std::size_t c = 0; c <= m_large + 1; ++c)
+    if (c != m_large) steps.push_back(SearchPoint::handedIn(c));
+  // "*.*" finds every entry: at the first question 255 hits are in, the 256th waits for a record
+  // after it.
+  const std::size_t foundAtStop = 255;
+  steps.push_back(SearchPoint::testStep(0));
+  steps.push_back(SearchPoint::checking(m_large, foundAtStop));
+  testsupport::SearchScript script(steps);
+  catalog::ShelfSearch search(m_names, "*.*", 30000, 4, &script);
+  script.testStep(0, [&] { search.stop(); });
+  search.wait();
+  std::vector<catalog::ShelfHit> found;
+  search.take(found);
+  EXPECT_EQ(script.stalledAt(), "");
+
+  Hits upToTheStop = expected(kPatterns[0], 30000).first;
+  const std::string large = m_names[m_large] + "|";
+  const auto firstOfLarge = std::find_if(upToTheStop.begin(), upToTheStop.end(),
+                                         [&](const std::string &hit) { return hit.starts_with(large); });
+  ASSERT_GE(upToTheStop.end() - firstOfLarge, std::ptrdiff_t(foundAtStop));
+  upToTheStop.erase(firstOfLarge + std::ptrdiff_t(foundAtStop), upToTheStop.end());
+  EXPECT_EQ(texts(search, found), upToTheStop);
 }
 
 TEST(ShelfSearch, AnEmptyShelfFinishesAtOnce) {

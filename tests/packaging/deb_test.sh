@@ -53,22 +53,25 @@ dpkg -x "$deb" "$work/root"
 root=$work/root/usr
 for file in bin/diskarta share/applications/$id.desktop share/icons/hicolor/scalable/apps/$id.svg \
             share/metainfo/$id.metainfo.xml share/man/man1/diskarta.1.gz \
-            share/doc/diskarta/copyright share/doc/diskarta/changelog.gz; do
+            share/doc/diskarta/copyright share/doc/diskarta/changelog.gz \
+            bin/diskarta-cli share/man/man1/diskarta-cli.1.gz share/bash-completion/completions/diskarta-cli; do
   [ -f "$root/$file" ] || fail "not installed: /usr/$file"
 done
 
 # Stripped, and built with the distribution's hardening: the stack protector, read-only
 # relocations bound at start. (Fortification is compiled in as well, but it leaves a trace only
 # where a call's buffer size is known and not provably enough, and this program has no such call.)
-binary=$root/bin/diskarta
-sections=$(readelf -SW "$binary") segments=$(readelf -lW "$binary") dynamic=$(readelf -dW "$binary")
-symbols=$(readelf --dyn-syms -W "$binary")
-[[ $sections != *.debug_info* && $sections != *.symtab* ]] || fail "the installed program is not stripped"
-if [ "$kind" = hardened ]; then
-  [[ $segments == *GNU_RELRO* ]] || fail "the installed program has no read-only relocations"
-  [[ $dynamic == *BIND_NOW* ]] || fail "the installed program does not bind at start"
-  [[ $symbols == *__stack_chk_fail* ]] || fail "the installed program has no stack protector"
-fi
+for binary in "$root/bin/diskarta" "$root/bin/diskarta-cli"; do
+  sections=$(readelf -SW "$binary") segments=$(readelf -lW "$binary") dynamic=$(readelf -dW "$binary")
+  symbols=$(readelf --dyn-syms -W "$binary")
+  name=${binary##*/}
+  [[ $sections != *.debug_info* && $sections != *.symtab* ]] || fail "the installed $name is not stripped"
+  if [ "$kind" = hardened ]; then
+    [[ $segments == *GNU_RELRO* ]] || fail "the installed $name has no read-only relocations"
+    [[ $dynamic == *BIND_NOW* ]] || fail "the installed $name does not bind at start"
+    [[ $symbols == *__stack_chk_fail* ]] || fail "the installed $name has no stack protector"
+  fi
+done
 
 # The menu finds the program and its icon through these names.
 entry=$root/share/applications/$id.desktop
@@ -85,6 +88,13 @@ mkdir -m 700 "$work/runtime"
 output=$(XDG_RUNTIME_DIR=$work/runtime QT_QPA_PLATFORM=offscreen timeout 20 "$root/bin/diskarta" --version 2>"$work/stderr.txt"); rc=$?
 [ "$rc" -eq 0 ] || fail "installed diskarta --version: exit code $rc; $(cat "$work/stderr.txt")"
 [ "$output" = "$version_line" ] || fail "installed diskarta --version printed '$output'"
+
+# The command line needs no window system: it answers from the package as it is.
+output=$(env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$root/bin/diskarta-cli" --version 2>"$work/stderr.txt"); rc=$?
+[ "$rc" -eq 0 ] || fail "installed diskarta-cli --version: exit code $rc; $(cat "$work/stderr.txt")"
+[ "$output" = "diskarta-cli ${version_line##* }" ] || fail "installed diskarta-cli --version printed '$output'"
+[[ $(readelf -dW "$root/bin/diskarta-cli") != *libQt6* ]] || fail "diskarta-cli links Qt"
+zcat "$root/share/man/man1/diskarta-cli.1.gz" | grep -q '^\.SH EXIT STATUS' || fail "the manual page of diskarta-cli"
 
 [ "$failures" -eq 0 ] && echo "deb: $(basename "$deb") installs and starts"
 exit $((failures > 0))

@@ -44,6 +44,20 @@ TEST(FileOps, RemoveFileRemovesFilesOnly) {
   EXPECT_EQ(namesIn(tmp.path()), std::vector<std::string>{"d.cd"});
 }
 
+// A plain file's size, through a link too; 0 for what has none to tell (a directory, nothing).
+TEST(FileOps, FileSizeOrZero) {
+  fixture::TempDir tmp;
+  testsupport::writeFile(tmp / "x.cd", std::string(70000, 'x'));
+  testsupport::writeFile(tmp / "empty.cd", "");
+  fixture::makeDir(tmp / "d.cd");
+  ASSERT_EQ(::symlink("x.cd", (tmp / "link.cd").c_str()), 0);
+  EXPECT_EQ(fileSizeOrZero(tmp / "x.cd"), 70000u);
+  EXPECT_EQ(fileSizeOrZero(tmp / "link.cd"), 70000u);
+  EXPECT_EQ(fileSizeOrZero(tmp / "empty.cd"), 0u);
+  EXPECT_EQ(fileSizeOrZero(tmp / "d.cd"), 0u);
+  EXPECT_EQ(fileSizeOrZero(tmp / "missing.cd"), 0u);
+}
+
 TEST(FileOps, ReplacementWritesTheWholeFileAndKeepsItsMode) {
   fixture::TempDir tmp;
   const std::string target = tmp / "Diskarta.INI";

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -133,6 +134,84 @@ TEST(TreeWalk, ParentsAreFoundAgainWhenAChildLosesItsSearchRight) {
   if (!outcome.skipped.empty()) GTEST_SKIP() << outcome.skipped;
   // Only the locked sibling's subdirectory can no longer be opened; the other three are whole.
   EXPECT_EQ(outcome.report.substr(outcome.report.find(' ')), " yyy") << outcome.report;
+}
+
+// Calls `onReading` as each listing begins, on the walking thread: there a test can change the
+// tree at a chosen moment of the walk.
+class Swapper : public WalkObserver {
+ public:
+  void reading(std::string_view directory, std::uint64_t) override { onReading(std::string(directory)); }
+  std::function<void(const std::string &)> onReading;
+};
+
+void moveTo(const std::string &from, const std::string &to) {
+  fixture::check(::rename(from.c_str(), to.c_str()) == 0, "rename " + from);
+}
+
+// A directory deep below the root whose subdirectory is entered first gets swapped while the walk
+// is inside that subdirectory's own subdirectory. At that depth the walk has closed the deep
+// directory's handle, to keep its open directories few, and must find it again: through ".." of
+// the subdirectory it comes back from, or name by name from the nearest directory it holds. Each
+// way counts only when it leads to the directory that was listed (the same device and inode).
+TEST(TreeWalk, AParentIsFoundAgainOnlyWhereItIsStill) {
+  struct Swap {
+    const char *what;
+    // Changes the tree: `deep`, its subdirectory `entered` (the walk is below it) and `other`, the
+    // one not entered yet, and `outside`, a directory beside the walked root.
+    std::function<void(const std::string &deep, const std::string &entered, const std::string &other,
+                       const std::string &outside)>
+        change;
+    int walkedSubdirectories;  // of the two, whose listings the walk reports whole
+  };
+  const Swap swaps[] = {
+      {"nothing changes", [](auto &, auto &, auto &, auto &) {}, 2},
+      // ".." of the entered one now leads outside: the deep directory is found again by name.
+      {"the entered subdirectory moves away",
+       [](const std::string &deep, const std::string &entered, const std::string &, const std::string &outside) {
+         moveTo(deep + "/" + entered, outside + "/" + entered);
+       },
+       2},
+      // Found by name, the deep directory is another one: it is not taken for the one listed, and
+      // its remaining subdirectory reads as vanished, even though that was moved into it.
+      {"the entered subdirectory moves away and the deep directory is replaced",
+       [](const std::string &deep, const std::string &entered, const std::string &other, const std::string &outside) {
+         moveTo(deep + "/" + entered, outside + "/" + entered);
+         moveTo(deep, outside + "/old");
+         fixture::makeDir(deep);
+         moveTo(outside + "/old/" + other, deep + "/" + other);
+       },
+       1},
+  };
+  for (const Swap &swap : swaps) {
+    SCOPED_TRACE(swap.what);
+    fixture::TempDir tmp;
+    fixture::makeDir(tmp / "root");
+    fixture::makeDir(tmp / "outside");
+    std::string deep = tmp / "root";
+    for (int level = 0; level < 20; ++level) {
+      deep += "/level" + std::to_string(level);
+      fixture::makeDir(deep);
+    }
+    for (const char *name : {"a", "b"}) {
+      fixture::makeDir(deep + "/" + name);
+      fixture::makeDir(deep + "/" + name + "/sub");
+      testsupport::writeFile(deep + "/" + name + "/sub/y", "");
+    }
+    Swapper swapper;
+    bool swapped = false;
+    swapper.onReading = [&](const std::string &directory) {
+      for (const std::string entered : {"a", "b"}) {
+        if (swapped || directory != deep + "/" + entered + "/sub") continue;
+        swap.change(deep, entered, entered == "a" ? "b" : "a", tmp / "outside");
+        swapped = true;
+      }
+    };
+    Recorder recorder(tmp / "root");
+    EXPECT_EQ(walkTree(tmp / "root", recorder, &swapper), WalkEnd::kComplete);
+    EXPECT_TRUE(swapped);
+    EXPECT_EQ(std::count(recorder.calls.begin(), recorder.calls.end(), "y"), swap.walkedSubdirectories)
+        << ::testing::PrintToString(recorder.calls);
+  }
 }
 
 }  // namespace

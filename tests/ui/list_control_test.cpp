@@ -176,24 +176,11 @@ void ListControlTest::rebuildSortsOnceAndKeepsEqualCaptionsInOrder() {
   QCOMPARE(tags, (std::vector<std::int64_t>{4, 2, 1, 3, 5, 6}));
 }
 
-// More equal captions than a sort handles by insertion (16), mixed with captions whose keys agree
-// in their first bytes and differ only further on: the equal ones keep the order they came in,
-// whichever way the rows are handed over.
-void ListControlTest::manyEqualCaptionsKeepTheirOrder() {
-  Fixture f;
-  std::vector<ListRow> rows;
-  ui::ListRows flat;
-  const char *const captions[] = {"same name.txt", "stejné jméno s háčky a čárkami 2.jpg", "same name.txt",
-                                  "stejné jméno s háčky a čárkami 1.jpg"};
-  for (int i = 0; i < 120; ++i) {
-    rows.push_back(makeRow(captions[(i * 7) % 4], {std::to_string(i)}, catalog::kImageFile, i));
-    flat.add(rows.back().caption, {rows.back().subItems[0]}, catalog::kImageFile, i);
-  }
-  std::vector<std::int64_t> expected;
-  for (const int group : {0, 3, 1}) {  // "same name", then "... 1.jpg", then "... 2.jpg"
-    for (int i = 0; i < 120; ++i)
-      if ((i * 7) % 4 == group || (group == 0 && (i * 7) % 4 == 2)) expected.push_back(i);
-  }
+namespace {
+
+// The rows handed over as a list of rows and as flat rows come out in the expected order of tags.
+void checkOrderEitherWay(Fixture &f, const std::vector<ListRow> &rows, ui::ListRows flat,
+                         const std::vector<std::int64_t> &expected) {
   for (const bool asFlatRows : {false, true}) {
     if (asFlatRows)
       f.list->setRows(std::move(flat));
@@ -205,6 +192,34 @@ void ListControlTest::manyEqualCaptionsKeepTheirOrder() {
       QCOMPARE(f.list->row(i).subItems.at(0), std::to_string(tags.back()));
     }
     QCOMPARE(tags, expected);
+  }
+}
+
+}  // namespace
+
+// More equal captions than a sort handles by insertion (16), mixed with captions whose keys agree
+// in their first bytes and differ only further on: the equal ones keep the order they came in,
+// whichever way the rows are handed over, and whether equal captions come one by one or in runs
+// (as a search's rows, which share one key).
+void ListControlTest::manyEqualCaptionsKeepTheirOrder() {
+  for (const int run : {1, 10}) {
+    Fixture f;
+    std::vector<ListRow> rows;
+    ui::ListRows flat;
+    const char *const captions[] = {"same name.txt", "stejné jméno s háčky a čárkami 2.jpg", "same name.txt",
+                                    "stejné jméno s háčky a čárkami 1.jpg"};
+    const auto group = [run](int i) { return (i / run * 7) % 4; };
+    for (int i = 0; i < 120; ++i) {
+      rows.push_back(makeRow(captions[group(i)], {std::to_string(i)}, catalog::kImageFile, i));
+      flat.add(rows.back().caption, {rows.back().subItems[0]}, catalog::kImageFile, i);
+    }
+    std::vector<std::int64_t> expected;
+    for (const int shown : {0, 3, 1}) {  // "same name", then "... 1.jpg", then "... 2.jpg"
+      for (int i = 0; i < 120; ++i)
+        if (group(i) == shown || (shown == 0 && group(i) == 2)) expected.push_back(i);
+    }
+    checkOrderEitherWay(f, rows, std::move(flat), expected);
+    if (QTest::currentTestFailed()) return;
   }
 }
 

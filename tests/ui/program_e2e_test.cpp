@@ -183,8 +183,10 @@ void ProgramE2eTest::startAndClose(const QString &workDir, Placement &placement,
   // window is passed over by Qt; a user whose click did nothing clicks the close box again. So
   // the request is repeated while the window stays on the screen, and once the window has gone
   // the program gets its time to end.
+  // The requests' connection stays open until the program has ended.
+  XCloseRequester closer(m_display);
   for (int attempt = 0; attempt < 10; ++attempt) {
-    const QString error = requestWindowClose(m_display, windows.front().toUInt());
+    const QString error = closer.requestClose(windows.front().toUInt());
     QVERIFY2(error.isEmpty(), qPrintable(error));
     if (program.waitForFinished(1000)) break;
     if (diskartaWindows().isEmpty()) {

@@ -19,6 +19,7 @@ class TextLinesViewTest : public QObject {
   void copiesTheSelection();
   void scrollsLineByLineToTheEnd();
   void horizontalRangeCoversTheWidestLine();
+  void sourceWithLooseLengthBoundsMeasuresTheSameLines();
 
  private:
   QPoint pointAt(int line, int column) const;
@@ -150,6 +151,38 @@ void TextLinesViewTest::horizontalRangeCoversTheWidestLine() {
   QTest::keyClick(m_view, Qt::Key_Down);
   QTest::keyClick(m_view, Qt::Key_End);
   QCOMPARE(m_view->horizontalScrollBar()->value(), m_view->horizontalScrollBar()->maximum());
+}
+
+namespace {
+
+// Lines of a list, told with bounds of their lengths that are too large by up to 90 characters.
+class LooseBoundSource : public ui::TextLineSource {
+ public:
+  explicit LooseBoundSource(QStringList lines) : m_lines(std::move(lines)) {}
+  int lineCount() const override { return int(m_lines.size()); }
+  QString line(int index) const override { return m_lines[index]; }
+  qsizetype lineLengthBound(int index) const override { return m_lines[index].size() + index * 37 % 91; }
+
+ private:
+  QStringList m_lines;
+};
+
+}  // namespace
+
+// The horizontal range is first set from the widths of the 64 lines with the most characters,
+// whatever the bounds a source gives for lengths. Here the widest line in pixels is not among
+// them: lines of many narrow letters have more characters.
+void TextLinesViewTest::sourceWithLooseLengthBoundsMeasuresTheSameLines() {
+  QStringList lines;
+  for (int i = 0; i < 300; ++i) lines << QString(40 + i % 7, u'i') + QString(i % 13, u'M');
+  lines.insert(150, QString(35, u'W'));
+  m_view->setLines(lines);
+  const int exact = m_view->horizontalScrollBar()->maximum();
+  m_view->setSource(std::make_shared<LooseBoundSource>(lines));
+  QCOMPARE(m_view->horizontalScrollBar()->maximum(), exact);
+  QCOMPARE(m_view->lines(), lines);
+  // Neither saw the widest line, which is not among the longest.
+  QVERIFY(exact < m_view->fontMetrics().horizontalAdvance(lines[150]) + 8 - m_view->viewport()->width());
 }
 
 QTEST_MAIN(TextLinesViewTest)

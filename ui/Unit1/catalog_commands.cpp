@@ -84,8 +84,7 @@ void TForm1::Pejmenovat1Click() {
 void TForm1::Vlastnosti1Click() {
   std::string caption;
   if (!selectedCatalog(caption) || caption.empty()) return;
-  const catalog::CatalogFacts facts = catalog::readCatalogFacts(
-      catalog::catalogFileName(caption), platform::DateParser(platform::LocaleFormats::fromLocale()));
+  const catalog::CatalogFacts facts = catalog::describeCatalog(catalog::catalogFileName(caption));
   TFormProperties properties(this);
   properties.showFacts(caption, facts);
   properties.exec();

@@ -8,7 +8,6 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "catalog/diff_report.h"
 #include "catalog/images.h"
 #include "ui/controls/image_list.h"
 #include "ui/controls/text_codec.h"
@@ -38,6 +37,15 @@ QTableWidgetItem *numberItem(const QString &text) {
   auto *item = new QTableWidgetItem(text);
   item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
   return item;
+}
+
+// The picture of the group at `index` of CatalogFacts::groups: the picture groups, then the rest.
+int groupImage(std::size_t index) {
+  return index < catalog::pictureGroups().size() ? catalog::pictureGroups()[index].image : catalog::kImageFile;
+}
+
+QString dateText(const std::optional<catalog::DatedEntry> &entry) {
+  return entry ? ui::decodeForDisplay(entry->date) : QString();
 }
 
 QString groupName(int image) {
@@ -77,20 +85,20 @@ void TFormProperties::showFacts(const std::string &catalogName, const catalog::C
                                      "Velikosti 4 GiB a více katalog neodliší: zná jen zbytek po dělení 4 GiB.")
                           .arg(ui::decodeForDisplay(facts.description), ui::decodeForDisplay(facts.owner),
                                czech.toString(qulonglong(facts.files)), czech.toString(qulonglong(facts.directories)),
-                               bytesText(facts.bytes), ui::decodeForDisplay(facts.oldestDate),
-                               ui::decodeForDisplay(facts.newestDate)));
+                               bytesText(facts.totalBytes), dateText(facts.oldest), dateText(facts.newest)));
   ListGroups->setRowCount(int(facts.groups.size()));
   for (int row = 0; row < int(facts.groups.size()); ++row) {
-    const catalog::CatalogFacts::Group &group = facts.groups[std::size_t(row)];
-    ListGroups->setItem(row, 0, new QTableWidgetItem(ui::ImageListSmall().icon(group.image), groupName(group.image)));
+    const catalog::GroupFacts &group = facts.groups[std::size_t(row)];
+    const int image = groupImage(std::size_t(row));
+    ListGroups->setItem(row, 0, new QTableWidgetItem(ui::ImageListSmall().icon(image), groupName(image)));
     ListGroups->setItem(row, 1, numberItem(czech.toString(qulonglong(group.files))));
     ListGroups->setItem(row, 2, numberItem(bytesText(group.bytes)));
   }
   ListLargest->setRowCount(int(facts.largest.size()));
   for (int row = 0; row < int(facts.largest.size()); ++row) {
-    const catalog::CatalogFacts::File &file = facts.largest[std::size_t(row)];
+    const catalog::LargeFile &file = facts.largest[std::size_t(row)];
     ListLargest->setItem(row, 0, numberItem(bytesText(file.size)));
-    ListLargest->setItem(row, 1, new QTableWidgetItem(QString::fromStdString(catalog::displayReportPath(file.path))));
+    ListLargest->setItem(row, 1, new QTableWidgetItem(ui::decodePathForDisplay(file.path + file.name)));
   }
   ListGroups->resizeColumnsToContents();
   // Every group in sight: a handful of rows, no scrolling.

@@ -83,7 +83,7 @@ void TFormFind::Hledane() {
   progress.paint();
 
   if (hits.rowCount() > 0) ListView1->setRows(std::move(hits.rows()));
-  if (hits.lineCount() > 0) Memo1->setLines(std::move(hits.lines()));
+  if (hits.lineCount() > 0) Memo1->setSource(hits.lines());
 }
 
 void TFormFind::Button_HledejClick() {

@@ -39,16 +39,14 @@ QString unreadableText(std::size_t count) {
 
 // The "CD" column was made for one catalog's name repeated on every row; hits of several
 // catalogs are told apart by it, so it is widened, once, to the longest name among them.
-void widenCatalogColumn(ui::ListControl *list, const std::vector<ui::ListRow> &rows) {
+void widenCatalogColumn(ui::ListControl *list, const ui::ListRows &rows) {
   constexpr int kPictureAndPadding = 32;  // the row's small picture and the cell's margins
   constexpr int kWidest = 240;
   const QFontMetrics metrics(list->listFont());
   int wanted = 0;
-  const std::string *last = nullptr;
-  for (const ui::ListRow &row : rows) {
-    if (last != nullptr && row.caption == *last) continue;  // one catalog's rows come together
-    last = &row.caption;
-    wanted = std::max(wanted, metrics.horizontalAdvance(ui::decodeForDisplay(row.caption)) + kPictureAndPadding);
+  for (std::size_t row = 0; row < rows.size(); ++row) {
+    if (row > 0 && rows.caption(row) == rows.caption(row - 1)) continue;  // one catalog's rows come together
+    wanted = std::max(wanted, metrics.horizontalAdvance(ui::decodeForDisplay(rows.caption(row))) + kPictureAndPadding);
   }
   wanted = std::min(wanted, kWidest);
   if (wanted > list->columnWidth(0)) list->setColumnWidth(0, wanted);
@@ -73,6 +71,7 @@ void TFormFind::startShelfSearch() {
   Edit2->show();
 
   m_shelfHits = std::make_unique<ui::HitCollector>(pictures);
+  if (!pictures) Memo1->setSource(m_shelfHits->lines());  // lines are shown as they come
   m_shelfSearch = std::make_unique<catalog::ShelfSearch>(shelfCatalogs(), ui::encodeTyped(Edit1->text()),
                                                          static_cast<std::size_t>(UpDown1->position()));
   showShelfProgress(0, 0);
@@ -87,13 +86,30 @@ void TFormFind::startShelfSearch() {
 catalog::ShelfSearchProgress TFormFind::collectShelfHits() {
   std::vector<catalog::ShelfHit> hits;
   const catalog::ShelfSearchProgress progress = m_shelfSearch->take(hits);
-  for (const catalog::ShelfHit &found : hits) {
-    const catalog::FileHit &hit = found.hit;
-    m_shelfHits->add(m_shelfSearch->catalogName(found.catalog), hit.trackedPath, hit.name, hit.size.view(),
-                     hit.date.view(), hit.attr.view());
+  const auto add = [&](std::size_t from, std::size_t to) {
+    for (std::size_t i = from; i < to; ++i) {
+      const catalog::FileHit &hit = hits[i].hit;
+      m_shelfHits->add(m_shelfSearch->catalogName(hits[i].catalog), hit.trackedPath, hit.name, hit.size.view(),
+                       hit.date.view(), hit.attr.view());
+    }
+  };
+  // Rows wait for the end, as the list is hidden meanwhile.
+  if (m_shelfHits->pictures()) {
+    add(0, hits.size());
+    return progress;
   }
-  // Lines are shown as they come; rows wait for the end, as the list is hidden meanwhile.
-  if (!m_shelfHits->pictures()) Memo1->appendLines(std::exchange(m_shelfHits->lines(), QStringList()));
+  // Lines are shown as they come. The first of them are on the screen before the rest, which may
+  // be thousands, is added: a screenful, painted at once.
+  std::size_t added = 0;
+  if (Memo1->lineCount() == 0 && hits.size() > std::size_t(Memo1->linesInView())) {
+    added = std::size_t(Memo1->linesInView());
+    add(0, added);
+    Memo1->linesAdded(0);
+    Memo1->viewport()->repaint();
+  }
+  const int shownLines = Memo1->lineCount();
+  add(added, hits.size());
+  Memo1->linesAdded(shownLines);
   return progress;
 }
 

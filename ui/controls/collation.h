@@ -1,4 +1,4 @@
-// The order of list rows: a locale-aware word comparison of captions.
+// The order of list rows for Qt texts: the core's caption collator (catalog/caption_collator.h).
 #pragma once
 
 #include <QByteArray>
@@ -6,36 +6,30 @@
 
 #include <string>
 
+#include "catalog/caption_collator.h"
+
 namespace ui {
 
-// The word comparison of the classic desktop, rebuilt as a tailored ICU collator:
-// - blanks and punctuation before digits, digits before letters, in one fixed order
-//   (blank, no-break space, TAB, ! " # $ % & ( ) * , . / : ; ? @ [ \ ] ^ _ ` { | } ~ + < = >);
-// - letters alphabetically without regard to case, lower case first only on ties, accents after
-//   case; in Czech č, ch, ř, š and ž are letters of their own;
-// - a hyphen, an apostrophe and control characters count only between captions otherwise
-//   equal; a soft hyphen does not count at all; digits compare as characters.
-// A locale that names no language (C, POSIX, C.UTF-8) gets the Czech rules: the interface is Czech.
 class CaptionCollator {
  public:
-  // locale: a locale name such as "cs_CZ" or "en_US.UTF-8"; nullptr for the user's locale
-  // (LC_ALL, LC_COLLATE, LANG).
-  explicit CaptionCollator(const char *locale = nullptr);
-  ~CaptionCollator();
+  // locale: a locale name such as "cs_CZ" or "en_US.UTF-8"; nullptr for the user's locale.
+  explicit CaptionCollator(const char *locale = nullptr) : m_own(new catalog::CaptionCollator(locale)), m_core(m_own) {}
+  explicit CaptionCollator(const catalog::CaptionCollator &core) : m_core(&core) {}
+  ~CaptionCollator() { delete m_own; }
   CaptionCollator(const CaptionCollator &) = delete;
   CaptionCollator &operator=(const CaptionCollator &) = delete;
 
-  // Appends the caption's key to keys; the plain byte order of two keys (compared as unsigned
-  // bytes, as std::string compares) is the order of their captions. Allocates nothing beyond
-  // the growth of keys, so one buffer can hold the keys of a whole listing.
-  void appendSortKey(const QString &caption, std::string &keys) const;
-  // The same key on its own; compute once per row.
+  void appendSortKey(const QString &caption, std::string &keys) const { m_core->appendSortKey(view(caption), keys); }
+  // The key on its own; compute once per row.
   QByteArray sortKey(const QString &caption) const;
-  int compare(const QString &a, const QString &b) const;  // <0, 0, >0
+  int compare(const QString &a, const QString &b) const { return m_core->compare(view(a), view(b)); }
 
  private:
-  struct Impl;
-  Impl *m_impl;
+  static std::u16string_view view(const QString &text) {
+    return {reinterpret_cast<const char16_t *>(text.utf16()), std::size_t(text.size())};
+  }
+  const catalog::CaptionCollator *m_own = nullptr;
+  const catalog::CaptionCollator *m_core;
 };
 
 // The collator of the user's locale, shared by every list; built on first use.

@@ -34,4 +34,11 @@ QString decodePathCutForDisplay(std::string_view path) {
   return cutForDisplay(decodePathForDisplay(displayPrefix(path)));
 }
 
+qsizetype decodedPathCutLength(std::string_view path) {
+  // A byte never decodes to more than one character, so a path of at most kDisplayLength bytes is
+  // never cut.
+  if (path.size() <= std::size_t(kDisplayLength)) return decodedPathLength(path);
+  return decodePathCutForDisplay(path).size();
+}
+
 }  // namespace ui

@@ -27,5 +27,8 @@ std::string_view displayPrefix(std::string_view bytes);
 QString decodeCutForDisplay(std::string_view bytes);
 // A catalog path likewise, decoded name by name (ui::decodePathForDisplay).
 QString decodePathCutForDisplay(std::string_view path);
+// The number of characters of decodePathCutForDisplay(path), told without decoding a path that
+// cannot need the cut.
+qsizetype decodedPathCutLength(std::string_view path);
 
 }  // namespace ui

@@ -28,18 +28,23 @@ void ListModel::setRows(ListRows rows) {
   const CaptionCollator &collator = captionCollator();
   const size_t count = rows.size();
   m_captionText.clear();
-  m_captionStart.assign(1, 0);
-  m_captionStart.reserve(count + 1);
   m_keys.clear();
-  m_keyStart.assign(1, 0);
-  m_keyStart.reserve(count + 1);
+  m_captions.clear();
+  m_captions.reserve(count);
   QString caption;
   for (size_t i = 0; i < count; ++i) {
+    if (i > 0 && rows.caption(i) == rows.caption(i - 1)) {
+      m_captions.push_back(m_captions.back());
+      continue;
+    }
     caption = decodeCutForDisplay(rows.caption(i));
+    Caption &made = m_captions.emplace_back();
+    made.textStart = std::uint32_t(m_captionText.size());
+    made.textLength = std::uint32_t(caption.size());
     m_captionText.append(caption);
-    m_captionStart.push_back(std::uint32_t(m_captionText.size()));
+    made.keyStart = std::uint32_t(m_keys.size());
     collator.appendSortKey(caption, m_keys);
-    m_keyStart.push_back(std::uint32_t(m_keys.size()));
+    made.keyLength = std::uint32_t(m_keys.size()) - made.keyStart;
   }
   beginResetModel();
   m_rows = std::move(rows);
@@ -58,17 +63,16 @@ void ListModel::sortByKeys() {
   const size_t count = m_rows.size();
   std::vector<Sorted> sorted(count);
   for (size_t i = 0; i < count; ++i) {
-    const std::string_view key = std::string_view(m_keys).substr(m_keyStart[i], m_keyStart[i + 1] - m_keyStart[i]);
+    const std::string_view key = keyOf(std::uint32_t(i));
     std::uint64_t head = 0;
     for (size_t b = 0; b < 8; ++b) head = (head << 8) | (b < key.size() ? static_cast<unsigned char>(key[b]) : 0u);
     sorted[i] = {head, std::uint32_t(i)};
   }
-  const auto keyOf = [this](std::uint32_t row) {
-    return std::string_view(m_keys).substr(m_keyStart[row], m_keyStart[row + 1] - m_keyStart[row]);
-  };
-  std::sort(sorted.begin(), sorted.end(), [&keyOf](const Sorted &a, const Sorted &b) {
+  std::sort(sorted.begin(), sorted.end(), [this](const Sorted &a, const Sorted &b) {
     if (a.head != b.head) return a.head < b.head;
-    const int order = keyOf(a.row).compare(keyOf(b.row));
+    // A shared key is equal without a look at its bytes.
+    const bool shared = m_captions[a.row].keyStart == m_captions[b.row].keyStart;
+    const int order = shared ? 0 : keyOf(a.row).compare(keyOf(b.row));
     return order != 0 ? order < 0 : a.row < b.row;
   });
   m_order.resize(count);
@@ -77,7 +81,7 @@ void ListModel::sortByKeys() {
 
 QStringView ListModel::displayCaption(int index) const {
   const std::uint32_t row = m_order[size_t(index)];
-  return QStringView(m_captionText).mid(m_captionStart[row], m_captionStart[row + 1] - m_captionStart[row]);
+  return QStringView(m_captionText).mid(m_captions[row].textStart, m_captions[row].textLength);
 }
 
 int ListModel::rowCount(const QModelIndex &parent) const { return parent.isValid() ? 0 : size(); }

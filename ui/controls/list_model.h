@@ -14,8 +14,9 @@
 namespace ui {
 
 // Column 0 shows the caption and the picture, column c > 0 the sub-item c - 1. A rebuild decodes
-// each caption and computes its collation key once, into buffers shared by all rows, and sorts
-// the row positions once: a constant number of allocations per rebuild, none per row.
+// each caption and computes its collation key once (once for a run of rows with the same caption),
+// into buffers shared by all rows, and sorts the row positions once: a constant number of
+// allocations per rebuild, none per row.
 class ListModel : public QAbstractTableModel {
   Q_OBJECT
 
@@ -45,12 +46,23 @@ class ListModel : public QAbstractTableModel {
   void sortByKeys();
 
   std::vector<ListColumn> m_columns;
-  ListRows m_rows;                            // in the order they were given
-  std::vector<std::uint32_t> m_order;         // m_order[shown row] = position in m_rows
-  QString m_captionText;                      // the display texts of the captions, back to back
-  std::vector<std::uint32_t> m_captionStart;  // caption i is m_captionText[start[i], start[i + 1])
-  std::string m_keys;                         // the captions' collation keys, back to back
-  std::vector<std::uint32_t> m_keyStart;      // likewise
+  ListRows m_rows;                     // in the order they were given
+  std::vector<std::uint32_t> m_order;  // m_order[shown row] = position in m_rows
+  // Where a row's caption text and key lie in the shared buffers. Rows whose caption is that of
+  // the row before them share its text and key: a search's rows all carry one catalog's name.
+  struct Caption {
+    std::uint32_t textStart;
+    std::uint32_t textLength;
+    std::uint32_t keyStart;
+    std::uint32_t keyLength;
+  };
+  std::string_view keyOf(std::uint32_t row) const {
+    return std::string_view(m_keys).substr(m_captions[row].keyStart, m_captions[row].keyLength);
+  }
+
+  QString m_captionText;            // the display texts of the distinct captions, back to back
+  std::string m_keys;               // their collation keys, likewise
+  std::vector<Caption> m_captions;  // one for each row of m_rows
   const ImageList *m_pictures = nullptr;
 };
 

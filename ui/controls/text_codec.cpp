@@ -45,6 +45,30 @@ QString decodePathForDisplay(std::string_view path, char separator) {
   }
 }
 
+qsizetype decodedLength(std::string_view bytes) {
+  // A byte a character, as ASCII and Windows-1250 read.
+  if (catalog::encodingOf(bytes) != catalog::NameEncoding::kUtf8) return qsizetype(bytes.size());
+  // QString::fromUtf8 drops a byte order mark at the start.
+  qsizetype units = bytes.starts_with("\xEF\xBB\xBF") ? -1 : 0;
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (!catalog::isUtf8Continuation(c)) ++units;  // a character begins
+    if (byte >= 0xF0) ++units;           // beyond the 16-bit range: two units
+  }
+  return units;
+}
+
+qsizetype decodedPathLength(std::string_view path, char separator) {
+  if (catalog::encodingOf(path) == catalog::NameEncoding::kAscii) return qsizetype(path.size());
+  qsizetype length = 0;
+  for (std::size_t from = 0;; ++length) {  // a separator between two names: one character
+    const std::size_t slash = path.find(separator, from);
+    length += decodedLength(path.substr(from, slash == std::string_view::npos ? slash : slash - from));
+    if (slash == std::string_view::npos) return length;
+    from = slash + 1;
+  }
+}
+
 std::string encodeTyped(const QString &text) { return text.toUtf8().toStdString(); }
 
 }  // namespace ui

@@ -17,6 +17,11 @@ QString decodeForDisplay(std::string_view bytes);
 // both encodings. For display only. A path on the disc being read takes '/' as `separator`.
 QString decodePathForDisplay(std::string_view path, char separator = '\\');
 
+// The number of characters (UTF-16 units) of decodeForDisplay(bytes) and of
+// decodePathForDisplay(path), told without decoding.
+qsizetype decodedLength(std::string_view bytes);
+qsizetype decodedPathLength(std::string_view path, char separator = '\\');
+
 // Text typed by the user, as the bytes that reach files and names (UTF-8).
 std::string encodeTyped(const QString &text);
 

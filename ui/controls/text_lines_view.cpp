@@ -20,9 +20,22 @@ constexpr int kMargin = 4;  // pixels left of the text, as a text field leaves
 // a wider one found while painting widens it.
 constexpr std::size_t kMeasuredLines = 64;
 
+// Lines given whole.
+class StringListSource : public TextLineSource {
+ public:
+  explicit StringListSource(QStringList lines) : m_lines(std::move(lines)) {}
+  int lineCount() const override { return int(m_lines.size()); }
+  QString line(int index) const override { return m_lines[index]; }
+  qsizetype lineLength(int index) const override { return m_lines[index].size(); }
+
+ private:
+  QStringList m_lines;
+};
+
 }  // namespace
 
-TextLinesView::TextLinesView(QWidget *parent) : QAbstractScrollArea(parent) {
+TextLinesView::TextLinesView(QWidget *parent)
+    : QAbstractScrollArea(parent), m_source(std::make_shared<StringListSource>(QStringList())) {
   setFocusPolicy(Qt::StrongFocus);
   viewport()->setCursor(Qt::IBeamCursor);
   viewport()->setBackgroundRole(QPalette::Base);
@@ -30,8 +43,11 @@ TextLinesView::TextLinesView(QWidget *parent) : QAbstractScrollArea(parent) {
   updateScrollBars();
 }
 
-void TextLinesView::setLines(QStringList lines) {
-  m_lines = std::move(lines);
+void TextLinesView::setLines(QStringList lines) { setSource(std::make_shared<StringListSource>(std::move(lines))); }
+
+void TextLinesView::setSource(std::shared_ptr<const TextLineSource> source) {
+  m_source = std::move(source);
+  m_count = m_source->lineCount();
   m_anchor = m_cursor = {};
   measureWidestLines();
   updateScrollBars();
@@ -40,35 +56,57 @@ void TextLinesView::setLines(QStringList lines) {
   viewport()->update();
 }
 
-void TextLinesView::appendLines(const QStringList &lines) {
-  if (lines.isEmpty()) return;
-  m_lines.append(lines);
-  // The longest of the new lines stands for them; a wider one widens the range when painted.
-  const auto longest = std::max_element(lines.begin(), lines.end(),
-                                        [](const QString &a, const QString &b) { return a.size() < b.size(); });
-  m_widest = std::max(m_widest, textWidth(*longest));
+void TextLinesView::linesAdded(int firstNew) {
+  const int count = m_source->lineCount();
+  if (count <= m_count) return;
+  m_count = count;
+  widenForLongest(firstNew, count);
   updateScrollBars();
   viewport()->update();
 }
 
+// The longest of the lines from..to-1 (the first of equally long ones) stands for them; a wider
+// one widens the range when painted. A line whose bound is no more than the longest so far is
+// passed over without its length.
+void TextLinesView::widenForLongest(int from, int to) {
+  int longest = -1;
+  qsizetype longestLength = -1;
+  for (int i = from; i < to; ++i) {
+    if (m_source->lineLengthBound(i) <= longestLength) continue;
+    const qsizetype length = lineLength(i);
+    if (length > longestLength) {
+      longest = i;
+      longestLength = length;
+    }
+  }
+  if (longest >= 0) m_widest = std::max(m_widest, lineWidth(longest));
+}
+
 void TextLinesView::clear() { setLines({}); }
+
+QStringList TextLinesView::lines() const {
+  QStringList all;
+  all.reserve(m_count);
+  for (int i = 0; i < m_count; ++i) all << line(i);
+  return all;
+}
 
 int TextLinesView::firstVisibleLine() const { return verticalScrollBar()->value(); }
 
 QString TextLinesView::selectedText() const {
   const auto [from, to] = std::minmax(m_anchor, m_cursor);
   if (from == to) return {};
-  if (from.line == to.line) return m_lines[from.line].mid(from.column, to.column - from.column);
-  QStringList parts{m_lines[from.line].mid(from.column)};
-  for (int line = from.line + 1; line < to.line; ++line) parts << m_lines[line];
-  parts << m_lines[to.line].left(to.column);
+  if (from.line == to.line) return line(from.line).mid(from.column, to.column - from.column);
+  QStringList parts{line(from.line).mid(from.column)};
+  for (int at = from.line + 1; at < to.line; ++at) parts << line(at);
+  parts << line(to.line).left(to.column);
   return parts.join(u'\n');
 }
 
 void TextLinesView::selectAll() {
-  if (m_lines.isEmpty()) return;
+  if (m_count == 0) return;
   m_anchor = {};
-  m_cursor = {lineCount() - 1, int(m_lines.back().size())};
+  m_cursor = {lineCount() - 1, int(lineLength(lineCount() - 1))};
   viewport()->update();
 }
 
@@ -93,14 +131,30 @@ void TextLinesView::updateScrollBars() {
   horizontalScrollBar()->setSingleStep(std::max(1, fontMetrics().averageCharWidth() * 2));
 }
 
+// The kMeasuredLines lines with the most characters (of equal ones, the later) are measured. The
+// lines are visited from the largest bound of their length down, and the visit ends once no bound
+// left can beat the lines kept: most lengths are never told, let alone lines made.
 void TextLinesView::measureWidestLines() {
-  std::vector<std::pair<qsizetype, int>> lengths;
-  lengths.reserve(m_lines.size());
-  for (int i = 0; i < lineCount(); ++i) lengths.emplace_back(m_lines[i].size(), i);
-  const std::size_t measured = std::min(kMeasuredLines, lengths.size());
-  std::partial_sort(lengths.begin(), lengths.begin() + std::ptrdiff_t(measured), lengths.end(), std::greater<>());
+  using Length = std::pair<qsizetype, int>;  // characters and line, compared in this order
+  std::vector<Length> bounds;
+  bounds.reserve(std::size_t(m_count));
+  for (int i = 0; i < lineCount(); ++i) bounds.emplace_back(m_source->lineLengthBound(i), i);
+  std::make_heap(bounds.begin(), bounds.end());
+  std::vector<Length> longest;  // a heap whose top is the shortest kept
+  while (!bounds.empty()) {
+    if (longest.size() == kMeasuredLines && bounds.front() < longest.front()) break;
+    std::pop_heap(bounds.begin(), bounds.end());
+    const int line = bounds.back().second;
+    bounds.pop_back();
+    longest.emplace_back(lineLength(line), line);
+    std::push_heap(longest.begin(), longest.end(), std::greater<>());
+    if (longest.size() > kMeasuredLines) {
+      std::pop_heap(longest.begin(), longest.end(), std::greater<>());
+      longest.pop_back();
+    }
+  }
   m_widest = 0;
-  for (std::size_t i = 0; i < measured; ++i) m_widest = std::max(m_widest, textWidth(m_lines[lengths[i].second]));
+  for (const Length &kept : longest) m_widest = std::max(m_widest, lineWidth(kept.second));
 }
 
 void TextLinesView::paintEvent(QPaintEvent *) {
@@ -108,13 +162,13 @@ void TextLinesView::paintEvent(QPaintEvent *) {
   const QFontMetrics metrics = fontMetrics();
   const int height = lineHeight();
   const int first = firstVisibleLine();
-  const int last = std::min(lineCount(), first + visibleLineCount() + 1);
+  const int last = std::min(lineCount(), first + linesInView());
   const int left = kMargin - horizontalScrollBar()->value();
   const auto [from, to] = std::minmax(m_anchor, m_cursor);
   const QPalette &colours = palette();
   int widest = m_widest;
   for (int line = first; line < last; ++line) {
-    const QString &text = m_lines[line];
+    const QString text = this->line(line);
     const int top = (line - first) * height;
     const int baseline = top + metrics.ascent();
     painter.setPen(colours.color(QPalette::Text));
@@ -132,8 +186,8 @@ void TextLinesView::paintEvent(QPaintEvent *) {
     painter.drawText(left, baseline, text);
     painter.restore();
   }
-  if (hasFocus() && m_cursor.line >= first && m_cursor.line < last && !m_lines.isEmpty()) {
-    const int x = left + textWidth(m_lines[m_cursor.line].left(m_cursor.column));
+  if (hasFocus() && m_cursor.line >= first && m_cursor.line < last && m_count > 0) {
+    const int x = left + textWidth(line(m_cursor.line).left(m_cursor.column));
     const int top = (m_cursor.line - first) * height;
     painter.setPen(colours.color(QPalette::Text));
     painter.drawLine(x, top, x, top + height - 1);
@@ -168,16 +222,16 @@ void TextLinesView::focusOutEvent(QFocusEvent *event) {
 }
 
 TextLinesView::Position TextLinesView::clamped(Position p) const {
-  if (m_lines.isEmpty()) return {};
+  if (m_count == 0) return {};
   p.line = std::clamp(p.line, 0, lineCount() - 1);
-  p.column = std::clamp(p.column, 0, int(m_lines[p.line].size()));
+  p.column = std::clamp(p.column, 0, int(lineLength(p.line)));
   return p;
 }
 
 TextLinesView::Position TextLinesView::positionAt(QPoint point) const {
-  if (m_lines.isEmpty()) return {};
+  if (m_count == 0) return {};
   const int line = std::clamp(firstVisibleLine() + point.y() / lineHeight(), 0, lineCount() - 1);
-  const QString &text = m_lines[line];
+  const QString text = this->line(line);
   const int x = point.x() - kMargin + horizontalScrollBar()->value();
   // The first column whose left edge lies at or right of x, then the nearer of it and the one
   // before it.
@@ -205,19 +259,19 @@ void TextLinesView::ensureCursorVisible() {
   if (m_cursor.line < vertical->value()) vertical->setValue(m_cursor.line);
   if (m_cursor.line >= vertical->value() + visibleLineCount())
     vertical->setValue(m_cursor.line - visibleLineCount() + 1);
-  if (m_lines.isEmpty()) return;
+  if (m_count == 0) return;
   QScrollBar *horizontal = horizontalScrollBar();
-  const int x = textWidth(m_lines[m_cursor.line].left(m_cursor.column));
+  const int x = textWidth(line(m_cursor.line).left(m_cursor.column));
   if (x < horizontal->value()) horizontal->setValue(x);
   if (x + 2 * kMargin > horizontal->value() + viewport()->width())
     horizontal->setValue(x + 2 * kMargin - viewport()->width());
 }
 
 bool TextLinesView::moveByKey(int key, Qt::KeyboardModifiers modifiers) {
-  if (m_lines.isEmpty()) return false;
+  if (m_count == 0) return false;
   const bool control = modifiers & Qt::ControlModifier;
   Position p = m_cursor;
-  const auto lineLength = [this](int line) { return int(m_lines[line].size()); };
+  const auto lineLength = [this](int line) { return int(this->lineLength(line)); };
   switch (key) {
     case Qt::Key_Left:
       if (p.column > 0)

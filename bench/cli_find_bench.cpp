@@ -1,0 +1,148 @@
+// diskarta-cli against its floors, whole processes, warm cache, in one run:
+//  - find over 1000 realistic catalogs of 20000 records with a pattern that matches nothing,
+//    against the dialog's all-catalog search (catalog::ShelfSearch) over the same shelf, and
+//    against `cat` of the same files into /dev/null with as many parallel processes as find
+//    has threads (xargs -P);
+//  - the time from start to the first line out when the first catalog of the shelf has a hit;
+//  - start to exit of `diskarta-cli --version` against /bin/true.
+//
+//   cli_find_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "bench/realistic_data.h"
+#include "bench/scratch_dir.h"
+#include "catalog/name_encoding.h"
+#include "catalog/record_reader.h"
+#include "catalog/shelf.h"
+#include "catalog/shelf_order.h"
+#include "catalog/shelf_search.h"
+
+extern char **environ;
+
+namespace {
+
+constexpr int kCatalogs = 1000;
+constexpr std::int32_t kRecords = 20000;
+constexpr const char *kNoMatch = "žádné takové jméno qq";
+
+struct Shelf {
+  ScratchWorkingDirectory dir{"diskarta_cli_bench"};
+  bool written = bench::writeShelf(".", kCatalogs, kRecords).size() == std::size_t(kCatalogs);
+  std::vector<std::string> names = catalog::shelfCatalogNames();
+};
+
+Shelf &shelf() {
+  static Shelf s;
+  return s;
+}
+
+unsigned threads() { return std::max(1u, std::thread::hardware_concurrency()); }
+
+// Runs a command (no shell unless asked), its output into /dev/null; returns its exit status.
+int run(const std::vector<std::string> &arguments) {
+  std::vector<char *> argv;
+  for (const std::string &a : arguments) argv.push_back(const_cast<char *>(a.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  pid_t pid = 0;
+  const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed != 0) return -1;
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void BM_FindNothing_By_Cli(benchmark::State &state) {
+  if (!shelf().written) state.SkipWithError("the shelf could not be written");
+  for (auto _ : state)
+    if (run({DISKARTA_CLI, "find", kNoMatch}) != 1) state.SkipWithError("find did not end with status 1");
+}
+
+void BM_FindNothing_By_DialogShelfSearch(benchmark::State &state) {
+  if (!shelf().written) state.SkipWithError("the shelf could not be written");
+  for (auto _ : state) {
+    catalog::ShelfSearch search(shelf().names, kNoMatch, 30000, threads());
+    search.wait();
+    std::vector<catalog::ShelfHit> hits;
+    if (search.take(hits).hits != 0) state.SkipWithError("the dialog's search found something");
+  }
+}
+
+// The floor: every catalog file read by cat, in as many processes at once as find has threads.
+void BM_FindNothing_By_ParallelCat(benchmark::State &state) {
+  if (!shelf().written) state.SkipWithError("the shelf could not be written");
+  const std::string command = "printf '%s\\0' *.cd | xargs -0 -P " + std::to_string(threads()) + " -n " +
+                              std::to_string(kCatalogs / threads() + 1) + " cat";
+  for (auto _ : state)
+    if (run({"sh", "-c", command}) != 0) state.SkipWithError("cat failed");
+}
+
+// A name of the first catalog in shelf order, as typed: its first entry's name.
+std::string firstCatalogName() {
+  catalog::RecordReader reader;
+  reader.open(catalog::catalogFileName(shelf().names.front()));
+  catalog::CatalogRecord record;
+  reader.next(record);
+  return catalog::displayUtf8(record.name);
+}
+
+void BM_FirstLineOut_By_Cli(benchmark::State &state) {
+  if (!shelf().written) state.SkipWithError("the shelf could not be written");
+  const std::string pattern = firstCatalogName();
+  for (auto _ : state) {
+    int out[2];
+    if (::pipe(out) != 0) state.SkipWithError("pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    const char *argv[] = {DISKARTA_CLI, "find", pattern.c_str(), nullptr};
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    posix_spawn(&pid, DISKARTA_CLI, &actions, nullptr, const_cast<char **>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    char c = 0;
+    while (::read(out[0], &c, 1) == 1 && c != '\n') {
+    }
+    const auto end = std::chrono::steady_clock::now();
+    if (c != '\n') state.SkipWithError("no line came");
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    ::close(out[0]);  // the rest of the search ends at its next write
+    ::waitpid(pid, nullptr, 0);
+  }
+}
+
+void BM_Version_By_Cli(benchmark::State &state) {
+  for (auto _ : state)
+    if (run({DISKARTA_CLI, "--version"}) != 0) state.SkipWithError("--version failed");
+}
+
+void BM_Version_By_BinTrue(benchmark::State &state) {
+  for (auto _ : state)
+    if (run({"/bin/true"}) != 0) state.SkipWithError("/bin/true failed");
+}
+
+BENCHMARK(BM_FindNothing_By_Cli)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FindNothing_By_DialogShelfSearch)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FindNothing_By_ParallelCat)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FirstLineOut_By_Cli)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_Version_By_Cli)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_Version_By_BinTrue)->Unit(benchmark::kMicrosecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,81 @@
+#include "cli/entry_output.h"
+
+#include "catalog/catalog_facts.h"
+#include "catalog/name_encoding.h"
+#include "catalog/text_fields.h"
+
+namespace cli {
+
+namespace {
+
+std::string sizeText(std::string_view sizeLine) {
+  const std::optional<std::uint32_t> size = catalog::sizeOfLine(sizeLine);
+  return size ? std::to_string(*size) : std::string();
+}
+
+}  // namespace
+
+
+std::optional<EntryFormat> entryFormatNamed(std::string_view name) {
+  if (name == "text") return EntryFormat::kText;
+  if (name == "tsv") return EntryFormat::kTsv;
+  if (name == "csv") return EntryFormat::kCsv;
+  if (name == "json") return EntryFormat::kJson;
+  return std::nullopt;
+}
+
+std::string_view storedName(std::string_view tableName, std::string_view attr) {
+  const bool directory = !attr.empty() && attr.front() == 'd';
+  if (directory && tableName.size() >= 2) return tableName.substr(1, tableName.size() - 2);
+  return tableName;
+}
+
+EntryPrinter::EntryPrinter(std::FILE *out, EntryFormat format, bool nullTerminated)
+    : m_out(out), m_format(format), m_end(nullTerminated ? '\0' : '\n') {}
+
+void EntryPrinter::begin() {
+  if (m_format != EntryFormat::kCsv) return;
+  std::fputs("catalog,path,name,size,date,attributes", m_out);
+  std::fputc(m_end, m_out);
+}
+
+void EntryPrinter::print(const EntryFields &entry) {
+  const std::string catalogText = catalog::displayUtf8(entry.catalog);
+  const std::string folders = catalog::displayJoinedPath(entry.trackedPath);
+  const std::string name = catalog::displayUtf8(entry.name);
+  const std::string date = catalog::displayUtf8(entry.date);
+  const std::string attr = catalog::displayUtf8(entry.attr);
+  std::string &line = m_line;
+  line.clear();
+  switch (m_format) {
+    case EntryFormat::kText:
+      line.append(catalogText).append(":").append(folders);
+      if (!folders.empty()) line.push_back('/');
+      line.append(name);
+      break;
+    case EntryFormat::kTsv:
+      for (const std::string &field : {catalogText, folders, name, sizeText(entry.size), date, attr})
+        line.append(catalog::tsvField(field)).push_back('\t');
+      line.pop_back();
+      break;
+    case EntryFormat::kCsv:
+      for (const std::string &field : {catalogText, folders, name, sizeText(entry.size), date, attr})
+        line.append(catalog::csvField(field)).push_back(',');
+      line.pop_back();
+      break;
+    case EntryFormat::kJson: {
+      const std::string size = sizeText(entry.size);
+      line.append("{\"catalog\":").append(catalog::jsonString(catalogText));
+      line.append(",\"path\":").append(catalog::jsonString(folders));
+      line.append(",\"name\":").append(catalog::jsonString(name));
+      line.append(",\"size\":").append(size.empty() ? "null" : size);
+      line.append(",\"date\":").append(catalog::jsonString(date));
+      line.append(",\"attributes\":").append(catalog::jsonString(attr)).append("}");
+      break;
+    }
+  }
+  line.push_back(m_end);
+  std::fwrite(line.data(), 1, line.size(), m_out);
+}
+
+}  // namespace cli

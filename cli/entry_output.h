@@ -1,0 +1,51 @@
+// One catalog entry a record, in the outputs every listing subcommand offers: text, tsv, csv
+// and JSON Lines, with the fields catalog, path, name, size, date and attributes.
+#pragma once
+
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace cli {
+
+enum class EntryFormat { kText, kTsv, kCsv, kJson };
+
+// "text", "tsv", "csv", "json"; nothing for any other name.
+std::optional<EntryFormat> entryFormatNamed(std::string_view name);
+
+// An entry as a catalog holds it (bytes); printing decodes it for display.
+struct EntryFields {
+  std::string_view catalog;      // the catalog's name
+  std::string_view trackedPath;  // the listing's catalog path: "" or "A\B\"
+  std::string_view name;         // as stored: a directory's without brackets
+  std::string_view size;         // the size line
+  std::string_view date;
+  std::string_view attr;
+};
+
+// A name as the record table keeps it (a directory's in brackets) as the catalog stores it.
+std::string_view storedName(std::string_view tableName, std::string_view attr);
+
+// Prints entries one a record:
+//  - text: CATALOG:PATH/NAME;
+//  - tsv and csv: the six fields (csv after a header line, RFC 4180);
+//  - json: one object a line with the keys catalog, path, name, size, date, attributes.
+// The path joins the folders from the root by "/"; size is the size line as an unsigned 32-bit
+// number (empty, or null in json, when it is none). Every record ends with a newline, or with a
+// NUL when `nullTerminated`.
+class EntryPrinter {
+ public:
+  EntryPrinter(std::FILE *out, EntryFormat format, bool nullTerminated = false);
+  // The csv header line; nothing for the other formats.
+  void begin();
+  void print(const EntryFields &entry);
+
+ private:
+  std::FILE *m_out;
+  EntryFormat m_format;
+  char m_end;
+  std::string m_line;  // reused for every record
+};
+
+}  // namespace cli

@@ -1,0 +1,89 @@
+#include "cli/find_command.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "catalog/shelf_order.h"
+#include "cli/catalog_names.h"
+#include "cli/command_help.h"
+#include "cli/entry_output.h"
+#include "cli/find_search.h"
+#include "cli/options.h"
+
+namespace cli {
+
+namespace {
+
+constexpr const char *kHelp =
+    "Použití: diskarta-cli find [PŘEPÍNAČE] VZOR...\n"
+    "Hledá jména ve všech katalozích poličky jako hledání „Ve všech CD“: vzor s hvězdičkou,\n"
+    "písmena a–z bez ohledu na velikost. Více vzorů: jméno musí odpovídat všem.\n\n"
+    "      --catalog NÁZEV   hledat jen v tomto katalogu (lze opakovat)\n"
+    "  -l, --limit N         skončit po N nálezech\n"
+    "  -c, --count           vypsat jen počet nálezů\n"
+    "  -0, --null            každý nález ukončit znakem NUL místo konce řádku\n"
+    "      --format=FORMÁT   text (KATALOG:CESTA/JMÉNO), tsv, csv nebo json (JSON Lines)\n\n"
+    "Návratový kód: 0 nalezeno, 1 nic nenalezeno, 2 chyba (např. nečitelný katalog).\n";
+
+const std::vector<OptionSpec> kOptions = {{"catalog", 0, true}, {"limit", 'l', true}, {"count", 'c', false},
+                                          {"null", '0', false}, {"format", 0, true},  {"help", 'h', false}};
+
+std::optional<std::size_t> limitOf(const ParsedOptions &options) {
+  const std::optional<std::string> text = options.last("limit");
+  if (!text) return std::numeric_limits<std::size_t>::max();
+  if (text->empty() || text->find_first_not_of("0123456789") != std::string::npos || text->size() > 18)
+    return std::nullopt;
+  return std::stoull(*text);
+}
+
+// The catalogs to search, in shelf order: the whole shelf, or the named ones (each once).
+std::vector<std::string> catalogsToSearch(const ParsedOptions &options) {
+  std::vector<std::string> shelf = catalog::shelfCatalogNames();
+  if (!options.has("catalog")) return shelf;
+  std::vector<std::string> names;
+  for (const std::string &typed : options.all("catalog")) {
+    const std::string name = catalogNamed(typed, shelf);
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
+  }
+  catalog::sortInShelfOrder(names);
+  return names;
+}
+
+}  // namespace
+
+int runFind(const std::vector<std::string> &arguments, Streams &streams) {
+  std::string error;
+  const std::optional<ParsedOptions> options = parseOptions(arguments, kOptions, error);
+  if (!options) return failWithUsage(streams, error, "find");
+  if (options->has("help")) return printHelp(streams, kHelp);
+  if (options->operands.empty()) return failWithUsage(streams, "chybí vzor", "find");
+  const std::optional<std::size_t> limit = limitOf(*options);
+  if (!limit) return failWithUsage(streams, "neplatný počet „" + *options->last("limit") + "“", "find");
+  const std::string formatName = options->last("format").value_or("text");
+  const std::optional<EntryFormat> format = entryFormatNamed(formatName);
+  if (!format) return failWithUsage(streams, "neznámý formát „" + formatName + "“", "find");
+  const bool countOnly = options->has("count");
+
+  const std::vector<std::string> names = catalogsToSearch(*options);
+  EntryPrinter printer(streams.out, *format, options->has("null"));
+  if (!countOnly) printer.begin();
+  std::size_t found = 0;
+  bool failed = false;
+  searchShelf(names, FindQuery(options->operands, {}), *limit, 0, [&](std::size_t catalog, CatalogHits &result) {
+    if (result.error) failed = fail(streams, catalogError(names[catalog], *result.error)) != 0;
+    for (const FindHit &hit : result.hits) {
+      if (found == *limit) break;
+      ++found;
+      if (!countOnly)
+        printer.print({names[catalog], hit.trackedPath, hit.name, hit.size.view(), hit.date.view(), hit.attr.view()});
+    }
+    // Each catalog's hits reach a reader at once, also through a pipe.
+    if (!countOnly) std::fflush(streams.out);
+    return found < *limit;
+  });
+  if (countOnly) std::fprintf(streams.out, "%zu\n", found);
+  if (failed) return kFailure;
+  return found > 0 ? kFound : kNothing;
+}
+
+}  // namespace cli

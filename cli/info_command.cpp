@@ -1,0 +1,137 @@
+#include "cli/info_command.h"
+
+#include <cinttypes>
+
+#include "catalog/catalog_facts.h"
+#include "catalog/images.h"
+#include "catalog/name_encoding.h"
+#include "catalog/shelf.h"
+#include "catalog/shelf_order.h"
+#include "cli/catalog_names.h"
+#include "cli/command_help.h"
+#include "cli/entry_output.h"
+#include "cli/options.h"
+#include "catalog/text_fields.h"
+
+namespace cli {
+
+namespace {
+
+constexpr const char *kHelp =
+    "Použití: diskarta-cli info [--format=text|json] NÁZEV\n"
+    "Popis jednoho katalogu: počet souborů a složek, celková velikost, 20 největších souborů,\n"
+    "počty a velikosti podle druhu souboru, nejstarší a nejnovější datum.\n\n"
+    "      --format=text  pro čtení (výchozí)\n"
+    "      --format=json  jeden objekt JSON\n";
+
+constexpr const char *kLow32BitsNote = "(soubory od 4 GiB nelze ze souboru poznat: katalog drží jen zbytek po 4 GiB)";
+
+// UTF-8 text padded with blanks to `width` characters, for columns that printf would count in bytes.
+std::string padded(std::string text, std::size_t width) {
+  std::size_t characters = 0;
+  for (const char c : text) characters += catalog::isUtf8Continuation(c) ? 0 : 1;
+  if (characters < width) text.append(width - characters, ' ');
+  return text;
+}
+
+// "a/b/name" of a file's catalog path and stored name, decoded for display.
+std::string shownPath(const catalog::LargeFile &file) {
+  const std::string folders = catalog::displayJoinedPath(file.path);
+  return folders.empty() ? catalog::displayUtf8(file.name) : folders + "/" + catalog::displayUtf8(file.name);
+}
+
+std::string groupName(std::size_t group, bool czech) {
+  if (group == catalog::kOtherGroup) return czech ? "ostatní" : "other";
+  const catalog::PictureGroup &g = catalog::pictureGroups()[group];
+  return std::string(czech ? g.czech : g.name);
+}
+
+std::string dateText(const std::optional<catalog::DatedEntry> &entry) {
+  return entry ? catalog::displayUtf8(entry->date) : "–";
+}
+
+void printText(std::FILE *out, const std::string &name, const catalog::CatalogFacts &facts) {
+  std::fprintf(out, "Katalog:     %s\n", catalog::displayUtf8(name).c_str());
+  std::fprintf(out, "Popis:       %s\n", catalog::displayPathUtf8(facts.description).c_str());
+  std::fprintf(out, "Majitel:     %s\n", catalog::displayPathUtf8(facts.owner).c_str());
+  std::fprintf(out, "Souborů:     %" PRIu64 "\n", facts.files);
+  std::fprintf(out, "Složek:      %" PRIu64 "\n", facts.directories);
+  std::fprintf(out, "Velikost:    %" PRIu64 " B\n             %s\n", facts.totalBytes, kLow32BitsNote);
+  if (facts.unreadableSizes > 0)
+    std::fprintf(out, "             %" PRIu64 " souborů bez čitelné velikosti\n", facts.unreadableSizes);
+  std::fprintf(out, "Nejstarší:   %s\n", dateText(facts.oldest).c_str());
+  std::fprintf(out, "Nejnovější:  %s\n", dateText(facts.newest).c_str());
+  if (facts.undatedEntries > 0)
+    std::fprintf(out, "             %" PRIu64 " položek bez čitelného data\n", facts.undatedEntries);
+  if (!facts.complete) std::fputs("Katalog je poškozený: končí uprostřed výpisu.\n", out);
+  std::fputs("\nPodle druhu:\n", out);
+  for (std::size_t g = 0; g < facts.groups.size(); ++g)
+    std::fprintf(out, "  %s %10" PRIu64 " souborů %16" PRIu64 " B\n", padded(groupName(g, true), 10).c_str(),
+                 facts.groups[g].files, facts.groups[g].bytes);
+  std::fputs("\nNejvětší soubory:\n", out);
+  for (const catalog::LargeFile &file : facts.largest)
+    std::fprintf(out, "  %12" PRIu32 " B  %s  %s\n", file.size, padded(catalog::displayUtf8(file.date), 19).c_str(),
+                 shownPath(file).c_str());
+}
+
+std::string jsonDate(const std::optional<catalog::DatedEntry> &entry) {
+  return entry ? catalog::jsonString(catalog::displayUtf8(entry->date)) : "null";
+}
+
+void printJson(std::FILE *out, const std::string &name, const catalog::CatalogFacts &facts) {
+  std::string text = "{\"name\":" + catalog::jsonString(catalog::displayUtf8(name));
+  text += ",\"description\":" + catalog::jsonString(catalog::displayPathUtf8(facts.description));
+  text += ",\"owner\":" + catalog::jsonString(catalog::displayPathUtf8(facts.owner));
+  text += ",\"files\":" + std::to_string(facts.files);
+  text += ",\"directories\":" + std::to_string(facts.directories);
+  text += ",\"size\":" + std::to_string(facts.totalBytes);
+  text += ",\"sizesLow32Bits\":true";
+  text += ",\"unreadableSizes\":" + std::to_string(facts.unreadableSizes);
+  text += ",\"oldest\":" + jsonDate(facts.oldest);
+  text += ",\"newest\":" + jsonDate(facts.newest);
+  text += ",\"undated\":" + std::to_string(facts.undatedEntries);
+  text += std::string(",\"complete\":") + (facts.complete ? "true" : "false");
+  text += ",\"groups\":[";
+  for (std::size_t g = 0; g < facts.groups.size(); ++g) {
+    if (g > 0) text += ',';
+    text += "{\"group\":" + catalog::jsonString(groupName(g, false)) + ",\"files\":" + std::to_string(facts.groups[g].files) +
+            ",\"size\":" + std::to_string(facts.groups[g].bytes) + "}";
+  }
+  text += "],\"largest\":[";
+  for (std::size_t i = 0; i < facts.largest.size(); ++i) {
+    const catalog::LargeFile &file = facts.largest[i];
+    if (i > 0) text += ',';
+    text += "{\"path\":" + catalog::jsonString(catalog::displayJoinedPath(file.path)) +
+            ",\"name\":" + catalog::jsonString(catalog::displayUtf8(file.name)) + ",\"size\":" + std::to_string(file.size) +
+            ",\"date\":" + catalog::jsonString(catalog::displayUtf8(file.date)) + "}";
+  }
+  text += "]}\n";
+  std::fputs(text.c_str(), out);
+}
+
+}  // namespace
+
+int runInfo(const std::vector<std::string> &arguments, Streams &streams) {
+  std::string error;
+  const std::optional<ParsedOptions> options =
+      parseOptions(arguments, {{"format", 0, true}, {"help", 'h', false}}, error);
+  if (!options) return failWithUsage(streams, error, "info");
+  if (options->has("help")) return printHelp(streams, kHelp);
+  if (options->operands.size() != 1) return failWithUsage(streams, "info potřebuje právě jeden NÁZEV", "info");
+  const std::string format = options->last("format").value_or("text");
+  if (format != "text" && format != "json") return failWithUsage(streams, "neznámý formát „" + format + "“", "info");
+  const std::string name = catalogNamed(options->operands[0], catalog::shelfCatalogNames());
+  catalog::CatalogFacts facts;
+  try {
+    facts = catalog::describeCatalog(catalog::catalogFileName(name));
+  } catch (const platform::IoError &e) {
+    return fail(streams, catalogError(name, e));
+  }
+  if (format == "json")
+    printJson(streams.out, name, facts);
+  else
+    printText(streams.out, name, facts);
+  return kFound;
+}
+
+}  // namespace cli

@@ -1,0 +1,78 @@
+// find gives exactly the hits of the search dialog's all-catalog search (catalog::ShelfSearch)
+// for every pattern of the search tests, over a shelf of every catalog those tests read; past
+// the record table's capacity it goes on where the dialog stops.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "catalog/shelf_search.h"
+#include "cli/command.h"
+#include "cli/entry_output.h"
+#include "platform/file_ops.h"
+#include "tests/support/cli_run.h"
+#include "tests/support/search_cases.h"
+#include "tests/support/tree_fixture.h"
+
+namespace {
+
+// The dialog's hits, printed as find prints its own.
+std::string shelfSearchOutput(const std::vector<std::string> &names, const char *pattern) {
+  catalog::ShelfSearch search(names, pattern, std::size_t(-1), 3);
+  search.wait();
+  std::vector<catalog::ShelfHit> hits;
+  search.take(hits);
+  std::FILE *out = std::tmpfile();
+  cli::EntryPrinter printer(out, cli::EntryFormat::kTsv);
+  for (const catalog::ShelfHit &found : hits) {
+    const catalog::FileHit &hit = found.hit;
+    printer.print({names[found.catalog], hit.trackedPath, cli::storedName(hit.name, hit.attr.view()), hit.size.view(),
+                   hit.date.view(), hit.attr.view()});
+  }
+  return testsupport::contentOf(out);
+}
+
+TEST(FindAgreement, SameHitsAsTheDialogsShelfSearch) {
+  fixture::TempDir dir;
+  std::vector<std::string> names;  // in shelf order: two digits sort as characters
+  std::string pastTheTable;
+  const std::vector<testsupport::FileCase> cases = testsupport::fileCases();
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    char name[8];
+    std::snprintf(name, sizeof name, "c%02zu", i);
+    testsupport::writeFile(dir / (std::string(name) + ".cd"), cases[i].content);
+    if (cases[i].content.size() > 1000000)
+      pastTheTable = name;
+    else
+      names.push_back(name);
+  }
+  platform::changeDirectory(dir.path());
+  for (const testsupport::TypedPattern &pattern : testsupport::kPatterns) {
+    SCOPED_TRACE(pattern.utf8);
+    std::vector<std::string> arguments = {"-C", dir.path(), "find", "--format=tsv", pattern.utf8};
+    for (const std::string &name : names) arguments.insert(arguments.end() - 1, "--catalog=" + name);
+    const testsupport::CliResult result = testsupport::runCli(arguments);
+    const std::string expected = shelfSearchOutput(names, pattern.utf8);
+    EXPECT_EQ(result.out, expected);
+    EXPECT_EQ(result.status, expected.empty() ? cli::kNothing : cli::kFound);
+    EXPECT_EQ(result.err, "");
+
+    // Past the table: the dialog's hits come first, and find goes on to the end of the file.
+    const std::string dialog = shelfSearchOutput({pastTheTable}, pattern.utf8);
+    const std::string whole =
+        testsupport::runCli({"-C", dir.path(), "find", "--format=tsv", "--catalog", pastTheTable, pattern.utf8}).out;
+    EXPECT_EQ(whole.substr(0, dialog.size()), dialog);
+  }
+  // The names about the table's end hold TXT: the dialog reaches only those within it.
+  const auto count = [&](const std::string &pattern) {
+    return testsupport::runCli({"-C", dir.path(), "find", "-c", "--catalog", pastTheTable, pattern}).out;
+  };
+  EXPECT_EQ(count("TXT"), "15\n");
+  const std::string dialog = shelfSearchOutput({pastTheTable}, "TXT");
+  EXPECT_LT(std::count(dialog.begin(), dialog.end(), '\n'), 15);
+  platform::changeDirectory("/");  // out of the directory that is removed
+}
+
+}  // namespace

@@ -1,0 +1,58 @@
+// The hit lines of a search in text mode, kept as the hits' bytes and made when they are shown.
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ui/controls/text_lines_view.h"
+
+namespace ui {
+
+// A line is the catalog's name, the separator " \\ ", the hit's path and its name, each part
+// decoded and cut as every shown text is. Hits of one directory come one after another and share
+// one text of their catalog and path. Texts are made when a line is first asked for, not when a
+// hit is added. The bytes are copies, so the lines outlive the table they were found in.
+class HitLines final : public TextLineSource {
+ public:
+  void add(std::string_view catalogName, std::string_view trackedPath, std::string_view name);
+
+  int lineCount() const override { return int(m_hits.size()); }
+  QString line(int index) const override;
+  qsizetype lineLength(int index) const override;
+  qsizetype lineLengthBound(int index) const override;
+
+ private:
+  struct Directory {
+    std::string catalogName;
+    std::string trackedPath;
+    // Made when the first of its lines, or its length, is asked for.
+    mutable QString shown;  // the catalog's name, the separator and the path, as shown
+    mutable bool made = false;
+    mutable qsizetype shownLength = -1;
+  };
+  const QString &shownDirectory(const Directory &directory) const;
+  qsizetype shownDirectoryLength(const Directory &directory) const;
+  struct Hit {
+    std::uint32_t directory;  // index into m_directories
+    std::uint32_t nameStart;  // the name's bytes in m_names
+    std::uint32_t nameLength;
+  };
+  std::string_view nameOf(const Hit &hit) const {
+    return std::string_view(m_names).substr(hit.nameStart, hit.nameLength);
+  }
+
+  std::vector<Directory> m_directories;
+  std::vector<Hit> m_hits;
+  std::string m_names;
+};
+
+// A shown text of hit bytes: decoded name by name and cut, with every line break made the
+// replacement character, as a line break in a name would split one hit into two lines once the
+// text is copied.
+QString hitDisplayText(std::string_view bytes);
+
+}  // namespace ui
