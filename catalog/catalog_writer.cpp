@@ -63,13 +63,14 @@ std::string AttrToStr(std::uint32_t attr) {
 }
 
 bool writeCatalogFile(const std::string &name, std::string_view description, std::string_view owner,
-                      const std::function<bool(CatalogWriter &)> &writeListing) {
+                      const std::function<bool(CatalogWriter &)> &writeListing, const BeforeCommit &beforeCommit) {
   platform::FileReplacement file(catalogFileFor(name), platform::FileReplacement::kRefuseUnwritable);
   platform::TextWriter out(file);
   CatalogWriter catalog(out, platform::LocaleFormats::fromLocale());
   catalog.header(description, owner);
   if (!writeListing(catalog)) return false;  // the replacement removes its file
   out.close();
+  if (beforeCommit && !beforeCommit(file.temporaryPath())) return false;
   file.commit();
   return true;
 }

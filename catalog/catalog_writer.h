@@ -55,7 +55,11 @@ std::string AttrToStr(std::uint32_t attr);
 // replaced. An existing catalog that the user may not write, or that is read-only, or no plain
 // file, is refused with "File access denied" before anything is written. Throws
 // platform::IoError. Returns false when cancelled.
+//
+// `beforeCommit`, when given, is called with the path of the complete temporary file just before
+// it replaces the catalog; it may read it, and returning false (or throwing) cancels as above.
+using BeforeCommit = std::function<bool(const std::string &temporaryPath)>;
 bool writeCatalogFile(const std::string &name, std::string_view description, std::string_view owner,
-                      const std::function<bool(CatalogWriter &)> &writeListing);
+                      const std::function<bool(CatalogWriter &)> &writeListing, const BeforeCommit &beforeCommit = {});
 
 }  // namespace catalog

@@ -1,4 +1,5 @@
 #include "cli/command.h"
+#include "cli/diff_command.h"
 #include "cli/dupes_command.h"
 #include "cli/export_command.h"
 #include "cli/find_command.h"
@@ -6,6 +7,7 @@
 #include "cli/info_command.h"
 #include "cli/list_command.h"
 #include "cli/scan_command.h"
+#include "cli/update_command.h"
 
 namespace cli {
 
@@ -17,6 +19,8 @@ const std::vector<Command> &commands() {
       {"scan", "načtení disku nebo složky do katalogu", runScan},
       {"info", "popis jednoho katalogu", runInfo},
       {"dupes", "soubory, které jsou na více CD", runDupes},
+      {"update", "načte jednotku znovu do katalogu a vypíše změny", runUpdate},
+      {"diff", "změny mezi dvěma katalogy", runDiff},
       {"export", "katalog pro ncdu, gdu, QDirStat, Everything nebo jako CSV", runExport},
       {"import", "katalog z exportu ncdu (ncdu -o)", runImport},
   };

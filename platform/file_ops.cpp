@@ -1,6 +1,7 @@
 #include "platform/file_ops.h"
 
 #include <fcntl.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -96,6 +97,73 @@ void changeDirectory(const std::string &path) {
 }
 
 bool removeFile(const std::string &path) noexcept { return ::unlink(path.c_str()) == 0; }
+
+void renameNoReplace(const std::string &from, const std::string &to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return;
+  if (errno != EINVAL && errno != ENOSYS) throwErrno();
+  // No RENAME_NOREPLACE here: a link fails on an existing name just as well.
+  if (::link(from.c_str(), to.c_str()) != 0) throwErrno();
+  if (::unlink(from.c_str()) != 0) {
+    const int error = errno;
+    (void)::unlink(to.c_str());
+    throw IoError::fromErrno(error);
+  }
+}
+
+void renameReplacing(const std::string &from, const std::string &to) {
+  if (::rename(from.c_str(), to.c_str()) != 0) throwErrno();
+}
+
+void exchangeFiles(const std::string &a, const std::string &b) {
+  if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) return;
+  if (errno != EINVAL && errno != ENOSYS) throwErrno();
+  const std::string parked = directoryOf(a) + "/." + baseNameOf(a) + "." + randomSuffix();
+  renameNoReplace(a, parked);
+  try {
+    renameReplacing(b, a);
+  } catch (...) {
+    renameReplacing(parked, a);
+    throw;
+  }
+  renameReplacing(parked, b);
+}
+
+namespace {
+
+void copyBytes(const std::string &from, const std::string &to) {
+  const UniqueFd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!in.valid()) throw IoError::fromOpen(from, errno);
+  UniqueFd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  if (!out.valid()) throw IoError::fromOpen(to, errno);
+  try {
+    char block[64 * 1024];
+    for (;;) {
+      const ssize_t got = ::read(in.get(), block, sizeof block);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) throwErrno();
+      if (got == 0) break;
+      for (ssize_t done = 0; done < got;) {
+        const ssize_t put = ::write(out.get(), block + done, static_cast<std::size_t>(got - done));
+        if (put < 0 && errno == EINTR) continue;
+        if (put < 0) throwErrno();
+        done += put;
+      }
+    }
+    if (::fsync(out.get()) != 0) throwErrno();
+  } catch (...) {
+    out.reset();
+    (void)::unlink(to.c_str());
+    throw;
+  }
+}
+
+}  // namespace
+
+void keepSecondName(const std::string &from, const std::string &to) {
+  if (::linkat(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0) return;
+  if (errno != EPERM && errno != EXDEV && errno != EOPNOTSUPP && errno != EMLINK) throwErrno();
+  copyBytes(from, to);
+}
 
 FileReplacement::FileReplacement(const std::string &target, Protection protection) {
   struct stat st;

@@ -22,6 +22,21 @@ void changeDirectory(const std::string &path);
 // report the failure uses the errno left behind.
 bool removeFile(const std::string &path) noexcept;
 
+// Gives `from` the name `to`, never replacing what stands under `to`: EEXIST then, and nothing
+// changes. Uses renameat2(RENAME_NOREPLACE), or a hard link and an unlink where the file system
+// lacks it. Throws IoError.
+void renameNoReplace(const std::string &from, const std::string &to);
+
+// Swaps the files under two names, at once where the file system can (RENAME_EXCHANGE), else
+// through a third name beside them. Throws IoError; both names then stay as they were.
+void exchangeFiles(const std::string &a, const std::string &b);
+
+// Puts `to` in place of `from`, replacing it (rename). Throws IoError.
+void renameReplacing(const std::string &from, const std::string &to);
+
+// A second name `to` (which must be free) for the file `from` (links followed): a hard link, or
+// a copy of its bytes where the file system takes no hard links. Throws IoError.
+void keepSecondName(const std::string &from, const std::string &to);
 // The size in bytes of a file, or 0 when it cannot be told: for sizing buffers, never for
 // deciding what to read.
 std::uint64_t fileSizeOrZero(const std::string &path) noexcept;
@@ -59,6 +74,8 @@ class FileReplacement {
   int fd() const noexcept { return m_file.get(); }
   // The file that commit() replaces (a symbolic link's target, resolved).
   const std::string &targetPath() const noexcept { return m_target; }
+  // The temporary file's path, for reading back what was written before commit().
+  std::string temporaryPath() const { return m_directory + "/" + m_temporaryName; }
 
   void commit();
   void abort() noexcept;

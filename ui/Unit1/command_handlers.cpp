@@ -1,5 +1,4 @@
 // The toolbar's commands.
-#include <QAbstractItemView>
 #include <QDesktopServices>
 #include <QToolButton>
 #include <QUrl>
@@ -13,26 +12,10 @@
 #include "ui/controls/list_control.h"
 #include "ui/controls/program_info.h"
 
-namespace {
-
-// Selects the shelf row of a catalog and gives the shelf the focus, so that Enter opens it.
-void selectShelfRow(ui::ListControl *shelf, const std::string &caption) {
-  for (int i = 0; i < shelf->rowCount(); ++i) {
-    if (shelf->row(i).caption != caption) continue;
-    shelf->setSelectedRow(i);
-    QAbstractItemView *view = shelf->currentView();
-    view->scrollTo(view->model()->index(i, 0));
-    view->setFocus();
-    return;
-  }
-}
-
-}  // namespace
-
 void TForm1::ToolButton_NewClick() {
   const bool read = FormCD->exec() == QDialog::Accepted;
   NactiSoubory();  // whether or not a catalog was made
-  if (read) selectShelfRow(ListView2, FormCD->readCatalogName());
+  if (read) selectShelfCatalog(FormCD->readCatalogName());
 }
 
 void TForm1::NatinovCD1Click() { ToolButton_NewClick(); }

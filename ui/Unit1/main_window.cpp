@@ -251,17 +251,25 @@ void TForm1::buildMenus() {
   NatinovCD1 =
       PopupMenu2->addAction(ui::ImageListSmall().icon(catalog::kImageCatalog), QString::fromUtf8("Načti nové CD ..."));
   NatinovCD1->setObjectName("NatinovCD1");
+  Aktualizovat1 =
+      PopupMenu2->addAction(ui::ImageListSmall().icon(catalog::kImageCatalog), QString::fromUtf8("Aktualizovat ..."));
+  Aktualizovat1->setObjectName("Aktualizovat1");
   QAction *separator = PopupMenu2->addSeparator();
   separator->setObjectName("N1");
   Odstranit1 = PopupMenu2->addAction(ui::ImageListSmall().icon(catalog::kImageDelete), "Odstranit");
   Odstranit1->setObjectName("Odstranit1");
   Pejmenovat1 = PopupMenu2->addAction(QString::fromUtf8("Přejmenovat"));
   Pejmenovat1->setObjectName("Pejmenovat1");
+  Vlastnosti1 = PopupMenu2->addAction(QString::fromUtf8("Vlastnosti ..."));
+  Vlastnosti1->setObjectName("Vlastnosti1");
 
   addTransferEntries();
 
   ui::connectGuarded(NatinovCD1, &QAction::triggered, this, &TForm1::NatinovCD1Click);
   ui::connectGuarded(Odstranit1, &QAction::triggered, this, &TForm1::Odstranit1Click);
+  ui::connectGuarded(Aktualizovat1, &QAction::triggered, this, &TForm1::Aktualizovat1Click);
+  ui::connectGuarded(Pejmenovat1, &QAction::triggered, this, &TForm1::Pejmenovat1Click);
+  ui::connectGuarded(Vlastnosti1, &QAction::triggered, this, &TForm1::Vlastnosti1Click);
 
   ListView1->setContextMenuPolicy(Qt::CustomContextMenu);
   connect(ListView1, &QWidget::customContextMenuRequested, this,
@@ -292,8 +300,11 @@ void TForm1::buildShortcuts() {
   connect(quit, &QShortcut::activated, this, &QWidget::close);
 
   Odstranit1->setShortcut(QKeySequence(Qt::Key_Delete));
-  Odstranit1->setShortcutContext(Qt::WidgetWithChildrenShortcut);
-  ListView2->addAction(Odstranit1);
+  Aktualizovat1->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_U));
+  for (QAction *shelfAction : {Odstranit1, Aktualizovat1}) {
+    shelfAction->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    ListView2->addAction(shelfAction);
+  }
 }
 
 // The start-up's steps end at the first input/output error, as a handler's do. A catalog that

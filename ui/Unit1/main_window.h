@@ -59,6 +59,11 @@ class TForm1 : public QMainWindow {
   std::optional<UnreadableCatalog> fillShelf();
   // The error box for a catalog that could not be read: the error's message, the name beneath.
   void reportUnreadable(const UnreadableCatalog &catalog);
+  // Selects the shelf row of a catalog and gives the shelf the focus, so that Enter opens it.
+  void selectShelfCatalog(const std::string &caption);
+  // The file of the catalog `name` was replaced (restored, updated): the shelf is filled again
+  // with its row selected, and an open catalog of that name is loaded anew.
+  void catalogFileReplaced(const std::string &name);
   // The name of the catalog opened last (the first status panel).
   const std::string &openCatalogName() const { return m_panel0.bytes; }
 
@@ -100,6 +105,8 @@ class TForm1 : public QMainWindow {
   QAction *NatinovCD1 = nullptr;
   QAction *Odstranit1 = nullptr;
   QAction *Pejmenovat1 = nullptr;
+  QAction *Aktualizovat1 = nullptr;
+  QAction *Vlastnosti1 = nullptr;
   QAction *Exportovat1 = nullptr;  // the shelf's catalog in another tool's format
   QAction *Importovat1 = nullptr;  // a catalog from an ncdu export
 
@@ -123,6 +130,13 @@ class TForm1 : public QMainWindow {
   void ListView2KeyPress(int key);
   void ListView2Resize();
   void Odstranit1Click();
+  // "Aktualizovat ...": the selected catalog read anew in the new-catalog dialog's update look,
+  // then its change report.
+  void Aktualizovat1Click();
+  // "Přejmenovat": asks for the new name and renames the catalog, never over another one.
+  void Pejmenovat1Click();
+  // "Vlastnosti ...": the facts of the selected catalog.
+  void Vlastnosti1Click();
   void Exportovat1Click();
   void Importovat1Click();
   void FormClose();

@@ -74,17 +74,18 @@ QString rootShownFor(const QString &driveText) {
   return ui::decodeForDisplay(platform::drives().rootOf(ui::encodeTyped(driveText).front()));
 }
 
+// The directory a drive field's text names: the folder itself, or the root of the drive of its
+// first character (a letter is one byte of the typed text); empty for a letter with no root.
+std::string scanRootOf(const QString &driveText) {
+  if (namesFolder(driveText)) return ui::encodeTyped(driveText);
+  return platform::drives().rootOf(ui::encodeTyped(driveText).front());
+}
+
 // The scan of what the drive field names: a folder's tree, or the drive of its first character.
 ui::ScanJob::Scan catalogScanOf(const QString &driveText, const std::string &name, const std::string &description,
                                 const std::string &owner) {
-  if (namesFolder(driveText))
-    return [=, root = ui::encodeTyped(driveText)](platform::WalkObserver *observer) {
-      return catalog::CreateFolderCatalog(root, name, description, owner, observer);
-    };
-  // Only the first character names the drive; a letter is one byte of the typed text.
-  const char driveLetter = ui::encodeTyped(driveText).front();
-  return [=](platform::WalkObserver *observer) {
-    return catalog::CreateCatalog(driveLetter, name, description, owner, observer);
+  return [=, root = scanRootOf(driveText)](platform::WalkObserver *observer) {
+    return catalog::CreateFolderCatalog(root, name, description, owner, observer);
   };
 }
 
@@ -267,9 +268,11 @@ void TFormCD::Button1Click() {
 
   m_scanName = name;
   m_closeRequested = false;
-  m_scan = std::make_unique<ui::ScanJob>(
-      catalogScanOf(ComboBox1->currentText(), name, ui::encodeTyped(Edit2->text()), ui::encodeTyped(Edit3->text())),
-      [this] { QMetaObject::invokeMethod(this, &TFormCD::scanEnded, Qt::QueuedConnection); });
+  const std::string description = ui::encodeTyped(Edit2->text()), owner = ui::encodeTyped(Edit3->text());
+  m_scan = m_updating ? startUpdate(scanRootOf(ComboBox1->currentText()), description, owner)
+                      : std::make_unique<ui::ScanJob>(
+                            catalogScanOf(ComboBox1->currentText(), name, description, owner),
+                            [this] { QMetaObject::invokeMethod(this, &TFormCD::scanEnded, Qt::QueuedConnection); });
   showProgress();
   m_progressTimer->start();
 }

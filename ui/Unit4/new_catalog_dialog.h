@@ -5,7 +5,11 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+
+#include "catalog/catalog_diff.h"
 
 class QComboBox;
 class QLabel;
@@ -47,6 +51,17 @@ class TFormCD : public QDialog {
   void reject() override;
 
   bool scanning() const { return m_scan != nullptr; }
+
+  // The update look: the name is the catalog's and cannot be edited, the description and the
+  // owner start as its header has them. "Proveď" then reads the drive into a temporary file,
+  // compares it with the catalog and replaces it, keeping the previous version (an empty scan
+  // over a catalog with entries asks first, "Ne" by default). setNewLook() brings back the
+  // new-catalog look with the texts it had before.
+  void setUpdateLook(const std::string &name, const std::string &description, const std::string &owner);
+  void setNewLook();
+  bool updating() const { return m_updating; }
+  // The changes of the last update that replaced its catalog, once; nullopt otherwise.
+  std::optional<catalog::CatalogDiff> takeUpdateReport() { return std::exchange(m_updateReport, std::nullopt); }
   // The name (as bytes) of the catalog that the last successful scan wrote.
   const std::string &readCatalogName() const { return m_readCatalog; }
 
@@ -78,8 +93,19 @@ class TFormCD : public QDialog {
   // On the user-interface thread, once the scan's thread has finished.
   void scanEnded();
 
+  // The update's job: the scan, the comparison and the replacement, on the job's thread.
+  // The update's job, reading `root` (a native path; empty for a drive with no root).
+  std::unique_ptr<ui::ScanJob> startUpdate(const std::string &root, const std::string &description,
+                                           const std::string &owner);
+  // Asked on this thread while the update's thread waits: replace a catalog with an empty scan?
+  bool confirmEmptyScan();
+
   std::unique_ptr<ui::ScanJob> m_scan;  // the scan in progress, if any
-  std::string m_scanName;               // the name it writes
+  bool m_updating = false;
+  std::string m_updateName;                            // the catalog being updated, as bytes
+  QString m_newLookTexts[3];                           // the name, description and owner of the new-catalog look
+  std::optional<catalog::CatalogDiff> m_updateReport;  // written by the update's thread before it ends
+  std::string m_scanName;                              // the name it writes
   std::string m_readCatalog;
   QString m_driveText;            // the drive field's text before "Jiná složka ..." was picked
   bool m_closeRequested = false;  // closed during the scan: close once it has stopped

@@ -5,6 +5,7 @@
 #include "ui/Unit5/about_dialog.h"
 #include "ui/Unit6/search_dialog.h"
 #include "ui/Unit7/delete_confirmation.h"
+#include "ui/Unit8/change_report.h"
 #include "ui/Unit9/duplicates_window.h"
 #include "ui/controls/design_font.h"
 
@@ -19,6 +20,7 @@ void createWindows() {
   FormFind = new TFormFind(Form1);
   Form7 = new TForm7(Form1);
   FormDupes = new TFormDupes(Form1);
+  FormChanges = new TFormChanges(Form1);
 }
 
 void destroyWindows() {
@@ -29,6 +31,7 @@ void destroyWindows() {
   FormFind = nullptr;
   Form7 = nullptr;
   FormDupes = nullptr;
+  FormChanges = nullptr;
 }
 
 }  // namespace ui

@@ -1,0 +1,304 @@
+#include "catalog/catalog_diff.h"
+
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <unordered_map>
+
+#include "catalog/record_reader.h"
+#include "catalog/size_line.h"
+
+namespace catalog {
+
+namespace {
+constexpr std::uint32_t kNone = UINT32_MAX;      // no node: no partner, no parent's partner
+constexpr std::uint32_t kRoot = UINT32_MAX - 1;  // the parent of the root's entries
+}  // namespace
+
+// One version of a catalog held compactly: every entry with its parent's index and its name in
+// one arena, so that a million entries take a few dozen bytes each beside their names.
+struct CatalogVersion::Data {
+  struct Node {
+    std::uint32_t parent;  // index of the parent directory's node, or kRoot
+    std::uint32_t nameOffset;
+    std::uint32_t nameLength;
+    std::uint32_t partner = kNone;  // the node of the same path in the other version
+    FixedText<11> size;
+    FixedText<19> date;
+    FixedText<5> attr;
+    bool directory;
+  };
+  std::string names;
+  std::vector<Node> nodes;
+  CatalogTotals totals;
+
+  std::string_view name(const Node &n) const { return {names.data() + n.nameOffset, n.nameLength}; }
+};
+
+namespace {
+
+using Version = CatalogVersion::Data;
+
+// The bytes a size line stands for; 0 for one that is no number.
+std::uint64_t sizeBytes(std::string_view sizeLine) { return sizeFromLine(sizeLine).value_or(0); }
+
+void readVersion(const std::string &file, Version &v) {
+  RecordReader reader;
+  reader.open(file);
+  std::vector<std::uint32_t> openDirectories;
+  CatalogRecord record;
+  while (reader.next(record)) {
+    if (record.end) {
+      if (!openDirectories.empty()) openDirectories.pop_back();
+      continue;
+    }
+    Version::Node node;
+    node.parent = openDirectories.empty() ? kRoot : openDirectories.back();
+    node.nameOffset = static_cast<std::uint32_t>(v.names.size());
+    node.nameLength = static_cast<std::uint32_t>(record.name.size());
+    node.size = record.size.view();
+    node.date = record.date.view();
+    node.attr = record.attr.view();
+    node.directory = record.directory;
+    v.names.append(record.name);
+    if (record.directory) {
+      openDirectories.push_back(static_cast<std::uint32_t>(v.nodes.size()));
+      ++v.totals.directories;
+    } else {
+      ++v.totals.files;
+      v.totals.bytes += sizeBytes(node.size.view());
+    }
+    v.nodes.push_back(node);
+  }
+}
+
+// The name's hash and the parent mixed so that every bit of both reaches the low bits the slots
+// are picked by (the finaliser of MurmurHash3).
+std::size_t slotHash(std::uint32_t parent, std::string_view name) {
+  std::uint64_t h = std::hash<std::string_view>{}(name) + parent * 0x9E3779B97F4A7C15ull;
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdull;
+  h ^= h >> 33;
+  h *= 0xc4ceb9fe1a85ec53ull;
+  return h ^ (h >> 33);
+}
+
+// An open-addressing index of a version's nodes by (parent, name): slots hold node index + 1.
+class PathIndex {
+ public:
+  explicit PathIndex(const Version &v) : m_version(v) {
+    std::size_t size = 16;
+    while (size < v.nodes.size() * 2) size *= 2;
+    m_slots.assign(size, 0);
+    for (std::uint32_t i = 0; i < v.nodes.size(); ++i) {
+      std::size_t slot = slotHash(v.nodes[i].parent, v.name(v.nodes[i])) & (size - 1);
+      while (m_slots[slot] != 0) slot = (slot + 1) & (size - 1);
+      m_slots[slot] = i + 1;
+    }
+  }
+
+  // The first node of that path without a partner yet (a damaged catalog may list a name twice).
+  std::uint32_t findUnpaired(std::uint32_t parent, std::string_view name) const {
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::size_t slot = slotHash(parent, name) & mask; m_slots[slot] != 0; slot = (slot + 1) & mask) {
+      const Version::Node &n = m_version.nodes[m_slots[slot] - 1];
+      if (n.parent == parent && n.partner == kNone && m_version.name(n) == name) return m_slots[slot] - 1;
+    }
+    return kNone;
+  }
+
+ private:
+  const Version &m_version;
+  std::vector<std::uint32_t> m_slots;
+};
+
+// Pairs every new node with the old node of the same path and kind. A new directory's
+// children are looked up below its partner, so no path is ever built.
+void pairByPath(Version &before, Version &after) {
+  const PathIndex index(before);
+  for (std::uint32_t i = 0; i < after.nodes.size(); ++i) {
+    Version::Node &n = after.nodes[i];
+    const std::uint32_t oldParent = n.parent == kRoot ? kRoot : after.nodes[n.parent].partner;
+    if (oldParent == kNone) continue;
+    const std::uint32_t j = index.findUnpaired(oldParent, after.name(n));
+    if (j == kNone || before.nodes[j].directory != n.directory) continue;
+    n.partner = j;
+    before.nodes[j].partner = i;
+  }
+}
+
+std::string pathOf(const Version &v, std::uint32_t i) {
+  std::vector<std::string_view> parts;
+  for (; i != kRoot; i = v.nodes[i].parent) parts.push_back(v.name(v.nodes[i]));
+  std::string path;
+  for (auto part = parts.rbegin(); part != parts.rend(); ++part) {
+    if (!path.empty()) path.push_back('/');
+    path.append(*part);
+  }
+  return path;
+}
+
+DiffSide sideOf(const Version &v, std::uint32_t i) {
+  const Version::Node &n = v.nodes[i];
+  return {pathOf(v, i), n.directory ? std::string() : n.size.str(), n.date.str(), n.attr.str(), n.directory};
+}
+
+enum class DateDifference { kSame, kOneHour, kOther };
+
+DateDifference compareDates(std::string_view a, std::string_view b, const platform::DateParser &dates) {
+  if (a == b) return DateDifference::kSame;
+  const std::optional<std::time_t> ta = dates.parse(a);
+  const std::optional<std::time_t> tb = dates.parse(b);
+  if (!ta || !tb) return DateDifference::kOther;
+  if (*ta == *tb) return DateDifference::kSame;
+  return std::llabs(static_cast<long long>(*ta - *tb)) == 3600 ? DateDifference::kOneHour : DateDifference::kOther;
+}
+
+class DiffBuilder {
+ public:
+  DiffBuilder(Version &before, Version &after, const platform::DateParser &dates)
+      : m_before(before), m_after(after), m_dates(dates) {}
+
+  CatalogDiff build() {
+    m_diff.before = m_before.totals;
+    m_diff.after = m_after.totals;
+    pairByPath(m_before, m_after);
+    std::vector<std::uint32_t> changedNew, shiftedNew;
+    std::uint64_t filesInBoth = 0;
+    for (std::uint32_t i = 0; i < m_after.nodes.size(); ++i) {
+      const Version::Node &n = m_after.nodes[i];
+      if (n.partner == kNone || n.directory) continue;  // a directory's own line never changes
+      ++filesInBoth;
+      const Version::Node &o = m_before.nodes[n.partner];
+      const bool sizeDiffers = o.size.view() != n.size.view();
+      const DateDifference date = compareDates(o.date.view(), n.date.view(), m_dates);
+      if (!sizeDiffers && date == DateDifference::kOneHour)
+        shiftedNew.push_back(i);
+      else if (sizeDiffers || date != DateDifference::kSame)
+        changedNew.push_back(i);
+      else if (o.attr.view() != n.attr.view())
+        m_kind[i] = ChangeKind::kAttributes;
+    }
+    const bool shift = !shiftedNew.empty() && shiftedNew.size() * 100 >= filesInBoth * kHourShiftPercent;
+    if (shift) m_diff.hourShifted = shiftedNew.size();
+    for (std::uint32_t i : changedNew) m_kind[i] = ChangeKind::kChanged;
+    for (std::uint32_t i : shiftedNew) {
+      const bool attrDiffers = m_before.nodes[m_after.nodes[i].partner].attr.view() != m_after.nodes[i].attr.view();
+      if (!shift)
+        m_kind[i] = ChangeKind::kChanged;
+      else if (attrDiffers)
+        m_kind[i] = ChangeKind::kAttributes;
+    }
+    pairMoves();
+    emit();
+    return std::move(m_diff);
+  }
+
+ private:
+  // A removed and an added file of the same name, size and date are one moved file, when
+  // neither has another candidate.
+  void pairMoves() {
+    struct Candidates {
+      std::uint32_t removed = kNone, added = kNone;
+      std::uint32_t removedCount = 0, addedCount = 0;
+    };
+    auto keyOf = [](const Version &v, const Version::Node &n) {
+      std::string key(v.name(n));
+      key.append("\n").append(n.size.view()).append("\n").append(n.date.view());
+      return key;
+    };
+    std::unordered_map<std::string, Candidates> byKey;
+    for (std::uint32_t i = 0; i < m_before.nodes.size(); ++i) {
+      const Version::Node &n = m_before.nodes[i];
+      if (n.partner != kNone || n.directory) continue;
+      Candidates &c = byKey[keyOf(m_before, n)];
+      c.removed = i;
+      ++c.removedCount;
+    }
+    if (byKey.empty()) return;
+    for (std::uint32_t i = 0; i < m_after.nodes.size(); ++i) {
+      const Version::Node &n = m_after.nodes[i];
+      if (n.partner != kNone || n.directory) continue;
+      const auto found = byKey.find(keyOf(m_after, n));
+      if (found == byKey.end()) continue;
+      found->second.added = i;
+      ++found->second.addedCount;
+    }
+    for (const auto &[key, c] : byKey)
+      if (c.removedCount == 1 && c.addedCount == 1) {
+        m_movedFrom[c.added] = c.removed;
+        m_movedAway[c.removed] = true;
+      }
+  }
+
+  void add(ChangeKind kind, DiffSide before, DiffSide after) {
+    KindTotals &t = m_diff.totals[static_cast<int>(kind)];
+    ++t.entries;
+    t.bytes += sizeBytes(kind == ChangeKind::kAdded ? after.size : before.size);
+    if (kind == ChangeKind::kChanged) t.newBytes += sizeBytes(after.size);
+    m_diff.changes.push_back({kind, std::move(before), std::move(after)});
+  }
+
+  void emit() {
+    for (std::uint32_t i = 0; i < m_after.nodes.size(); ++i) {
+      const Version::Node &n = m_after.nodes[i];
+      if (n.partner == kNone) {
+        const auto moved = m_movedFrom.find(i);
+        if (moved != m_movedFrom.end())
+          add(ChangeKind::kMoved, sideOf(m_before, moved->second), sideOf(m_after, i));
+        else
+          add(ChangeKind::kAdded, {}, sideOf(m_after, i));
+      } else if (const auto kind = m_kind.find(i); kind != m_kind.end()) {
+        add(kind->second, sideOf(m_before, n.partner), sideOf(m_after, i));
+      }
+    }
+    for (std::uint32_t i = 0; i < m_before.nodes.size(); ++i)
+      if (m_before.nodes[i].partner == kNone && !m_movedAway.count(i))
+        add(ChangeKind::kRemoved, sideOf(m_before, i), {});
+  }
+
+  Version &m_before;
+  Version &m_after;
+  const platform::DateParser &m_dates;
+  CatalogDiff m_diff;
+  std::unordered_map<std::uint32_t, ChangeKind> m_kind;          // paired new nodes that changed
+  std::unordered_map<std::uint32_t, std::uint32_t> m_movedFrom;  // added node -> removed node
+  std::unordered_map<std::uint32_t, bool> m_movedAway;           // removed nodes that moved
+};
+
+}  // namespace
+
+std::string_view changeKindName(ChangeKind kind) {
+  static constexpr std::string_view kNames[] = {"added", "removed", "changed", "moved", "attributes"};
+  return kNames[static_cast<int>(kind)];
+}
+
+std::string_view changeKindCaption(ChangeKind kind) {
+  static constexpr std::string_view kCaptions[] = {"přidáno", "odebráno", "změněno", "přesunuto", "atributy"};
+  return kCaptions[static_cast<int>(kind)];
+}
+
+CatalogVersion::CatalogVersion(const std::string &file) : m_data(std::make_unique<Data>()) {
+  readVersion(file, *m_data);
+}
+CatalogVersion::CatalogVersion(CatalogVersion &&) noexcept = default;
+CatalogVersion &CatalogVersion::operator=(CatalogVersion &&) noexcept = default;
+CatalogVersion::~CatalogVersion() = default;
+
+CatalogDiff diffCatalogVersions(CatalogVersion &before, CatalogVersion &after, const platform::DateParser &dates) {
+  return DiffBuilder(before.data(), after.data(), dates).build();
+}
+
+CatalogDiff diffCatalogFiles(const std::string &oldFile, const std::string &newFile,
+                             const platform::DateParser &dates) {
+  CatalogVersion before(oldFile);
+  CatalogVersion after(newFile);
+  return diffCatalogVersions(before, after, dates);
+}
+
+CatalogDiff diffCatalogFiles(const std::string &oldFile, const std::string &newFile) {
+  return diffCatalogFiles(oldFile, newFile, platform::DateParser(platform::LocaleFormats::fromLocale()));
+}
+
+}  // namespace catalog

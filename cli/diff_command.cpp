@@ -1,0 +1,70 @@
+#include "cli/diff_command.h"
+
+#include "catalog/diff_report.h"
+#include "cli/command_help.h"
+#include "cli/options.h"
+#include "platform/file_ops.h"
+#include "platform/io_error.h"
+
+namespace cli {
+
+namespace {
+
+constexpr const char *kHelp =
+    "Použití: diskarta-cli diff [PŘEPÍNAČE] STARÝ.cd NOVÝ.cd\n"
+    "Co se změnilo mezi dvěma katalogy: přidáno, odebráno, změněno, přesunuto, jen atributy.\n\n"
+    "  --format FORMÁT  text (výchozí), csv (RFC 4180), json (JSON Lines, jedna změna na řádek)\n"
+    "  -h, --help       tato nápověda\n\n"
+    "Velikosti jsou dolních 32 bitů (soubory od 4 GiB se nerozliší).\n"
+    "Návratový kód: 0 beze změn, 1 něco se změnilo, 2 chyba.\n";
+
+const std::vector<OptionSpec> kOptions = {{"format", 0, true}, {"help", 'h', false}};
+
+}  // namespace
+
+std::optional<ReportFormat> reportFormatNamed(const std::string &name) {
+  if (name == "text") return ReportFormat::kText;
+  if (name == "csv") return ReportFormat::kCsv;
+  if (name == "json") return ReportFormat::kJson;
+  return std::nullopt;
+}
+
+int printDiffReport(const catalog::CatalogDiff &diff, ReportFormat format, Streams &streams) {
+  // CSV lines end with CR LF as RFC 4180 has them; the others with LF.
+  const char *end = format == ReportFormat::kCsv ? "\r\n" : "\n";
+  const catalog::LineSink line = [&](const std::string &text) {
+    std::fputs(text.c_str(), streams.out);
+    std::fputs(end, streams.out);
+  };
+  switch (format) {
+    case ReportFormat::kText:
+      catalog::writeDiffText(diff, line);
+      break;
+    case ReportFormat::kCsv:
+      catalog::writeDiffCsv(diff, line);
+      break;
+    case ReportFormat::kJson:
+      catalog::writeDiffJsonLines(diff, line);
+      break;
+  }
+  return diff.empty() ? kFound : kNothing;
+}
+
+int runDiff(const std::vector<std::string> &arguments, Streams &streams) {
+  std::string error;
+  const std::optional<ParsedOptions> options = parseOptions(arguments, kOptions, error);
+  if (!options) return failWithUsage(streams, error, "diff");
+  if (options->has("help")) return printHelp(streams, kHelp);
+  const std::optional<ReportFormat> format = reportFormatNamed(options->last("format").value_or("text"));
+  if (!format) return fail(streams, "neznámý formát „" + *options->last("format") + "“ (text, csv, json)");
+  if (options->operands.size() != 2) return fail(streams, "diff potřebuje dva katalogy: STARÝ.cd NOVÝ.cd");
+  for (const std::string &file : options->operands)
+    if (!platform::nameIsTaken(file)) return fail(streams, file + ": " + platform::ioMessage(platform::kFileNotFound));
+  try {
+    return printDiffReport(catalog::diffCatalogFiles(options->operands[0], options->operands[1]), *format, streams);
+  } catch (const platform::IoError &e) {
+    return fail(streams, std::string(e.what()));
+  }
+}
+
+}  // namespace cli

@@ -1,0 +1,77 @@
+#include "cli/update_command.h"
+
+#include "catalog/catalog_name.h"
+#include "catalog/catalog_update.h"
+#include "catalog/name_encoding.h"
+#include "catalog/scanner.h"
+#include "catalog/shelf.h"
+#include "cli/command_help.h"
+#include "cli/diff_command.h"
+#include "cli/options.h"
+#include "cli/scan_source.h"
+#include "platform/file_ops.h"
+#include "platform/io_error.h"
+
+namespace cli {
+
+namespace {
+
+constexpr const char *kHelp =
+    "Použití: diskarta-cli update [PŘEPÍNAČE] JMÉNO PŘÍPOJNÝ_BOD|PÍSMENO|SLOŽKA\n"
+    "Načte jednotku znovu do katalogu JMÉNO a vypíše, co se změnilo. Předchozí verze zůstane\n"
+    "jako JMÉNO.cd.bak (jedna generace). Při chybě nebo Ctrl+C zůstane katalog beze změny.\n\n"
+    "  --format FORMÁT      text (výchozí), csv, json (JSON Lines)\n"
+    "  --description TEXT   nový popis (jinak zůstane dosavadní)\n"
+    "  --owner TEXT         nový majitel (jinak zůstane dosavadní)\n"
+    "  --force              nahradit i neprázdný katalog prázdným čtením (jinak odmítne)\n"
+    "  -h, --help           tato nápověda\n\n"
+    "Návratový kód: 0 beze změn, 1 něco se změnilo, 2 chyba nebo odmítnuto, 130 zrušeno (Ctrl+C).\n";
+
+const std::vector<OptionSpec> kOptions = {
+    {"format", 0, true}, {"description", 0, true}, {"owner", 0, true}, {"force", 0, false}, {"help", 'h', false}};
+
+}  // namespace
+
+int runUpdate(const std::vector<std::string> &arguments, Streams &streams) {
+  std::string error;
+  const std::optional<ParsedOptions> options = parseOptions(arguments, kOptions, error);
+  if (!options) return failWithUsage(streams, error, "update");
+  if (options->has("help")) return printHelp(streams, kHelp);
+  const std::optional<ReportFormat> format = reportFormatNamed(options->last("format").value_or("text"));
+  if (!format) return fail(streams, "neznámý formát „" + *options->last("format") + "“ (text, csv, json)");
+  if (options->operands.size() != 2) return fail(streams, "update potřebuje JMÉNO katalogu a jednotku nebo složku");
+  const std::string &name = options->operands[0];
+  const std::optional<std::string> root = scanRootOf(options->operands[1], error);
+  if (!root) return fail(streams, error);
+  const bool force = options->has("force");
+  try {
+    const std::string catalogFile = catalog::catalogFileFor(name);
+    if (!platform::nameIsTaken(catalogFile))
+      return fail(streams, "katalog „" + catalog::displayUtf8(name) + "“ neexistuje (nový vytvoří scan)");
+    const auto [description, owner] = catalog::ReadCatalogHeader(catalogFile);
+    bool refusedEmpty = false;
+    std::optional<catalog::CatalogDiff> diff;
+    {
+      // The progress line is gone before the report.
+      ScanProgress progress(streams.err);
+      diff = catalog::updateCatalog(
+          name, options->last("description").value_or(description), options->last("owner").value_or(owner),
+          [&](catalog::CatalogWriter &out) { return catalog::ScanDirectory(*root, out, &progress); },
+          [&] {
+            refusedEmpty = !force;
+            return force;
+          });
+    }
+    if (refusedEmpty)
+      return fail(streams, "čtení nenašlo nic, katalog má položky: ponechán beze změny (nahradit: --force)");
+    if (!diff) {
+      fail(streams, "čtení zrušeno; katalog „" + catalog::displayUtf8(name) + "“ nezměněn");
+      return kCancelled;
+    }
+    return printDiffReport(*diff, *format, streams);
+  } catch (const platform::IoError &e) {
+    return fail(streams, catalogError(name, e));
+  }
+}
+
+}  // namespace cli

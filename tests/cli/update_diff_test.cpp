@@ -1,0 +1,94 @@
+// diskarta-cli diff and update: the exit statuses of the diff convention, the report's formats,
+// and an update that refuses to empty a catalog unless forced.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/file_ops.h"
+#include "tests/support/catalog_lines.h"
+#include "tests/support/cli_run.h"
+#include "tests/support/tree_fixture.h"
+
+namespace {
+
+using testsupport::concat;
+using testsupport::fileEntry;
+using testsupport::readFile;
+using testsupport::runCli;
+
+class UpdateDiffCommandTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    testsupport::writeCatalog(m_tmp / "stary.cd", concat({{"s", "m"}, fileEntry("a.txt", "3"), {""}}));
+    testsupport::writeCatalog(m_tmp / "novy.cd",
+                              concat({{"s", "m"}, fileEntry("a.txt", "4"), fileEntry("b,c.txt"), {""}}));
+    fixture::makeDir(m_tmp / "disc");
+    fixture::makeDir(m_tmp / "empty");
+    testsupport::writeFile(m_tmp / "disc/x.txt", "xx");
+  }
+  std::string dir() const { return m_tmp.path(); }
+  fixture::TempDir m_tmp;
+};
+
+TEST_F(UpdateDiffCommandTest, DiffStatusesAndFormats) {
+  const struct {
+    std::vector<std::string> arguments;
+    int status;
+    std::string out;
+  } cases[] = {
+      {{"stary.cd", "stary.cd", "--format=json"}, 0, ""},
+      {{"stary.cd", "novy.cd", "--format=csv"},
+       1,
+       "kind,path,old_path,old_size,new_size,old_date,new_date\r\n"
+       "changed,a.txt,,3,4,1.1.2000,1.1.2000\r\n"
+       "added,\"b,c.txt\",,,7,,1.1.2000\r\n"},
+      {{"stary.cd", "novy.cd", "--format=json"},
+       1,
+       "{\"kind\":\"changed\",\"path\":\"a.txt\",\"old_size\":3,\"new_size\":4,\"old_date\":\"1.1.2000\","
+       "\"new_date\":\"1.1.2000\",\"old_attributes\":\" -a--\",\"new_attributes\":\" -a--\"}\n"
+       "{\"kind\":\"added\",\"path\":\"b,c.txt\",\"new_size\":7,\"new_date\":\"1.1.2000\","
+       "\"new_attributes\":\" -a--\"}\n"},
+      {{"stary.cd", "chybi.cd"}, 2, ""},
+      {{"stary.cd"}, 2, ""},
+      {{"stary.cd", "novy.cd", "--format=xml"}, 2, ""},
+  };
+  for (const auto &c : cases) {
+    std::vector<std::string> arguments = {"-C", dir(), "diff"};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    const testsupport::CliResult result = runCli(arguments);
+    EXPECT_EQ(result.status, c.status) << c.arguments.back();
+    EXPECT_EQ(result.out, c.out) << c.arguments.back();
+    EXPECT_EQ(result.err.empty(), c.status != 2) << c.arguments.back() << result.err;
+  }
+}
+
+TEST_F(UpdateDiffCommandTest, UpdateReportsAndKeepsThePreviousVersion) {
+  const std::string old = readFile(m_tmp / "stary.cd");
+  const testsupport::CliResult result = runCli({"-C", dir(), "update", "stary", m_tmp / "disc", "--format=csv"});
+  EXPECT_EQ(result.status, 1) << result.err;
+  EXPECT_NE(result.out.find("added,x.txt,,,2,"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("removed,a.txt,,3,,1.1.2000,"), std::string::npos) << result.out;
+  EXPECT_EQ(readFile(m_tmp / "stary.cd.bak"), old);
+  EXPECT_TRUE(readFile(m_tmp / "stary.cd").starts_with("s\r\nm\r\nx.txt\r\n2\r\n"));  // the header stays
+}
+
+TEST_F(UpdateDiffCommandTest, EmptyScanReplacesOnlyWhenForced) {
+  const std::string old = readFile(m_tmp / "stary.cd");
+  const testsupport::CliResult refused = runCli({"-C", dir(), "update", "stary", m_tmp / "empty"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find("--force"), std::string::npos) << refused.err;
+  EXPECT_EQ(readFile(m_tmp / "stary.cd"), old);
+  EXPECT_FALSE(platform::nameIsTaken(m_tmp / "stary.cd.bak"));
+
+  const testsupport::CliResult forced = runCli({"-C", dir(), "update", "--force", "stary", m_tmp / "empty"});
+  EXPECT_EQ(forced.status, 1) << forced.err;
+  EXPECT_EQ(readFile(m_tmp / "stary.cd.bak"), old);
+}
+
+TEST_F(UpdateDiffCommandTest, UpdateNeedsAnExistingCatalogAndAFolder) {
+  EXPECT_EQ(runCli({"-C", dir(), "update", "chybi", m_tmp / "disc"}).status, 2);
+  EXPECT_FALSE(platform::nameIsTaken(m_tmp / "chybi.cd"));
+  EXPECT_EQ(runCli({"-C", dir(), "update", "stary", m_tmp / "nic"}).status, 2);
+}
+
+}  // namespace

@@ -1,0 +1,25 @@
+// "Vlastnosti": the facts of one catalog of the shelf.
+#pragma once
+
+#include <QDialog>
+
+#include <string>
+
+#include "catalog/catalog_facts.h"
+
+class QLabel;
+class QTableWidget;
+
+class TFormProperties : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TFormProperties(QWidget *parent = nullptr);
+
+  // Fills the window with the facts of the catalog `catalogName` (bytes).
+  void showFacts(const std::string &catalogName, const catalog::CatalogFacts &facts);
+
+  QLabel *LabelFacts = nullptr;         // description, owner, counts, bytes, dates
+  QTableWidget *ListLargest = nullptr;  // the largest files
+  QTableWidget *ListGroups = nullptr;   // files and bytes by picture group
+};

@@ -1,0 +1,60 @@
+// The change report of an update: what the new version of a catalog added, removed, changed
+// and moved, with the way back to the previous version.
+#pragma once
+
+#include <QDialog>
+
+#include <string>
+
+#include "catalog/catalog_diff.h"
+
+class QComboBox;
+class QLabel;
+class QPushButton;
+class QSortFilterProxyModel;
+class ChangeTableModel;
+class QTableView;
+
+class TFormChanges : public QDialog {
+  Q_OBJECT
+
+ public:
+  explicit TFormChanges(QWidget *parent = nullptr);
+
+  // Shows the changes of the catalog `catalogName` (bytes), replacing what was shown.
+  void showReport(const std::string &catalogName, catalog::CatalogDiff diff);
+
+  // Columns of the list.
+  enum Column { kKind, kPath, kOldSize, kNewSize, kOldDate, kNewDate, kOldPath, kColumns };
+
+  // "Uložit zprávu ...": asks where, then saveReport.
+  void ButtonSaveClick();
+  // Writes the report as CSV (UTF-8, RFC 4180) to `path` (bytes). Throws platform::IoError.
+  void saveReport(const std::string &path) const;
+  // "Vrátit předchozí verzi": the catalog and its backup change places; the main window shows it.
+  void ButtonRestoreClick();
+  // A double click on a change: the catalog opened at that entry (its folder for a removed one).
+  void openChange(int proxyRow);
+  // Which kinds the list shows: -1 all, else a catalog::ChangeKind.
+  void setKindFilter(int kind);
+
+  QLabel *LabelSummary = nullptr;
+  QComboBox *ComboBoxKind = nullptr;
+  QTableView *ListChanges = nullptr;
+  QPushButton *ButtonSave = nullptr;
+  QPushButton *ButtonRestore = nullptr;
+  QPushButton *ButtonClose = nullptr;
+
+  QSortFilterProxyModel *proxy() const { return m_proxy; }
+
+ private:
+  void fillList();
+
+  std::string m_catalogName;
+  catalog::CatalogDiff m_diff;
+  ChangeTableModel *m_model = nullptr;
+  QSortFilterProxyModel *m_proxy = nullptr;
+};
+
+// The single instance, created at start-up.
+extern TFormChanges *FormChanges;
