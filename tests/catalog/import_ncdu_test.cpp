@@ -104,7 +104,7 @@ TEST_F(ImportNcduTest, ReadsWhatEachVersionOfNcduWrites) {
 TEST_F(ImportNcduTest, ReadsAGzipCompressedExport) {
   const std::string json = kHead + "[{\"name\":\"/srv\"},{\"name\":\"a.txt\",\"asize\":3,\"mtime\":1577880000}]]";
   platform::replaceFileBytes("in.json.gz", false, [&](platform::ByteSink &file) {
-    for (const std::string part : {json.substr(0, 20), json.substr(20)}) {
+    for (const std::string &part : {json.substr(0, 20), json.substr(20)}) {
       platform::GzipSink member(file);
       member.write(part);
       member.finish();

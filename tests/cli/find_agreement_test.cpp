@@ -40,9 +40,8 @@ TEST(FindAgreement, SameHitsAsTheDialogsShelfSearch) {
   std::string pastTheTable;
   const std::vector<testsupport::FileCase> cases = testsupport::fileCases();
   for (std::size_t i = 0; i < cases.size(); ++i) {
-    char name[8];
-    std::snprintf(name, sizeof name, "c%02zu", i);
-    testsupport::writeFile(dir / (std::string(name) + ".cd"), cases[i].content);
+    const std::string name = (i < 10 ? "c0" : "c") + std::to_string(i);
+    testsupport::writeFile(dir / (name + ".cd"), cases[i].content);
     if (cases[i].content.size() > 1000000)
       pastTheTable = name;
     else

@@ -24,7 +24,7 @@ void makeTree(const std::string &root) {
   fixture::makeDir(root + "/Fotky");
   testsupport::writeFile(root + "/Fotky/léto.jpg", std::string(2048, 'x'));
   fixture::setMtime(root + "/Fotky/léto.jpg", fixture::utc(2020, 7, 1, 10, 0, 1));
-  testsupport::writeFile(root + "/\xC8esk\xE1.txt", "ahoj");
+  testsupport::writeFile(root + "/\xC8" "esk\xE1.txt", "ahoj");
   fixture::makeSparse(root + "/velký.iso", 3ull << 30);
   fixture::makeDir(root + "/prázdná");
 }
@@ -74,7 +74,9 @@ TEST(Scan, RefusalsKeepTheOldCatalog) {
     const testsupport::CliResult result = testsupport::runCli(arguments);
     SCOPED_TRACE(c.arguments[1]);
     EXPECT_EQ(result.status, cli::kFailure);
-    if (c.err) EXPECT_EQ(result.err, c.err);
+    if (c.err) {
+      EXPECT_EQ(result.err, c.err);
+    }
     EXPECT_EQ(contentOf(shelf / "zamčený.cd"), old);
     // Nothing new beside the old catalog: no temporary file, no half catalog.
     EXPECT_EQ(fixture::filesIn(shelf.path()).size(), 1u);
