@@ -80,7 +80,9 @@ void runDupes(benchmark::State &state, std::uint32_t minSize) {
   const std::vector<std::string> &names = shelf().names;
   std::size_t groups = 0, copies = 0;
   for (auto _ : state) {
-    const catalog::DuplicateResult result = catalog::findDuplicates(names, {catalog::DuplicateKey::kNameSize, minSize});
+    catalog::DuplicateQuery query;
+    query.minSize = minSize;
+    const catalog::DuplicateResult result = catalog::findDuplicates(names, query);
     groups = result.groups.size();
     copies = result.copies;
   }

@@ -19,7 +19,6 @@ std::uint64_t entriesOf(const CatalogTotals &t) { return t.files + t.directories
 
 }  // namespace
 
-std::string backupFileName(std::string_view name) { return catalogFileName(name) + ".bak"; }
 
 bool hasPreviousVersion(std::string_view name) { return platform::nameIsTaken(backupFileName(name)); }
 

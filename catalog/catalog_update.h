@@ -13,10 +13,6 @@
 
 namespace catalog {
 
-// The previous version of the catalog `name`: its file name with ".bak" appended, which the shelf
-// never lists (it lists names ending in ".cd" only).
-std::string backupFileName(std::string_view name);
-
 // Whether the catalog `name` has a previous version to go back to.
 bool hasPreviousVersion(std::string_view name);
 

@@ -32,7 +32,13 @@ std::string catalogNameOf(std::string_view fileName) {
   return std::string(fileName);
 }
 
-bool DeleteCatalog(std::string_view name) { return platform::removeFile(catalogFileName(name)); }
+std::string backupFileName(std::string_view name) { return catalogFileName(name) + ".bak"; }
+
+bool DeleteCatalog(std::string_view name) {
+  if (!platform::removeFile(catalogFileName(name))) return false;
+  (void)platform::removeFile(backupFileName(name));  // there may be none
+  return true;
+}
 
 void forEachCatalogFile(const std::string &dir, const std::function<void(const std::string &fileName)> &found) {
   std::vector<std::string> names;

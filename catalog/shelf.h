@@ -15,7 +15,12 @@ std::string catalogFileName(std::string_view name);
 // The catalog name of a catalog file: the file name less its ".cd" ending.
 std::string catalogNameOf(std::string_view fileName);
 
-// Removes the catalog `name` from the working directory. False when it could not be removed.
+// The previous version of the catalog `name`, kept by an update: its file name with ".bak"
+// appended, which the shelf never lists (it lists names ending in ".cd" only).
+std::string backupFileName(std::string_view name);
+
+// Removes the catalog `name` from the working directory, and its previous version with it, which
+// nothing could reach once the catalog is gone. False when the catalog could not be removed.
 bool DeleteCatalog(std::string_view name);
 
 // Calls `found` with the name of every catalog file (ending in ".cd", not a directory) in `dir`,

@@ -19,6 +19,16 @@ using testsupport::fileEntry;
 using testsupport::Lines;
 
 const std::string kMiB = "1048576";
+
+catalog::DuplicateQuery queryOf(catalog::DuplicateKey key, std::uint32_t minSize = 1u << 20, std::string pattern = "",
+                                bool betweenCatalogsOnly = true) {
+  catalog::DuplicateQuery query;
+  query.key = key;
+  query.minSize = minSize;
+  query.pattern = std::move(pattern);
+  query.betweenCatalogsOnly = betweenCatalogsOnly;
+  return query;
+}
 const std::string kGiB = "1073741824";  // and the size line of a 5 GiB file: the low 32 bits
 
 // Four catalogs and an unreadable one (a directory under a catalog's name) in the middle.
@@ -64,7 +74,8 @@ class DuplicatesTest : public ::testing::Test {
     for (const catalog::DuplicateGroup &group : result.groups) {
       std::string text = std::to_string(group.copies.front().size) + ":";
       for (const catalog::DuplicateCopy &copy : group.copies)
-        text += std::string(" ") + kNames[copy.catalog] + "/" + result.folderOf(copy) + std::string(result.nameOf(copy));
+        text +=
+            std::string(" ") + kNames[copy.catalog] + "/" + result.folderOf(copy) + std::string(result.nameOf(copy));
       groups.push_back(text);
     }
     return groups;
@@ -87,24 +98,24 @@ TEST_F(DuplicatesTest, GroupsByEachKey) {
     std::vector<std::string> groups;
   } cases[] = {
       {"name and size: the 1 GiB and the 5 GiB file, the UTF-8 and the Windows-1250 name",
-       {Key::kNameSize},
+       queryOf(Key::kNameSize),
        {kGiB + ": A/Žluťoučký kůň.avi B/Záloha\\" + kon1250, kMiB + ": A/Fotka.jpg B/Záloha\\FOTKA.JPG"}},
       {"name, size and date: the dates of the two films differ",
-       {Key::kNameSizeDate},
+       queryOf(Key::kNameSizeDate),
        {kMiB + ": A/Fotka.jpg B/Záloha\\FOTKA.JPG"}},
-      {"size and date", {Key::kSizeDate}, {kMiB + ": A/Fotka.jpg B/Záloha\\FOTKA.JPG C/other.jpg"}},
+      {"size and date", queryOf(Key::kSizeDate), {kMiB + ": A/Fotka.jpg B/Záloha\\FOTKA.JPG C/other.jpg"}},
       {"name only: the group shows its first copy's size",
-       {Key::kName},
+       queryOf(Key::kName),
        {kGiB + ": A/Žluťoučký kůň.avi B/Záloha\\" + kon1250, kMiB + ": A/Fotka.jpg B/Záloha\\FOTKA.JPG C/Fotka.jpg"}},
       {"within one catalog too",
-       {Key::kNameSize, 1u << 20, "", false},
+       queryOf(Key::kNameSize, 1u << 20, "", false),
        {kGiB + ": A/Žluťoučký kůň.avi B/Záloha\\" + kon1250, kMiB + ": A/Fotka.jpg B/Záloha\\FOTKA.JPG",
         kMiB + ": A/Dir\\twice.bin A/twice.bin"}},
       {"no minimum size",
-       {Key::kNameSize, 0},
+       queryOf(Key::kNameSize, 0),
        {kGiB + ": A/Žluťoučký kůň.avi B/Záloha\\" + kon1250, kMiB + ": A/Fotka.jpg B/Záloha\\FOTKA.JPG",
         "10: A/small.txt B/small.txt"}},
-      {"a pattern", {Key::kNameSize, 1u << 20, "*.jpg"}, {kMiB + ": A/Fotka.jpg B/Záloha\\FOTKA.JPG"}},
+      {"a pattern", queryOf(Key::kNameSize, 1u << 20, "*.jpg"), {kMiB + ": A/Fotka.jpg B/Záloha\\FOTKA.JPG"}},
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.name);
@@ -117,7 +128,7 @@ TEST_F(DuplicatesTest, GroupsByEachKey) {
 
 // The table of catalogs tells which disc holds files found nowhere else.
 TEST_F(DuplicatesTest, TellsWhichCatalogIsSafeToLose) {
-  const catalog::DuplicateResult result = find({catalog::DuplicateKey::kNameSize});
+  const catalog::DuplicateResult result = find(queryOf(catalog::DuplicateKey::kNameSize));
   ASSERT_EQ(result.catalogs.size(), 5u);
   const catalog::CatalogCoverage &a = result.catalogs[0], &b = result.catalogs[1], &c = result.catalogs[3];
   EXPECT_EQ(a.files, 4u);  // the two twice.bin, the photo, the film
@@ -140,7 +151,7 @@ TEST_F(DuplicatesTest, AStopBeforeTheFirstReadFindsNothingAndSaysSo) {
   catalog::DuplicateProgress progress;
   progress.stop = true;
   const catalog::DuplicateResult result =
-      catalog::findDuplicates({"A", "B"}, {catalog::DuplicateKey::kNameSize}, &progress, 2);
+      catalog::findDuplicates({"A", "B"}, queryOf(catalog::DuplicateKey::kNameSize), &progress, 2);
   EXPECT_TRUE(result.stopped);
   EXPECT_TRUE(result.groups.empty());
 }

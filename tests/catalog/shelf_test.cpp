@@ -157,3 +157,19 @@ TEST_F(ShelfTest, AFileWithoutReadPermissionIsAccessDenied) {
 
 }  // namespace
 }  // namespace catalog
+
+namespace {
+
+// A catalog goes with its previous version; a backup of another catalog, or a lone one, stays.
+TEST(DeleteCatalog, TakesThePreviousVersionAlong) {
+  fixture::TempDir tmp;
+  for (const char *file : {"a.cd", "a.cd.bak", "b.cd.bak", "ab.cd.bak"}) testsupport::writeFile(tmp / file, "x");
+  EXPECT_TRUE(catalog::DeleteCatalog(tmp / "a"));
+  EXPECT_FALSE(catalog::DeleteCatalog(tmp / "b"));  // no catalog: nothing removed, its backup neither
+  std::vector<std::string> left;
+  for (const auto &entry : std::filesystem::directory_iterator(tmp.path())) left.push_back(entry.path().filename());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"ab.cd.bak", "b.cd.bak"}));
+}
+
+}  // namespace
