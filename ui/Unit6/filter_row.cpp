@@ -127,12 +127,14 @@ void FilterRow::placeToggle(const QWidget *after, QWidget *label, QLineEdit *fie
 }
 
 int FilterRow::layOut(int width) {
-  int x = 0, line = 0;
+  // The row keeps off the window's edges as the controls above it do.
+  constexpr int kMargin = 6;
+  int x = kMargin, line = 0;
   for (const std::vector<QWidget *> &group : m_groups) {
     int groupWidth = -kInnerGap;
     for (const QWidget *widget : group) groupWidth += widget->width() + kInnerGap;
-    if (x > 0 && x + groupWidth > width) {
-      x = 0;
+    if (x > kMargin && x + groupWidth > width - kMargin) {
+      x = kMargin;
       ++line;
     }
     for (QWidget *widget : group) {
