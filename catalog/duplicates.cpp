@@ -6,6 +6,7 @@
 #include <functional>
 #include <numeric>
 #include <optional>
+#include <span>
 #include <thread>
 #include <tuple>
 
@@ -15,6 +16,7 @@
 #include "catalog/search_pattern.h"
 #include "catalog/shelf.h"
 #include "catalog/size_line.h"
+#include "platform/memory.h"
 
 namespace catalog {
 
@@ -190,33 +192,39 @@ class RunGrouper {
     while (!run.empty()) {
       const DuplicateCopy &first = *run.front();
       const std::string_view firstName = m_keys.foldedName(nameOf(first), m_firstName);
-      DuplicateGroup group;
-      group.copies.reserve(run.size());
+      m_group.clear();
       std::vector<DuplicateCopy *> others;
       for (DuplicateCopy *copy : run) {
         if (copy == run.front() || sameKey(first, firstName, *copy))
-          group.copies.push_back(std::move(*copy));
+          m_group.push_back(copy);
         else
           others.push_back(copy);
       }
-      add(std::move(group));
+      addGroup();
       run.swap(others);
     }
   }
 
-  // Adds this part's groups and counts to `result`; returns the files in groups of any kind.
-  std::uint64_t mergeInto(DuplicateResult &result) {
+  // The copies of this part's groups go into `pool` from `base` on; adds the groups, which point
+  // there, and the counts to `result`. Returns the files in groups of any kind.
+  std::uint64_t mergeInto(DuplicateResult &result, std::vector<const DuplicateCopy *> &pool) {
     for (std::size_t c = 0; c < m_elsewhere.size(); ++c) {
       result.catalogs[c].filesElsewhere += m_elsewhere[c].filesElsewhere;
       result.catalogs[c].bytesElsewhere += m_elsewhere[c].bytesElsewhere;
     }
-    for (DuplicateGroup &group : m_groups) {
-      result.copies += group.copies.size();
+    const std::size_t base = pool.size();
+    pool.insert(pool.end(), m_copies.begin(), m_copies.end());
+    for (const auto &[from, count] : m_ranges) {
+      DuplicateGroup group;
+      group.copies = std::span<const DuplicateCopy *const>(pool.data() + base + from, count);
+      result.copies += count;
       result.freeableBytes += group.freeable();
-      result.groups.push_back(std::move(group));
+      result.groups.push_back(group);
     }
     return m_filesInGroups;
   }
+
+  std::size_t copiesKept() const { return m_copies.size(); }
 
  private:
   bool sameKey(const DuplicateCopy &first, std::string_view firstName, const DuplicateCopy &copy) {
@@ -229,20 +237,21 @@ class RunGrouper {
     return std::string_view(m_passes[copy.catalog].names).substr(copy.nameAt, copy.nameLength);
   }
 
-  void add(DuplicateGroup group) {
-    if (group.copies.size() < 2) return;
-    m_filesInGroups += group.copies.size();
-    const bool onSeveral = std::any_of(group.copies.begin(), group.copies.end(), [&](const DuplicateCopy &copy) {
-      return copy.catalog != group.copies.front().catalog;
+  void addGroup() {
+    if (m_group.size() < 2) return;
+    m_filesInGroups += m_group.size();
+    const bool onSeveral = std::any_of(m_group.begin(), m_group.end(), [&](const DuplicateCopy *copy) {
+      return copy->catalog != m_group.front()->catalog;
     });
     if (onSeveral) {
-      for (const DuplicateCopy &copy : group.copies) {
-        m_elsewhere[copy.catalog].filesElsewhere += 1;
-        m_elsewhere[copy.catalog].bytesElsewhere += copy.size;
+      for (const DuplicateCopy *copy : m_group) {
+        m_elsewhere[copy->catalog].filesElsewhere += 1;
+        m_elsewhere[copy->catalog].bytesElsewhere += copy->size;
       }
     }
     if (!onSeveral && m_betweenCatalogsOnly) return;
-    m_groups.push_back(std::move(group));
+    m_ranges.emplace_back(m_copies.size(), m_group.size());
+    m_copies.insert(m_copies.end(), m_group.begin(), m_group.end());
   }
 
   bool m_betweenCatalogsOnly;
@@ -250,7 +259,9 @@ class RunGrouper {
   const std::vector<SecondPass> &m_passes;
   std::string m_firstName, m_otherName;
   std::vector<CatalogCoverage> m_elsewhere;
-  std::vector<DuplicateGroup> m_groups;
+  std::vector<const DuplicateCopy *> m_group;                 // the group being formed
+  std::vector<const DuplicateCopy *> m_copies;                // the copies of this part's groups, group after group
+  std::vector<std::pair<std::size_t, std::size_t>> m_ranges;  // each group: its first copy, its count
   std::uint64_t m_filesInGroups = 0;
 };
 
@@ -268,6 +279,8 @@ class DuplicateRun {
   DuplicateResult run() {
     forEachIndexInParallel(m_names.size(), m_workers, [this](std::size_t c) { count(c); });
     findRepeatedHashes();
+    // The first pass's hashes, freed on many threads, go back before the second pass takes its own.
+    platform::returnFreeMemory();
     forEachIndexInParallel(m_names.size(), m_workers, [this](std::size_t c) { collect(c); });
     return group();
   }
@@ -384,6 +397,7 @@ class DuplicateRun {
     std::vector<CopyPlace> order;
     for (std::uint32_t c = 0; c < m_second.size(); ++c)
       for (std::uint32_t i = 0; i < m_second[c].copies.size(); ++i) order.push_back({m_second[c].hashes[i], c, i});
+    for (SecondPass &pass : m_second) std::vector<std::uint64_t>().swap(pass.hashes);
     std::sort(order.begin(), order.end());
     // The runs of one hash are grouped in parts, on workers; the parts follow each other in the
     // order of the hashes, so the result does not depend on how many there are.
@@ -402,20 +416,21 @@ class DuplicateRun {
       }
     });
     std::uint64_t filesInGroups = 0;
-    for (RunGrouper &part : parts) filesInGroups += part.mergeInto(result);
-    // The copies are in the groups now: what held them goes before the groups are ordered.
+    std::size_t kept = 0;
+    for (const RunGrouper &part : parts) kept += part.copiesKept();
+    result.groupCopies.reserve(kept);  // never grows after: the groups point into it
+    for (RunGrouper &part : parts) filesInGroups += part.mergeInto(result, result.groupCopies);
+    // What only sorted the copies goes before the groups are ordered.
     std::vector<CopyPlace>().swap(order);
-    for (SecondPass &pass : m_second) {
-      std::vector<DuplicateCopy>().swap(pass.copies);
-      std::vector<std::uint64_t>().swap(pass.hashes);
-    }
     sortByFreeableBytes(result.groups);
     std::uint64_t files = 0;
     for (const CatalogCoverage &coverage : result.catalogs) files += coverage.files;
     result.filesOnce = files - filesInGroups;
+    // Moved, not copied: the groups' pointers stay valid.
     for (SecondPass &pass : m_second) {
       result.folders.push_back(std::move(pass.folders));
       result.names.push_back(std::move(pass.names));
+      result.collected.push_back(std::move(pass.copies));
     }
     return result;
   }

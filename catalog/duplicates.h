@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,9 +35,10 @@ struct DuplicateCopy {
 };
 
 struct DuplicateGroup {
-  std::vector<DuplicateCopy> copies;  // in the order of the catalogs, then of their records
+  // Into the result's collected copies, in the order of the catalogs, then of their records.
+  std::span<const DuplicateCopy *const> copies;
   // The bytes a user could free by keeping one copy.
-  std::uint64_t freeable() const { return std::uint64_t(copies.front().size) * (copies.size() - 1); }
+  std::uint64_t freeable() const { return std::uint64_t(copies.front()->size) * (copies.size() - 1); }
 };
 
 // What one catalog of the scope holds, and how much of it is on another catalog too.
@@ -49,12 +51,21 @@ struct CatalogCoverage {
 };
 
 struct DuplicateResult {
-  std::vector<DuplicateGroup> groups;             // most freeable bytes first
-  std::vector<CatalogCoverage> catalogs;          // one per searched catalog, in order
-  std::vector<std::vector<std::string>> folders;  // per catalog: "" or "A\B\" (bytes)
-  std::vector<std::string> names;                 // per catalog: the copies' names, end to end
-  std::uint64_t copies = 0;                       // copies in the groups
-  std::uint64_t filesOnce = 0;                    // files of the scope whose key no other file has
+  // The groups point into the collected copies: a result moves, and is never copied.
+  DuplicateResult() = default;
+  DuplicateResult(DuplicateResult &&) = default;
+  DuplicateResult &operator=(DuplicateResult &&) = default;
+  DuplicateResult(const DuplicateResult &) = delete;
+  DuplicateResult &operator=(const DuplicateResult &) = delete;
+
+  std::vector<DuplicateGroup> groups;                 // most freeable bytes first
+  std::vector<CatalogCoverage> catalogs;              // one per searched catalog, in order
+  std::vector<std::vector<std::string>> folders;      // per catalog: "" or "A\B\" (bytes)
+  std::vector<std::string> names;                     // per catalog: the copies' names, end to end
+  std::vector<std::vector<DuplicateCopy>> collected;  // per catalog: the copies the groups hold
+  std::vector<const DuplicateCopy *> groupCopies;     // the groups' copies, group after group
+  std::uint64_t copies = 0;                           // copies in the groups
+  std::uint64_t filesOnce = 0;                        // files of the scope whose key no other file has
   std::uint64_t freeableBytes = 0;
   bool stopped = false;  // a stop came first: groups of what was read
 

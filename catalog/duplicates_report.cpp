@@ -10,9 +10,9 @@ void forEachDuplicateRow(const DuplicateResult &result, const std::vector<std::s
   std::size_t number = 0;
   for (const DuplicateGroup &group : result.groups) {
     ++number;
-    for (const DuplicateCopy &copy : group.copies)
-      row({number, displayUtf8(catalogNames[copy.catalog]), displayJoinedPath(result.folderOf(copy)),
-           displayUtf8(result.nameOf(copy)), std::to_string(copy.size), copy.date.str(), copy.attr.str()});
+    for (const DuplicateCopy *copy : group.copies)
+      row({number, displayUtf8(catalogNames[copy->catalog]), displayJoinedPath(result.folderOf(*copy)),
+           displayUtf8(result.nameOf(*copy)), std::to_string(copy->size), copy->date.str(), copy->attr.str()});
   }
 }
 

@@ -75,7 +75,7 @@ void printGroups(std::FILE *out, Format format, const catalog::DuplicateResult &
         if (f.group != shownGroup) {
           const catalog::DuplicateGroup &group = result.groups[f.group - 1];
           std::fprintf(out, "%s%s, %u B, kopií: %zu\n", shownGroup != 0 ? "\n" : "", f.name.c_str(),
-                       group.copies.front().size, group.copies.size());
+                       group.copies.front()->size, group.copies.size());
           shownGroup = f.group;
         }
         std::fprintf(out, "  %s:%s%s%s\n", f.catalog.c_str(), f.path.c_str(), f.path.empty() ? "" : "/",

@@ -72,10 +72,10 @@ class DuplicatesTest : public ::testing::Test {
     static const char *kNames[] = {"A", "B", "broken", "C", "D"};
     std::vector<std::string> groups;
     for (const catalog::DuplicateGroup &group : result.groups) {
-      std::string text = std::to_string(group.copies.front().size) + ":";
-      for (const catalog::DuplicateCopy &copy : group.copies)
+      std::string text = std::to_string(group.copies.front()->size) + ":";
+      for (const catalog::DuplicateCopy *copy : group.copies)
         text +=
-            std::string(" ") + kNames[copy.catalog] + "/" + result.folderOf(copy) + std::string(result.nameOf(copy));
+            std::string(" ") + kNames[copy->catalog] + "/" + result.folderOf(*copy) + std::string(result.nameOf(*copy));
       groups.push_back(text);
     }
     return groups;

@@ -50,7 +50,7 @@ void TFormDupes::fillGroups() {
   const std::size_t shown = std::min(m_result->groups.size(), kMaxGroupsShown);
   for (std::size_t g = 0; g < shown; ++g) {
     const catalog::DuplicateGroup &group = m_result->groups[g];
-    const catalog::DuplicateCopy &first = group.copies.front();
+    const catalog::DuplicateCopy &first = *group.copies.front();
     auto *header = new QTreeWidgetItem;
     header->setText(0, ui::decodeForDisplay(m_result->nameOf(first)));
     header->setText(1, QString::fromUtf8("kopií: %1").arg(group.copies.size()));
@@ -61,7 +61,7 @@ void TFormDupes::fillGroups() {
     bold.setBold(true);
     header->setFont(0, bold);
     for (std::size_t c = 0; c < group.copies.size(); ++c) {
-      const catalog::DuplicateCopy &copy = group.copies[c];
+      const catalog::DuplicateCopy &copy = *group.copies[c];
       auto *row = new QTreeWidgetItem(header);
       row->setIcon(0, ui::ImageListSmall().icon(catalog::EntryImageIndex(copy.attr.view(), m_result->nameOf(copy))));
       row->setText(0, ui::decodeForDisplay(m_result->nameOf(copy)));

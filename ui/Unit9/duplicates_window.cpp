@@ -237,7 +237,7 @@ void TFormDupes::TreeGroupsDblClick(QTreeWidgetItem *item, int) {
   if (m_result == nullptr || item == nullptr || item->parent() == nullptr) return;  // a group's own row
   const int group = item->parent()->data(0, Qt::UserRole).toInt();
   const int copy = item->data(0, Qt::UserRole).toInt();
-  const catalog::DuplicateCopy &found = m_result->groups[std::size_t(group)].copies[std::size_t(copy)];
+  const catalog::DuplicateCopy &found = *m_result->groups[std::size_t(group)].copies[std::size_t(copy)];
   const std::string catalogName = m_scope[found.catalog];
   // A catalog gone meanwhile ends the jump with the error box.
   Form1->showHit(m_result->folderOf(found), std::string(m_result->nameOf(found)), &catalogName);
