@@ -37,7 +37,7 @@ check() {
   [ "$got" = "$expected" ] || fail "'$*': got '$got', expected '$expected'"
 }
 
-check "find info list scan " ""
+check "diff dupes export find import info list scan update " ""
 check "find " f
 check "--directory " --d
 check "Léto\\ 2020 Česká " info ""
@@ -48,6 +48,13 @@ check "--count " find --cou
 check "--format=csv " find --format=c
 check "Česká " scan Č
 check "--description " scan --d
+check "Česká " update Č
+check "--force " update --forc
+check "name name+size name+size+date " dupes --key name
+check "Česká " dupes --catalog=Č
+check "Léto\\ 2020 " export L
+check "--format=qdirstat " export --format=q
+check "--name " import --n
 
 [ "$failures" -eq 0 ] && echo "completion: subcommands, options and catalog names"
 exit $((failures > 0))

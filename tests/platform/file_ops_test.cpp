@@ -204,6 +204,7 @@ TEST(FileOps, ProtectedReplacementRefusesWhatTheUserMayNotWrite) {
       continue;
     }
     EXPECT_EQ(outcome.report, c.expected);
+    ASSERT_EQ(::chmod(file.c_str(), 0644), 0);  // a write-only file is read back by its owner too
     EXPECT_EQ(testsupport::readFile(file), outcome.report == "replaced" ? "new\r\n" : "old\r\n");
     EXPECT_EQ(namesIn(tmp.path()), std::vector<std::string>{"x.cd"});
   }
