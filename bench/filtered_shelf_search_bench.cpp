@@ -29,7 +29,7 @@ std::vector<std::string> g_catalogs;
 
 std::size_t readEveryFileOnce() { return bench::readEveryFileOnce(g_catalogs); }
 
-void search(benchmark::State &state, const std::string &pattern, const catalog::SearchFilterSpec &filter) {
+void search(benchmark::State &state, const std::string &pattern, const catalog::SearchFilterSettings &filter) {
   if (g_catalogs.size() != std::size_t(bench::kBigShelfCatalogs)) state.SkipWithError("the shelf is not all there");
   std::size_t hits = 0, done = 0;
   for (auto _ : state) {
@@ -44,11 +44,11 @@ void search(benchmark::State &state, const std::string &pattern, const catalog::
   if (hits >= kLimit || done != g_catalogs.size()) state.SkipWithError("the search did not read the whole shelf");
 }
 
-catalog::SearchFilterSpec exclusionAndSize() {
-  catalog::SearchFilterSpec spec;
-  spec.excluded = {"*.jpg"};
-  spec.minSize = std::uint64_t(2) << 30;
-  return spec;
+catalog::SearchFilterSettings exclusionAndSize() {
+  catalog::SearchFilterSettings settings;
+  settings.excluded = {"*.jpg"};
+  settings.minSize = std::uint64_t(2) << 30;
+  return settings;
 }
 
 void BM_Shelf_By_ReadEachFileOnce(benchmark::State &state) {
@@ -63,10 +63,10 @@ void BM_Shelf_By_OnePattern(benchmark::State &state) { search(state, "*nikde*nic
 void BM_Shelf_By_ExclusionAndSize(benchmark::State &state) { search(state, "*.*", exclusionAndSize()); }
 
 void BM_Shelf_By_ExclusionSizeAndDate(benchmark::State &state) {
-  catalog::SearchFilterSpec spec = exclusionAndSize();
-  spec.minSize.reset();
-  spec.before = platform::parseIsoDay("1980-01-02");  // before every date a disc holds
-  search(state, "*.*", spec);
+  catalog::SearchFilterSettings settings = exclusionAndSize();
+  settings.minSize.reset();
+  settings.before = platform::parseIsoDay("1980-01-02");  // before every date a disc holds
+  search(state, "*.*", settings);
 }
 
 BENCHMARK(BM_Shelf_By_ReadEachFileOnce)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -19,7 +19,7 @@ namespace catalog {
 enum class EntryKind { Any, Files, Directories };
 
 // A narrowed search as typed; every member left empty narrows nothing.
-struct SearchFilterSpec {
+struct SearchFilterSettings {
   std::vector<std::string> excluded;  // typed star patterns: a name that matches one is left out
   // Inclusive bounds in bytes (see sizeFromText), compared with the size line read as unsigned
   // 32 bits (sizeFromLine): a directory, whose size line means nothing, passes no size bound.
@@ -51,7 +51,7 @@ std::optional<std::time_t> dayAfterText(const platform::DateParser &parser, std:
 class SearchFilter {
  public:
   // Dates are read in the given formats, or else in the user's locale formats.
-  explicit SearchFilter(const SearchFilterSpec &spec, std::optional<platform::LocaleFormats> formats = {});
+  explicit SearchFilter(const SearchFilterSettings &settings, std::optional<platform::LocaleFormats> formats = {});
   SearchFilter(const SearchFilter &) = delete;
   SearchFilter &operator=(const SearchFilter &) = delete;
 
@@ -65,7 +65,7 @@ class SearchFilter {
   bool passesSize(std::string_view size, bool directory) const;
   bool passesDate(std::string_view date);
 
-  SearchFilterSpec m_spec;
+  SearchFilterSettings m_settings;
   std::vector<std::unique_ptr<SearchPattern>> m_excluded;
   std::optional<platform::DateReader> m_dates;  // only with a date bound
   bool m_empty;
@@ -75,7 +75,7 @@ class SearchFilter {
 // buffers: one per thread.
 class SearchQuery {
  public:
-  explicit SearchQuery(std::string_view typedPattern, const SearchFilterSpec &filter = {})
+  explicit SearchQuery(std::string_view typedPattern, const SearchFilterSettings &filter = {})
       : m_pattern(typedPattern), m_filter(filter) {}
 
   // The filter is tested only on the names that match the pattern.

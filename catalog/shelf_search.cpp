@@ -60,7 +60,7 @@ bool searchCatalogFile(CatalogStream &stream, const std::string &fileName, Searc
 }
 
 ShelfSearch::ShelfSearch(std::vector<std::string> catalogNames, std::string pattern, std::size_t limit,
-                         unsigned workers, SearchFilterSpec filter, ShelfSearchHooks *hooks)
+                         unsigned workers, SearchFilterSettings filter, ShelfSearchHooks *hooks)
     : m_names(std::move(catalogNames)),
       m_pattern(std::move(pattern)),
       m_limit(limit),

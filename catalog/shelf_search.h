@@ -94,7 +94,7 @@ class ShelfSearch {
   // Starts the workers at once; `workers` 0 takes one per core. The pattern is the typed text;
   // hits pass the filter as well. `hooks`, for tests, must outlive the search.
   ShelfSearch(std::vector<std::string> catalogNames, std::string pattern, std::size_t limit, unsigned workers = 0,
-              SearchFilterSpec filter = {}, ShelfSearchHooks *hooks = nullptr);
+              SearchFilterSettings filter = {}, ShelfSearchHooks *hooks = nullptr);
   ~ShelfSearch();  // stops the search and waits for the workers
   ShelfSearch(const ShelfSearch &) = delete;
   ShelfSearch &operator=(const ShelfSearch &) = delete;
@@ -128,7 +128,7 @@ class ShelfSearch {
   const std::vector<std::string> m_names;
   const std::string m_pattern;
   const std::size_t m_limit;
-  const SearchFilterSpec m_filter;
+  const SearchFilterSettings m_filter;
   ShelfSearchHooks &m_hooks;
 
   std::atomic<bool> m_stop{false};

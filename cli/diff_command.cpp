@@ -18,7 +18,7 @@ constexpr const char *kHelp =
     "Velikosti jsou dolních 32 bitů (soubory od 4 GiB se nerozliší).\n"
     "Návratový kód: 0 beze změn, 1 něco se změnilo, 2 chyba.\n";
 
-const std::vector<OptionSpec> kOptions = {{"format", 0, true}, {"help", 'h', false}};
+const std::vector<OptionRule> kOptions = {{"format", 0, true}, {"help", 'h', false}};
 
 }  // namespace
 

@@ -30,7 +30,7 @@ constexpr const char *kHelp =
     "Velikosti jsou dolních 32 bitů (soubory od 4 GiB se nerozliší).\n"
     "Návratový kód: 0 nalezena skupina, 1 žádná, 2 chyba (nečitelný katalog; ostatní se porovnají).\n";
 
-const std::vector<OptionSpec> kOptions = {
+const std::vector<OptionRule> kOptions = {
     {"key", 0, true},     {"min-size", 0, true},         {"pattern", 0, true},
     {"catalog", 0, true}, {"within-catalogs", 0, false}, {"per-catalog", 0, false},
     {"format", 0, true},  {"help", 'h', false},

@@ -21,7 +21,7 @@ constexpr const char *kHelp =
     "Velikosti jsou dolních 32 bitů, jak je katalog zapisuje (modulo 4 GiB).\n"
     "Návratový kód: 0 hotovo, 2 chyba.\n";
 
-const std::vector<OptionSpec> kOptions = {{"format", 0, true}, {"output", 'o', true}, {"help", 'h', false}};
+const std::vector<OptionRule> kOptions = {{"format", 0, true}, {"output", 'o', true}, {"help", 'h', false}};
 
 // The export's bytes on the command's output stream.
 class StreamSink : public platform::ByteSink {

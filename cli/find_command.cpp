@@ -36,11 +36,11 @@ constexpr const char *kHelp =
     "      --files, --dirs   jen soubory, jen adresáře\n\n"
     "Návratový kód: 0 nalezeno, 1 nic nenalezeno, 2 chyba (např. nečitelný katalog).\n";
 
-const std::vector<OptionSpec> &findOptions() {
-  static const std::vector<OptionSpec> kOptions = [] {
-    std::vector<OptionSpec> all = {{"catalog", 0, true}, {"limit", 'l', true}, {"count", 'c', false},
+const std::vector<OptionRule> &findOptions() {
+  static const std::vector<OptionRule> kOptions = [] {
+    std::vector<OptionRule> all = {{"catalog", 0, true}, {"limit", 'l', true}, {"count", 'c', false},
                                    {"null", '0', false}, {"format", 0, true},  {"help", 'h', false}};
-    all.insert(all.end(), filterOptionSpecs().begin(), filterOptionSpecs().end());
+    all.insert(all.end(), filterOptionRules().begin(), filterOptionRules().end());
     return all;
   }();
   return kOptions;
@@ -80,7 +80,7 @@ int runFind(const std::vector<std::string> &arguments, Streams &streams) {
   const std::string formatName = options->last("format").value_or("text");
   const std::optional<EntryFormat> format = entryFormatNamed(formatName);
   if (!format) return failWithUsage(streams, "neznámý formát „" + formatName + "“", "find");
-  const std::optional<catalog::SearchFilterSpec> narrowing = filterSpecOf(*options, error);
+  const std::optional<catalog::SearchFilterSettings> narrowing = filterSettingsOf(*options, error);
   if (!narrowing) return failWithUsage(streams, error, "find");
   const bool countOnly = options->has("count");
 

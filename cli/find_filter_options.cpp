@@ -34,18 +34,19 @@ std::string groupNames() {
 
 }  // namespace
 
-const std::vector<OptionSpec> &filterOptionSpecs() {
-  static const std::vector<OptionSpec> kSpecs = {{"not", 0, true},    {"min-size", 0, true}, {"max-size", 0, true},
+const std::vector<OptionRule> &filterOptionRules() {
+  static const std::vector<OptionRule> kRules = {{"not", 0, true},    {"min-size", 0, true}, {"max-size", 0, true},
                                                  {"newer", 0, true},  {"older", 0, true},    {"type", 0, true},
                                                  {"files", 0, false}, {"dirs", 0, false}};
-  return kSpecs;
+  return kRules;
 }
 
-std::optional<catalog::SearchFilterSpec> filterSpecOf(const ParsedOptions &options, std::string &error) {
-  catalog::SearchFilterSpec spec;
-  if (options.has("not")) spec.excluded = options.all("not");
-  if (!readSize(options, "min-size", spec.minSize, error) || !readSize(options, "max-size", spec.maxSize, error) ||
-      !readDay(options, "newer", spec.from, error) || !readDay(options, "older", spec.before, error))
+std::optional<catalog::SearchFilterSettings> filterSettingsOf(const ParsedOptions &options, std::string &error) {
+  catalog::SearchFilterSettings settings;
+  if (options.has("not")) settings.excluded = options.all("not");
+  if (!readSize(options, "min-size", settings.minSize, error) ||
+      !readSize(options, "max-size", settings.maxSize, error) || !readDay(options, "newer", settings.from, error) ||
+      !readDay(options, "older", settings.before, error))
     return std::nullopt;
   if (options.has("type")) {
     for (const std::string &name : options.all("type")) {
@@ -54,12 +55,12 @@ std::optional<catalog::SearchFilterSpec> filterSpecOf(const ParsedOptions &optio
         error = "neznámý typ „" + name + "“ (" + groupNames() + ")";
         return std::nullopt;
       }
-      spec.addImage(*image);
+      settings.addImage(*image);
     }
   }
   const bool files = options.has("files"), dirs = options.has("dirs");
-  if (files != dirs) spec.kind = files ? catalog::EntryKind::Files : catalog::EntryKind::Directories;
-  return spec;
+  if (files != dirs) settings.kind = files ? catalog::EntryKind::Files : catalog::EntryKind::Directories;
+  return settings;
 }
 
 }  // namespace cli

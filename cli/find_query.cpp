@@ -3,11 +3,11 @@
 namespace cli {
 
 FindQuery::FindQuery(std::vector<std::string> typedPatterns, std::vector<RecordFilter> filters,
-                     catalog::SearchFilterSpec narrowing)
+                     catalog::SearchFilterSettings narrowing)
     : m_typed(std::move(typedPatterns)),
       m_filters(std::move(filters)),
-      m_narrowingSpec(std::move(narrowing)),
-      m_narrowing(m_narrowingSpec) {
+      m_narrowingSettings(std::move(narrowing)),
+      m_narrowing(m_narrowingSettings) {
   for (const std::string &typed : m_typed) m_patterns.push_back(std::make_unique<catalog::SearchPattern>(typed));
 }
 

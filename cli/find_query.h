@@ -29,8 +29,8 @@ class FindQuery {
  public:
   // `narrowing` is the search dialog's filter: names left out, sizes, dates, groups, kinds.
   FindQuery(std::vector<std::string> typedPatterns, std::vector<RecordFilter> filters,
-            catalog::SearchFilterSpec narrowing = {});
-  FindQuery(const FindQuery &other) : FindQuery(other.m_typed, other.m_filters, other.m_narrowingSpec) {}
+            catalog::SearchFilterSettings narrowing = {});
+  FindQuery(const FindQuery &other) : FindQuery(other.m_typed, other.m_filters, other.m_narrowingSettings) {}
   FindQuery &operator=(const FindQuery &) = delete;
 
   // The name test of the search dialog for every pattern (a name must match all), then the
@@ -45,7 +45,7 @@ class FindQuery {
   std::vector<std::string> m_typed;
   std::vector<std::unique_ptr<catalog::SearchPattern>> m_patterns;
   std::vector<RecordFilter> m_filters;
-  catalog::SearchFilterSpec m_narrowingSpec;
+  catalog::SearchFilterSettings m_narrowingSettings;
   catalog::SearchFilter m_narrowing;
 };
 

@@ -21,7 +21,7 @@ constexpr const char *kHelp =
     "Soubor, který není export ncdu, nezapíše nic; starý katalog zůstane.\n"
     "Návratový kód: 0 hotovo, 2 chyba.\n";
 
-const std::vector<OptionSpec> kOptions = {
+const std::vector<OptionRule> kOptions = {
     {"name", 0, true}, {"description", 0, true}, {"owner", 0, true}, {"help", 'h', false}};
 
 }  // namespace

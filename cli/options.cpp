@@ -6,14 +6,14 @@ namespace cli {
 
 namespace {
 
-const OptionSpec *findLong(const std::vector<OptionSpec> &specs, const std::string &name) {
-  const auto found = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec &s) { return name == s.longName; });
-  return found == specs.end() ? nullptr : &*found;
+const OptionRule *findLong(const std::vector<OptionRule> &rules, const std::string &name) {
+  const auto found = std::find_if(rules.begin(), rules.end(), [&](const OptionRule &s) { return name == s.longName; });
+  return found == rules.end() ? nullptr : &*found;
 }
 
-const OptionSpec *findShort(const std::vector<OptionSpec> &specs, char name) {
-  const auto found = std::find_if(specs.begin(), specs.end(), [&](const OptionSpec &s) { return s.shortName == name; });
-  return found == specs.end() ? nullptr : &*found;
+const OptionRule *findShort(const std::vector<OptionRule> &rules, char name) {
+  const auto found = std::find_if(rules.begin(), rules.end(), [&](const OptionRule &s) { return s.shortName == name; });
+  return found == rules.end() ? nullptr : &*found;
 }
 
 }  // namespace
@@ -31,7 +31,7 @@ const std::vector<std::string> &ParsedOptions::all(const std::string &name) cons
 }
 
 std::optional<ParsedOptions> parseOptions(const std::vector<std::string> &arguments,
-                                          const std::vector<OptionSpec> &specs, std::string &error) {
+                                          const std::vector<OptionRule> &rules, std::string &error) {
   ParsedOptions parsed;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string &argument = arguments[i];
@@ -42,13 +42,13 @@ std::optional<ParsedOptions> parseOptions(const std::vector<std::string> &argume
     if (argument.size() > 2 && argument.starts_with("--")) {
       const std::size_t equals = argument.find('=');
       const std::string name = argument.substr(2, equals == std::string::npos ? std::string::npos : equals - 2);
-      const OptionSpec *spec = findLong(specs, name);
-      if (spec == nullptr) {
+      const OptionRule *rule = findLong(rules, name);
+      if (rule == nullptr) {
         error = "neznámý přepínač --" + name;
         return std::nullopt;
       }
       std::vector<std::string> &values = parsed.values[name];
-      if (!spec->takesValue) {
+      if (!rule->takesValue) {
         if (equals != std::string::npos) {
           error = "přepínač --" + name + " nemá hodnotu";
           return std::nullopt;
@@ -66,13 +66,13 @@ std::optional<ParsedOptions> parseOptions(const std::vector<std::string> &argume
     }
     if (argument.size() > 1 && argument[0] == '-') {
       for (std::size_t at = 1; at < argument.size(); ++at) {
-        const OptionSpec *spec = findShort(specs, argument[at]);
-        if (spec == nullptr) {
+        const OptionRule *rule = findShort(rules, argument[at]);
+        if (rule == nullptr) {
           error = std::string("neznámý přepínač -") + argument[at];
           return std::nullopt;
         }
-        std::vector<std::string> &values = parsed.values[spec->longName];
-        if (!spec->takesValue) {
+        std::vector<std::string> &values = parsed.values[rule->longName];
+        if (!rule->takesValue) {
           values.emplace_back();
           continue;
         }
@@ -94,10 +94,10 @@ std::optional<ParsedOptions> parseOptions(const std::vector<std::string> &argume
 }
 
 std::optional<ParsedOptions> parseSubcommand(const std::vector<std::string> &arguments,
-                                             const std::vector<OptionSpec> &specs, const char *help, Streams &streams,
+                                             const std::vector<OptionRule> &rules, const char *help, Streams &streams,
                                              int &status) {
   std::string error;
-  std::optional<ParsedOptions> options = parseOptions(arguments, specs, error);
+  std::optional<ParsedOptions> options = parseOptions(arguments, rules, error);
   if (!options) {
     status = fail(streams, error);
   } else if (options->has("help")) {

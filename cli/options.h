@@ -11,7 +11,7 @@
 
 namespace cli {
 
-struct OptionSpec {
+struct OptionRule {
   const char *longName;  // without the dashes
   char shortName;        // 0 when there is none
   bool takesValue;
@@ -27,15 +27,15 @@ struct ParsedOptions {
   const std::vector<std::string> &all(const std::string &name) const;
 };
 
-// Parses `arguments` by `specs`; on an unknown option or a missing value, returns nullopt and
+// Parses `arguments` by `rules`; on an unknown option or a missing value, returns nullopt and
 // sets `error` to a Czech message.
 std::optional<ParsedOptions> parseOptions(const std::vector<std::string> &arguments,
-                                          const std::vector<OptionSpec> &specs, std::string &error);
+                                          const std::vector<OptionRule> &rules, std::string &error);
 
-// A subcommand's start: its options parsed by `specs`, `help` printed for --help. nullopt when
+// A subcommand's start: its options parsed by `rules`, `help` printed for --help. nullopt when
 // the subcommand has ended there, with `status` its exit status (a wrong option reported).
 std::optional<ParsedOptions> parseSubcommand(const std::vector<std::string> &arguments,
-                                             const std::vector<OptionSpec> &specs, const char *help, Streams &streams,
+                                             const std::vector<OptionRule> &rules, const char *help, Streams &streams,
                                              int &status);
 
 }  // namespace cli

@@ -27,7 +27,7 @@ constexpr const char *kHelp =
     "  -h, --help           tato nápověda\n\n"
     "Návratový kód: 0 beze změn, 1 něco se změnilo, 2 chyba nebo odmítnuto, 130 zrušeno (Ctrl+C).\n";
 
-const std::vector<OptionSpec> kOptions = {
+const std::vector<OptionRule> kOptions = {
     {"format", 0, true}, {"description", 0, true}, {"owner", 0, true}, {"force", 0, false}, {"help", 'h', false}};
 
 }  // namespace

@@ -56,12 +56,12 @@ std::time_t dayAfter(const char *text) { return *catalog::dayAfterText(dates(), 
 
 // The search of each catalog after opening it, from its root, as the dialog runs it.
 Hits searchOpened(const fixture::TempDir &dir, const std::vector<std::string> &names, const std::string &typed,
-                  const catalog::SearchFilterSpec &spec) {
+                  const catalog::SearchFilterSettings &settings) {
   Hits hits;
   for (const std::string &name : names) {
     catalog::LoadCatalog(dir / (name + ".cd"));
     catalog::CurrentPath.clear();
-    catalog::SearchQuery query(typed, spec);
+    catalog::SearchQuery query(typed, settings);
     for (catalog::SearchWalk walk; walk.inRange(); walk.advance())
       if (walk.matches(query)) hits.push_back(name + "|" + walk.trackedPath() + walk.record().Name.str());
   }
@@ -70,10 +70,10 @@ Hits searchOpened(const fixture::TempDir &dir, const std::vector<std::string> &n
 
 // The same over the shelf's files, as "Ve všech CD" runs it.
 Hits searchShelf(const fixture::TempDir &dir, const std::vector<std::string> &names, const std::string &typed,
-                 const catalog::SearchFilterSpec &spec) {
+                 const catalog::SearchFilterSettings &settings) {
   std::vector<std::string> paths;
   for (const std::string &name : names) paths.push_back(dir / name);
-  catalog::ShelfSearch search(paths, typed, 30000, 2, spec);
+  catalog::ShelfSearch search(paths, typed, 30000, 2, settings);
   search.wait();
   std::vector<catalog::ShelfHit> found;
   search.take(found);
@@ -85,39 +85,40 @@ Hits searchShelf(const fixture::TempDir &dir, const std::vector<std::string> &na
 struct Query {
   const char *what;
   std::string pattern;
-  catalog::SearchFilterSpec spec;
+  catalog::SearchFilterSettings settings;
   Hits hits;
 };
 
-catalog::SearchFilterSpec sizes(std::optional<std::uint64_t> min, std::optional<std::uint64_t> max) {
-  catalog::SearchFilterSpec spec;
-  spec.minSize = min;
-  spec.maxSize = max;
-  return spec;
+catalog::SearchFilterSettings sizes(std::optional<std::uint64_t> min, std::optional<std::uint64_t> max) {
+  catalog::SearchFilterSettings settings;
+  settings.minSize = min;
+  settings.maxSize = max;
+  return settings;
 }
-catalog::SearchFilterSpec days(std::optional<std::time_t> from, std::optional<std::time_t> before) {
-  catalog::SearchFilterSpec spec;
-  spec.from = from;
-  spec.before = before;
-  return spec;
+catalog::SearchFilterSettings days(std::optional<std::time_t> from, std::optional<std::time_t> before) {
+  catalog::SearchFilterSettings settings;
+  settings.from = from;
+  settings.before = before;
+  return settings;
 }
-catalog::SearchFilterSpec groups(std::initializer_list<const char *> names) {
-  catalog::SearchFilterSpec spec;
-  for (const char *name : names) spec.addImage(*catalog::pictureGroupImage(name));
-  return spec;
+catalog::SearchFilterSettings groups(std::initializer_list<const char *> names) {
+  catalog::SearchFilterSettings settings;
+  for (const char *name : names) settings.addImage(*catalog::pictureGroupImage(name));
+  return settings;
 }
-catalog::SearchFilterSpec excluding(std::vector<std::string> patterns, catalog::SearchFilterSpec spec = {}) {
-  spec.excluded = std::move(patterns);
-  return spec;
+catalog::SearchFilterSettings excluding(std::vector<std::string> patterns,
+                                        catalog::SearchFilterSettings settings = {}) {
+  settings.excluded = std::move(patterns);
+  return settings;
 }
-catalog::SearchFilterSpec ofKind(catalog::EntryKind kind, catalog::SearchFilterSpec spec = {}) {
-  spec.kind = kind;
-  return spec;
+catalog::SearchFilterSettings ofKind(catalog::EntryKind kind, catalog::SearchFilterSettings settings = {}) {
+  settings.kind = kind;
+  return settings;
 }
 
 std::vector<Query> queries() {
   const std::uint64_t k = 1024, M = k * k;
-  catalog::SearchFilterSpec pictures2024 = groups({"pictures"});
+  catalog::SearchFilterSettings pictures2024 = groups({"pictures"});
   pictures2024.minSize = M;
   pictures2024.from = dayStart("17.8.2024");
   return {
@@ -200,14 +201,14 @@ class SearchFilterTest : public testing::Test {
 TEST_F(SearchFilterTest, EachQueryGivesItsHitsInTheOpenCatalogAndOverTheShelf) {
   for (const Query &query : queries()) {
     SCOPED_TRACE(query.what);
-    EXPECT_EQ(searchOpened(m_dir, m_names, query.pattern, query.spec), query.hits);
-    EXPECT_EQ(searchShelf(m_dir, m_names, query.pattern, query.spec), query.hits);
+    EXPECT_EQ(searchOpened(m_dir, m_names, query.pattern, query.settings), query.hits);
+    EXPECT_EQ(searchShelf(m_dir, m_names, query.pattern, query.settings), query.hits);
   }
 }
 
 // With nothing set, the filter lets every hit of the pattern through, in both searches.
 TEST_F(SearchFilterTest, AnEmptyFilterChangesNoHit) {
-  ASSERT_TRUE(catalog::SearchFilterSpec().empty());
+  ASSERT_TRUE(catalog::SearchFilterSettings().empty());
   for (const char *pattern : {"*.*", "[", "o", "*.jpg", "ž", "*", ""}) {
     SCOPED_TRACE(pattern);
     Hits unfiltered;

@@ -169,19 +169,19 @@ void FilterRow::setShown(bool shown) {
   emit shownChanged();
 }
 
-catalog::SearchFilterSpec FilterRow::spec() const {
-  catalog::SearchFilterSpec spec;
-  if (!ToolButton_Filtr->isChecked()) return spec;
-  if (const std::string bez = encodeTyped(EditBez->text()); !bez.empty()) spec.excluded.push_back(bez);
-  spec.minSize = catalog::sizeFromText(typedBytes(EditSizeFrom));
-  spec.maxSize = catalog::sizeFromText(typedBytes(EditSizeTo));
+catalog::SearchFilterSettings FilterRow::settings() const {
+  catalog::SearchFilterSettings settings;
+  if (!ToolButton_Filtr->isChecked()) return settings;
+  if (const std::string bez = encodeTyped(EditBez->text()); !bez.empty()) settings.excluded.push_back(bez);
+  settings.minSize = catalog::sizeFromText(typedBytes(EditSizeFrom));
+  settings.maxSize = catalog::sizeFromText(typedBytes(EditSizeTo));
   const platform::DateParser dates(platform::LocaleFormats::fromLocale());
-  spec.from = catalog::dayStartOfText(dates, typedBytes(EditDateFrom));
-  spec.before = catalog::dayAfterText(dates, typedBytes(EditDateTo));
-  if (ComboType->currentIndex() > 0) spec.addImage(catalog::pictureGroups()[ComboType->currentIndex() - 1].image);
-  if (CheckFiles->isChecked()) spec.kind = catalog::EntryKind::Files;
-  if (CheckDirs->isChecked()) spec.kind = catalog::EntryKind::Directories;
-  return spec;
+  settings.from = catalog::dayStartOfText(dates, typedBytes(EditDateFrom));
+  settings.before = catalog::dayAfterText(dates, typedBytes(EditDateTo));
+  if (ComboType->currentIndex() > 0) settings.addImage(catalog::pictureGroups()[ComboType->currentIndex() - 1].image);
+  if (CheckFiles->isChecked()) settings.kind = catalog::EntryKind::Files;
+  if (CheckDirs->isChecked()) settings.kind = catalog::EntryKind::Directories;
+  return settings;
 }
 
 QLineEdit *FilterRow::unreadableField() const {

@@ -32,9 +32,9 @@ class FilterRow : public QWidget {
   void fit(QWidget *textArea, QWidget *list);
 
   // The filter the row asks for: empty while hidden; a field that cannot be read narrows nothing.
-  catalog::SearchFilterSpec spec() const;
+  catalog::SearchFilterSettings settings() const;
   // Shown, and narrowing the search.
-  bool active() const { return !spec().empty(); }
+  bool active() const { return !settings().empty(); }
   // False, with the focus on the first field that cannot be read and its text selected, when
   // the row is shown and a field holds what is no size or date.
   bool fieldsReadable();

@@ -67,7 +67,7 @@ void TFormFind::Hledane() {
 
   // The pattern, the limit, the mode and the catalog name cannot change while the search holds
   // the thread, so each is read once.
-  catalog::SearchQuery pattern(ui::encodeTyped(Edit1->text()), filterRow->spec());
+  catalog::SearchQuery pattern(ui::encodeTyped(Edit1->text()), filterRow->settings());
   const std::size_t limit = static_cast<std::size_t>(UpDown1->position());
   const std::string catalogName = hitCatalogName();
   ui::HitCollector hits(CheckBox1->isChecked());

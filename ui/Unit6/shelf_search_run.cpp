@@ -74,9 +74,9 @@ void TFormFind::startShelfSearch() {
 
   m_shelfHits = std::make_unique<ui::HitCollector>(pictures);
   if (!pictures) Memo1->setSource(m_shelfHits->lines());  // lines are shown as they come
-  m_shelfSearch = std::make_unique<catalog::ShelfSearch>(shelfCatalogs(), ui::encodeTyped(Edit1->text()),
-                                                         static_cast<std::size_t>(UpDown1->position()), 0,
-                                                         filterRow->spec());
+  m_shelfSearch =
+      std::make_unique<catalog::ShelfSearch>(shelfCatalogs(), ui::encodeTyped(Edit1->text()),
+                                             static_cast<std::size_t>(UpDown1->position()), 0, filterRow->settings());
   showShelfProgress(0, 0);
   if (m_shelfTimer == nullptr) {
     m_shelfTimer = new QTimer(this);
