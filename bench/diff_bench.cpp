@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/memchr_floor.h"
 #include "bench/realistic_data.h"
 #include "catalog/catalog_diff.h"
 #include "catalog/catalog_update.h"
@@ -88,27 +89,9 @@ struct RemovePairsAtExit {
   }
 } removePairsAtExit;
 
-std::size_t countLines(const std::string &path) {
-  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return 0;
-  static std::vector<char> block(256 * 1024);
-  std::size_t lines = 0;
-  ssize_t got;
-  while ((got = read(fd, block.data(), block.size())) > 0) {
-    const char *p = block.data();
-    const char *end = p + got;
-    while (const void *lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p))) {
-      ++lines;
-      p = static_cast<const char *>(lf) + 1;
-    }
-  }
-  close(fd);
-  return lines;
-}
-
 void BM_Diff_Floor_ReadMemchrBoth(benchmark::State &state) {
   const Pair &pair = pairOf(static_cast<std::int32_t>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(countLines(pair.oldFile) + countLines(pair.newFile));
+  for (auto _ : state) benchmark::DoNotOptimize(bench::countLines(pair.oldFile) + bench::countLines(pair.newFile));
 }
 
 void BM_Diff_CatalogFiles(benchmark::State &state) {

@@ -1,4 +1,5 @@
 #include "catalog/catalog_diff.h"
+#include "catalog/bit_mix.h"
 
 #include <cstdlib>
 #include <functional>
@@ -74,14 +75,9 @@ void readVersion(const std::string &file, Version &v) {
 }
 
 // The name's hash and the parent mixed so that every bit of both reaches the low bits the slots
-// are picked by (the finaliser of MurmurHash3).
+// are picked by.
 std::size_t slotHash(std::uint32_t parent, std::string_view name) {
-  std::uint64_t h = std::hash<std::string_view>{}(name) + parent * 0x9E3779B97F4A7C15ull;
-  h ^= h >> 33;
-  h *= 0xff51afd7ed558ccdull;
-  h ^= h >> 33;
-  h *= 0xc4ceb9fe1a85ec53ull;
-  return h ^ (h >> 33);
+  return mixBits(std::hash<std::string_view>{}(name) + parent * 0x9E3779B97F4A7C15ull);
 }
 
 // An open-addressing index of a version's nodes by (parent, name): slots hold node index + 1.

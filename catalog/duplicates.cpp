@@ -10,6 +10,7 @@
 #include <thread>
 #include <tuple>
 
+#include "catalog/bit_mix.h"
 #include "catalog/name_encoding.h"
 #include "catalog/record_reader.h"
 #include "catalog/search.h"
@@ -27,14 +28,6 @@ struct FileSeen {
   const CatalogRecord &record;
   std::uint32_t size;
 };
-
-std::uint64_t mix(std::uint64_t h) {  // splitmix64's finaliser: every input bit reaches every output bit
-  h ^= h >> 30;
-  h *= 0xbf58476d1ce4e5b9ULL;
-  h ^= h >> 27;
-  h *= 0x94d049bb133111ebULL;
-  return h ^ (h >> 31);
-}
 
 // The parts of a file that the chosen key compares, and their hash.
 class KeyMaker {
@@ -56,9 +49,9 @@ class KeyMaker {
 
   std::uint64_t hash(std::string_view storedName, std::uint32_t size, std::string_view date) {
     std::uint64_t h = 0x9e3779b97f4a7c15ULL;
-    if (usesName()) h = mix(h ^ std::hash<std::string_view>{}(foldedName(storedName, m_buffer)));
-    if (usesSize()) h = mix(h ^ size);
-    if (usesDate()) h = mix(h ^ std::hash<std::string_view>{}(date));
+    if (usesName()) h = mixBits(h ^ std::hash<std::string_view>{}(foldedName(storedName, m_buffer)));
+    if (usesSize()) h = mixBits(h ^ size);
+    if (usesDate()) h = mixBits(h ^ std::hash<std::string_view>{}(date));
     return h == 0 ? 1 : h;  // 0 marks a free slot of a hash set
   }
 

@@ -9,12 +9,6 @@ namespace catalog {
 
 namespace {
 
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
 std::vector<std::unique_ptr<SearchPattern>> compiled(const std::vector<std::string> &typed) {
   std::vector<std::unique_ptr<SearchPattern>> patterns;
   for (const std::string &text : typed) patterns.push_back(std::make_unique<SearchPattern>(text));
@@ -34,13 +28,13 @@ std::optional<int> pictureGroupImage(std::string_view name) {
 }
 
 std::optional<std::time_t> dayStartOfText(const platform::DateParser &parser, std::string_view text) {
-  const std::optional<std::time_t> t = parser.parse(trimmed(text));
+  const std::optional<std::time_t> t = parser.parse(withoutSurroundingBlanks(text));
   if (!t) return std::nullopt;
   return platform::localDayStart(*t);
 }
 
 std::optional<std::time_t> dayAfterText(const platform::DateParser &parser, std::string_view text) {
-  const std::optional<std::time_t> t = parser.parse(trimmed(text));
+  const std::optional<std::time_t> t = parser.parse(withoutSurroundingBlanks(text));
   if (!t) return std::nullopt;
   return platform::nextLocalDayStart(*t);
 }

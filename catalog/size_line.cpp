@@ -7,12 +7,6 @@ namespace catalog {
 
 namespace {
 
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  return text;
-}
-
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // The power of 1024 of a unit: "", "B", "k", "kB", "KiB", "M", "MiB", "g" ...
@@ -51,7 +45,7 @@ std::optional<std::uint32_t> sizeFromLine(std::string_view line) {
 }
 
 std::optional<std::uint64_t> sizeFromText(std::string_view text) {
-  text = trimmed(text);
+  text = withoutSurroundingBlanks(text);
   std::size_t at = 0;
   std::uint64_t whole = 0;
   while (at < text.size() && isDigit(text[at])) {
@@ -68,12 +62,18 @@ std::optional<std::uint64_t> sizeFromText(std::string_view text) {
       scale *= 10;
     }
   }
-  const std::optional<int> power = unitPower(trimmed(text.substr(at)));
+  const std::optional<int> power = unitPower(withoutSurroundingBlanks(text.substr(at)));
   if (!power) return std::nullopt;
   const int shift = 10 * *power;
   if (whole >= (UINT64_MAX >> shift)) return std::nullopt;
   const std::uint64_t unit = std::uint64_t(1) << shift;
   return whole * unit + fraction * unit / scale;
+}
+
+std::string_view withoutSurroundingBlanks(std::string_view text) {
+  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
 }
 
 }  // namespace catalog

@@ -17,4 +17,7 @@ std::optional<std::uint32_t> sizeFromLine(std::string_view line);
 // "700k", "1,5 M", "2GiB". nullopt for anything else.
 std::optional<std::uint64_t> sizeFromText(std::string_view text);
 
+// A typed text without the blanks around it, as the fields of sizes and dates take it.
+std::string_view withoutSurroundingBlanks(std::string_view text);
+
 }  // namespace catalog
