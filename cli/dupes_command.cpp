@@ -10,6 +10,7 @@
 #include "catalog/size_line.h"
 #include "catalog/text_fields.h"
 #include "cli/catalog_names.h"
+#include "cli/entry_output.h"
 #include "cli/options.h"
 
 namespace cli {
@@ -36,16 +37,6 @@ const std::vector<OptionRule> kOptions = {
     {"format", 0, true},  {"help", 'h', false},
 };
 
-enum class Format { kText, kTsv, kCsv, kJson };
-
-std::optional<Format> formatNamed(const std::string &name) {
-  if (name == "text") return Format::kText;
-  if (name == "tsv") return Format::kTsv;
-  if (name == "csv") return Format::kCsv;
-  if (name == "json") return Format::kJson;
-  return std::nullopt;
-}
-
 std::optional<catalog::DuplicateKey> keyNamed(const std::string &name) {
   if (name == "name+size") return catalog::DuplicateKey::kNameSize;
   if (name == "name+size+date") return catalog::DuplicateKey::kNameSizeDate;
@@ -65,13 +56,13 @@ std::vector<std::string> scopeOf(const std::vector<std::string> &named) {
   return chosen;
 }
 
-void printGroups(std::FILE *out, Format format, const catalog::DuplicateResult &result,
+void printGroups(std::FILE *out, EntryFormat format, const catalog::DuplicateResult &result,
                  const std::vector<std::string> &scope) {
-  if (format == Format::kCsv) std::fprintf(out, "%s\r\n", catalog::kDuplicateCsvHeader);
+  if (format == EntryFormat::kCsv) std::fprintf(out, "%s\r\n", catalog::kDuplicateCsvHeader);
   std::size_t shownGroup = 0;
   catalog::forEachDuplicateRow(result, scope, [&](const catalog::DuplicateRow &f) {
     switch (format) {
-      case Format::kText:
+      case EntryFormat::kText:
         if (f.group != shownGroup) {
           const catalog::DuplicateGroup &group = result.groups[f.group - 1];
           std::fprintf(out, "%s%s, %u B, kopií: %zu\n", shownGroup != 0 ? "\n" : "", f.name.c_str(),
@@ -81,15 +72,15 @@ void printGroups(std::FILE *out, Format format, const catalog::DuplicateResult &
         std::fprintf(out, "  %s:%s%s%s\n", f.catalog.c_str(), f.path.c_str(), f.path.empty() ? "" : "/",
                      f.name.c_str());
         break;
-      case Format::kTsv:
+      case EntryFormat::kTsv:
         std::fprintf(out, "%zu\t%s\t%s\t%s\t%s\t%s\t%s\n", f.group, catalog::tsvField(f.catalog).c_str(),
                      catalog::tsvField(f.path).c_str(), catalog::tsvField(f.name).c_str(), f.size.c_str(),
                      catalog::tsvField(f.date).c_str(), catalog::tsvField(f.attributes).c_str());
         break;
-      case Format::kCsv:
+      case EntryFormat::kCsv:
         std::fprintf(out, "%s\r\n", catalog::duplicateCsvLine(f).c_str());
         break;
-      case Format::kJson:
+      case EntryFormat::kJson:
         std::fprintf(out,
                      "{\"group\":%zu,\"catalog\":%s,\"path\":%s,\"name\":%s,\"size\":%s,\"date\":%s,"
                      "\"attributes\":%s}\n",
@@ -101,15 +92,16 @@ void printGroups(std::FILE *out, Format format, const catalog::DuplicateResult &
   });
 }
 
-void printCatalogTable(std::FILE *out, Format format, const catalog::DuplicateResult &result,
+void printCatalogTable(std::FILE *out, EntryFormat format, const catalog::DuplicateResult &result,
                        const std::vector<std::string> &scope) {
   static const char *kColumns[] = {"catalog",         "files",           "bytes",          "files_elsewhere",
                                    "bytes_elsewhere", "files_only_here", "bytes_only_here"};
-  if (format == Format::kText) std::fputs("katalog\tsouborů\tbajtů\tjinde\tbajtů jinde\tjen zde\tbajtů jen zde\n", out);
-  if (format == Format::kCsv || format == Format::kTsv) {
-    const char *separator = format == Format::kCsv ? "," : "\t";
+  if (format == EntryFormat::kText)
+    std::fputs("katalog\tsouborů\tbajtů\tjinde\tbajtů jinde\tjen zde\tbajtů jen zde\n", out);
+  if (format == EntryFormat::kCsv || format == EntryFormat::kTsv) {
+    const char *separator = format == EntryFormat::kCsv ? "," : "\t";
     for (std::size_t i = 0; i < std::size(kColumns); ++i) std::fprintf(out, "%s%s", i ? separator : "", kColumns[i]);
-    std::fputs(format == Format::kCsv ? "\r\n" : "\n", out);
+    std::fputs(format == EntryFormat::kCsv ? "\r\n" : "\n", out);
   }
   for (const std::size_t c : result.safestToLoseFirst()) {
     const catalog::CatalogCoverage &k = result.catalogs[c];
@@ -117,17 +109,17 @@ void printCatalogTable(std::FILE *out, Format format, const catalog::DuplicateRe
     const std::string name = catalog::displayUtf8(scope[c]);
     const unsigned long long numbers[] = {k.files,          k.bytes,           k.filesElsewhere,
                                           k.bytesElsewhere, k.filesOnlyHere(), k.bytesOnlyHere()};
-    if (format == Format::kJson) {
+    if (format == EntryFormat::kJson) {
       std::fprintf(out, "{\"catalog\":%s", catalog::jsonString(name).c_str());
       for (std::size_t i = 0; i < std::size(numbers); ++i)
         std::fprintf(out, ",\"%s\":%llu", kColumns[i + 1], numbers[i]);
       std::fputs("}\n", out);
       continue;
     }
-    const char *separator = format == Format::kCsv ? "," : "\t";
-    std::fputs(format == Format::kCsv ? catalog::csvField(name).c_str() : catalog::tsvField(name).c_str(), out);
+    const char *separator = format == EntryFormat::kCsv ? "," : "\t";
+    std::fputs(format == EntryFormat::kCsv ? catalog::csvField(name).c_str() : catalog::tsvField(name).c_str(), out);
     for (const unsigned long long number : numbers) std::fprintf(out, "%s%llu", separator, number);
-    std::fputs(format == Format::kCsv ? "\r\n" : "\n", out);
+    std::fputs(format == EntryFormat::kCsv ? "\r\n" : "\n", out);
   }
 }
 
@@ -138,7 +130,7 @@ int runDupes(const std::vector<std::string> &arguments, Streams &streams) {
   const std::optional<ParsedOptions> options = parseSubcommand(arguments, kOptions, kHelp, streams, status);
   if (!options) return status;
   if (!options->operands.empty()) return fail(streams, "dupes nebere argumenty: " + options->operands.front());
-  const std::optional<Format> format = formatNamed(options->last("format").value_or("text"));
+  const std::optional<EntryFormat> format = entryFormatNamed(options->last("format").value_or("text"));
   if (!format) return fail(streams, "neznámý formát " + *options->last("format"));
   catalog::DuplicateQuery query;
   const std::optional<catalog::DuplicateKey> key = keyNamed(options->last("key").value_or("name+size"));
