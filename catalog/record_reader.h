@@ -54,9 +54,6 @@ class RecordReader {
   // Reads the next record into `record`; false when the records have ended.
   bool next(CatalogRecord &record);
 
-  // Listings begun and not yet closed: 0 at the root.
-  std::int32_t depth() const { return m_openListings; }
-
  private:
   platform::TextReader m_in;
   std::string m_spill;  // a line that runs across reader blocks
