@@ -76,7 +76,7 @@ int countByCoreSearch(const char *typed, int limit) {
   const QString text = QString::fromUtf8(typed);
   catalog::SearchPattern pattern(ui::encodeTyped(text));
   int hits = 0;
-  for (catalog::SearchWalk walk; walk.inRange() && hits < limit; walk.advance())
+  for (catalog::SearchWalk walk; walk.inRange() && hits < limit; walk.advance(pattern))
     if (walk.matches(pattern)) ++hits;
   return hits;
 }

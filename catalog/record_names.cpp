@@ -68,6 +68,14 @@ void NameStore::endLoad(std::int32_t recordCount) {
   if (m_capacity - m_used > kTailRoom) resize(m_used);  // the unused end given back
 }
 
+std::optional<std::string_view> NameStore::namesOf(std::int32_t first, std::int32_t last) const {
+  if (!m_inRecordOrder) return std::nullopt;
+  last = std::min(last, m_highWater);  // the records above have no name
+  if (first > last) return std::string_view();
+  const RecordName &from = Records[first].Name, &to = Records[last].Name;
+  return std::string_view(m_bytes.get() + from.m_offset, to.m_offset + to.m_length - from.m_offset);
+}
+
 void NameStore::assign(RecordName &name, std::string_view text) {
   const std::string copy(text);  // `text` may lie in the buffer, which may move
   grow(m_used + copy.size());

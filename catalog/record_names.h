@@ -16,6 +16,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
@@ -44,6 +45,11 @@ class NameStore {
   void assign(RecordName &name, std::string_view text);
 
   std::size_t capacity() const { return m_capacity; }
+
+  // The bytes from the name of record `first` to the end of the name of record `last`, which
+  // hold every name of the records between (and nothing else, after a load): for looking
+  // through many names at once. Nothing while names assigned by hand lie out of record order.
+  std::optional<std::string_view> namesOf(std::int32_t first, std::int32_t last) const;
 
  private:
   inline void reserveForName(std::int32_t index, std::size_t length);

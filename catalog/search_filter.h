@@ -78,6 +78,8 @@ class SearchQuery {
   explicit SearchQuery(std::string_view typedPattern, const SearchFilterSettings &filter = {})
       : m_pattern(typedPattern), m_filter(filter) {}
 
+  const SearchPattern &pattern() const { return m_pattern; }
+
   // The filter is tested only on the names that match the pattern.
   bool matches(std::string_view name, std::string_view size, std::string_view date, std::string_view attr) {
     return m_pattern.matches(name) && m_filter.passes(name, size, date, attr);

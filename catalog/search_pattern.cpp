@@ -1,6 +1,7 @@
 #include "catalog/search_pattern.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -54,31 +55,72 @@ SearchPattern::Needed neededTexts(const StarPattern &stars) {
 FoldedText::FoldedText(std::string_view upper) : m_text(upper) {
   for (std::size_t i = 1; i < m_text.size(); ++i)
     if (commonness(m_text[i]) < commonness(m_text[m_anchor])) m_anchor = i;
+  const auto pairCost = [&](std::size_t i) { return commonness(m_text[i]) + commonness(m_text[i + 1]); };
+  for (std::size_t i = 1; i + 1 < m_text.size(); ++i)
+    if (pairCost(i) < pairCost(m_pair)) m_pair = i;
 }
 
-bool FoldedText::occursAround(std::string_view bytes, char anchor) const {
-  const char *const begin = bytes.data();
-  const char *const end = begin + bytes.size();
-  const std::size_t after = m_text.size() - m_anchor;  // the anchor and the bytes behind it
-  for (const char *at = begin + m_anchor; at + after <= end;) {
-    const auto *found = static_cast<const char *>(std::memchr(at, anchor, std::size_t(end - at) - after + 1));
-    if (found == nullptr) return false;
-    const char *start = found - m_anchor;
-    std::size_t i = 0;
-    while (i < m_text.size() && fold(static_cast<unsigned char>(start[i])) == static_cast<unsigned char>(m_text[i]))
-      ++i;
-    if (i == m_text.size()) return true;
-    at = found + 1;
-  }
-  return false;
+bool FoldedText::equalsAt(const char *start) const {
+  for (std::size_t i = 0; i < m_text.size(); ++i)
+    if (fold(static_cast<unsigned char>(start[i])) != static_cast<unsigned char>(m_text[i])) return false;
+  return true;
 }
+
+bool FoldedText::occursOneByte(std::string_view bytes) const {
+  const char capital = m_text[0];
+  if (std::memchr(bytes.data(), capital, bytes.size()) != nullptr) return true;
+  return capital >= 'A' && capital <= 'Z' && std::memchr(bytes.data(), capital + 32, bytes.size()) != nullptr;
+}
+
+namespace {
+
+// Sixteen bytes in the compiler's vector type: SSE2 on x86-64, NEON on ARM, plain words elsewhere.
+using Bytes16 = unsigned char __attribute__((vector_size(16)));
+using Marks16 = signed char __attribute__((vector_size(16)));
+
+Bytes16 load16(const char *at) {
+  Bytes16 bytes;
+  std::memcpy(&bytes, at, sizeof bytes);
+  return bytes;
+}
+
+bool anyMarked(Marks16 marks) {
+  std::uint64_t halves[2];
+  std::memcpy(halves, &marks, sizeof halves);
+  return (halves[0] | halves[1]) != 0;
+}
+
+// A byte of the text as compared: a capital letter matches both cases once bit 5 of the byte
+// looked at is set (no other byte sets into a small letter that way); any other byte only itself.
+struct FoldedByte {
+  unsigned char set, is;
+  explicit FoldedByte(char upper) {
+    const auto c = static_cast<unsigned char>(upper);
+    set = c >= 'A' && c <= 'Z' ? 0x20 : 0;
+    is = c | set;
+  }
+  bool at(const char *byte) const { return (static_cast<unsigned char>(*byte) | set) == is; }
+};
+
+}  // namespace
 
 bool FoldedText::occursIn(std::string_view bytes) const {
-  if (m_text.empty() || bytes.size() < m_text.size()) return false;
-  const char anchor = m_text[m_anchor];
-  if (occursAround(bytes, anchor)) return true;
-  // A capital letter of the text stands for its small letter too.
-  return anchor >= 'A' && anchor <= 'Z' && occursAround(bytes, char(anchor + 32));
+  const std::size_t size = m_text.size();
+  if (size == 0 || bytes.size() < size) return false;
+  if (size == 1) return occursOneByte(bytes);
+  const FoldedByte first(m_text[m_pair]), second(m_text[m_pair + 1]);
+  // `at` walks the places of the pair's first byte; the text then starts m_pair bytes before.
+  const char *at = bytes.data() + m_pair;
+  const char *const last = bytes.data() + bytes.size() - (size - m_pair);  // the last such place
+  for (; at + 16 <= last; at += 16) {  // reads at most up to last + 16, the pair's second byte
+    const Marks16 marks = ((load16(at) | first.set) == first.is) & ((load16(at + 1) | second.set) == second.is);
+    if (!anyMarked(marks)) continue;
+    for (int i = 0; i < 16; ++i)
+      if (marks[i] != 0 && equalsAt(at + i - m_pair)) return true;
+  }
+  for (; at <= last; ++at)
+    if (first.at(at) && second.at(at + 1) && equalsAt(at - m_pair)) return true;
+  return false;
 }
 
 SearchPattern::SearchPattern(std::string_view typed) : SearchPattern(UpperStr(typed), upperWindows1250(typed)) {}

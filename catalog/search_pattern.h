@@ -14,22 +14,24 @@ namespace catalog {
 // in UTF-8 is matched against the UTF-8 form, any other name against the Windows-1250 form, so a
 // name is found by the text the user sees. No name is decoded, and matching reuses one buffer:
 // no allocation per name once it has grown to the longest name.
-// A text found in bytes with the letters a to z of the bytes taken as capitals. The search runs
-// at memchr's speed over the byte of the text that names hold least often, and compares the
-// whole text only where that byte stands.
+// A text found in bytes with the letters a to z of the bytes taken as capitals. The bytes are
+// looked through sixteen places at a time for the two neighbouring bytes of the text that names
+// hold least often together, and the whole text is compared only where both stand.
 class FoldedText {
  public:
   explicit FoldedText(std::string_view upper);
   bool occursIn(std::string_view bytes) const;
-  // The byte looked for (a capital stands for its small letter too): where it is missing, the
-  // text is too. Both forms of a pattern often share it.
+  // The byte of the text that names hold least often (a capital stands for its small letter
+  // too): where it is missing, the text is too. Both forms of a pattern often share it.
   char anchor() const { return m_text.empty() ? '\0' : m_text[m_anchor]; }
 
  private:
-  bool occursAround(std::string_view bytes, char anchor) const;
+  bool occursOneByte(std::string_view bytes) const;
+  bool equalsAt(const char *start) const;
 
   std::string_view m_text;
   std::size_t m_anchor = 0;  // index of that byte in the text
+  std::size_t m_pair = 0;    // index of the first of the two bytes looked for
 };
 
 class SearchPattern {

@@ -1,5 +1,11 @@
 #include "catalog/search_walk.h"
 
+#include <algorithm>
+#include <optional>
+#include <string_view>
+
+#include "catalog/record_names.h"
+
 namespace catalog {
 
 SearchWalk::SearchWalk() {
@@ -8,9 +14,11 @@ SearchWalk::SearchWalk() {
   m_trackedPath = std::move(start.TrackedPath);
 }
 
-void SearchWalk::advance() {
-  trackRecord(record(), m_trackedPath);
-  ++m_index;
+void SearchWalk::lookThroughBlock(const SearchPattern &pattern) {
+  m_blockPattern = &pattern;
+  m_blockEnd = std::min(m_index + kBlockRecords, RecordCount);
+  const std::optional<std::string_view> names = RecordNames.namesOf(m_index, m_blockEnd - 1);
+  m_blockMayMatch = !names || pattern.mayMatchIn(*names);
 }
 
 }  // namespace catalog

@@ -28,19 +28,43 @@ class SearchWalk {
   const std::string &trackedPath() const { return m_trackedPath; }
 
   // Whether record()'s name matches the typed pattern, in the encoding the name is shown in.
-  bool matches(SearchPattern &pattern) const { return pattern.matches(record().Name); }
+  bool matches(SearchPattern &pattern) { return mayMatch(pattern) && pattern.matches(record().Name); }
   // Whether record() matches the pattern and passes the filter of a narrowed search.
-  bool matches(SearchQuery &query) const {
+  bool matches(SearchQuery &query) {
     const TRec &r = record();
-    return query.matches(r.Name, r.Size.view(), r.Date.view(), r.Attr.view());
+    return mayMatch(query.pattern()) && query.matches(r.Name, r.Size.view(), r.Date.view(), r.Attr.view());
   }
 
   // The tracking step for record(), then on to the next record.
-  void advance();
+  void advance() {
+    trackRecord(record(), m_trackedPath);
+    ++m_index;
+  }
+  // The same, then on past the records whose names cannot match the pattern either, as far as
+  // the walk has looked ahead: a search that tests every record with matches() finds the same.
+  void advance(const SearchPattern &pattern) {
+    advance();
+    if (m_blockPattern == &pattern && !m_blockMayMatch)
+      while (m_index < m_blockEnd && inRange()) advance();
+  }
+  void advance(const SearchQuery &query) { advance(query.pattern()); }
 
  private:
+  // Most searches match few names: the names of a block of records are first looked through
+  // together, at the speed of a byte scan, and in a block where no name can match, no name is
+  // tested on its own.
+  static constexpr std::int32_t kBlockRecords = 1024;
+  bool mayMatch(const SearchPattern &pattern) {
+    if (m_index >= m_blockEnd || &pattern != m_blockPattern) lookThroughBlock(pattern);
+    return m_blockMayMatch;
+  }
+  void lookThroughBlock(const SearchPattern &pattern);
+
   std::int32_t m_index;
   std::string m_trackedPath;
+  std::int32_t m_blockEnd = 0;  // the records from m_index up to here answer as m_blockMayMatch
+  bool m_blockMayMatch = true;
+  const SearchPattern *m_blockPattern = nullptr;
 };
 
 }  // namespace catalog

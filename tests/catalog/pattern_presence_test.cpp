@@ -53,7 +53,9 @@ TEST(PatternPresence, NeverFalseWhereANameMatches) {
   for (int round = 0; round < 20000; ++round) {
     catalog::SearchPattern pattern(text(1 + int(random() % 4)));
     const std::string name = text(1 + int(random() % 8));
-    if (pattern.matches(name)) ASSERT_TRUE(pattern.mayMatchIn(name)) << name;
+    if (pattern.matches(name)) {
+      ASSERT_TRUE(pattern.mayMatchIn(name)) << name;
+    }
   }
 }
 

@@ -77,7 +77,7 @@ void TFormFind::Hledane() {
       const catalog::TRec &r = walk.record();
       hits.add(catalogName, walk.trackedPath(), r.Name, r.Size.view(), r.Date.view(), r.Attr.view());
     }
-    walk.advance();
+    walk.advance(pattern);
     progress.set(walk.index());
     if (hits.rowCount() >= limit || hits.lineCount() >= limit) break;
   }
