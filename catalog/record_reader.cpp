@@ -38,7 +38,7 @@ bool RecordReader::next(CatalogRecord &record) {
       --m_openListings;
     return true;
   }
-  m_name.assign(first);
+  m_in.pin(first);  // the next lines may be read over it
   record.end = false;
   // Size, date and attributes are read without an end test: past the end they come out empty.
   record.size = m_in.readLineView(m_spill, kMaxKeptLineBytes);
@@ -49,7 +49,7 @@ bool RecordReader::next(CatalogRecord &record) {
     record.size = "<DIR>";
     ++m_openListings;  // its listing follows at once
   }
-  record.name = m_name;
+  record.name = m_in.pinned();
   return true;
 }
 

@@ -57,7 +57,6 @@ class RecordReader {
  private:
   platform::TextReader m_in;
   std::string m_spill;  // a line that runs across reader blocks
-  std::string m_name;   // the current entry's name: the next lines may reuse the block under it
   std::string m_description;
   std::string m_owner;
   std::int32_t m_openListings = 0;

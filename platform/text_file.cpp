@@ -5,9 +5,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cassert>
 #include <cerrno>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/fd_io.h"
 #include "platform/file_ops.h"
@@ -20,8 +25,8 @@ namespace {
 // Large blocks keep the system calls few: a catalog of 80000 records is a few megabytes.
 constexpr std::size_t kBlockSize = TextReader::kWholeFileBlock;
 
-constexpr char kCr = '\r';
-constexpr char kLf = '\n';
+using detail::kCr;
+using detail::kLf;
 constexpr char kEndOfData = 0x1A;  // Ctrl-Z: nothing behind it belongs to the text
 
 }  // namespace
@@ -41,6 +46,7 @@ void TextReader::open(const std::string &path, std::size_t blockSize) {
 
 void TextReader::close() noexcept {
   m_fd.reset();
+  m_pinned = {};
   m_pos = m_end = 0;
   m_sawEnd = true;
   m_pendingLf = false;
@@ -48,6 +54,10 @@ void TextReader::close() noexcept {
 
 bool TextReader::fill() {
   if (m_sawEnd || !m_fd.valid()) return false;
+  if (inBlock(m_pinned)) {  // the block is read over: the pinned line moves out first
+    m_pinnedCopy.assign(m_pinned);
+    m_pinned = m_pinnedCopy;
+  }
   m_pos = 0;
   m_end = readSome(m_fd.get(), m_buffer.data(), m_buffer.size());
   if (m_end == 0) {
@@ -59,7 +69,33 @@ bool TextReader::fill() {
     m_end = static_cast<std::size_t>(static_cast<const char *>(stop) - m_buffer.data());
     m_sawEnd = true;
   }
+  indexLineEnds();
   return m_end > 0;
+}
+
+void TextReader::indexLineEnds() {
+  const std::size_t words = (m_end + 63) / 64;
+  if (m_lineEnds.size() < words) m_lineEnds.resize(words);
+  const char *const bytes = m_buffer.data();
+  std::size_t word = 0;
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8(kCr);
+  const auto crBits = [&](const char *at) {
+    const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+    return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, cr))));
+  };
+  for (; (word + 1) * 64 <= m_end; ++word) {
+    const char *const chunk = bytes + word * 64;
+    m_lineEnds[word] = crBits(chunk) | crBits(chunk + 16) << 16 | crBits(chunk + 32) << 32 | crBits(chunk + 48) << 48;
+  }
+#endif
+  for (; word < words; ++word) {  // the rest, and every word where SSE2 is missing
+    std::uint64_t bits = 0;
+    const std::size_t start = word * 64;
+    const std::size_t stop = std::min(start + 64, m_end);
+    for (std::size_t i = start; i < stop; ++i) bits |= std::uint64_t(bytes[i] == kCr) << (i - start);
+    m_lineEnds[word] = bits;
+  }
 }
 
 void TextReader::skipPendingLf() {
@@ -69,12 +105,17 @@ void TextReader::skipPendingLf() {
   if ((m_pos < m_end || fill()) && m_buffer[m_pos] == kLf) ++m_pos;
 }
 
-bool TextReader::eof() {
+bool TextReader::eofAcross() {
   if (m_pendingLf) skipPendingLf();
   return m_pos >= m_end && !fill();
 }
 
-std::string_view TextReader::readLineView(std::string &spill, std::size_t keep) {
+void TextReader::pinCopy(std::string_view line) {
+  m_pinnedCopy.assign(line);
+  m_pinned = m_pinnedCopy;
+}
+
+std::string_view TextReader::readLineViewAcross(std::string &spill, std::size_t keep) {
   if (m_pendingLf) skipPendingLf();
   if (m_pos >= m_end && !fill()) return {};  // reading at the end gives an empty line
   const char *from = m_buffer.data() + m_pos;

@@ -1,8 +1,11 @@
 // Line-oriented text files: the catalog reading rules, and a buffered CR LF writer.
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -12,6 +15,11 @@
 namespace platform {
 
 class FileReplacement;
+
+namespace detail {
+inline constexpr char kCr = '\r';
+inline constexpr char kLf = '\n';
+}  // namespace detail
 
 // Reads a file line by line by the catalog rules:
 //  - a CR ends a line; an LF right after it belongs to the line end; a lone CR ends a line too;
@@ -37,7 +45,7 @@ class TextReader {
   void close() noexcept;
 
   // True once nothing but the end of the data (or a byte 0x1A) is left to read.
-  bool eof();
+  bool eof() { return (m_pendingLf || m_pos >= m_end) && eofAcross(); }
   // Replaces `line` with the next line, without its line end.
   void readLine(std::string &line);
   std::string readLine() {
@@ -50,13 +58,44 @@ class TextReader {
   // runs across blocks is gathered in `spill`, and the view shows that. The rest of a longer
   // line is read past, block by block, and never held: a line of gigabytes costs no more than
   // `keep`.
-  std::string_view readLineView(std::string &spill, std::size_t keep = SIZE_MAX);
+  inline std::string_view readLineView(std::string &spill, std::size_t keep = SIZE_MAX);
   // The same into `line`.
   void readLineCut(std::string &line, std::size_t keep);
 
+  // Keeps a line that readLineView gave valid through the reads that follow, until the next
+  // pin: where a block is about to be read over it, or it lies in a spill that the next lines
+  // may reuse, it is copied first. Most lines are never copied.
+  void pin(std::string_view line) {
+    if (inBlock(line))
+      m_pinned = line;
+    else
+      pinCopy(line);
+  }
+  std::string_view pinned() const { return m_pinned; }
+
  private:
+  std::string_view readLineViewAcross(std::string &spill, std::size_t keep);
+  bool eofAcross();
+  void pinCopy(std::string_view line);
   bool fill();           // reads the next block; false at the end of the file or at a 0x1A
   void skipPendingLf();  // an LF right after the last line's CR belongs to that line end
+  // Where each CR of the block stands, one bit a byte, found for the whole block when it is read:
+  // so a line's end costs a look at a word or two, not a search of its own.
+  void indexLineEnds();
+  // The first CR of the block at or after `from`, or m_end.
+  std::size_t nextLineEnd(std::size_t from) const {
+    std::size_t word = from / 64;
+    std::uint64_t bits = m_lineEnds[word] & (~std::uint64_t(0) << (from % 64));
+    const std::size_t words = (m_end + 63) / 64;
+    while (bits == 0) {
+      if (++word >= words) return m_end;
+      bits = m_lineEnds[word];
+    }
+    return word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+  }
+  bool inBlock(std::string_view line) const {
+    return !m_buffer.empty() && line.data() >= m_buffer.data() && line.data() < m_buffer.data() + m_buffer.size();
+  }
 
   UniqueFd m_fd;
   std::vector<char> m_buffer;
@@ -64,7 +103,25 @@ class TextReader {
   std::size_t m_end = 0;     // bytes of m_buffer that hold data
   bool m_sawEnd = false;     // the file (or its 0x1A) is exhausted
   bool m_pendingLf = false;  // the last line ended with a CR; an LF next is still part of it
+  std::vector<std::uint64_t> m_lineEnds;  // bit i % 64 of word i / 64: byte i of the block is a CR
+  std::string_view m_pinned;
+  std::string m_pinnedCopy;
 };
+
+// Called for every line of a catalog, so defined here to be inlined: a line that lies whole in
+// the block, with the byte after its CR there too.
+inline std::string_view TextReader::readLineView(std::string &spill, std::size_t keep) {
+  if (!m_pendingLf && m_pos < m_end) {
+    const char *const from = m_buffer.data() + m_pos;
+    const std::size_t cr = nextLineEnd(m_pos);
+    if (cr + 1 < m_end) {
+      const std::size_t length = cr - m_pos;
+      m_pos = cr + 1 + (m_buffer[cr + 1] == detail::kLf ? 1 : 0);
+      return {from, std::min(length, keep)};
+    }
+  }
+  return readLineViewAcross(spill, keep);
+}
 
 // Creates or replaces a file and writes lines, each followed by CR LF, through a large buffer.
 // Every failure (create, write, close) throws IoError; the bytes already written stay in the file.
