@@ -1,5 +1,7 @@
 #include "catalog/record_names.h"
 
+#include "platform/memory.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -109,6 +111,8 @@ void NameStore::resize(std::size_t capacity) {
   if (bytes == nullptr) throw std::bad_alloc();
   (void)m_bytes.release();  // realloc freed or kept it
   m_bytes.reset(bytes);
+  // A catalog's names fill megabytes at once: large pages save most of the page faults.
+  if (capacity > m_capacity) platform::preferLargePages(bytes, capacity);
   m_capacity = capacity;
   detail::g_nameBytes = m_bytes.get();
 }
