@@ -19,6 +19,15 @@ void RecordReader::close() noexcept {
   m_ended = true;
 }
 
+template <std::size_t N>
+void RecordReader::readField(FixedText<N> &field) {
+  const std::string_view line = m_in.readLineView(m_spill, kMaxKeptLineBytes);
+  if (m_in.holdsBytes(line, N))
+    field.assignWithin(line);
+  else
+    field = line;
+}
+
 bool RecordReader::next(CatalogRecord &record) {
   if (m_ended || m_in.eof()) {
     m_ended = true;
@@ -41,9 +50,9 @@ bool RecordReader::next(CatalogRecord &record) {
   m_in.pin(first);  // the next lines may be read over it
   record.end = false;
   // Size, date and attributes are read without an end test: past the end they come out empty.
-  record.size = m_in.readLineView(m_spill, kMaxKeptLineBytes);
-  record.date = m_in.readLineView(m_spill, kMaxKeptLineBytes);
-  record.attr = m_in.readLineView(m_spill, kMaxKeptLineBytes);
+  readField(record.size);
+  readField(record.date);
+  readField(record.attr);
   record.directory = !record.attr.empty() && record.attr.front() == 'd';
   if (record.directory) {
     record.size = "<DIR>";

@@ -55,6 +55,10 @@ class RecordReader {
   bool next(CatalogRecord &record);
 
  private:
+  // Reads a size, date or attribute line into its field.
+  template <std::size_t N>
+  void readField(FixedText<N> &field);
+
   platform::TextReader m_in;
   std::string m_spill;  // a line that runs across reader blocks
   std::string m_description;

@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -24,6 +25,12 @@ class FixedText {
   void assign(std::string_view text) {
     m_length = static_cast<std::uint8_t>(text.size() < N ? text.size() : N);
     text.copy(m_bytes, m_length);
+  }
+  // The same from a text followed by enough readable bytes to make N (a line inside a larger
+  // block): a copy of a fixed size costs less than one of the text's own length.
+  void assignWithin(std::string_view text) {
+    m_length = static_cast<std::uint8_t>(text.size() < N ? text.size() : N);
+    std::memcpy(m_bytes, text.data(), N);
   }
   std::string_view view() const { return {m_bytes, m_length}; }
   std::string str() const { return std::string(view()); }

@@ -72,6 +72,11 @@ class TextReader {
       pinCopy(line);
   }
   std::string_view pinned() const { return m_pinned; }
+  // Whether `count` bytes from the start of a line that readLineView gave lie in the block, to
+  // be read (not handed out) until the next read.
+  bool holdsBytes(std::string_view line, std::size_t count) const {
+    return inBlock(line) && count <= static_cast<std::size_t>(m_buffer.data() + m_buffer.size() - line.data());
+  }
 
  private:
   std::string_view readLineViewAcross(std::string &spill, std::size_t keep);
