@@ -40,6 +40,7 @@ void NameStore::beginLoad(std::size_t expectedBytes) {
   m_oldHighWater = m_highWater;
   m_write = 0;
   m_tailShift = 0;
+  m_backslashInDirectoryName = false;
   const std::size_t presized = std::min(expectedBytes, kMostPresized);
   if (presized > m_capacity) resize(presized);
 }
@@ -47,6 +48,7 @@ void NameStore::beginLoad(std::size_t expectedBytes) {
 void NameStore::bracketName(std::int32_t index) {
   RecordName &stored = Records[index].Name;
   char *name = m_bytes.get() + stored.m_offset;
+  if (std::memchr(name, '\\', stored.m_length) != nullptr) m_backslashInDirectoryName = true;
   std::memmove(name + 1, name, stored.m_length);  // reserveForName kept two bytes for this
   name[0] = '[';
   name[stored.m_length + 1] = ']';

@@ -50,6 +50,9 @@ class NameStore {
   // hold every name of the records between (and nothing else, after a load): for looking
   // through many names at once. Nothing while names assigned by hand lie out of record order.
   std::optional<std::string_view> namesOf(std::int32_t first, std::int32_t last) const;
+  // Whether no directory name of the latest load holds a backslash: then every directory's
+  // listing, end record included, leaves a tracked path as it found it.
+  bool directoryNamesWithoutBackslash() const { return !m_backslashInDirectoryName; }
 
  private:
   inline void reserveForName(std::int32_t index, std::size_t length);
@@ -70,6 +73,7 @@ class NameStore {
   std::size_t m_used = 0;        // bytes in use, up to the end of the tail
   std::int32_t m_highWater = 0;  // the highest record whose name holds bytes
   bool m_inRecordOrder = true;   // names of records 1..m_highWater ascend without overlap
+  bool m_backslashInDirectoryName = false;
   // While a load runs:
   std::size_t m_write = 0;      // where the next name goes
   std::size_t m_tailShift = 0;  // how far the tail has moved since the load began

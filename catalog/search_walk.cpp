@@ -21,4 +21,17 @@ void SearchWalk::lookThroughBlock(const SearchPattern &pattern) {
   m_blockMayMatch = !names || pattern.mayMatchIn(*names);
 }
 
+void SearchWalk::passOverBlock() {
+  // A directory name with a backslash in it is cut back as two levels, so that its listing
+  // changes the path: such a catalog is tracked step by step.
+  const bool listingsKeepThePath = RecordNames.directoryNamesWithoutBackslash();
+  while (m_index < m_blockEnd && inRange()) {
+    const TRec &r = record();
+    if (listingsKeepThePath && isDirectory(r) && r.Next > m_index + 1 && r.Next <= m_blockEnd)
+      m_index = r.Next;
+    else
+      advance();
+  }
+}
+
 }  // namespace catalog

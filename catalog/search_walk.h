@@ -44,8 +44,7 @@ class SearchWalk {
   // the walk has looked ahead: a search that tests every record with matches() finds the same.
   void advance(const SearchPattern &pattern) {
     advance();
-    if (m_blockPattern == &pattern && !m_blockMayMatch)
-      while (m_index < m_blockEnd && inRange()) advance();
+    if (m_blockPattern == &pattern && !m_blockMayMatch) passOverBlock();
   }
   void advance(const SearchQuery &query) { advance(query.pattern()); }
 
@@ -59,6 +58,10 @@ class SearchWalk {
     return m_blockMayMatch;
   }
   void lookThroughBlock(const SearchPattern &pattern);
+  // Up to the end of a block in which no name can match, with the tracking steps. A directory
+  // whose whole listing lies inside the block is passed over at once: its tracking steps leave
+  // the path as it was.
+  void passOverBlock();
 
   std::int32_t m_index;
   std::string m_trackedPath;

@@ -43,9 +43,11 @@ TEST(FoldedText, FindsWhatAPlainScanOfTheCapitalsFinds) {
 }
 
 // Records of five folders of 700 files, so that the listings cross the blocks the search looks
-// through at once; a few names that patterns look for stand at places on either side of a
-// block's first record, in folders, in UTF-8 and in Windows-1250.
-testsupport::Lines manyRecords() {
+// through at once, and after every 50th file a folder nested two deep, whose listings mostly lie
+// inside one block; a few names that patterns look for stand at places on either side of a
+// block's first record, in folders, in UTF-8 and in Windows-1250. `backslash` names one nested
+// folder with a backslash, which a path cuts back as two levels.
+testsupport::Lines manyRecords(bool backslash = false) {
   testsupport::Lines lines = {"Popis", "Majitel"};
   const auto add = [&](const testsupport::Lines &entry) { lines.insert(lines.end(), entry.begin(), entry.end()); };
   int file = 0;
@@ -57,6 +59,12 @@ testsupport::Lines manyRecords() {
       if (file == 3000) name = "\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2.jpg";  // Windows-1250
       if (file == 0 || file == 3499) name = "NIKDE.doc";
       add(testsupport::fileEntry(name));
+      if (i % 50 != 49) continue;
+      add(testsupport::dirEntry(backslash && file == 749 ? "zpet\\lomitko" : "hloubka " + std::to_string(file)));
+      add(testsupport::fileEntry("v hloubce " + std::to_string(file) + ".dat"));
+      add(testsupport::dirEntry("jeste niz"));
+      add(testsupport::fileEntry("uplne dole.dat"));
+      lines.insert(lines.end(), {"", ""});
     }
     lines.push_back("");
   }
@@ -83,11 +91,14 @@ Hits blocksPassedOver(catalog::SearchPattern &pattern) {
 class BlockSearch : public testing::Test {
  protected:
   void SetUp() override {
+    load(false);
+  }
+  void load(bool backslash) {
     const fixture::TempDir dir;
     const std::string file = dir / "block_search_test.cd";
-    testsupport::writeCatalog(file, manyRecords());
+    testsupport::writeCatalog(file, manyRecords(backslash));
     catalog::LoadCatalog(file);
-    ASSERT_EQ(catalog::RecordCount, 5 * 702 + 1);
+    ASSERT_EQ(catalog::RecordCount, 5 * (702 + 14 * 6) + 1);
   }
   void TearDown() override { catalog::CurrentPath.clear(); }
 
@@ -99,10 +110,10 @@ class BlockSearch : public testing::Test {
       std::size_t hits;
     } cases[] = {
         {"*nikde*", 3}, {"*kůň*", 4},  {"*.jpg", 4},        {"*nic*nikde", 0}, {"*[nikde*", 1},
-        {"*.*", 3505},  {"soubor_1", 1109}, {"*_2047.*", 1}, {"", 0},          {"*x*z", 0},
+        {"*.*", 3505 + 14 * 5 * 4}, {"soubor_1", 1109}, {"*hloubce 1*", 22}, {"*dole*", 70}, {"*_2047.*", 1}, {"", 0},          {"*x*z", 0},
     };
     for (const auto &c : cases) {
-      for (const char *path : {"", "Nikde tady\\", "Slozka 1\\"}) {
+      for (const char *path : {"", "Nikde tady\\", "Slozka 1\\", "Slozka 1\\hloubka 799\\"}) {
         catalog::CurrentPath = path;
         catalog::SearchPattern pattern(c.pattern);
         const Hits expected = everyRecordTested(pattern);
@@ -116,6 +127,11 @@ class BlockSearch : public testing::Test {
 };
 
 TEST_F(BlockSearch, FindsWhatEveryRecordTestedFinds) { expectSameHits(); }
+
+TEST_F(BlockSearch, ADirectoryNameWithABackslashIsTrackedStepByStep) {
+  load(true);
+  expectSameHits();
+}
 
 // Names set by hand lie behind the others, out of record order: every record is then tested.
 TEST_F(BlockSearch, NamesOutOfRecordOrderAreTestedOneByOne) {
