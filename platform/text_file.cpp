@@ -65,37 +65,47 @@ bool TextReader::fill() {
     return false;
   }
   // A 0x1A ends the data here: the bytes behind it are never handed out, and no more is read.
-  if (const void *stop = std::memchr(m_buffer.data(), kEndOfData, m_end)) {
+  // The pass that finds the line ends looks out for it too.
+  if (!indexLineEnds()) {
+    const void *stop = std::memchr(m_buffer.data(), kEndOfData, m_end);
     m_end = static_cast<std::size_t>(static_cast<const char *>(stop) - m_buffer.data());
     m_sawEnd = true;
+    indexLineEnds();
   }
-  indexLineEnds();
   return m_end > 0;
 }
 
-void TextReader::indexLineEnds() {
+bool TextReader::indexLineEnds() {
   const std::size_t words = (m_end + 63) / 64;
   if (m_lineEnds.size() < words) m_lineEnds.resize(words);
   const char *const bytes = m_buffer.data();
   std::size_t word = 0;
+  bool endOfData = false;
 #if defined(__SSE2__)
-  const __m128i cr = _mm_set1_epi8(kCr);
+  const __m128i cr = _mm_set1_epi8(kCr), stop = _mm_set1_epi8(kEndOfData);
+  __m128i stops = _mm_setzero_si128();
   const auto crBits = [&](const char *at) {
     const __m128i sixteen = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at));
+    stops = _mm_or_si128(stops, _mm_cmpeq_epi8(sixteen, stop));
     return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, cr))));
   };
   for (; (word + 1) * 64 <= m_end; ++word) {
     const char *const chunk = bytes + word * 64;
     m_lineEnds[word] = crBits(chunk) | crBits(chunk + 16) << 16 | crBits(chunk + 32) << 32 | crBits(chunk + 48) << 48;
   }
+  endOfData = _mm_movemask_epi8(stops) != 0;
 #endif
   for (; word < words; ++word) {  // the rest, and every word where SSE2 is missing
     std::uint64_t bits = 0;
     const std::size_t start = word * 64;
-    const std::size_t stop = std::min(start + 64, m_end);
-    for (std::size_t i = start; i < stop; ++i) bits |= std::uint64_t(bytes[i] == kCr) << (i - start);
+    const std::size_t end = std::min(start + 64, m_end);
+    for (std::size_t i = start; i < end; ++i) {
+      bits |= std::uint64_t(bytes[i] == kCr) << (i - start);
+      endOfData = endOfData || bytes[i] == kEndOfData;
+    }
     m_lineEnds[word] = bits;
   }
+  return !endOfData;
 }
 
 void TextReader::skipPendingLf() {

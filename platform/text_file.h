@@ -85,8 +85,9 @@ class TextReader {
   bool fill();           // reads the next block; false at the end of the file or at a 0x1A
   void skipPendingLf();  // an LF right after the last line's CR belongs to that line end
   // Where each CR of the block stands, one bit a byte, found for the whole block when it is read:
-  // so a line's end costs a look at a word or two, not a search of its own.
-  void indexLineEnds();
+  // so a line's end costs a look at a word or two, not a search of its own. False when the block
+  // holds a 0x1A.
+  bool indexLineEnds();
   // The first CR of the block at or after `from`, or m_end.
   std::size_t nextLineEnd(std::size_t from) const {
     std::size_t word = from / 64;
