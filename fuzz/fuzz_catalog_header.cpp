@@ -1,5 +1,6 @@
 // The shelf's reading of a catalog header on any file: the description and the owner are the first
-// two lines by the catalog rules, empty where the data has ended, and reading never fails.
+// two lines by the catalog rules, cut to the bytes the shelf keeps of a line, empty where the data
+// has ended, and reading never fails.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -28,8 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
   const std::string_view text = bytes.substr(0, bytes.find('\x1a'));
   std::size_t pos = 0;
-  const std::string_view description = nextLine(text, pos);
-  const std::string_view owner = nextLine(text, pos);
+  const std::string_view description = nextLine(text, pos).substr(0, catalog::kHeaderLineKept);
+  const std::string_view owner = nextLine(text, pos).substr(0, catalog::kHeaderLineKept);
 
   const auto [readDescription, readOwner] = catalog::ReadCatalogHeader(file.path());
   fuzz::check(readDescription == description, "the description is the first line");
