@@ -1,7 +1,5 @@
 #include "catalog/record_names.h"
 
-#include "platform/memory.h"
-
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -9,6 +7,8 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+
+#include "platform/memory.h"
 
 namespace catalog {
 

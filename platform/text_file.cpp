@@ -5,9 +5,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cassert>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -54,10 +54,7 @@ void TextReader::close() noexcept {
 
 bool TextReader::fill() {
   if (m_sawEnd || !m_fd.valid()) return false;
-  if (inBlock(m_pinned)) {  // the block is read over: the pinned line moves out first
-    m_pinnedCopy.assign(m_pinned);
-    m_pinned = m_pinnedCopy;
-  }
+  if (inBlock(m_pinned)) pinCopy(m_pinned);  // the block is read over: the pinned line moves out first
   m_pos = 0;
   m_end = readSome(m_fd.get(), m_buffer.data(), m_buffer.size());
   if (m_end == 0) {
@@ -129,10 +126,9 @@ std::string_view TextReader::readLineViewAcross(std::string &spill, std::size_t 
   if (m_pendingLf) skipPendingLf();
   if (m_pos >= m_end && !fill()) return {};  // reading at the end gives an empty line
   const char *from = m_buffer.data() + m_pos;
-  const void *cr = std::memchr(from, kCr, m_end - m_pos);
-  if (cr != nullptr) {  // the common case: the whole line lies in this block
-    const auto length = static_cast<std::size_t>(static_cast<const char *>(cr) - from);
-    m_pos += length + 1;
+  if (const std::size_t cr = nextLineEnd(m_pos); cr < m_end) {  // the whole line lies in this block
+    const std::size_t length = cr - m_pos;
+    m_pos = cr + 1;
     // An LF in this block is taken at once; one in the next block waits for the next read.
     if (m_pos == m_end)
       m_pendingLf = true;
@@ -145,11 +141,9 @@ std::string_view TextReader::readLineViewAcross(std::string &spill, std::size_t 
   spill.assign(from, std::min(m_end - m_pos, keep));
   m_pos = m_end;
   while (fill()) {
-    const char *block = m_buffer.data();
-    cr = std::memchr(block, kCr, m_end);
-    const std::size_t length = cr ? static_cast<std::size_t>(static_cast<const char *>(cr) - block) : m_end;
-    if (spill.size() < keep) spill.append(block, std::min(length, keep - spill.size()));
-    if (cr != nullptr) {
+    const std::size_t length = nextLineEnd(0);  // m_end where the line goes on
+    if (spill.size() < keep) spill.append(m_buffer.data(), std::min(length, keep - spill.size()));
+    if (length < m_end) {
       m_pos = length + 1;
       m_pendingLf = true;
       return spill;
