@@ -21,6 +21,12 @@ std::optional<std::string> upperWindows1250(std::string_view typed) {
 
 unsigned char fold(unsigned char c) { return c >= 'a' && c <= 'z' ? c - 32 : c; }
 
+// Whether `upper` stands in the bytes, a capital letter in either case.
+bool holdsFolded(std::string_view bytes, char upper) {
+  if (std::memchr(bytes.data(), upper, bytes.size()) != nullptr) return true;
+  return upper >= 'A' && upper <= 'Z' && std::memchr(bytes.data(), upper + 32, bytes.size()) != nullptr;
+}
+
 // How often a byte of a text stands in names, roughly, as the cost of looking for it: the
 // letters of Czech and English from the most to the least frequent, a letter costing two looks
 // (both cases); the lead bytes of Czech letters in UTF-8, blanks and the usual separators are
@@ -66,12 +72,6 @@ bool FoldedText::equalsAt(const char *start) const {
   return true;
 }
 
-bool FoldedText::occursOneByte(std::string_view bytes) const {
-  const char capital = m_text[0];
-  if (std::memchr(bytes.data(), capital, bytes.size()) != nullptr) return true;
-  return capital >= 'A' && capital <= 'Z' && std::memchr(bytes.data(), capital + 32, bytes.size()) != nullptr;
-}
-
 namespace {
 
 // Sixteen bytes in the compiler's vector type: SSE2 on x86-64, NEON on ARM, plain words elsewhere.
@@ -107,7 +107,7 @@ struct FoldedByte {
 bool FoldedText::occursIn(std::string_view bytes) const {
   const std::size_t size = m_text.size();
   if (size == 0 || bytes.size() < size) return false;
-  if (size == 1) return occursOneByte(bytes);
+  if (size == 1) return holdsFolded(bytes, m_text[0]);
   const FoldedByte first(m_text[m_pair]), second(m_text[m_pair + 1]);
   // `at` walks the places of the pair's first byte; the text then starts m_pair bytes before.
   const char *at = bytes.data() + m_pair;
@@ -141,12 +141,7 @@ bool SearchPattern::mayMatchIn(std::string_view bytes) const {
   signed char anchorFound[256] = {};
   const auto occurs = [&](const FoldedText &text) {
     signed char &found = anchorFound[static_cast<unsigned char>(text.anchor())];
-    if (found == 0) {
-      const char anchor = text.anchor();
-      const bool any = std::memchr(bytes.data(), anchor, bytes.size()) != nullptr ||
-                       (anchor >= 'A' && anchor <= 'Z' && std::memchr(bytes.data(), anchor + 32, bytes.size()));
-      found = any ? 1 : -1;
-    }
+    if (found == 0) found = holdsFolded(bytes, text.anchor()) ? 1 : -1;
     return found > 0 && text.occursIn(bytes);
   };
   for (const Needed &needed : m_needed) {

@@ -26,7 +26,6 @@ class FoldedText {
   char anchor() const { return m_text.empty() ? '\0' : m_text[m_anchor]; }
 
  private:
-  bool occursOneByte(std::string_view bytes) const;
   bool equalsAt(const char *start) const;
 
   std::string_view m_text;
