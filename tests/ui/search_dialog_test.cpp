@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSizeGrip>
 #include <QTemporaryDir>
@@ -350,6 +351,42 @@ class SearchDialogTest : public QObject {
     // Neither click searched or cleared anything.
     QCOMPARE(memoLines(), lines);
     QCOMPARE(FormFind->Edit4->text(), QString("11"));
+  }
+
+  // A search paints only what it changed, yet ends with the dialog on the screen as a repaint of
+  // the whole dialog leaves it, in either mode, after hits or none, and across a switch of mode.
+  void searchEndsWithTheDialogOnTheScreen_data() {
+    QTest::addColumn<QString>("firstPattern");
+    QTest::addColumn<bool>("firstPictures");
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<bool>("pictures");
+    QTest::newRow("text, hits then none") << "*.*" << false << "*nic*" << false;
+    QTest::newRow("text, none then hits") << "*nic*" << false << "*.*" << false;
+    QTest::newRow("text, other hits") << "*.*" << false << "a*" << false;
+    QTest::newRow("text, none again") << "*nic*" << false << "*nic*" << false;
+    QTest::newRow("pictures, hits then none") << "*.*" << true << "*nic*" << true;
+    QTest::newRow("pictures, none then hits") << "*nic*" << true << "*.*" << true;
+    QTest::newRow("text hits, then pictures") << "*.*" << false << "*.txt" << true;
+    QTest::newRow("pictures hits, then text") << "*.*" << true << "*.txt" << false;
+  }
+  void searchEndsWithTheDialogOnTheScreen() {
+    QFETCH(QString, firstPattern);
+    QFETCH(bool, firstPictures);
+    QFETCH(QString, pattern);
+    QFETCH(bool, pictures);
+    showDialog();
+    search(QByteArray(), firstPattern, firstPictures);
+    QCoreApplication::processEvents();
+    search(QByteArray(), pattern, pictures);
+    const auto onScreen = [] {
+      return FormFind->screen()->grabWindow(FormFind->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage afterSearch = onScreen();
+    FormFind->repaint();
+    const QImage afterWholeRepaint = onScreen();
+    QCOMPARE(afterSearch.size(), FormFind->size());
+    QVERIFY(afterSearch == afterWholeRepaint);
+    FormFind->CheckBox1->setChecked(false);
   }
 
   void enterSearchesOnlyFromThePatternField() {

@@ -17,6 +17,7 @@
 #include "ui/Unit6/hit_collector.h"
 #include "ui/Unit6/search_dialog.h"
 #include "ui/controls/list_control.h"
+#include "ui/controls/paint_changes.h"
 #include "ui/controls/text_codec.h"
 #include "ui/controls/text_lines_view.h"
 #include "ui/controls/up_down.h"
@@ -107,7 +108,7 @@ void TFormFind::Button_HledejClick() {
     Edit2->show();
     // The search holds the thread until it ends: the big label and the progress field must be
     // on the screen now.
-    repaint();
+    ui::paintChangesNow(this);
     Hledane();
     Edit2->hide();
     found = ListView1->rowCount();
@@ -119,7 +120,7 @@ void TFormFind::Button_HledejClick() {
   Edit4->setToolTip(filterRow->description());
   if (pictures) ListView1->show();
   CheckBox1->show();
-  repaint();
+  ui::paintChangesNow(this);
 }
 
 void TFormFind::ListView1DblClick() {

@@ -17,6 +17,7 @@
 #include "ui/Unit6/hit_collector.h"
 #include "ui/Unit6/search_dialog.h"
 #include "ui/controls/list_control.h"
+#include "ui/controls/paint_changes.h"
 #include "ui/controls/text_codec.h"
 #include "ui/controls/text_lines_view.h"
 #include "ui/controls/up_down.h"
@@ -165,7 +166,7 @@ void TFormFind::endShelfSearch() {
   CheckBox2->setEnabled(true);
   filterRow->setChangeable(true);
   CheckBox1->show();
-  repaint();
+  ui::paintChangesNow(this);
 }
 
 // "Zastaveno po 3 z 300 CD": the catalogs whose hits are shown, the last one perhaps in part, of
