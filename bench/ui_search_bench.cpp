@@ -4,7 +4,8 @@
 // bytes; 1, archives of long names (30 to 80 bytes) five or six folders deep, hit paths of some
 // 360 bytes; Czech letters, one name in twenty in Windows-1250 bytes. The floor is a plain loop
 // over the loaded names that tests each with memchr and memcmp, in the same run; the core's own
-// search without the window; and Qt's own repaint of the dialog, which every click ends with.
+// search without the window; and Qt's own repaint of the whole dialog, for scale: a click paints
+// only what it changed.
 //
 //   ui_search_bench --benchmark_repetitions=9 --benchmark_enable_random_interleaving=true
 //   xvfb-run -a -s '-screen 0 1280x1024x24' env QT_QPA_PLATFORM=xcb ui_search_bench   (real windows)
@@ -145,8 +146,8 @@ void BM_FindNothingCzech_By_SearchCommandText(benchmark::State &state) {
   runSearchCommand(state, QString::fromUtf8(kNothingCzech), false, 0);
 }
 
-// The other part of every click that is not ours: Qt repainting the dialog, as the search
-// command does at its end, and the events that follow.
+// For scale: Qt repainting the whole dialog, and the events that follow. A click paints only the
+// parts it changed, which after a search that finds nothing are a few small fields.
 void BM_DialogRepaint_By_Qt(benchmark::State &state) {
   for (auto _ : state) {
     FormFind->repaint();
