@@ -5,6 +5,7 @@
 
 #include <random>
 #include <string>
+#include <vector>
 
 class TextCodecTest : public QObject {
   Q_OBJECT
@@ -16,6 +17,7 @@ class TextCodecTest : public QObject {
   void typedTextBecomesUtf8();
   void decodePathForDisplay_data();
   void decodePathForDisplay();
+  void pathsToldOneAfterAnotherHaveTheirOwnLengths();
 };
 
 namespace {
@@ -97,6 +99,33 @@ void TextCodecTest::decodePathForDisplay() {
   QFETCH(QString, shown);
   QFETCH(char, separator);
   QCOMPARE(ui::decodePathForDisplay(bytes(input), separator), shown);
+}
+
+// Paths as a search meets them: one name more or fewer than the one before, or a sibling; some
+// share only part of a name, a name may be empty, start with a byte order mark (dropped only where
+// a name begins) or hold a UTF-8 character that a neighbour's name begins.
+void TextCodecTest::pathsToldOneAfterAnotherHaveTheirOwnLengths() {
+  std::mt19937 random(29);
+  const std::vector<std::string> pieces = {"a",        "Z",  " ",        "\\",       "\xC5\xBE", "\xC5",
+                                           "\xBE",     "\x9E", "\xE8",    "\xEF\xBB\xBF", "\xF0\x9F\x98\x80", "\x80"};
+  const auto randomName = [&] {
+    std::string name;
+    for (std::size_t i = random() % 5; i > 0; --i) name += pieces[random() % pieces.size()];
+    return name;
+  };
+  std::vector<std::string> names;
+  ui::PathLengths lengths;
+  for (int step = 0; step < 20000; ++step) {
+    const unsigned move = random() % 4;
+    if (move == 0 && !names.empty()) names.pop_back();
+    if (move == 1 && !names.empty()) names.back() = randomName();
+    if (move == 2 && !names.empty()) names.back() += pieces[random() % pieces.size()];
+    if (move == 3 || names.empty()) names.push_back(randomName());
+    std::string path;
+    for (const std::string &name : names) path += name + '\\';
+    if (step % 3 == 0) path += randomName();  // a name after the last separator
+    QCOMPARE(lengths.next(path), ui::decodedPathLength(path));
+  }
 }
 
 QTEST_APPLESS_MAIN(TextCodecTest)

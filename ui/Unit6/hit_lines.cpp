@@ -28,11 +28,19 @@ QString hitDisplayText(std::string_view bytes) {
 
 void HitLines::add(std::string_view catalogName, std::string_view trackedPath, std::string_view name) {
   if (m_directories.empty() || m_directories.back().catalogName != catalogName ||
-      m_directories.back().trackedPath != trackedPath)
-    m_directories.push_back({std::string(catalogName), std::string(trackedPath)});
+      m_directories.back().trackedPath != trackedPath) {
+    m_directoryBytes.assign(catalogName).append(kSeparator).append(trackedPath);
+    m_directories.push_back({std::string(catalogName), std::string(trackedPath), shownLengthOf(m_directoryBytes)});
+  }
   m_hits.push_back(
       {std::uint32_t(m_directories.size() - 1), std::uint32_t(m_names.size()), std::uint32_t(name.size())});
   m_names.append(name);
+}
+
+qsizetype HitLines::shownLengthOf(std::string_view directoryBytes) {
+  // A byte never decodes to more than one character, so only a longer text may be cut.
+  if (directoryBytes.size() > std::size_t(kDisplayLength)) return decodedPathCutLength(directoryBytes);
+  return m_directoryLengths.next(directoryBytes);
 }
 
 const QString &HitLines::shownDirectory(const Directory &directory) const {
@@ -43,14 +51,6 @@ const QString &HitLines::shownDirectory(const Directory &directory) const {
   return directory.shown;
 }
 
-qsizetype HitLines::shownDirectoryLength(const Directory &directory) const {
-  if (directory.shownLength < 0)
-    directory.shownLength = directory.made
-                                ? directory.shown.size()
-                                : decodedPathCutLength(directoryBytes(directory.catalogName, directory.trackedPath));
-  return directory.shownLength;
-}
-
 QString HitLines::line(int index) const {
   const Hit &hit = m_hits[std::size_t(index)];
   return shownDirectory(m_directories[hit.directory]) + hitDisplayText(nameOf(hit));
@@ -59,13 +59,13 @@ QString HitLines::line(int index) const {
 qsizetype HitLines::lineLength(int index) const {
   const Hit &hit = m_hits[std::size_t(index)];
   // The line-break replacement keeps the length.
-  return shownDirectoryLength(m_directories[hit.directory]) + decodedPathCutLength(nameOf(hit));
+  return m_directories[hit.directory].shownLength + decodedPathCutLength(nameOf(hit));
 }
 
 qsizetype HitLines::lineLengthBound(int index) const {
   const Hit &hit = m_hits[std::size_t(index)];
   // A byte never decodes to more than one character.
-  return shownDirectoryLength(m_directories[hit.directory]) + std::min<qsizetype>(hit.nameLength, kDisplayLength);
+  return m_directories[hit.directory].shownLength + std::min<qsizetype>(hit.nameLength, kDisplayLength);
 }
 
 }  // namespace ui

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "ui/controls/text_codec.h"
 #include "ui/controls/text_lines_view.h"
 
 namespace ui {
@@ -29,13 +30,13 @@ class HitLines final : public TextLineSource {
   struct Directory {
     std::string catalogName;
     std::string trackedPath;
-    // Made when the first of its lines, or its length, is asked for.
+    qsizetype shownLength;  // of `shown`, told when the directory is added
+    // Made when the first of its lines is asked for.
     mutable QString shown;  // the catalog's name, the separator and the path, as shown
     mutable bool made = false;
-    mutable qsizetype shownLength = -1;
   };
   const QString &shownDirectory(const Directory &directory) const;
-  qsizetype shownDirectoryLength(const Directory &directory) const;
+  qsizetype shownLengthOf(std::string_view directoryBytes);
   struct Hit {
     std::uint32_t directory;  // index into m_directories
     std::uint32_t nameStart;  // the name's bytes in m_names
@@ -46,6 +47,8 @@ class HitLines final : public TextLineSource {
   }
 
   std::vector<Directory> m_directories;
+  std::string m_directoryBytes;  // the last directory's text before decoding
+  PathLengths m_directoryLengths;
   std::vector<Hit> m_hits;
   std::string m_names;
 };

@@ -1,6 +1,9 @@
 #include "ui/controls/text_codec.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 #include "catalog/name_encoding.h"
 
@@ -67,6 +70,43 @@ qsizetype decodedPathLength(std::string_view path, char separator) {
     if (slash == std::string_view::npos) return length;
     from = slash + 1;
   }
+}
+
+namespace {
+
+// How many bytes two texts begin with alike, found eight at a time.
+std::size_t sharedPrefixLength(std::string_view a, std::string_view b) {
+  const std::size_t length = std::min(a.size(), b.size());
+  std::size_t at = 0;
+  for (; at + 8 <= length; at += 8) {
+    std::uint64_t x, y;
+    std::memcpy(&x, a.data() + at, 8);
+    std::memcpy(&y, b.data() + at, 8);
+    if (x != y) break;
+  }
+  while (at < length && a[at] == b[at]) ++at;
+  return at;
+}
+
+}  // namespace
+
+qsizetype PathLengths::next(std::string_view path) {
+  constexpr char kSeparator = '\\';
+  // The separators before the first byte that differs stand in both paths, with the same names
+  // before them.
+  const std::size_t shared = sharedPrefixLength(path, m_path);
+  const auto kept = std::lower_bound(m_separatorAt.begin(), m_separatorAt.end(), shared) - m_separatorAt.begin();
+  m_separatorAt.resize(std::size_t(kept));
+  m_lengthThrough.resize(std::size_t(kept));
+  qsizetype length = m_lengthThrough.empty() ? 0 : m_lengthThrough.back();
+  std::size_t from = m_separatorAt.empty() ? 0 : m_separatorAt.back() + 1;
+  for (std::size_t at; (at = path.find(kSeparator, from)) != std::string_view::npos; from = at + 1) {
+    length += decodedLength(path.substr(from, at - from)) + 1;
+    m_separatorAt.push_back(at);
+    m_lengthThrough.push_back(length);
+  }
+  m_path.assign(path);
+  return length + decodedLength(path.substr(from));
 }
 
 std::string encodeTyped(const QString &text) { return text.toUtf8().toStdString(); }

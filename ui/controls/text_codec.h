@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace ui {
 
@@ -21,6 +22,20 @@ QString decodePathForDisplay(std::string_view path, char separator = '\\');
 // decodePathForDisplay(path), told without decoding.
 qsizetype decodedLength(std::string_view bytes);
 qsizetype decodedPathLength(std::string_view path, char separator = '\\');
+
+// decodedPathLength of paths told one after another, each from the names it shares with the path
+// before: hits come directory by directory, and a directory's path is mostly its neighbour's, so
+// only the names after the part they share are looked at.
+class PathLengths {
+ public:
+  qsizetype next(std::string_view path);
+
+ private:
+  std::string m_path;  // the path told before
+  // For each separator of m_path, in order: where it stands, and the length up to and with it.
+  std::vector<std::size_t> m_separatorAt;
+  std::vector<qsizetype> m_lengthThrough;
+};
 
 // Text typed by the user, as the bytes that reach files and names (UTF-8).
 std::string encodeTyped(const QString &text);
