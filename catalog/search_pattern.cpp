@@ -155,6 +155,7 @@ bool SearchPattern::mayMatchIn(std::string_view bytes) const {
 
 bool SearchPattern::matches(std::string_view name) {
   if (name.empty()) return false;  // end records never match: no need to upper-case them
+  if (m_utf8Stars.everything) return true;  // "*.*" in either form
   const std::string_view upper = UpperStr(name, m_upperName);
   if (m_sameInBoth) return MatchStarPattern(m_utf8Stars, upper);
   // Where both forms give the same answer, the name's encoding does not matter; it is looked

@@ -8,12 +8,7 @@ namespace ui {
 
 namespace {
 
-constexpr char kSeparator[] = " \\\\ ";  // blank, two backslashes, blank
-
-// The bytes of a directory's text, before decoding.
-std::string directoryBytes(std::string_view catalogName, std::string_view trackedPath) {
-  return std::string(catalogName).append(kSeparator).append(trackedPath);
-}
+constexpr std::string_view kSeparator = " \\\\ ";  // blank, two backslashes, blank
 
 }  // namespace
 
@@ -27,25 +22,35 @@ QString hitDisplayText(std::string_view bytes) {
 }
 
 void HitLines::add(std::string_view catalogName, std::string_view trackedPath, std::string_view name) {
-  if (m_directories.empty() || m_directories.back().catalogName != catalogName ||
-      m_directories.back().trackedPath != trackedPath) {
-    m_directoryBytes.assign(catalogName).append(kSeparator).append(trackedPath);
-    m_directories.push_back({std::string(catalogName), std::string(trackedPath), shownLengthOf(m_directoryBytes)});
+  if (!isLastDirectory(catalogName, trackedPath)) {
+    const std::size_t start = m_directoryTexts.size();
+    m_directoryTexts.append(catalogName).append(kSeparator).append(trackedPath);
+    const std::string_view text = std::string_view(m_directoryTexts).substr(start);
+    m_directories.push_back({start, text.size(), catalogName.size(), shownLengthOf(text)});
   }
   m_hits.push_back(
       {std::uint32_t(m_directories.size() - 1), std::uint32_t(m_names.size()), std::uint32_t(name.size())});
   m_names.append(name);
 }
 
-qsizetype HitLines::shownLengthOf(std::string_view directoryBytes) {
+// A new catalog or a new path begins a new directory, even one whose text reads the same.
+bool HitLines::isLastDirectory(std::string_view catalogName, std::string_view trackedPath) const {
+  if (m_directories.empty()) return false;
+  const Directory &last = m_directories.back();
+  const std::string_view text = textOf(last);
+  return last.catalogNameLength == catalogName.size() && text.substr(0, catalogName.size()) == catalogName &&
+         text.substr(catalogName.size() + kSeparator.size()) == trackedPath;
+}
+
+qsizetype HitLines::shownLengthOf(std::string_view directoryText) {
   // A byte never decodes to more than one character, so only a longer text may be cut.
-  if (directoryBytes.size() > std::size_t(kDisplayLength)) return decodedPathCutLength(directoryBytes);
-  return m_directoryLengths.next(directoryBytes);
+  if (directoryText.size() > std::size_t(kDisplayLength)) return decodedPathCutLength(directoryText);
+  return m_directoryLengths.next(directoryText);
 }
 
 const QString &HitLines::shownDirectory(const Directory &directory) const {
   if (!directory.made) {
-    directory.shown = hitDisplayText(directoryBytes(directory.catalogName, directory.trackedPath));
+    directory.shown = hitDisplayText(textOf(directory));
     directory.made = true;
   }
   return directory.shown;

@@ -27,16 +27,21 @@ class HitLines final : public TextLineSource {
   qsizetype lineLengthBound(int index) const override;
 
  private:
+  // The catalog's name, the separator and the path, in m_directoryTexts.
   struct Directory {
-    std::string catalogName;
-    std::string trackedPath;
+    std::size_t textStart;
+    std::size_t textLength;
+    std::size_t catalogNameLength;
     qsizetype shownLength;  // of `shown`, told when the directory is added
-    // Made when the first of its lines is asked for.
-    mutable QString shown;  // the catalog's name, the separator and the path, as shown
+    mutable QString shown;  // made when the first of its lines is asked for
     mutable bool made = false;
   };
+  std::string_view textOf(const Directory &directory) const {
+    return std::string_view(m_directoryTexts).substr(directory.textStart, directory.textLength);
+  }
+  bool isLastDirectory(std::string_view catalogName, std::string_view trackedPath) const;
   const QString &shownDirectory(const Directory &directory) const;
-  qsizetype shownLengthOf(std::string_view directoryBytes);
+  qsizetype shownLengthOf(std::string_view directoryText);
   struct Hit {
     std::uint32_t directory;  // index into m_directories
     std::uint32_t nameStart;  // the name's bytes in m_names
@@ -47,7 +52,7 @@ class HitLines final : public TextLineSource {
   }
 
   std::vector<Directory> m_directories;
-  std::string m_directoryBytes;  // the last directory's text before decoding
+  std::string m_directoryTexts;
   PathLengths m_directoryLengths;
   std::vector<Hit> m_hits;
   std::string m_names;
