@@ -73,5 +73,28 @@ TEST(EntryImageIndex, Cases) {
   }
 }
 
+// Every extension of letters in either case, blanks, digits and a code-page letter gets the picture
+// of the last type group whose text holds it, as a plain substring test finds it.
+TEST(EntryImageIndex, EveryExtensionAsASubstringTestOfTheGroups) {
+  const std::pair<std::string_view, int> groups[] = {
+      {"BAT COM EXE", kImagePrograms},         {"DOC TXT RTF WRI PDF", kImageDocuments},
+      {"BMP GIF JPG PIC ICO", kImagePictures}, {"AVI MOV MPG", kImageVideo},
+      {"HLP", kImageHelp},                     {"ZIP ARJ CAB RAR ACE", kImageArchives},
+      {"WAV MID MP3", kImageSound},
+  };
+  const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz 3.\xE8";
+  for (const char a : alphabet)
+    for (const char b : alphabet)
+      for (const char c : alphabet) {
+        const std::string ext = {a, b, c};
+        std::string upper = ext;
+        for (char &letter : upper) letter = letter >= 'a' && letter <= 'z' ? char(letter - 'a' + 'A') : letter;
+        int expected = kImageFile;
+        for (const auto &[text, image] : groups)
+          if (text.find(upper) != std::string_view::npos) expected = image;
+        ASSERT_EQ(EntryImageIndex(" -a--", "name." + ext), expected) << ext;
+      }
+}
+
 }  // namespace
 }  // namespace catalog
