@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 #include <memory>
+#include <random>
 
 using ui::ListColumn;
 using ui::ListControl;
@@ -124,6 +125,7 @@ class ListControlTest : public QObject {
   void modelPassesModelTester();
   void rebuildSortsOnceAndKeepsEqualCaptionsInOrder();
   void manyEqualCaptionsKeepTheirOrder();
+  void flatRowsReadBackAsAdded();
   void captionsShownDecodedWhileRowsKeepBytes();
   void detailsCellsAndHeader();
   void headerClickDoesNotReorder();
@@ -220,6 +222,31 @@ void ListControlTest::manyEqualCaptionsKeepTheirOrder() {
     }
     checkOrderEitherWay(f, rows, std::move(flat), expected);
     if (QTest::currentTestFailed()) return;
+  }
+}
+
+// Rows read back as they were added, though a text the row before has in the same place is kept
+// once: texts repeat in the same place, in another place, as the start of a longer one, empty, and
+// rows come with more or fewer sub-items than the one before.
+void ListControlTest::flatRowsReadBackAsAdded() {
+  std::mt19937 random(7);
+  const std::vector<std::string> texts = {"", "A\\", "A\\B\\", "DLOUHA_JMENA", "a.txt", "b.txt", "A"};
+  std::vector<ListRow> rows;
+  ui::ListRows flat;
+  for (int i = 0; i < 3000; ++i) {
+    ListRow row{texts[random() % texts.size()], {}, int(random() % 3), i};
+    for (std::size_t count = random() % 6; count > 0; --count) row.subItems.push_back(texts[random() % texts.size()]);
+    if (row.subItems.size() == 1) flat.add(row.caption, {row.subItems[0]}, row.image, row.tag);
+    else flat.add(row);
+    rows.push_back(std::move(row));
+  }
+  QCOMPARE(flat.size(), rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const ListRow back = flat.row(i);
+    QCOMPARE(back.caption, rows[i].caption);
+    QCOMPARE(back.subItems, rows[i].subItems);
+    QCOMPARE(back.image, rows[i].image);
+    QCOMPARE(back.tag, rows[i].tag);
   }
 }
 

@@ -146,27 +146,39 @@ void ListControl::setPictures(const ImageList *pictures) { m_model->setPictures(
 
 void ListRows::reserve(size_t rows, size_t textBytes) {
   m_rows.reserve(rows);
-  m_fieldStart.reserve(rows * 4 + 1);
+  m_fields.reserve(rows * 6);
   m_text.reserve(textBytes);
 }
 
-void ListRows::addField(std::string_view text) {
+// `place`: 0 the caption, 1 the first sub-item... of the row being added, the last of m_rows.
+void ListRows::addField(std::string_view text, std::uint32_t place) {
+  if (m_rows.size() >= 2) {
+    const Row &before = m_rows[m_rows.size() - 2];
+    if (place < before.fields) {
+      const Field same = m_fields[before.firstField + place];
+      if (field(before.firstField + place) == text) {
+        m_fields.push_back(same);
+        return;
+      }
+    }
+  }
+  m_fields.push_back({std::uint32_t(m_text.size()), std::uint32_t(text.size())});
   m_text.append(text);
-  m_fieldStart.push_back(std::uint32_t(m_text.size()));
 }
 
 void ListRows::add(std::string_view caption, std::initializer_list<std::string_view> subItems, int image,
                    std::int64_t tag) {
-  m_rows.push_back({std::uint32_t(m_fieldStart.size() - 1), std::uint32_t(1 + subItems.size()), image, tag});
-  addField(caption);
-  for (const std::string_view item : subItems) addField(item);
+  m_rows.push_back({std::uint32_t(m_fields.size()), std::uint32_t(1 + subItems.size()), image, tag});
+  std::uint32_t place = 0;
+  addField(caption, place++);
+  for (const std::string_view item : subItems) addField(item, place++);
 }
 
 void ListRows::add(const ListRow &row) {
-  m_rows.push_back(
-      {std::uint32_t(m_fieldStart.size() - 1), std::uint32_t(1 + row.subItems.size()), row.image, row.tag});
-  addField(row.caption);
-  for (const std::string &item : row.subItems) addField(item);
+  m_rows.push_back({std::uint32_t(m_fields.size()), std::uint32_t(1 + row.subItems.size()), row.image, row.tag});
+  std::uint32_t place = 0;
+  addField(row.caption, place++);
+  for (const std::string &item : row.subItems) addField(item, place++);
 }
 
 ListRow ListRows::row(size_t index) const {

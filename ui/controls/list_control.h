@@ -34,7 +34,8 @@ struct ListRow {
 };
 
 // The rows of one rebuild, flat: every caption and sub-item in one byte buffer, so that a list of
-// thousands of rows costs a few allocations, not several per row.
+// thousands of rows costs a few allocations, not several per row. A text that the row before has
+// in the same place (the catalog, the directory of search hits) is kept once.
 class ListRows {
  public:
   void reserve(size_t rows, size_t textBytes);
@@ -58,13 +59,15 @@ class ListRows {
     int image;
     std::int64_t tag;
   };
-  void addField(std::string_view text);
-  std::string_view field(size_t f) const {
-    return std::string_view(m_text).substr(m_fieldStart[f], m_fieldStart[f + 1] - m_fieldStart[f]);
-  }
+  struct Field {
+    std::uint32_t start;  // in m_text
+    std::uint32_t length;
+  };
+  void addField(std::string_view text, std::uint32_t place);
+  std::string_view field(size_t f) const { return std::string_view(m_text).substr(m_fields[f].start, m_fields[f].length); }
 
   std::string m_text;
-  std::vector<std::uint32_t> m_fieldStart{0};  // field f is m_text[m_fieldStart[f], m_fieldStart[f + 1])
+  std::vector<Field> m_fields;
   std::vector<Row> m_rows;
 };
 

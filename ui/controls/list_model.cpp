@@ -68,13 +68,15 @@ void ListModel::sortByKeys() {
     for (size_t b = 0; b < 8; ++b) head = (head << 8) | (b < key.size() ? static_cast<unsigned char>(key[b]) : 0u);
     sorted[i] = {head, std::uint32_t(i)};
   }
-  std::sort(sorted.begin(), sorted.end(), [this](const Sorted &a, const Sorted &b) {
+  const auto before = [this](const Sorted &a, const Sorted &b) {
     if (a.head != b.head) return a.head < b.head;
     // A shared key is equal without a look at its bytes.
     const bool shared = m_captions[a.row].keyStart == m_captions[b.row].keyStart;
     const int order = shared ? 0 : keyOf(a.row).compare(keyOf(b.row));
     return order != 0 ? order < 0 : a.row < b.row;
-  });
+  };
+  // The hits of one catalog all carry its name: they come in order, which one pass tells.
+  if (!std::is_sorted(sorted.begin(), sorted.end(), before)) std::sort(sorted.begin(), sorted.end(), before);
   m_order.resize(count);
   for (size_t i = 0; i < count; ++i) m_order[i] = sorted[i].row;
 }
