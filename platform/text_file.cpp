@@ -38,8 +38,10 @@ TextReader::~TextReader() { close(); }
 void TextReader::open(const std::string &path, std::size_t blockSize) {
   close();
   m_fd = openForReading(path);
-  m_buffer.resize(blockSize);
+  // The places of a block's CRs are kept in 32 bits.
+  m_buffer.resize(std::min<std::size_t>(blockSize, UINT32_MAX));
   m_pos = m_end = 0;
+  m_lineEndCount = m_nextLineEnd = 0;
   m_sawEnd = false;
   m_pendingLf = false;
 }
@@ -48,6 +50,7 @@ void TextReader::close() noexcept {
   m_fd.reset();
   m_pinned = {};
   m_pos = m_end = 0;
+  m_lineEndCount = m_nextLineEnd = 0;
   m_sawEnd = true;
   m_pendingLf = false;
 }
@@ -56,6 +59,7 @@ bool TextReader::fill() {
   if (m_sawEnd || !m_fd.valid()) return false;
   if (inBlock(m_pinned)) pinCopy(m_pinned);  // the block is read over: the pinned line moves out first
   m_pos = 0;
+  m_lineEndCount = m_nextLineEnd = 0;
   m_end = readSome(m_fd.get(), m_buffer.data(), m_buffer.size());
   if (m_end == 0) {
     m_sawEnd = true;
@@ -69,7 +73,23 @@ bool TextReader::fill() {
     m_sawEnd = true;
     indexLineEnds();
   }
+  listLineEnds();
   return m_end > 0;
+}
+
+void TextReader::listLineEnds() {
+  // Left uninitialised: only the places of this block's CRs are ever written and read.
+  if (m_lineEndRoom < m_end) {
+    m_lineEndAt.reset(new std::uint32_t[m_end]);
+    m_lineEndRoom = m_end;
+  }
+  std::size_t count = 0;
+  const std::size_t words = (m_end + 63) / 64;
+  for (std::size_t word = 0; word < words; ++word)
+    for (std::uint64_t bits = m_lineEnds[word]; bits != 0; bits &= bits - 1)
+      m_lineEndAt[count++] = static_cast<std::uint32_t>(word * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+  m_lineEndCount = count;
+  m_nextLineEnd = 0;
 }
 
 bool TextReader::indexLineEnds() {

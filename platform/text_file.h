@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,10 +84,12 @@ class TextReader {
   void pinCopy(std::string_view line);
   bool fill();           // reads the next block; false at the end of the file or at a 0x1A
   void skipPendingLf();  // an LF right after the last line's CR belongs to that line end
-  // Where each CR of the block stands, one bit a byte, found for the whole block when it is read:
-  // so a line's end costs a look at a word or two, not a search of its own. False when the block
-  // holds a 0x1A.
+  // Where each CR of the block stands, one bit a byte, found for the whole block when it is read,
+  // so that no line costs a search of its own. False when the block holds a 0x1A.
   bool indexLineEnds();
+  // The same CRs as a list of places, in order: a line read after the one before it takes the
+  // next place of the list. The bits serve the lines that start after a line read another way.
+  void listLineEnds();
   // The first CR of the block at or after `from`, or m_end.
   std::size_t nextLineEnd(std::size_t from) const {
     std::size_t word = from / 64;
@@ -109,6 +112,10 @@ class TextReader {
   bool m_sawEnd = false;     // the file (or its 0x1A) is exhausted
   bool m_pendingLf = false;  // the last line ended with a CR; an LF next is still part of it
   std::vector<std::uint64_t> m_lineEnds;  // bit i % 64 of word i / 64: byte i of the block is a CR
+  std::unique_ptr<std::uint32_t[]> m_lineEndAt;  // the places of those CRs; room for a block of CRs
+  std::size_t m_lineEndRoom = 0;
+  std::size_t m_lineEndCount = 0;
+  std::size_t m_nextLineEnd = 0;  // the first listed CR that may lie at or after m_pos
   std::string_view m_pinned;
   std::string m_pinnedCopy;
 };
@@ -116,13 +123,18 @@ class TextReader {
 // Called for every line of a catalog, so defined here to be inlined: a line that lies whole in
 // the block, with the byte after its CR there too.
 inline std::string_view TextReader::readLineView(std::string &spill, std::size_t keep) {
-  if (!m_pendingLf && m_pos < m_end) {
-    const char *const from = m_buffer.data() + m_pos;
-    const std::size_t cr = nextLineEnd(m_pos);
-    if (cr + 1 < m_end) {
-      const std::size_t length = cr - m_pos;
-      m_pos = cr + 1 + (m_buffer[cr + 1] == detail::kLf ? 1 : 0);
-      return {from, std::min(length, keep)};
+  if (!m_pendingLf) {
+    // A line read another way may have passed over listed CRs.
+    while (m_nextLineEnd < m_lineEndCount && m_lineEndAt[m_nextLineEnd] < m_pos) ++m_nextLineEnd;
+    if (m_nextLineEnd < m_lineEndCount) {
+      const std::size_t cr = m_lineEndAt[m_nextLineEnd];
+      if (cr + 1 < m_end) {
+        ++m_nextLineEnd;
+        const char *const from = m_buffer.data() + m_pos;
+        const std::size_t length = cr - m_pos;
+        m_pos = cr + 1 + (m_buffer[cr + 1] == detail::kLf ? 1 : 0);
+        return {from, std::min(length, keep)};
+      }
     }
   }
   return readLineViewAcross(spill, keep);
