@@ -77,17 +77,49 @@ bool TextReader::fill() {
   return m_end > 0;
 }
 
+namespace {
+
+// std::popcount is a library call where the processor's own instruction may be missing.
+std::size_t countOnes(std::uint64_t x) {
+  x -= (x >> 1) & 0x5555555555555555ULL;
+  x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+  x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0FULL;
+  return static_cast<std::size_t>((x * 0x0101010101010101ULL) >> 56);
+}
+
+}  // namespace
+
 void TextReader::listLineEnds() {
-  // Left uninitialised: only the places of this block's CRs are ever written and read.
-  if (m_lineEndRoom < m_end) {
-    m_lineEndAt.reset(new std::uint32_t[m_end]);
-    m_lineEndRoom = m_end;
+  // Every word writes four places, or eight, whatever it holds, and the count then moves on by
+  // the CRs it holds: a loop that stopped at each word's last CR would guess its end wrong at
+  // almost every word. The places written past a word's CRs are overwritten by the next word's,
+  // or never read; room is left for them behind the last one.
+  constexpr std::size_t kSlack = 8;
+  if (m_lineEndRoom < m_end + kSlack) {
+    // Left uninitialised: only the places of this block's CRs are ever read.
+    m_lineEndAt.reset(new std::uint32_t[m_end + kSlack]);
+    m_lineEndRoom = m_end + kSlack;
   }
+  std::uint32_t *const places = m_lineEndAt.get();
   std::size_t count = 0;
   const std::size_t words = (m_end + 63) / 64;
-  for (std::size_t word = 0; word < words; ++word)
-    for (std::uint64_t bits = m_lineEnds[word]; bits != 0; bits &= bits - 1)
-      m_lineEndAt[count++] = static_cast<std::uint32_t>(word * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+  for (std::size_t word = 0; word < words; ++word) {
+    std::uint64_t bits = m_lineEnds[word];
+    const auto base = static_cast<std::uint32_t>(word * 64);
+    const std::size_t found = countOnes(bits);
+    std::uint32_t *out = places + count;
+    // The top bit keeps the lowest-bit count defined, and free of a test, once the bits run out.
+    const auto take = [&] {
+      *out++ = base + static_cast<std::uint32_t>(__builtin_ctzll(bits | std::uint64_t(1) << 63));
+      bits &= bits - 1;
+    };
+    take(), take(), take(), take();
+    if (found > 4) {
+      take(), take(), take(), take();
+      while (bits != 0) take();
+    }
+    count += found;
+  }
   m_lineEndCount = count;
   m_nextLineEnd = 0;
 }
