@@ -73,7 +73,6 @@ bool TextReader::fill() {
     m_sawEnd = true;
     indexLineEnds();
   }
-  listLineEnds();
   return m_end > 0;
 }
 
@@ -87,48 +86,40 @@ std::size_t countOnes(std::uint64_t x) {
   return static_cast<std::size_t>((x * 0x0101010101010101ULL) >> 56);
 }
 
+// Appends the places of the CRs that `bits` marks, of the 64 bytes from `base`, to `places`.
+// Every word writes four places, or eight, whatever it holds, and the count then moves on by
+// the CRs it holds: a loop that stopped at each word's last CR would guess its end wrong at
+// almost every word. The places written past a word's CRs are overwritten by the next word's,
+// or never read; room is left for them behind the last one.
+constexpr std::size_t kListSlack = 8;
+std::size_t listWord(std::uint64_t bits, std::size_t base, std::uint32_t *places, std::size_t count) {
+  const std::size_t found = countOnes(bits);
+  std::uint32_t *out = places + count;
+  // The top bit keeps the lowest-bit count defined, and free of a test, once the bits run out.
+  const auto take = [&] {
+    *out++ = static_cast<std::uint32_t>(base + static_cast<std::size_t>(__builtin_ctzll(bits | std::uint64_t(1) << 63)));
+    bits &= bits - 1;
+  };
+  take(), take(), take(), take();
+  if (found > 4) {
+    take(), take(), take(), take();
+    while (bits != 0) take();
+  }
+  return count + found;
+}
+
 }  // namespace
 
-void TextReader::listLineEnds() {
-  // Every word writes four places, or eight, whatever it holds, and the count then moves on by
-  // the CRs it holds: a loop that stopped at each word's last CR would guess its end wrong at
-  // almost every word. The places written past a word's CRs are overwritten by the next word's,
-  // or never read; room is left for them behind the last one.
-  constexpr std::size_t kSlack = 8;
-  if (m_lineEndRoom < m_end + kSlack) {
+bool TextReader::indexLineEnds() {
+  if (m_lineEndRoom < m_end + kListSlack) {
     // Left uninitialised: only the places of this block's CRs are ever read.
-    m_lineEndAt.reset(new std::uint32_t[m_end + kSlack]);
-    m_lineEndRoom = m_end + kSlack;
+    m_lineEndAt.reset(new std::uint32_t[m_end + kListSlack]);
+    m_lineEndRoom = m_end + kListSlack;
   }
   std::uint32_t *const places = m_lineEndAt.get();
   std::size_t count = 0;
-  const std::size_t words = (m_end + 63) / 64;
-  for (std::size_t word = 0; word < words; ++word) {
-    std::uint64_t bits = m_lineEnds[word];
-    const auto base = static_cast<std::uint32_t>(word * 64);
-    const std::size_t found = countOnes(bits);
-    std::uint32_t *out = places + count;
-    // The top bit keeps the lowest-bit count defined, and free of a test, once the bits run out.
-    const auto take = [&] {
-      *out++ = base + static_cast<std::uint32_t>(__builtin_ctzll(bits | std::uint64_t(1) << 63));
-      bits &= bits - 1;
-    };
-    take(), take(), take(), take();
-    if (found > 4) {
-      take(), take(), take(), take();
-      while (bits != 0) take();
-    }
-    count += found;
-  }
-  m_lineEndCount = count;
-  m_nextLineEnd = 0;
-}
-
-bool TextReader::indexLineEnds() {
-  const std::size_t words = (m_end + 63) / 64;
-  if (m_lineEnds.size() < words) m_lineEnds.resize(words);
   const char *const bytes = m_buffer.data();
-  std::size_t word = 0;
+  std::size_t start = 0;
   bool endOfData = false;
 #if defined(__SSE2__)
   const __m128i cr = _mm_set1_epi8(kCr), stop = _mm_set1_epi8(kEndOfData);
@@ -138,22 +129,25 @@ bool TextReader::indexLineEnds() {
     stops = _mm_or_si128(stops, _mm_cmpeq_epi8(sixteen, stop));
     return static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(sixteen, cr))));
   };
-  for (; (word + 1) * 64 <= m_end; ++word) {
-    const char *const chunk = bytes + word * 64;
-    m_lineEnds[word] = crBits(chunk) | crBits(chunk + 16) << 16 | crBits(chunk + 32) << 32 | crBits(chunk + 48) << 48;
+  for (; start + 64 <= m_end; start += 64) {
+    const char *const chunk = bytes + start;
+    const std::uint64_t bits =
+        crBits(chunk) | crBits(chunk + 16) << 16 | crBits(chunk + 32) << 32 | crBits(chunk + 48) << 48;
+    count = listWord(bits, start, places, count);
   }
   endOfData = _mm_movemask_epi8(stops) != 0;
 #endif
-  for (; word < words; ++word) {  // the rest, and every word where SSE2 is missing
+  for (; start < m_end; start += 64) {  // the rest, and every word where SSE2 is missing
     std::uint64_t bits = 0;
-    const std::size_t start = word * 64;
     const std::size_t end = std::min(start + 64, m_end);
     for (std::size_t i = start; i < end; ++i) {
       bits |= std::uint64_t(bytes[i] == kCr) << (i - start);
       endOfData = endOfData || bytes[i] == kEndOfData;
     }
-    m_lineEnds[word] = bits;
+    count = listWord(bits, start, places, count);
   }
+  m_lineEndCount = count;
+  m_nextLineEnd = 0;
   return !endOfData;
 }
 
@@ -178,7 +172,7 @@ std::string_view TextReader::readLineViewAcross(std::string &spill, std::size_t 
   if (m_pendingLf) skipPendingLf();
   if (m_pos >= m_end && !fill()) return {};  // reading at the end gives an empty line
   const char *from = m_buffer.data() + m_pos;
-  if (const std::size_t cr = nextLineEnd(m_pos); cr < m_end) {  // the whole line lies in this block
+  if (const std::size_t cr = lineEndFrom(m_pos); cr < m_end) {  // the whole line lies in this block
     const std::size_t length = cr - m_pos;
     m_pos = cr + 1;
     // An LF in this block is taken at once; one in the next block waits for the next read.
@@ -193,7 +187,7 @@ std::string_view TextReader::readLineViewAcross(std::string &spill, std::size_t 
   spill.assign(from, std::min(m_end - m_pos, keep));
   m_pos = m_end;
   while (fill()) {
-    const std::size_t length = nextLineEnd(0);  // m_end where the line goes on
+    const std::size_t length = lineEndFrom(0);  // m_end where the line goes on
     if (spill.size() < keep) spill.append(m_buffer.data(), std::min(length, keep - spill.size()));
     if (length < m_end) {
       m_pos = length + 1;

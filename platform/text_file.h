@@ -2,7 +2,6 @@
 #pragma once
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -84,22 +83,14 @@ class TextReader {
   void pinCopy(std::string_view line);
   bool fill();           // reads the next block; false at the end of the file or at a 0x1A
   void skipPendingLf();  // an LF right after the last line's CR belongs to that line end
-  // Where each CR of the block stands, one bit a byte, found for the whole block when it is read,
+  // Lists the places of the block's CRs, in order, in one pass over the block when it is read,
   // so that no line costs a search of its own. False when the block holds a 0x1A.
   bool indexLineEnds();
-  // The same CRs as a list of places, in order: a line read after the one before it takes the
-  // next place of the list. The bits serve the lines that start after a line read another way.
-  void listLineEnds();
-  // The first CR of the block at or after `from`, or m_end.
-  std::size_t nextLineEnd(std::size_t from) const {
-    std::size_t word = from / 64;
-    std::uint64_t bits = m_lineEnds[word] & (~std::uint64_t(0) << (from % 64));
-    const std::size_t words = (m_end + 63) / 64;
-    while (bits == 0) {
-      if (++word >= words) return m_end;
-      bits = m_lineEnds[word];
-    }
-    return word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+  // The first CR of the block at or after `from`, or m_end. The lines are read in order, so the
+  // list is walked forward only: a line read after the one before it takes the next place.
+  std::size_t lineEndFrom(std::size_t from) {
+    while (m_nextLineEnd < m_lineEndCount && m_lineEndAt[m_nextLineEnd] < from) ++m_nextLineEnd;
+    return m_nextLineEnd < m_lineEndCount ? m_lineEndAt[m_nextLineEnd] : m_end;
   }
   bool inBlock(std::string_view line) const {
     return !m_buffer.empty() && line.data() >= m_buffer.data() && line.data() < m_buffer.data() + m_buffer.size();
@@ -111,8 +102,7 @@ class TextReader {
   std::size_t m_end = 0;     // bytes of m_buffer that hold data
   bool m_sawEnd = false;     // the file (or its 0x1A) is exhausted
   bool m_pendingLf = false;  // the last line ended with a CR; an LF next is still part of it
-  std::vector<std::uint64_t> m_lineEnds;  // bit i % 64 of word i / 64: byte i of the block is a CR
-  std::unique_ptr<std::uint32_t[]> m_lineEndAt;  // the places of those CRs; room for a block of CRs
+  std::unique_ptr<std::uint32_t[]> m_lineEndAt;  // the places of the block's CRs, in order
   std::size_t m_lineEndRoom = 0;
   std::size_t m_lineEndCount = 0;
   std::size_t m_nextLineEnd = 0;  // the first listed CR that may lie at or after m_pos
@@ -124,17 +114,13 @@ class TextReader {
 // the block, with the byte after its CR there too.
 inline std::string_view TextReader::readLineView(std::string &spill, std::size_t keep) {
   if (!m_pendingLf) {
-    // A line read another way may have passed over listed CRs.
-    while (m_nextLineEnd < m_lineEndCount && m_lineEndAt[m_nextLineEnd] < m_pos) ++m_nextLineEnd;
-    if (m_nextLineEnd < m_lineEndCount) {
-      const std::size_t cr = m_lineEndAt[m_nextLineEnd];
-      if (cr + 1 < m_end) {
-        ++m_nextLineEnd;
-        const char *const from = m_buffer.data() + m_pos;
-        const std::size_t length = cr - m_pos;
-        m_pos = cr + 1 + (m_buffer[cr + 1] == detail::kLf ? 1 : 0);
-        return {from, std::min(length, keep)};
-      }
+    const std::size_t cr = lineEndFrom(m_pos);
+    if (cr + 1 < m_end) {
+      ++m_nextLineEnd;
+      const char *const from = m_buffer.data() + m_pos;
+      const std::size_t length = cr - m_pos;
+      m_pos = cr + 1 + (m_buffer[cr + 1] == detail::kLf ? 1 : 0);
+      return {from, std::min(length, keep)};
     }
   }
   return readLineViewAcross(spill, keep);
