@@ -25,7 +25,7 @@
 #include "bench/scratch_dir.h"
 #include "catalog/scanner.h"
 #include "platform/drives.h"
-#include "ui/Unit4/new_catalog_dialog.h"
+#include "ui/new_catalog/new_catalog_dialog.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "bench/realistic_data.h"
 #include "bench/scratch_dir.h"
-#include "ui/Unit1/main_window.h"
+#include "ui/main_window/main_window.h"
 #include "ui/app/startup.h"
 #include "ui/controls/list_control.h"
 

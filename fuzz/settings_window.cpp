@@ -12,7 +12,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "settings/settings_file.h"
-#include "ui/Unit1/main_window.h"
+#include "ui/main_window/main_window.h"
 #include "ui/app/startup.h"
 #include "ui/controls/error_box.h"
 

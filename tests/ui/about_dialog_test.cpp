@@ -14,7 +14,7 @@
 
 #include <algorithm>
 
-#include "ui/Unit5/about_dialog.h"
+#include "ui/about/about_dialog.h"
 #include "ui/controls/program_info.h"
 
 namespace {

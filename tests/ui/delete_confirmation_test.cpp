@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "ui/Unit7/delete_confirmation.h"
+#include "ui/delete_confirmation/delete_confirmation.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include "catalog/records.h"
 #include "tests/support/catalog_lines.h"
 #include "tests/ui/window_test_scope.h"
-#include "ui/Unit1/main_window.h"
-#include "ui/Unit9/duplicates_window.h"
+#include "ui/main_window/main_window.h"
+#include "ui/duplicates/duplicates_window.h"
 #include "ui/controls/list_control.h"
 
 namespace {

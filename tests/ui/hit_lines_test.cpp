@@ -1,7 +1,7 @@
 // The hit lines of a text-mode search, made only when shown: each line reads as the catalog's
 // name, " \\ ", the path and the name, every part decoded and cut as shown texts are, however the
 // hits fall into directories and catalogs.
-#include "ui/Unit6/hit_lines.h"
+#include "ui/search/hit_lines.h"
 
 #include <QtTest>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/Unit6/hit_collector.h"
+#include "ui/search/hit_collector.h"
 #include "ui/controls/display_cut.h"
 
 class HitLinesTest : public QObject {

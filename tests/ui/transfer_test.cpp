@@ -12,9 +12,9 @@
 
 #include "tests/support/catalog_lines.h"
 #include "tests/ui/window_test_scope.h"
-#include "ui/Unit1/import_details_dialog.h"
-#include "ui/Unit1/main_window.h"
-#include "ui/Unit6/search_dialog.h"
+#include "ui/main_window/import_details_dialog.h"
+#include "ui/main_window/main_window.h"
+#include "ui/search/search_dialog.h"
 #include "ui/controls/list_control.h"
 
 namespace {

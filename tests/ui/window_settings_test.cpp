@@ -17,7 +17,7 @@
 
 #include "tests/support/catalog_lines.h"
 #include "tests/ui/window_test_scope.h"
-#include "ui/Unit1/main_window.h"
+#include "ui/main_window/main_window.h"
 #include "ui/app/startup.h"
 #include "ui/controls/error_box.h"
 #include "ui/controls/list_control.h"

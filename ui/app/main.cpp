@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "ui/Unit1/main_window.h"
+#include "ui/main_window/main_window.h"
 #include "ui/app/command_line.h"
 #include "ui/app/desktop_application.h"
 #include "ui/app/startup.h"

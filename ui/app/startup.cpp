@@ -1,12 +1,12 @@
 #include "ui/app/startup.h"
 
-#include "ui/Unit1/main_window.h"
-#include "ui/Unit4/new_catalog_dialog.h"
-#include "ui/Unit5/about_dialog.h"
-#include "ui/Unit6/search_dialog.h"
-#include "ui/Unit7/delete_confirmation.h"
-#include "ui/Unit8/change_report.h"
-#include "ui/Unit9/duplicates_window.h"
+#include "ui/main_window/main_window.h"
+#include "ui/new_catalog/new_catalog_dialog.h"
+#include "ui/about/about_dialog.h"
+#include "ui/search/search_dialog.h"
+#include "ui/delete_confirmation/delete_confirmation.h"
+#include "ui/change_report/change_report.h"
+#include "ui/duplicates/duplicates_window.h"
 #include "ui/controls/design_font.h"
 
 namespace ui {

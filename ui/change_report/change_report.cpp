@@ -1,0 +1,234 @@
+#include "ui/change_report/change_report.h"
+
+#include <QAbstractTableModel>
+#include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "catalog/catalog_update.h"
+#include "catalog/diff_report.h"
+#include "catalog/size_line.h"
+#include "platform/file_ops.h"
+#include "platform/locale_formats.h"
+#include "platform/text_file.h"
+#include "ui/main_window/main_window.h"
+#include "ui/controls/error_box.h"
+#include "ui/controls/text_codec.h"
+
+TFormChanges *FormChanges = nullptr;
+
+namespace {
+
+constexpr int kSortRole = Qt::UserRole + 1;
+constexpr int kKindRole = Qt::UserRole + 2;    // the change's kind as a number, for the filter
+constexpr int kChangeRole = Qt::UserRole + 3;  // the change's index in the report
+
+}  // namespace
+
+// The report's changes as rows, read from the report itself when shown: a catalog emptied by
+// its update lists every entry, and no row is built before it is seen.
+class ChangeTableModel : public QAbstractTableModel {
+ public:
+  explicit ChangeTableModel(QObject *parent) : QAbstractTableModel(parent) {}
+
+  void setReport(const catalog::CatalogDiff *diff) {
+    beginResetModel();
+    m_diff = diff;
+    m_dates.emplace(platform::LocaleFormats::fromLocale());
+    endResetModel();
+  }
+  int rowCount(const QModelIndex &parent = {}) const override {
+    return parent.isValid() || !m_diff ? 0 : int(m_diff->changes.size());
+  }
+  int columnCount(const QModelIndex &parent = {}) const override {
+    return parent.isValid() ? 0 : TFormChanges::kColumns;
+  }
+  QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+    static const char *const kCaptions[] = {"Druh",       "Cesta",    "Velikost před", "Velikost po",
+                                            "Datum před", "Datum po", "Původní cesta"};
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
+    return QString::fromUtf8(kCaptions[section]);
+  }
+  QVariant data(const QModelIndex &index, int role) const override {
+    const catalog::Change &c = m_diff->changes[std::size_t(index.row())];
+    if (role == kKindRole) return QString::number(int(c.kind));
+    if (role == kChangeRole) return index.row();
+    const bool size = index.column() == TFormChanges::kOldSize || index.column() == TFormChanges::kNewSize;
+    if (role == Qt::TextAlignmentRole && size) return int(Qt::AlignRight | Qt::AlignVCenter);
+    if (role != Qt::DisplayRole && role != kSortRole) return {};
+    const bool sort = role == kSortRole;
+    switch (index.column()) {
+      case TFormChanges::kKind:
+        return QString::fromUtf8(catalog::changeKindCaption(c.kind).data(),
+                                 qsizetype(catalog::changeKindCaption(c.kind).size()));
+      case TFormChanges::kPath:
+        return QString::fromStdString(catalog::displayReportPath(c.path()));
+      case TFormChanges::kOldSize:
+        return sizeValue(c.before.size, sort);
+      case TFormChanges::kNewSize:
+        return sizeValue(c.after.size, sort);
+      case TFormChanges::kOldDate:
+        return dateValue(c.before.date, sort);
+      case TFormChanges::kNewDate:
+        return dateValue(c.after.date, sort);
+      case TFormChanges::kOldPath:
+        return c.kind == catalog::ChangeKind::kMoved ? QString::fromStdString(catalog::displayReportPath(c.before.path))
+                                                     : QString();
+    }
+    return {};
+  }
+
+ private:
+  // Sizes sort as numbers, an empty one (a folder, no side) first.
+  static QVariant sizeValue(const std::string &line, bool sort) {
+    if (!sort) return QString::fromStdString(line);
+    const std::optional<std::uint32_t> size = catalog::sizeFromLine(line);
+    return size ? qlonglong(*size) : qlonglong(-1);
+  }
+  // Dates sort as times where they read as such, other texts after them.
+  QVariant dateValue(const std::string &date, bool sort) const {
+    if (!sort) return ui::decodeForDisplay(date);
+    if (date.empty()) return qlonglong(-1);
+    const std::optional<std::time_t> t = m_dates->parse(date);
+    return t ? qlonglong(*t) : qlonglong(INT64_MAX);
+  }
+
+  const catalog::CatalogDiff *m_diff = nullptr;
+  std::optional<platform::DateParser> m_dates;
+};
+
+namespace {}  // namespace
+
+TFormChanges::TFormChanges(QWidget *parent) : QDialog(parent) {
+  setObjectName("FormChanges");
+  resize(720, 440);
+
+  LabelSummary = new QLabel(this);
+  LabelSummary->setObjectName("LabelSummary");
+  LabelSummary->setWordWrap(true);
+  LabelSummary->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+  ComboBoxKind = new QComboBox(this);
+  ComboBoxKind->setObjectName("ComboBoxKind");
+  ComboBoxKind->addItem(QStringLiteral("vše"), -1);
+  for (const catalog::ChangeKind kind :
+       {catalog::ChangeKind::kAdded, catalog::ChangeKind::kRemoved, catalog::ChangeKind::kChanged,
+        catalog::ChangeKind::kMoved, catalog::ChangeKind::kAttributes})
+    ComboBoxKind->addItem(QString::fromStdString(std::string(catalog::changeKindCaption(kind))), int(kind));
+  connect(ComboBoxKind, &QComboBox::currentIndexChanged, this,
+          [this](int index) { setKindFilter(ComboBoxKind->itemData(index).toInt()); });
+
+  m_model = new ChangeTableModel(this);
+  m_proxy = new QSortFilterProxyModel(this);
+  m_proxy->setSourceModel(m_model);
+  m_proxy->setSortRole(kSortRole);
+  m_proxy->setFilterKeyColumn(kKind);
+  m_proxy->setFilterRole(kKindRole);
+
+  ListChanges = new QTableView(this);
+  ListChanges->setObjectName("ListChanges");
+  ListChanges->setModel(m_proxy);
+  ListChanges->setSortingEnabled(true);
+  ListChanges->setSelectionBehavior(QAbstractItemView::SelectRows);
+  ListChanges->setSelectionMode(QAbstractItemView::SingleSelection);
+  ListChanges->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  ListChanges->verticalHeader()->hide();
+  ListChanges->verticalHeader()->setDefaultSectionSize(ListChanges->fontMetrics().height() + 4);
+  ListChanges->setWordWrap(false);
+  ListChanges->horizontalHeader()->setStretchLastSection(true);
+  ListChanges->horizontalHeader()->setResizeContentsPrecision(200);  // widths from the first rows
+  ListChanges->sortByColumn(-1, Qt::AscendingOrder);                 // the report's own order until a header is clicked
+  ui::connectGuarded(ListChanges, &QTableView::doubleClicked, this,
+                     [this](const QModelIndex &index) { openChange(index.row()); });
+
+  ButtonSave = new QPushButton(QStringLiteral("Uložit zprávu ..."), this);
+  ButtonSave->setObjectName("ButtonSave");
+  ui::connectGuarded(ButtonSave, &QPushButton::clicked, this, &TFormChanges::ButtonSaveClick);
+  ButtonRestore = new QPushButton(QStringLiteral("Vrátit předchozí verzi"), this);
+  ButtonRestore->setObjectName("ButtonRestore");
+  ui::connectGuarded(ButtonRestore, &QPushButton::clicked, this, &TFormChanges::ButtonRestoreClick);
+  ButtonClose = new QPushButton(QStringLiteral("Zavřít"), this);
+  ButtonClose->setObjectName("ButtonClose");
+  connect(ButtonClose, &QPushButton::clicked, this, &QDialog::close);
+  for (QPushButton *button : {ButtonSave, ButtonRestore, ButtonClose}) button->setAutoDefault(false);
+
+  auto *filterRow = new QHBoxLayout;
+  filterRow->addWidget(new QLabel(QStringLiteral("Zobrazit:"), this));
+  filterRow->addWidget(ComboBoxKind);
+  filterRow->addStretch();
+  auto *buttons = new QHBoxLayout;
+  buttons->addWidget(ButtonSave);
+  buttons->addWidget(ButtonRestore);
+  buttons->addStretch();
+  buttons->addWidget(ButtonClose);
+  auto *layout = new QVBoxLayout(this);
+  layout->addWidget(LabelSummary);
+  layout->addLayout(filterRow);
+  layout->addWidget(ListChanges, 1);
+  layout->addLayout(buttons);
+}
+
+void TFormChanges::showReport(const std::string &catalogName, catalog::CatalogDiff diff) {
+  m_catalogName = catalogName;
+  m_diff = std::move(diff);
+  setWindowTitle(QStringLiteral("Změny v katalogu %1").arg(ui::decodeForDisplay(catalogName)));
+  QStringList summary;
+  for (const std::string &line : catalog::diffSummaryLines(m_diff)) summary << QString::fromStdString(line);
+  LabelSummary->setText(summary.join('\n'));
+  ButtonRestore->setEnabled(catalog::hasPreviousVersion(catalogName));
+  ButtonRestore->setText(QStringLiteral("Vrátit předchozí verzi"));
+  fillList();
+  ComboBoxKind->setCurrentIndex(0);
+  setKindFilter(-1);
+}
+
+void TFormChanges::fillList() {
+  m_model->setReport(&m_diff);
+  ListChanges->resizeColumnsToContents();
+}
+
+void TFormChanges::setKindFilter(int kind) {
+  m_proxy->setFilterRegularExpression(kind < 0 ? QString() : QStringLiteral("^%1$").arg(kind));
+}
+
+void TFormChanges::saveReport(const std::string &path) const {
+  platform::replaceTextFile(path, [&](platform::TextWriter &out) {
+    catalog::writeDiffCsv(m_diff, [&](const std::string &line) { out.writeLine(line); });
+  });
+}
+
+void TFormChanges::ButtonSaveClick() {
+  const QString path = QFileDialog::getSaveFileName(
+      this, QStringLiteral("Uložit zprávu"), ui::decodeForDisplay(m_catalogName) + QStringLiteral(" - změny.csv"),
+      QStringLiteral("CSV (*.csv)"));
+  if (!path.isEmpty()) saveReport(QFile::encodeName(path).toStdString());
+}
+
+void TFormChanges::ButtonRestoreClick() {
+  catalog::restorePreviousVersion(m_catalogName);
+  ButtonRestore->setEnabled(false);
+  ButtonRestore->setText(QStringLiteral("Předchozí verze vrácena"));
+  if (Form1) Form1->catalogFileReplaced(m_catalogName);
+}
+
+void TFormChanges::openChange(int proxyRow) {
+  const QModelIndex index = m_proxy->index(proxyRow, kKind);
+  if (!index.isValid() || Form1 == nullptr) return;
+  const catalog::Change &c = m_diff.changes[std::size_t(m_proxy->data(index, kChangeRole).toInt())];
+  // The report's path joins the names by "/"; the catalog's folders end each with a backslash.
+  const std::string &path = c.path();
+  const std::size_t slash = path.rfind('/');
+  std::string directory = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+  for (char &ch : directory)
+    if (ch == '/') ch = '\\';
+  const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+  const bool isDirectory = c.kind == catalog::ChangeKind::kRemoved ? c.before.directory : c.after.directory;
+  Form1->showHit(directory, isDirectory ? "[" + name + "]" : name, &m_catalogName);
+}

@@ -1,0 +1,91 @@
+// The shelf's commands on one catalog: update with its change report, rename, properties.
+#include <QAbstractItemView>
+#include <QInputDialog>
+#include <QLineEdit>
+
+#include "catalog/catalog_facts.h"
+#include "catalog/catalog_update.h"
+#include "catalog/shelf.h"
+#include "ui/main_window/main_window.h"
+#include "ui/properties/catalog_properties.h"
+#include "ui/new_catalog/new_catalog_dialog.h"
+#include "ui/change_report/change_report.h"
+#include "ui/controls/error_box.h"
+#include "ui/controls/list_control.h"
+#include "ui/controls/text_codec.h"
+
+void TForm1::selectShelfCatalog(const std::string &caption) {
+  for (int i = 0; i < ListView2->rowCount(); ++i) {
+    if (ListView2->row(i).caption != caption) continue;
+    ListView2->setSelectedRow(i);
+    QAbstractItemView *view = ListView2->currentView();
+    view->scrollTo(view->model()->index(i, 0));
+    view->setFocus();
+    return;
+  }
+}
+
+void TForm1::catalogFileReplaced(const std::string &name) {
+  const bool open = openCatalogName() == name;
+  NactiSoubory();
+  selectShelfCatalog(name);
+  // The browse list must not go on showing a version that is no longer the catalog.
+  if (open) openShelfCatalog(name);
+}
+
+void TForm1::Aktualizovat1Click() {
+  std::string caption;
+  if (!selectedCatalog(caption) || caption.empty()) return;
+  const auto [description, owner] = catalog::ReadCatalogHeader(catalog::catalogFileName(caption));
+  FormCD->setUpdateLook(caption, description, owner);
+  FormCD->exec();
+  FormCD->setNewLook();
+  std::optional<catalog::CatalogDiff> report = FormCD->takeUpdateReport();
+  if (!report) {
+    NactiSoubory();
+    selectShelfCatalog(caption);
+    return;
+  }
+  catalogFileReplaced(caption);
+  FormChanges->showReport(caption, std::move(*report));
+  FormChanges->show();
+  FormChanges->raise();
+  FormChanges->activateWindow();
+}
+
+void TForm1::Pejmenovat1Click() {
+  std::string caption;
+  if (!selectedCatalog(caption) || caption.empty()) return;
+  QInputDialog prompt(this);
+  prompt.setObjectName("RenameDialog");
+  prompt.setWindowTitle(QStringLiteral("Přejmenovat katalog"));
+  prompt.setLabelText(QStringLiteral("Nový název katalogu „%1“:").arg(ui::decodeForDisplay(caption)));
+  prompt.setTextValue(ui::decodeForDisplay(caption));
+  prompt.setOkButtonText(QStringLiteral("Přejmenovat"));
+  prompt.setCancelButtonText(QStringLiteral("Zrušit"));
+  prompt.resize(360, prompt.sizeHint().height());
+  if (prompt.exec() != QDialog::Accepted) return;
+  const std::string name = ui::encodeTyped(prompt.textValue());
+  if (name == caption) return;
+  // The same checks as a new catalog's name: "Invalid filename" in the error box.
+  if (!catalog::renameCatalog(caption, name)) {
+    ui::showErrorBox(this, QStringLiteral("Katalog „%1“ už existuje; katalog „%2“ zůstává pod svým jménem.")
+                               .arg(ui::decodeForDisplay(name), ui::decodeForDisplay(caption)));
+    return;
+  }
+  NactiSoubory();
+  selectShelfCatalog(name);
+  if (openCatalogName() == caption) {
+    m_panel0.setBytes(name);
+    setTitleFor(name);
+  }
+}
+
+void TForm1::Vlastnosti1Click() {
+  std::string caption;
+  if (!selectedCatalog(caption) || caption.empty()) return;
+  const catalog::CatalogFacts facts = catalog::describeCatalog(catalog::catalogFileName(caption));
+  TFormProperties properties(this);
+  properties.showFacts(caption, facts);
+  properties.exec();
+}

@@ -1,0 +1,107 @@
+// The shelf's export and import: a catalog handed to another tool's format, and a catalog from
+// an ncdu export. The work is the core's; these handlers ask for the files and the names.
+#include <QAction>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
+
+#include "catalog/catalog_name.h"
+#include "catalog/export_catalog.h"
+#include "catalog/import_ncdu.h"
+#include "ui/main_window/import_details_dialog.h"
+#include "ui/main_window/main_window.h"
+#include "ui/controls/error_box.h"
+#include "ui/controls/text_codec.h"
+
+namespace {
+
+struct ExportFilter {
+  catalog::ExportFormat format;
+  const char *filter;
+};
+
+// The save dialog's filters; the one chosen decides the format.
+const ExportFilter kExportFilters[] = {
+    {catalog::ExportFormat::kNcdu, "ncdu, gdu (*.json)"},
+    {catalog::ExportFormat::kQdirstat, "QDirStat (*.cache.gz)"},
+    {catalog::ExportFormat::kEfu, "Everything (*.efu)"},
+    {catalog::ExportFormat::kCsv, "CSV (*.csv)"},
+};
+
+// The program's own file dialogs (not the desktop's), the same on every desktop and in tests.
+QFileDialog *fileDialog(QWidget *parent, QFileDialog::AcceptMode mode, const QString &title) {
+  auto *dialog = new QFileDialog(parent, title);
+  dialog->setAttribute(Qt::WA_DeleteOnClose);
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
+  dialog->setAcceptMode(mode);
+  dialog->setDirectory(QDir::current());
+  return dialog;
+}
+
+}  // namespace
+
+void TForm1::addTransferEntries() {
+  PopupMenu2->addSeparator()->setObjectName("N2");
+  Exportovat1 = PopupMenu2->addAction(QString::fromUtf8("Exportovat ..."));
+  Exportovat1->setObjectName("Exportovat1");
+  Importovat1 = PopupMenu2->addAction(QString::fromUtf8("Importovat ..."));
+  Importovat1->setObjectName("Importovat1");
+  ui::connectGuarded(Exportovat1, &QAction::triggered, this, &TForm1::Exportovat1Click);
+  ui::connectGuarded(Importovat1, &QAction::triggered, this, &TForm1::Importovat1Click);
+}
+
+void TForm1::Exportovat1Click() {
+  std::string caption;
+  if (!selectedCatalog(caption) || caption.empty()) return;
+  QFileDialog *dialog = fileDialog(this, QFileDialog::AcceptSave, QString::fromUtf8("Exportovat katalog"));
+  dialog->setObjectName("ExportDialog");
+  QStringList filters;
+  for (const ExportFilter &f : kExportFilters) filters << QString::fromUtf8(f.filter);
+  dialog->setNameFilters(filters);
+  dialog->selectFile(ui::decodeForDisplay(caption) + catalog::exportFileEnding(kExportFilters[0].format));
+  connect(dialog, &QFileDialog::filterSelected, dialog, [dialog, caption](const QString &filter) {
+    const int index = dialog->nameFilters().indexOf(filter);
+    if (index >= 0)
+      dialog->selectFile(ui::decodeForDisplay(caption) + catalog::exportFileEnding(kExportFilters[index].format));
+  });
+  ui::connectGuarded(dialog, &QFileDialog::fileSelected, this, [dialog, caption](const QString &file) {
+    const int index = std::max<qsizetype>(0, dialog->nameFilters().indexOf(dialog->selectedNameFilter()));
+    const catalog::ExportFormat format = kExportFilters[index].format;
+    QString target = file;
+    if (!target.endsWith(catalog::exportFileEnding(format))) target += catalog::exportFileEnding(format);
+    catalog::exportCatalogToFile(caption, format, ui::encodeTyped(target));
+  });
+  dialog->open();
+}
+
+void TForm1::Importovat1Click() {
+  QFileDialog *dialog = fileDialog(this, QFileDialog::AcceptOpen, QString::fromUtf8("Importovat export ncdu"));
+  dialog->setObjectName("ImportDialog");
+  dialog->setFileMode(QFileDialog::ExistingFile);
+  dialog->setNameFilters(
+      {QString::fromUtf8("Export ncdu (*.json *.json.gz *.gz)"), QString::fromUtf8("Všechny soubory (*)")});
+  // The names are asked once the file dialog has gone from the screen.
+  connect(dialog, &QFileDialog::fileSelected, this, [this](const QString &file) {
+    QTimer::singleShot(0, this, [this, file] { ui::runGuarded(this, [&] { importNcduFile(file); }); });
+  });
+  dialog->open();
+}
+
+// The chosen file read up to its root, the catalog's names asked, the catalog written.
+void TForm1::importNcduFile(const QString &file) {
+  const std::string path = ui::encodeTyped(file);
+  try {
+    const std::string root = catalog::ncduRootName(path);
+    TImportDetails details(this, ui::decodeForDisplay(catalog::ncduDescription(root)));
+    if (details.exec() != QDialog::Accepted) return;
+    const std::string name = ui::encodeTyped(details.EditName->text());
+    catalog::checkCatalogName(name);
+    catalog::importNcdu(path, name, ui::encodeTyped(details.EditDescription->text()),
+                        ui::encodeTyped(details.EditOwner->text()));
+  } catch (const catalog::JsonError &e) {
+    ui::showErrorBox(this, QString::fromUtf8("Soubor není export ncdu (") + QString::fromUtf8(e.what()) + ")");
+    return;
+  }
+  NactiSoubory();
+}

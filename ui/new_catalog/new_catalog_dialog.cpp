@@ -1,0 +1,332 @@
+// The new-catalog dialog: its controls as designed, the drive list and the reading of a disc.
+#include "ui/new_catalog/new_catalog_dialog.h"
+
+#include <QAbstractItemView>
+#include <QComboBox>
+#include <QDir>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QTimer>
+
+#include <algorithm>
+
+#include "catalog/catalog_name.h"
+#include "catalog/scanner.h"
+#include "platform/drives.h"
+#include "ui/new_catalog/scan_job.h"
+#include "ui/controls/design_font.h"
+#include "ui/controls/error_box.h"
+#include "ui/controls/folder_chooser.h"
+#include "ui/controls/text_codec.h"
+
+TFormCD *FormCD = nullptr;
+
+namespace {
+
+// How often the progress line may change: often enough to show that the scan moves, seldom
+// enough to cost the scan nothing.
+constexpr int kProgressIntervalMs = 100;
+
+QLabel *makeLabel(QWidget *parent, const char *name, const QString &text, int left, int top) {
+  auto *label = new QLabel(text, parent);
+  label->setObjectName(name);
+  label->move(left, top);
+  return label;
+}
+
+// A label's text and the width it may take before it runs into the control beside it.
+struct LabelRoom {
+  QLabel *label;
+  int width;
+};
+
+// The stand-in face is wider than the designed one, and the places are fixed: the largest
+// bold font, up to the designed height, at which every text fits its room. One size for all,
+// so that labels side by side keep the same look.
+QFont fittingFont(int designHeight, std::initializer_list<LabelRoom> rooms) {
+  constexpr int kSmallestHeight = 9;
+  QFont font = ui::designFont(designHeight, true);
+  for (int height = designHeight; height > kSmallestHeight; --height) {
+    font.setPixelSize(height);
+    const QFontMetrics metrics(font);
+    const bool fits = std::all_of(rooms.begin(), rooms.end(), [&](const LabelRoom &room) {
+      return metrics.horizontalAdvance(room.label->text()) <= room.width;
+    });
+    if (fits) break;
+  }
+  return font;
+}
+
+// The drive list's last item: any folder, read as though it were a drive's root.
+const QString kOtherFolderItem = QStringLiteral("Jiná složka ...");
+
+// A drive field's text that names a folder rather than a drive: an absolute path, as the folder
+// chooser gives it or the user types it.
+bool namesFolder(const QString &driveText) { return driveText.startsWith(u'/'); }
+
+// The mount point or folder that a drive field's text stands for; empty when it names none.
+QString rootShownFor(const QString &driveText) {
+  if (namesFolder(driveText)) return driveText;
+  if (driveText.isEmpty()) return {};
+  return ui::decodeForDisplay(platform::drives().rootOf(ui::encodeTyped(driveText).front()));
+}
+
+// The directory a drive field's text names: the folder itself, or the root of the drive of its
+// first character (a letter is one byte of the typed text); empty for a letter with no root.
+std::string scanRootOf(const QString &driveText) {
+  if (namesFolder(driveText)) return ui::encodeTyped(driveText);
+  return platform::drives().rootOf(ui::encodeTyped(driveText).front());
+}
+
+// The scan of what the drive field names: a folder's tree, or the drive of its first character.
+ui::ScanJob::Scan catalogScanOf(const QString &driveText, const std::string &name, const std::string &description,
+                                const std::string &owner) {
+  return [=, root = scanRootOf(driveText)](platform::WalkObserver *observer) {
+    return catalog::CreateFolderCatalog(root, name, description, owner, observer);
+  };
+}
+
+QLineEdit *makeEdit(QWidget *parent, const char *name, const QString &text, int top) {
+  auto *edit = new QLineEdit(text, parent);
+  edit->setObjectName(name);
+  edit->setFont(ui::designFont(14, false));
+  edit->setGeometry(98, top, 189, 24);
+  return edit;
+}
+
+}  // namespace
+
+TFormCD::TFormCD(QWidget *parent) : QDialog(parent) {
+  setObjectName("FormCD");
+  setWindowTitle(QStringLiteral("Načtení nového CD"));
+  setFixedSize(435, 138);
+  move(277, 258);
+  createControls();
+  createScanningControls();
+  FormCreate();
+}
+
+TFormCD::~TFormCD() = default;
+
+void TFormCD::createControls() {
+  // Made in tab order, so that the focus chain starts at the description as designed.
+  Edit2 = makeEdit(this, "Edit2", QStringLiteral("Popis"), 39);
+  Edit3 = makeEdit(this, "Edit3", QStringLiteral("Majitel"), 69);
+
+  Button1 = new QPushButton(QStringLiteral("Proveď"), this);
+  Button1->setObjectName("Button1");
+  Button1->setFont(ui::designFont(14, false));
+  Button1->setGeometry(325, 98, 92, 31);
+  // Not a default button: Enter in an edit field must not start a scan.
+  Button1->setAutoDefault(false);
+  ui::connectGuarded(Button1, &QPushButton::clicked, this, &TFormCD::Button1Click);
+
+  ComboBox1 = new QComboBox(this);
+  ComboBox1->setObjectName("ComboBox1");
+  ComboBox1->setEditable(true);
+  // A typed drive is only read, never added to the list.
+  ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+  ComboBox1->setFont(ui::designFont(14, false));
+  ComboBox1->setGeometry(364, 10, 61, 24);
+  keepDriveLetterInSight();
+  connect(ComboBox1, &QComboBox::editTextChanged, this, &TFormCD::ComboBox1Change);
+  connect(ComboBox1, &QComboBox::activated, this, &TFormCD::ComboBox1Select);
+
+  Edit1 = makeEdit(this, "Edit1", QStringLiteral("Nazev CD"), 10);
+
+  setTabOrder(Edit2, Edit3);
+  setTabOrder(Edit3, Button1);
+  setTabOrder(Button1, ComboBox1);
+  setTabOrder(ComboBox1, Edit1);
+
+  Label1 = makeLabel(this, "Label1", QStringLiteral("Název CD"), 20, 20);
+  Label2 = makeLabel(this, "Label2", QStringLiteral("Popis"), 20, 49);
+  Label3 = makeLabel(this, "Label3", QStringLiteral("Majitel"), 20, 79);
+  Label4 = makeLabel(this, "Label4", QStringLiteral("Jednotka"), 295, 20);
+
+  Label5 = new QLabel(QStringLiteral("Probíhá načítání CD, čekejte prosím."), this);
+  Label5->setObjectName("Label5");
+  Label5->setGeometry(69, 59, 305, 20);
+  Label5->hide();
+
+  const int gap = 4;  // between a label's text and the field right of it
+  const QFont labelFont = fittingFont(15, {{Label1, Edit1->x() - Label1->x() - gap},
+                                           {Label2, Edit2->x() - Label2->x() - gap},
+                                           {Label3, Edit3->x() - Label3->x() - gap},
+                                           {Label4, ComboBox1->x() - Label4->x() - gap}});
+  for (QLabel *label : {Label1, Label2, Label3, Label4}) {
+    label->setFont(labelFont);
+    label->adjustSize();
+  }
+  Label5->setFont(fittingFont(17, {{Label5, Label5->width()}}));
+}
+
+void TFormCD::createScanningControls() {
+  // Below the wait text, both shown only while a scan runs; the button takes the place of
+  // "Proveď".
+  Label6 = new QLabel(this);
+  Label6->setObjectName("Label6");
+  Label6->setFont(ui::designFont(14, false));
+  Label6->setGeometry(20, 80, 395, 17);
+  Label6->hide();
+
+  Button2 = new QPushButton(QStringLiteral("Zrušit"), this);
+  Button2->setObjectName("Button2");
+  Button2->setFont(ui::designFont(14, false));
+  Button2->setGeometry(Button1->geometry());
+  Button2->setAutoDefault(false);
+  Button2->hide();
+  connect(Button2, &QPushButton::clicked, this, &TFormCD::Button2Click);
+
+  m_progressTimer = new QTimer(this);
+  m_progressTimer->setInterval(kProgressIntervalMs);
+  connect(m_progressTimer, &QTimer::timeout, this, &TFormCD::showProgress);
+}
+
+void TFormCD::keepDriveLetterInSight() {
+  // A picked item is longer than the narrow field, which shows the text around the cursor:
+  // the cursor goes to the start, so that the letter, the one character that counts, is seen.
+  QLineEdit *field = ComboBox1->lineEdit();
+  connect(ComboBox1, &QComboBox::currentIndexChanged, field, [field] { field->setCursorPosition(0); });
+  // Entering the field selects all of it with the cursor at the end; the same selection made
+  // from the end back to the start keeps the start in sight.
+  connect(field, &QLineEdit::selectionChanged, field, [field] {
+    const int length = int(field->text().size());
+    if (length > 0 && field->selectionLength() == length && field->cursorPosition() == length)
+      field->setSelection(length, -length);
+  });
+}
+
+void TFormCD::FormCreate() {
+  const platform::DriveTable &table = platform::drives();
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    if (table.typeOf(letter) <= platform::kDriveNoRoot) continue;
+    // A letter alone says nothing on Linux, so the item names its mount point too; the letter
+    // stays the first character, which is all that reading the drive uses. The narrow field
+    // cuts the mount point: its tooltip shows it whole.
+    const QString mountPoint = ui::decodeForDisplay(table.rootOf(letter));
+    ComboBox1->addItem(QString(QChar(letter)) + "  " + mountPoint);
+    ComboBox1->setItemData(ComboBox1->count() - 1, mountPoint, Qt::ToolTipRole);
+  }
+  ComboBox1->addItem(kOtherFolderItem);
+  ComboBox1->setItemData(ComboBox1->count() - 1, QStringLiteral("Načte vybranou složku jako kořen CD"),
+                         Qt::ToolTipRole);
+  // Adding items picks the first one; no drive is chosen until the user picks or types one.
+  ComboBox1->setCurrentIndex(-1);
+  ComboBox1->clearEditText();
+  // The field is narrow; its list opens wide enough to show whole mount points.
+  QAbstractItemView *list = ComboBox1->view();
+  list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() + 8);
+}
+
+void TFormCD::ComboBox1Change(const QString &text) {
+  if (text == kOtherFolderItem) return;
+  m_driveText = text;
+  ComboBox1->setToolTip(rootShownFor(text));
+}
+
+void TFormCD::ComboBox1Select(int index) {
+  if (ComboBox1->itemText(index) != kOtherFolderItem) return;
+  const QString previous = m_driveText;
+  const QString start = namesFolder(previous) ? previous : QDir::homePath();
+  const QString folder = ui::chooseFolder(this, QStringLiteral("Vyberte složku"), start);
+  // A folder is no item of the list: the field holds its path. Cancelled, the field gets back
+  // what it held.
+  const QString text = folder.isEmpty() ? previous : folder;
+  const int item = ComboBox1->findText(text);
+  ComboBox1->setCurrentIndex(item);
+  if (item < 0) ComboBox1->setEditText(text);
+}
+
+void TFormCD::FormActivate() {
+  setScanningLook(false);
+  update();
+}
+
+void TFormCD::showEvent(QShowEvent *event) {
+  QDialog::showEvent(event);
+  // Only an opening counts: a window that comes back from being minimised gets a spontaneous
+  // show event, and returning from the error box gets no show event at all.
+  if (!event->spontaneous()) FormActivate();
+}
+
+void TFormCD::Button1Click() {
+  if (ComboBox1->currentText().isEmpty()) return;
+  if (Edit1->text().isEmpty()) return;
+  const std::string name = ui::encodeTyped(Edit1->text());
+  // A name that is no file name of the working directory is refused before anything is
+  // touched, in the input look, so that the user can mend it.
+  catalog::checkCatalogName(name);
+
+  setScanningLook(true);
+  Label6->clear();
+  // The wait text is on the screen before the scan starts.
+  repaint();
+
+  m_scanName = name;
+  m_closeRequested = false;
+  const std::string description = ui::encodeTyped(Edit2->text()), owner = ui::encodeTyped(Edit3->text());
+  m_scan = m_updating ? startUpdate(scanRootOf(ComboBox1->currentText()), description, owner)
+                      : std::make_unique<ui::ScanJob>(
+                            catalogScanOf(ComboBox1->currentText(), name, description, owner),
+                            [this] { QMetaObject::invokeMethod(this, &TFormCD::scanEnded, Qt::QueuedConnection); });
+  showProgress();
+  m_progressTimer->start();
+}
+
+void TFormCD::Button2Click() {
+  if (m_scan) m_scan->cancel();
+}
+
+void TFormCD::reject() {
+  if (!m_scan) {
+    QDialog::reject();
+    return;
+  }
+  m_closeRequested = true;
+  m_scan->cancel();
+}
+
+void TFormCD::showProgress() {
+  if (!m_scan) return;
+  const ui::ScanJob::Progress progress = m_scan->progress();
+  const QString count = QStringLiteral("Načteno položek: %1").arg(progress.entries);
+  const QString gap = QStringLiteral("   ");
+  const QFontMetrics metrics(Label6->font());
+  const int room = Label6->width() - metrics.horizontalAdvance(count + gap);
+  // Both ends of a long path tell where the scan is: the drive and the directory itself.
+  const QString directory =
+      metrics.elidedText(ui::decodePathForDisplay(progress.directory, '/'), Qt::ElideMiddle, std::max(room, 0));
+  const QString text = directory.isEmpty() ? count : count + gap + directory;
+  if (Label6->text() != text) Label6->setText(text);
+}
+
+void TFormCD::scanEnded() {
+  m_progressTimer->stop();
+  const std::unique_ptr<ui::ScanJob> scan = std::move(m_scan);
+  bool complete = false;
+  // An error is shown over the scanning look; then the inputs come back with what the user
+  // typed, so that the name or the drive can be mended and the disc read again.
+  const bool noError = ui::runGuarded(this, [&] { complete = scan->result(); });
+  setScanningLook(false);
+  repaint();
+  if (noError && complete) {
+    m_readCatalog = m_scanName;
+    accept();
+  } else if (m_closeRequested) {
+    QDialog::reject();
+  } else if (!noError) {
+    Edit1->setFocus();
+  }
+}
+
+void TFormCD::setScanningLook(bool scanning) {
+  const bool inputs = !scanning;
+  for (QWidget *w :
+       std::initializer_list<QWidget *>{Edit1, Edit2, Edit3, Button1, ComboBox1, Label1, Label2, Label3, Label4})
+    w->setVisible(inputs);
+  for (QWidget *w : std::initializer_list<QWidget *>{Label5, Label6, Button2}) w->setVisible(scanning);
+}

@@ -1,0 +1,71 @@
+// The new-catalog dialog in its update look: reading a drive anew into an existing catalog.
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "catalog/catalog_update.h"
+#include "catalog/scanner.h"
+#include "ui/new_catalog/new_catalog_dialog.h"
+#include "ui/new_catalog/scan_job.h"
+#include "ui/controls/text_codec.h"
+
+void TFormCD::setUpdateLook(const std::string &name, const std::string &description, const std::string &owner) {
+  if (!m_updating) {
+    m_newLookTexts[0] = Edit1->text();
+    m_newLookTexts[1] = Edit2->text();
+    m_newLookTexts[2] = Edit3->text();
+  }
+  m_updating = true;
+  m_updateReport.reset();
+  setWindowTitle(QStringLiteral("Aktualizace CD"));
+  Edit1->setText(ui::decodeForDisplay(name));
+  Edit1->setReadOnly(true);
+  Edit1->setEnabled(false);  // seen as fixed, not only found to be so
+  Edit2->setText(ui::decodeForDisplay(description));
+  Edit3->setText(ui::decodeForDisplay(owner));
+  m_updateName = name;
+}
+
+void TFormCD::setNewLook() {
+  if (!m_updating) return;
+  m_updating = false;
+  setWindowTitle(QStringLiteral("Načtení nového CD"));
+  Edit1->setReadOnly(false);
+  Edit1->setEnabled(true);
+  Edit1->setText(m_newLookTexts[0]);
+  Edit2->setText(m_newLookTexts[1]);
+  Edit3->setText(m_newLookTexts[2]);
+}
+
+std::unique_ptr<ui::ScanJob> TFormCD::startUpdate(const std::string &root, const std::string &description,
+                                                  const std::string &owner) {
+  // The catalog's own name, byte for byte, not the name as the field shows it decoded.
+  return std::make_unique<ui::ScanJob>(
+      [this, name = m_updateName, root, description, owner](platform::WalkObserver *observer) {
+        m_updateReport = catalog::updateCatalog(
+            name, description, owner,
+            [&](catalog::CatalogWriter &out) { return catalog::ScanDirectory(root, out, observer); },
+            [this] {
+              bool replace = false;
+              QMetaObject::invokeMethod(
+                  this, [this] { return confirmEmptyScan(); }, Qt::BlockingQueuedConnection, &replace);
+              return replace;
+            });
+        return m_updateReport.has_value();
+      },
+      [this] { QMetaObject::invokeMethod(this, &TFormCD::scanEnded, Qt::QueuedConnection); });
+}
+
+bool TFormCD::confirmEmptyScan() {
+  QMessageBox box(QMessageBox::Question, QStringLiteral("Diskarta"),
+                  QStringLiteral("Jednotka je prázdná, katalog „%1“ má položky. Nahradit jej prázdným?")
+                      .arg(ui::decodeForDisplay(m_updateName)),
+                  QMessageBox::NoButton, this);
+  box.setObjectName("EmptyScanQuestion");
+  QPushButton *yes = box.addButton(QStringLiteral("Ano"), QMessageBox::YesRole);
+  QPushButton *no = box.addButton(QStringLiteral("Ne"), QMessageBox::NoRole);
+  box.setDefaultButton(no);
+  box.setEscapeButton(no);
+  box.exec();
+  return box.clickedButton() == yes;
+}
