@@ -4,11 +4,13 @@
 //    against `cat` of the same files into /dev/null with as many parallel processes as find
 //    has threads (xargs -P);
 //  - the time from start to the first line out when the first catalog of the shelf has a hit;
-//  - start to exit of `diskarta-cli --version` against /bin/true.
+//  - start to exit of `diskarta-cli --version` against /bin/true, and of `list` on a shelf of one
+//    catalog against `--version`: the start-up that sorting the shelf adds.
 //
 //   cli_find_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -131,6 +133,23 @@ void BM_Version_By_Cli(benchmark::State &state) {
     if (run({DISKARTA_CLI, "--version"}) != 0) state.SkipWithError("--version failed");
 }
 
+// The shelf of one catalog, in a folder beside the big shelf's catalogs.
+const char *oneCatalogShelf() {
+  static const bool written = [] {
+    if (!shelf().written) return false;  // its scratch folder is the working one
+    ::mkdir("one", 0755);
+    return bench::writeShelf("one", 1, kRecords).size() == 1;
+  }();
+  return written ? "one" : nullptr;
+}
+
+void BM_ListOneCatalog_By_Cli(benchmark::State &state) {
+  const char *dir = oneCatalogShelf();
+  if (!dir) state.SkipWithError("the shelf could not be written");
+  for (auto _ : state)
+    if (run({DISKARTA_CLI, "-C", dir, "list"}) != 0) state.SkipWithError("list failed");
+}
+
 void BM_Version_By_BinTrue(benchmark::State &state) {
   for (auto _ : state)
     if (run({"/bin/true"}) != 0) state.SkipWithError("/bin/true failed");
@@ -141,6 +160,7 @@ BENCHMARK(BM_FindNothing_By_DialogShelfSearch)->Unit(benchmark::kMillisecond)->U
 BENCHMARK(BM_FindNothing_By_ParallelCat)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FirstLineOut_By_Cli)->Unit(benchmark::kMillisecond)->UseManualTime();
 BENCHMARK(BM_Version_By_Cli)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_ListOneCatalog_By_Cli)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK(BM_Version_By_BinTrue)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace

@@ -4,105 +4,14 @@
 #include <unicode/ustring.h>
 
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
+#include "catalog/caption_collator_images.h"
+#include "catalog/caption_rules.h"
+
 namespace catalog {
 namespace {
-
-// The language part of a POSIX locale name ("cs_CZ.UTF-8@euro" gives "cs_CZ"); empty for a
-// locale that names no language (C, POSIX, C.UTF-8).
-std::string languageOf(std::string_view locale) {
-  std::string name(locale.substr(0, locale.find_first_of(".@")));
-  if (name == "C" || name == "POSIX") return {};
-  return name;
-}
-
-// The first of LC_ALL, LC_COLLATE and LANG that is set, as the C library reads them.
-std::string userLocale() {
-  for (const char *variable : {"LC_ALL", "LC_COLLATE", "LANG"}) {
-    const char *value = std::getenv(variable);
-    if (value && *value) return value;
-  }
-  return {};
-}
-
-bool isCzech(const std::string &language) { return language.empty() || language.rfind("cs", 0) == 0; }
-
-// Characters that count only between captions otherwise equal: their weights, in their order
-// on such a tie. 0 for every other character.
-std::uint8_t tieWeight(char16_t c) {
-  if (c == u'\'') return 1;
-  if (c == u'-') return 2;
-  if (c < 0x20 && c != u'\t') return std::uint8_t(3 + c);
-  if (c == 0x7F) return 3 + 0x20;
-  return 0;
-}
-
-constexpr char16_t kSoftHyphen = 0xAD;
-
-// The blanks and punctuation of the basic character set in their order, all before the digits.
-constexpr char16_t kPunctuationOrder[] = u" \u00A0\t!\"#$%&()*,./:;?@[\\]^_`{|}~+<=>";
-
-// Czech letters of their own: č after c, ch after h, ř after r, š after s, ž after z, each with
-// its capital as a case variant. "cH" stays two letters.
-constexpr char16_t kCzechLetters[] = u"&c<č<<<Č &h<ch<<<Ch<<<CH &r<ř<<<Ř &s<š<<<Š &z<ž<<<Ž";
-
-// On ties of accents, the diaeresis comes first: ä before á, ö before ô, ü before ú.
-constexpr char16_t kDiaeresisFirst[] = u" &[before 2]'\u0301'<<'\u0308'";
-
-void appendQuoted(std::u16string &rules, char16_t c) {
-  if (c == u'\'') {
-    rules += u"''";  // the apostrophe itself, written twice
-    return;
-  }
-  rules += u'\'';
-  rules += c;
-  rules += u'\'';
-}
-
-// The rules common to every language: the tie-only characters and the soft hyphen are left out
-// of ICU's levels (the key adds the former afterwards), and blanks and punctuation are placed
-// just before the digits in their fixed order.
-std::u16string commonRules() {
-  std::u16string rules = u"&[last tertiary ignorable]";
-  for (char16_t c = 1; c <= 0x7F; ++c) {
-    if (tieWeight(c) == 0) continue;
-    rules += u'=';
-    appendQuoted(rules, c);
-  }
-  rules += u'=';
-  appendQuoted(rules, kSoftHyphen);
-  rules += u" &[before 1]0";
-  for (const char16_t c : std::u16string_view(kPunctuationOrder)) {
-    rules += u'<';
-    appendQuoted(rules, c);
-  }
-  return rules + kDiaeresisFirst;
-}
-
-// The letter order of the language: Czech rules of their own, for any other language ICU's.
-std::u16string letterRules(const std::string &language) {
-  if (isCzech(language)) return kCzechLetters;
-  UErrorCode status = U_ZERO_ERROR;
-  UCollator *base = ucol_open(language.c_str(), &status);
-  if (U_FAILURE(status)) return {};
-  int32_t length = 0;
-  const UChar *rules = ucol_getRules(base, &length);
-  std::u16string text(reinterpret_cast<const char16_t *>(rules), size_t(length));
-  ucol_close(base);
-  return text;
-}
-
-UCollator *openRules(const std::u16string &rules) {
-  UErrorCode status = U_ZERO_ERROR;
-  UParseError where{};
-  UCollator *collator = ucol_openRules(reinterpret_cast<const UChar *>(rules.data()), int32_t(rules.size()),
-                                       UCOL_DEFAULT, UCOL_TERTIARY, &where, &status);
-  if (U_FAILURE(status)) return nullptr;
-  return collator;
-}
 
 // The tie part of a key: for each tie-only character, its place counted from the end (so that,
 // as on the classic desktop, "a-" comes before "'a") and its weight. Soft hyphens take no place.
@@ -110,7 +19,7 @@ void appendTieWeights(std::u16string_view caption, std::string &keys) {
   std::uint32_t place = 0;
   for (const char16_t c : caption) {
     if (c == kSoftHyphen) continue;
-    if (const std::uint8_t weight = tieWeight(c)) {
+    if (const std::uint8_t weight = captionTieWeight(c)) {
       const std::uint32_t fromEnd = ~place;
       for (int shift = 24; shift >= 0; shift -= 8) keys += char(std::uint8_t(fromEnd >> shift));
       keys += char(weight);
@@ -119,18 +28,39 @@ void appendTieWeights(std::u16string_view caption, std::string &keys) {
   }
 }
 
+// The image compiled at build time for these letter rules; nullptr where there is none or this
+// ICU refuses it (another version than the one that built it).
+UCollator *openPrebuilt(const std::u16string &letterRules, const UCollator *root) {
+  const CaptionCollatorImage image = prebuiltCaptionCollator(letterRules);
+  if (!image.data || !root) return nullptr;
+  UErrorCode status = U_ZERO_ERROR;
+  UCollator *collator = ucol_openBinary(image.data, image.size, root, &status);
+  if (U_FAILURE(status)) return nullptr;
+  return collator;
+}
+
+UCollator *openRoot() {
+  UErrorCode status = U_ZERO_ERROR;
+  UCollator *root = ucol_open("", &status);
+  return U_SUCCESS(status) ? root : nullptr;
+}
+
 }  // namespace
 
 struct CaptionCollator::Impl {
+  UCollator *root = nullptr;  // the base of a prebuilt image, which must outlive it
   UCollator *collator = nullptr;
 };
 
 CaptionCollator::CaptionCollator(const char *locale) : m_impl(new Impl) {
-  const std::string language = languageOf(locale ? std::string_view(locale) : std::string_view(userLocale()));
-  const std::u16string common = commonRules();
+  const std::string language =
+      captionLanguageOf(locale ? std::string_view(locale) : std::string_view(userCollationLocale()));
+  const std::u16string letters = captionLetterRules(language);
+  m_impl->root = openRoot();
+  m_impl->collator = openPrebuilt(letters, m_impl->root);
+  if (!m_impl->collator) m_impl->collator = openCaptionRules(captionRules(letters));
   // A language whose own rules do not combine with the common ones still gets the common order.
-  m_impl->collator = openRules(letterRules(language) + u' ' + common);
-  if (!m_impl->collator) m_impl->collator = openRules(common);
+  if (!m_impl->collator) m_impl->collator = openCaptionRules(captionCommonRules());
   UErrorCode status = U_ZERO_ERROR;
   ucol_setAttribute(m_impl->collator, UCOL_CASE_FIRST, UCOL_LOWER_FIRST, &status);
   ucol_setAttribute(m_impl->collator, UCOL_NUMERIC_COLLATION, UCOL_OFF, &status);
@@ -138,6 +68,7 @@ CaptionCollator::CaptionCollator(const char *locale) : m_impl(new Impl) {
 
 CaptionCollator::~CaptionCollator() {
   ucol_close(m_impl->collator);
+  if (m_impl->root) ucol_close(m_impl->root);
   delete m_impl;
 }
 
