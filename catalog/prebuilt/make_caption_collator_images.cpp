@@ -40,7 +40,7 @@ int main(int argc, char **argv) {
   }
   const std::u16string czech = catalog::captionLetterRules("cs");
   const std::vector<std::uint8_t> czechImage = compiledImage(czech);
-  const std::vector<std::uint8_t> rootImage = compiledImage(czech);
+  const std::vector<std::uint8_t> rootImage = compiledImage(u"");
   if (czechImage.empty() || rootImage.empty()) {
     std::fprintf(stderr, "%s: ICU refused the caption rules\n", argv[0]);
     return 1;
