@@ -120,6 +120,43 @@ DateParser::DateParser(LocaleFormats formats) {
 
 namespace {
 
+// A two-digit year names the year of the stored form's range (1980 to 2107) that ends with those
+// digits, the earlier one where two do: 80..99 are 1980..1999, 00..79 are 2000..2079.
+int yearOfTwoDigits(int twoDigits) { return twoDigits >= 80 ? 1900 + twoDigits : 2000 + twoDigits; }
+
+bool writesTwoDigitYear(const std::string &format) {
+  return format.find("%y") != std::string::npos || format.find("%D") != std::string::npos;
+}
+
+// Reads a date by `format` into `tm`: the rest of the text, or nullptr. The year is taken by the
+// rule above when the format writes two digits, or when the text gave fewer than three ("5.5.15"
+// read as d.m.yyyy); a day the calendar does not have (31.2., 29.2. of a common year) is refused.
+const char *readDate(const char *text, const std::string &format, struct tm &tm) {
+  const char *rest = readFormat(text, format, tm);
+  if (rest == nullptr) return nullptr;
+  const int year = tm.tm_year + 1900;
+  if (writesTwoDigitYear(format) || (year >= 0 && year < 100)) tm.tm_year = yearOfTwoDigits(year % 100) - 1900;
+  struct tm day {};
+  day.tm_year = tm.tm_year;
+  day.tm_mon = tm.tm_mon;
+  day.tm_mday = tm.tm_mday;
+  day.tm_hour = 12;
+  ::timegm(&day);  // moves a day past the month's end into the next month
+  if (day.tm_mday != tm.tm_mday || day.tm_mon != tm.tm_mon) return nullptr;
+  return rest;
+}
+
+// Whether mktime kept the local date and time it was given: it moves a second of 60 or 61 into
+// the next minute, and a time in the hour that summer time skips out of it.
+bool sameLocalTime(const struct tm &given, const struct tm &made) {
+  return given.tm_year == made.tm_year && given.tm_mon == made.tm_mon && given.tm_mday == made.tm_mday &&
+         given.tm_hour == made.tm_hour && given.tm_min == made.tm_min && given.tm_sec == made.tm_sec;
+}
+
+}  // namespace
+
+namespace {
+
 // "H:MM:SS" or "HH:MM:SS", the time of the last format every parser tries: its seconds since
 // midnight, or -1.
 int plainTimeOfDay(std::string_view text) {
@@ -132,7 +169,7 @@ int plainTimeOfDay(std::string_view text) {
     return n == 1 ? text[at] - '0' : (text[at] - '0') * 10 + text[at + 1] - '0';
   };
   const int hour = number(0, hourDigits), minute = number(hourDigits + 1, 2), second = number(hourDigits + 4, 2);
-  if (hour > 23 || minute > 59 || second > 61) return -1;
+  if (hour > 23 || minute > 59 || second > 59) return -1;
   return hour * 3600 + minute * 60 + second;
 }
 
@@ -170,7 +207,7 @@ const DateReader::Day &DateReader::dayOf(std::string_view dateText) {
 std::optional<struct tm> DateParser::parseDate(const std::string &dateText) const {
   for (const std::string &dateFormat : m_dateFormats) {
     struct tm tm {};
-    const char *rest = readFormat(dateText.c_str(), dateFormat, tm);
+    const char *rest = readDate(dateText.c_str(), dateFormat, tm);
     if (rest != nullptr && *rest == '\0') return tm;
   }
   return std::nullopt;
@@ -202,7 +239,7 @@ std::optional<std::time_t> DateParser::parse(std::string_view text) const {
   }
   for (const std::string &dateFormat : m_dateFormats) {
     struct tm tm {};
-    const char *rest = readFormat(copy, dateFormat, tm);
+    const char *rest = readDate(copy, dateFormat, tm);
     if (rest == nullptr) continue;
     if (*rest != '\0') {
       if (*rest != ' ') continue;
@@ -219,8 +256,9 @@ std::optional<std::time_t> DateParser::parse(std::string_view text) const {
       if (time == nullptr) continue;
     }
     tm.tm_isdst = -1;  // the zone rules of that date decide
-    const std::time_t t = ::mktime(&tm);
-    if (t != std::time_t(-1)) return t;
+    struct tm made = tm;
+    const std::time_t t = ::mktime(&made);
+    if (t != std::time_t(-1) && sameLocalTime(tm, made)) return t;
   }
   return std::nullopt;
 }

@@ -37,7 +37,9 @@ class DateFormatter {
 
 // Reads a catalog's date text back: a date, then optionally a blank and a time, in the formats
 // given first, then in d.m.yyyy, yyyy-mm-dd and m/d/yy with hh:mm:ss. The whole text must be
-// read. The result is the time of that local date and time.
+// read, and it must name a real local time: no 31.2., no 29.2. of a common year, no second past
+// 59, no time in the hour that summer time skips. A two-digit year is one of 1980..2079. The
+// result is the time of that local date and time.
 // It keeps no state: one parser may serve several threads.
 class DateParser {
  public:
