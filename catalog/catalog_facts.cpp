@@ -4,8 +4,7 @@
 #include <charconv>
 
 #include "catalog/images.h"
-#include "catalog/record_reader.h"
-#include "catalog/records.h"
+#include "catalog/catalog_replay.h"
 #include "catalog/shelf.h"
 
 namespace catalog {
@@ -23,12 +22,12 @@ std::size_t groupOf(std::string_view attr, std::string_view name) {
 
 // The largest files so far, kept sorted largest first; a file enters only when it is larger
 // than the smallest kept, so equal sizes keep the order of the file.
-void keepIfLarge(std::vector<LargeFile> &largest, const std::string &path, std::string_view name, std::uint32_t size,
+void keepIfLarge(std::vector<LargeFile> &largest, std::string_view path, std::string_view name, std::uint32_t size,
                  std::string_view date) {
   if (largest.size() == kLargestKept && size <= largest.back().size) return;
   const auto at = std::upper_bound(largest.begin(), largest.end(), size,
                                    [](std::uint32_t s, const LargeFile &file) { return s > file.size; });
-  largest.insert(at, {path, std::string(name), size, std::string(date)});
+  largest.insert(at, {std::string(path), std::string(name), size, std::string(date)});
   if (largest.size() > kLargestKept) largest.pop_back();
 }
 
@@ -57,42 +56,38 @@ CatalogFacts describeCatalog(const std::string &fileName) {
   return describeCatalog(fileName, platform::DateParser(platform::LocaleFormats::fromLocale()));
 }
 
-CatalogFacts describeCatalog(const std::string &fileName, const platform::DateParser &dates) {
-  CatalogFacts facts;
-  RecordReader reader;
-  reader.open(fileName, kHeaderLineKept);
-  facts.description = reader.description();
-  facts.owner = reader.owner();
-  std::string path;  // the listing the next record belongs to
-  std::int64_t openListings = 0;
-  bool rootEnded = false;
-  CatalogRecord record;
-  while (reader.next(record)) {
-    if (record.end) {
-      if (openListings == 0) rootEnded = true;
-      --openListings;
-      CutLastDir(path);
-      continue;
-    }
-    noteDate(facts, dates, record.date.view());
-    if (record.directory) {
-      ++facts.directories;
-      ++openListings;
-      path.append(record.name).push_back('\\');
-      continue;
-    }
-    ++facts.files;
-    const std::optional<std::uint32_t> size = sizeOfLine(record.size.view());
-    if (!size) ++facts.unreadableSizes;
-    const std::uint32_t bytes = size.value_or(0);
-    facts.totalBytes += bytes;
-    GroupFacts &group = facts.groups[groupOf(record.attr.view(), record.name)];
-    ++group.files;
-    group.bytes += bytes;
-    keepIfLarge(facts.largest, path, record.name, bytes, record.date.view());
+FactsCollector::FactsCollector(const platform::DateParser &dates) : m_dates(dates) {}
+
+void FactsCollector::begin(const TreeHeader &header) {
+  m_facts.description = header.description;
+  m_facts.owner = header.owner;
+}
+
+void FactsCollector::entry(const TreeEntry &entry) {
+  noteDate(m_facts, m_dates, entry.date);
+  if (entry.directory) {
+    ++m_facts.directories;
+    return;
   }
-  facts.complete = rootEnded;
-  return facts;
+  ++m_facts.files;
+  const std::optional<std::uint32_t> size = sizeOfLine(entry.sizeLine);
+  if (!size) ++m_facts.unreadableSizes;
+  const std::uint32_t bytes = size.value_or(0);
+  m_facts.totalBytes += bytes;
+  GroupFacts &group = m_facts.groups[groupOf(entry.attr, entry.name)];
+  ++group.files;
+  group.bytes += bytes;
+  keepIfLarge(m_facts.largest, entry.parentPath, entry.name, bytes, entry.date);
+}
+
+CatalogFacts describeCatalog(const std::string &fileName, const platform::DateParser &dates) {
+  FactsCollector facts(dates);
+  ReplayOptions options;
+  options.headerKept = kHeaderLineKept;
+  const bool whole = replayCatalog(fileName, facts, options) == ReplayEnd::kWhole;
+  CatalogFacts result = facts.take();
+  result.complete = whole;
+  return result;
 }
 
 }  // namespace catalog

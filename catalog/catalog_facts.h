@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalog/tree_sink.h"
 #include "platform/locale_formats.h"
 
 namespace catalog {
@@ -57,6 +58,21 @@ struct CatalogFacts {
 
 inline constexpr std::size_t kLargestKept = 20;
 inline constexpr std::size_t kOtherGroup = 7;  // index into CatalogFacts::groups
+
+// Gathers the facts of a tree as it comes, from a catalog file or a scan. `complete` stays true:
+// whether the tree was whole is its source's to tell.
+class FactsCollector : public TreeSink {
+ public:
+  explicit FactsCollector(const platform::DateParser &dates);
+  void begin(const TreeHeader &header) override;
+  void entry(const TreeEntry &entry) override;
+  void endListing() override {}
+  CatalogFacts take() { return std::move(m_facts); }
+
+ private:
+  const platform::DateParser &m_dates;
+  CatalogFacts m_facts;
+};
 
 // Reads the whole catalog file as a stream (no record table, no capacity limit). Dates are read
 // with `dates`; without it, with the user's formats. Throws platform::IoError.

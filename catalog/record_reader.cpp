@@ -55,6 +55,7 @@ bool RecordReader::next(CatalogRecord &record) {
   readField(record.attr);
   record.directory = !record.attr.empty() && record.attr.front() == 'd';
   if (record.directory) {
+    record.storedSize = record.size;
     record.size = "<DIR>";
     ++m_openListings;  // its listing follows at once
   }

@@ -23,6 +23,7 @@ struct CatalogRecord {
   bool directory = false;  // an entry whose attribute line begins with "d"; its listing follows
   std::string_view name;   // as stored, without brackets; empty for an end record
   FixedText<11> size;      // the size line, or "<DIR>" for a directory; empty for an end record
+  FixedText<11> storedSize;  // a directory's size line as stored (only a directory's)
   FixedText<19> date;
   FixedText<5> attr;  // four blanks in an end record, as the record table holds it
 };
