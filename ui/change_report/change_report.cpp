@@ -20,6 +20,7 @@
 #include "platform/text_file.h"
 #include "ui/main_window/main_window.h"
 #include "ui/controls/error_box.h"
+#include "ui/controls/row_keys.h"
 #include "ui/controls/text_codec.h"
 
 TFormChanges *FormChanges = nullptr;
@@ -138,6 +139,7 @@ TFormChanges::TFormChanges(QWidget *parent) : QDialog(parent) {
   ListChanges->setSortingEnabled(true);
   ListChanges->setSelectionBehavior(QAbstractItemView::SelectRows);
   ListChanges->setSelectionMode(QAbstractItemView::SingleSelection);
+  ui::moveByRowsOnHomeEnd(ListChanges);
   ListChanges->setEditTriggers(QAbstractItemView::NoEditTriggers);
   ListChanges->verticalHeader()->hide();
   ListChanges->verticalHeader()->setDefaultSectionSize(ListChanges->fontMetrics().height() + 4);

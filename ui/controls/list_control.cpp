@@ -3,6 +3,7 @@
 #include "ui/controls/icon_cell_delegate.h"
 #include "ui/controls/image_list.h"
 #include "ui/controls/list_model.h"
+#include "ui/controls/row_keys.h"
 #include "ui/controls/size_grip_corner.h"
 
 #include <QHeaderView>
@@ -48,19 +49,6 @@ class ElidingHeader : public QHeaderView {
   }
 };
 
-// A table whose rows are the items: Home and End go to the first and the last row, as they do
-// in the other views, where QTableView would move between the columns of one whole-row selection.
-class RowTableView : public QTableView {
- public:
-  using QTableView::QTableView;
-
- protected:
-  QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override {
-    if (action == MoveHome || action == MoveEnd) modifiers |= Qt::ControlModifier;
-    return QTableView::moveCursor(action, modifiers);
-  }
-};
-
 }  // namespace
 
 ListControl::ListControl(QWidget *parent)
@@ -69,7 +57,7 @@ ListControl::ListControl(QWidget *parent)
       m_selection(new QItemSelectionModel(m_model, this)),
       m_stack(new QStackedWidget(this)),
       m_iconView(new QListView(m_stack)),
-      m_detailsView(new RowTableView(m_stack)) {
+      m_detailsView(new QTableView(m_stack)) {
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(m_stack);
@@ -86,6 +74,8 @@ ListControl::ListControl(QWidget *parent)
   m_iconView->setItemDelegate(new IconCellDelegate(m_iconView));
   m_iconView->setLayoutMode(QListView::SinglePass);
 
+  // Rows are the items: Home and End go to the first and the last one, as in the icon views.
+  moveByRowsOnHomeEnd(m_detailsView);
   m_detailsView->setShowGrid(false);
   m_detailsView->setWordWrap(false);
   m_detailsView->setCornerButtonEnabled(false);
@@ -229,7 +219,15 @@ void ListControl::setSelectedRow(int index) {
     m_selection->clearSelection();
     return;
   }
-  m_selection->select(m_model->index(index, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  // Also the current row, so that the keys move on from it; but the views, which scroll to a
+  // new current row, stay where they are.
+  const bool iconScroll = m_iconView->hasAutoScroll(), detailsScroll = m_detailsView->hasAutoScroll();
+  m_iconView->setAutoScroll(false);
+  m_detailsView->setAutoScroll(false);
+  m_selection->setCurrentIndex(m_model->index(index, 0),
+                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  m_iconView->setAutoScroll(iconScroll);
+  m_detailsView->setAutoScroll(detailsScroll);
 }
 
 void ListControl::setViewStyle(ViewStyle style) {

@@ -18,6 +18,7 @@
 #include "ui/main_window/main_window.h"
 #include "ui/controls/error_box.h"
 #include "ui/controls/image_list.h"
+#include "ui/controls/row_keys.h"
 #include "ui/controls/text_codec.h"
 
 TFormDupes *FormDupes = nullptr;
@@ -88,6 +89,7 @@ void TFormDupes::createControls() {
   TableCatalogs->setTextElideMode(Qt::ElideMiddle);
   TableCatalogs->setEditTriggers(QAbstractItemView::NoEditTriggers);
   TableCatalogs->setSelectionBehavior(QAbstractItemView::SelectRows);
+  ui::moveByRowsOnHomeEnd(TableCatalogs);
   TableCatalogs->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
   TableCatalogs->setToolTip(
       QString::fromUtf8("Katalogy poličky: kolik jejich souborů je i na jiném CD a kolik jen na nich.\n"

@@ -10,6 +10,7 @@
 
 #include "catalog/images.h"
 #include "ui/controls/image_list.h"
+#include "ui/controls/row_keys.h"
 #include "ui/controls/text_codec.h"
 
 namespace {
@@ -29,6 +30,8 @@ QTableWidget *makeTable(QWidget *parent, const char *name, const QStringList &co
   table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 4);
   table->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table->setSelectionMode(QAbstractItemView::SingleSelection);
+  ui::moveByRowsOnHomeEnd(table);
   table->horizontalHeader()->setStretchLastSection(true);
   return table;
 }
