@@ -12,9 +12,11 @@ namespace {
 
 // Bytes that a text may hold but a catalog line cannot: CR and LF would end the line and 0x1A
 // the file's data, so every line after it would load out of step. A name's backslash would split
-// it in two wherever catalog paths are cut back.
+// it in two wherever catalog paths are cut back, its slash wherever they are shown or exported
+// ("CATALOG:PATH/NAME", EFU, CSV), and its NUL every NUL-separated list and C string. No scan
+// meets the last two; a name from an import may hold them.
 constexpr std::string_view kLineBreakingBytes{"\r\n\x1a", 3};
-constexpr std::string_view kNameBreakingBytes{"\r\n\x1a\\", 4};
+constexpr std::string_view kNameBreakingBytes{"\r\n\x1a\\/\0", 6};
 
 std::string replacedBy(std::string_view text, std::string_view unsafe) {
   std::string safe(text);

@@ -36,8 +36,8 @@ class CatalogWriter {
   platform::DateFormatter m_dates;
 };
 
-// A name as the catalog stores it: CR, LF, 0x1A and backslash become "?", so that no name can
-// break the line structure or the backslash-separated paths.
+// A name as the catalog stores it: CR, LF, 0x1A, backslash, slash and NUL become "?", so that no
+// name can break the line structure, the backslash-separated paths or the paths shown with "/".
 std::string storedEntryName(std::string_view name);
 
 // A description or an owner as the catalog stores it: CR, LF and 0x1A become "?", since each is

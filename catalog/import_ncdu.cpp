@@ -68,7 +68,10 @@ class NcduReader {
         expect(Token::kBeginObject, "adresář začíná svým objektem {…}");
       else if (token != Token::kBeginObject)
         m_json.fail("čekal jsem položku: objekt {…} nebo adresář […]");
+      const std::uint64_t at = m_json.tokenOffset();
       const Info info = readInfo();
+      // "." and ".." name the folder itself and its parent in every path: no entry can bear them.
+      if (info.name == "." || info.name == "..") throw JsonError(at, "položka se jménem „" + info.name + "“");
       // An object that is a directory (one ncdu did not enter) has an empty listing.
       const bool unentered =
           !directory && (info.otherFileSystem || (info.mode && platform::modeIsDirectory(*info.mode)));

@@ -16,7 +16,8 @@ namespace catalog {
 // date a catalog holds, so that an unknown date stands out and an import is the same every
 // time); "d" for a directory; with the mode of an extended export (ncdu -e), "r" where the
 // owner may not write and "s" for devices, fifos and sockets; "a" for every file and "h" for
-// every name that begins with a dot, as the scanner gives them. Hard links are listed under
+// every name that begins with a dot, as the scanner gives them. A name's bytes that a catalog
+// cannot hold (NUL, "/", backslash, line ends) become "?", as in a scan; "." and ".." are refused. Hard links are listed under
 // each of their names with their size, as the scanner lists them.
 
 // The description an import gets unless another is given: "ncdu: " and the scanned path.

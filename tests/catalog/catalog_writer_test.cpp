@@ -31,7 +31,9 @@ TEST(StoredEntryName, Cases) {
       {"?", "?"},
       {"Žluťoučký kůň", "Žluťoučký kůň"},                // UTF-8 bytes pass unchanged
       {"\x8elu\x9do\xe8k\xfd", "\x8elu\x9do\xe8k\xfd"},  // and so do Windows-1250 bytes
-      {std::string("nul\0byte", 8), std::string("nul\0byte", 8)},
+      {std::string("nul\0byte", 8), "nul?byte"},
+      {"x/y", "x?y"},
+      {"/", "?"},
   };
   for (const auto &c : cases) EXPECT_EQ(catalog::storedEntryName(c.name), c.stored) << c.name;
 }

@@ -100,6 +100,40 @@ TEST_F(ImportNcduTest, ReadsWhatEachVersionOfNcduWrites) {
   }
 }
 
+// Names no catalog can hold as they are: the bytes that would break a line, a path or a
+// NUL-separated list become "?", as a scan maps them; "." and ".." are refused where they stand.
+TEST_F(ImportNcduTest, NamesACatalogCannotHold) {
+  const struct {
+    const char *json;
+    std::string stored;
+  } mapped[] = {
+      {"a\\u0000b", "a?b"}, {"/", "?"},          {"x/y", "x?y"},       {"a\\\\b", "a?b"},
+      {"\\r\\n\\u001a", "???"}, {"...", "..."}, {".hidden", ".hidden"}, {"?", "?"},
+  };
+  for (const auto &c : mapped) {
+    SCOPED_TRACE(c.json);
+    writeFile("in.json", kHead + "[{\"name\":\"/\"},{\"name\":\"" + c.json + "\",\"asize\":1}]]");
+    catalog::importNcdu("in.json", "Names", std::nullopt, "");
+    const Lines lines = catalogLines("Names.cd");
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[2], c.stored);
+  }
+  const std::string oldCatalog = testsupport::crlf({"old", "", "keep.txt", "1", "1.1.2000", " -a--", ""});
+  for (const std::string name : {".", ".."}) {
+    SCOPED_TRACE(name);
+    writeFile("Names.cd", oldCatalog);
+    const std::string before = kHead + "[{\"name\":\"/\"},[{\"name\":\"d\"},";
+    writeFile("in.json", before + "{\"name\":\"" + name + "\"}]]]");
+    try {
+      catalog::importNcdu("in.json", "Names", std::nullopt, "");
+      ADD_FAILURE() << "imported";
+    } catch (const catalog::JsonError &e) {
+      EXPECT_EQ(e.offset(), before.size()) << e.what();
+    }
+    EXPECT_EQ(readFile("Names.cd"), oldCatalog);
+  }
+}
+
 // The same export gzip-compressed, as `ncdu -o- | gzip` writes it, in two members.
 TEST_F(ImportNcduTest, ReadsAGzipCompressedExport) {
   const std::string json = kHead + "[{\"name\":\"/srv\"},{\"name\":\"a.txt\",\"asize\":3,\"mtime\":1577880000}]]";
