@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <future>
 
+#include "catalog/catalog_files.h"
 #include "catalog/catalog_name.h"
 #include "catalog/shelf.h"
 #include "platform/file_ops.h"
@@ -12,21 +13,19 @@ namespace catalog {
 
 namespace {
 
-// Where the next backup waits until the new version is in place; no catalog name either.
-std::string pendingBackupName(std::string_view name) { return backupFileName(name) + ".new"; }
-
 std::uint64_t entriesOf(const CatalogTotals &t) { return t.files + t.directories; }
 
 }  // namespace
 
 
-bool hasPreviousVersion(std::string_view name) { return platform::nameIsTaken(backupFileName(name)); }
+bool hasPreviousVersion(std::string_view name) { return CatalogFiles(name).hasBackup(); }
 
 std::optional<CatalogDiff> updateCatalog(const std::string &name, std::string_view description, std::string_view owner,
                                          const std::function<bool(CatalogWriter &)> &writeListing,
                                          const ConfirmEmptyScan &confirmEmptyScan) {
   const std::string catalogFile = catalogFileFor(name);
-  const std::string pending = pendingBackupName(name);
+  const CatalogFiles files(name);
+  const std::string pending = files.pendingOf("");
   std::optional<CatalogDiff> diff;
   // A pending backup that a crash left behind is no one's.
   platform::removeFile(pending);
@@ -53,32 +52,15 @@ std::optional<CatalogDiff> updateCatalog(const std::string &name, std::string_vi
     platform::removeFile(pending);
     return std::nullopt;
   }
-  platform::renameReplacing(pending, backupFileName(name));
+  platform::renameReplacing(pending, files.backup());
   return diff;
 }
 
-void restorePreviousVersion(std::string_view name) {
-  const std::string backup = backupFileName(name);
-  if (!platform::nameIsTaken(backup)) throw platform::IoError(platform::kFileNotFound);
-  platform::exchangeFiles(catalogFileName(name), backup);
-}
+void restorePreviousVersion(std::string_view name) { CatalogFiles(name).restoreBackup(); }
 
 bool renameCatalog(std::string_view from, std::string_view to) {
   checkCatalogName(to);
-  try {
-    platform::renameNoReplace(catalogFileName(from), catalogFileName(to));
-  } catch (const platform::IoError &) {
-    if (platform::nameIsTaken(catalogFileName(to))) return false;
-    throw;
-  }
-  if (hasPreviousVersion(from) && !platform::nameIsTaken(backupFileName(to))) {
-    try {
-      platform::renameNoReplace(backupFileName(from), backupFileName(to));
-    } catch (const platform::IoError &) {
-      // The backup stays under the old name; the catalog itself is renamed.
-    }
-  }
-  return true;
+  return CatalogFiles(from).renameTo(to);
 }
 
 }  // namespace catalog

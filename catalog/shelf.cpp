@@ -2,49 +2,26 @@
 
 #include <vector>
 
-#include "platform/dir_enum.h"
-#include "platform/file_ops.h"
+#include "catalog/catalog_files.h"
 #include "catalog/record_reader.h"
+#include "platform/dir_enum.h"
 
 namespace catalog {
 
-namespace {
-
-constexpr std::string_view kCatalogEnding = ".cd";
-
-// Exactly the lower-case ending that catalog files are created with. The file system here tells
-// letter case apart, so X.CD is another file than X.cd: it is not listed, since opening and
-// deleting, which append ".cd" to the caption, could not reach it.
-bool isCatalogName(std::string_view name) {
-  return name.size() >= kCatalogEnding.size() && name.substr(name.size() - kCatalogEnding.size()) == kCatalogEnding;
-}
-
-}  // namespace
-
-std::string catalogFileName(std::string_view name) {
-  std::string fileName(name);
-  fileName += kCatalogEnding;
-  return fileName;
-}
+std::string catalogFileName(std::string_view name) { return CatalogFiles(name).catalog(); }
 
 std::string catalogNameOf(std::string_view fileName) {
-  if (isCatalogName(fileName)) fileName.remove_suffix(kCatalogEnding.size());
+  if (isCatalogFileName(fileName)) fileName.remove_suffix(kCatalogEnding.size());
   return std::string(fileName);
 }
 
-std::string backupFileName(std::string_view name) { return catalogFileName(name) + ".bak"; }
-
-bool DeleteCatalog(std::string_view name) {
-  if (!platform::removeFile(catalogFileName(name))) return false;
-  (void)platform::removeFile(backupFileName(name));  // there may be none
-  return true;
-}
+bool DeleteCatalog(std::string_view name) { return CatalogFiles(name).remove(); }
 
 void forEachCatalogFile(const std::string &dir, const std::function<void(const std::string &fileName)> &found) {
   std::vector<std::string> names;
   {
     const platform::DirHandle handle = platform::DirHandle::openPath(dir);
-    if (!handle.valid() || !platform::readFileNames(handle, isCatalogName, names)) return;
+    if (!handle.valid() || !platform::readFileNames(handle, isCatalogFileName, names)) return;
   }  // closed before any file is opened by `found`
   // A directory named x.cd is passed over, a symbolic link named x.cd is a file like any other;
   // hidden, system and read-only files are all found.

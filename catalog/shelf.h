@@ -15,15 +15,11 @@ std::string catalogFileName(std::string_view name);
 // The catalog name of a catalog file: the file name less its ".cd" ending.
 std::string catalogNameOf(std::string_view fileName);
 
-// The previous version of the catalog `name`, kept by an update: its file name with ".bak"
-// appended, which the shelf never lists (it lists names ending in ".cd" only).
-std::string backupFileName(std::string_view name);
-
-// Removes the catalog `name` from the working directory, and its previous version with it, which
-// nothing could reach once the catalog is gone. False when the catalog could not be removed.
+// Removes the catalog `name` from the working directory with its whole family (CatalogFiles).
+// False when the catalog could not be removed.
 bool DeleteCatalog(std::string_view name);
 
-// Calls `found` with the name of every catalog file (ending in ".cd", not a directory) in `dir`,
+// Calls `found` with the name of every catalog file (isCatalogFileName, not a directory) in `dir`,
 // hidden, system and read-only files included, in the order the directory gives them.
 // A directory that cannot be read finds nothing.
 void forEachCatalogFile(const std::string &dir, const std::function<void(const std::string &fileName)> &found);
