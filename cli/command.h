@@ -33,6 +33,12 @@ const std::vector<Command> &commands();
 // subcommand and its arguments. Returns the exit status.
 int runCommandLine(const std::vector<std::string> &arguments, Streams &streams);
 
+// The whole run of the program: runCommandLine with its output on `outFd` (taken over), then that
+// output checked to its close. Output that could not be written makes the status kFailure with
+// "chyba zápisu: ..." on `err`; a reader of a pipe that went away ends it quietly with the status
+// of SIGPIPE (141).
+int runProgram(const std::vector<std::string> &arguments, int outFd, std::FILE *err);
+
 // "diskarta-cli: MESSAGE" on the error stream; returns kFailure.
 int fail(Streams &streams, const std::string &message);
 

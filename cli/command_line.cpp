@@ -1,8 +1,12 @@
+#include <cerrno>
+#include <csignal>
 #include <string>
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/failure_text.h"
 #include "cli/options.h"
+#include "platform/checked_output.h"
 #include "platform/file_ops.h"
 #include "platform/io_error.h"
 
@@ -82,6 +86,16 @@ int runCommandLine(const std::vector<std::string> &arguments, Streams &streams) 
     }
   }
   return command->run(std::vector<std::string>(arguments.begin() + std::ptrdiff_t(at) + 1, arguments.end()), streams);
+}
+
+int runProgram(const std::vector<std::string> &arguments, int outFd, std::FILE *err) {
+  platform::CheckedOutput out(outFd);
+  Streams streams{out.file(), err};
+  const int status = out.file() != nullptr ? runCommandLine(arguments, streams) : kFailure;
+  const int lost = out.close();
+  if (lost == 0) return status;
+  if (lost == EPIPE) return 128 + SIGPIPE;
+  return fail(streams, "chyba zápisu: standardní výstup: " + systemReason(lost));
 }
 
 }  // namespace cli

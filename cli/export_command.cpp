@@ -58,6 +58,8 @@ int runExport(const std::vector<std::string> &arguments, Streams &streams) {
       catalog::exportCatalog(name, *format, out);
     }
   } catch (const platform::IoError &e) {
+    // Output that could not be written is told once, by the program's check of its output.
+    if (std::ferror(streams.out)) return kFailure;
     return fail(streams, "katalog „" + name + "“: " + e.what());
   }
   return kFound;

@@ -101,7 +101,8 @@ int runFind(const std::vector<std::string> &arguments, Streams &streams) {
                 }
                 // Each catalog's hits reach a reader at once, also through a pipe.
                 if (!countOnly) std::fflush(streams.out);
-                return found < *limit;
+                // Output that cannot be written ends the search; the program says why.
+                return found < *limit && !std::ferror(streams.out);
               });
   if (countOnly) std::fprintf(streams.out, "%zu\n", found);
   if (failed) return kFailure;

@@ -1,12 +1,16 @@
+#include <unistd.h>
+
 #include <clocale>
 #include <string>
 #include <vector>
 
 #include "cli/command.h"
+#include "platform/checked_output.h"
 
 int main(int argc, char **argv) {
   // The user's formats of dates, as the catalogs' dates are written and read.
   std::setlocale(LC_ALL, "");
-  cli::Streams streams;
-  return cli::runCommandLine(std::vector<std::string>(argv + 1, argv + argc), streams);
+  // A descriptor missing at the start is never taken over by a catalog that is opened later.
+  platform::occupyClosedStandardDescriptors();
+  return cli::runProgram(std::vector<std::string>(argv + 1, argv + argc), STDOUT_FILENO, stderr);
 }
