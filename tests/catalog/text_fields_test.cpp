@@ -1,0 +1,52 @@
+// The fields of the machine-readable outputs: a JSON string escapes the quote, the backslash
+// and every control byte, and reads back as the text it was made of.
+#include "catalog/text_fields.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+
+#include "catalog/json_reader.h"
+#include "platform/byte_stream.h"
+#include "tests/support/tree_fixture.h"
+
+namespace {
+
+struct JsonCase {
+  std::string text;
+  std::string literal;
+};
+
+TEST(JsonString, EscapesQuotesBackslashesAndControlBytes) {
+  const JsonCase cases[] = {
+      {"", "\"\""},
+      {"kůň.txt", "\"kůň.txt\""},
+      {"a\"b", "\"a\\\"b\""},
+      {"dir\\with\\backslash", "\"dir\\\\with\\\\backslash\""},
+      {"\\", "\"\\\\\""},
+      {"line\nfeed", "\"line\\nfeed\""},
+      {"cr\r", "\"cr\\r\""},
+      {"tab\there", "\"tab\\there\""},
+      {std::string("nul\0x", 5), "\"nul\\u0000x\""},
+      {"\x01\x1A\x1F", "\"\\u0001\\u001a\\u001f\""},
+      {"\x7F~ ", "\"\x7F~ \""},
+  };
+  for (const JsonCase &c : cases) EXPECT_EQ(catalog::jsonString(c.text), c.literal) << c.literal;
+}
+
+TEST(JsonString, ReadsBackAsTheTextForEveryByte) {
+  std::string every;
+  for (int byte = 0; byte < 0x80; ++byte) every += static_cast<char>(byte);
+  every += "\\\\\"";
+  const fixture::TempDir dir;
+  const std::string path = dir / "string.json";
+  std::ofstream(path, std::ios::binary) << catalog::jsonString(every);
+  platform::ByteSource in(path);
+  catalog::JsonReader reader(in);
+  ASSERT_EQ(reader.next(), catalog::JsonReader::Token::kString);
+  EXPECT_EQ(reader.text(), every);
+  EXPECT_EQ(reader.next(), catalog::JsonReader::Token::kEnd);
+}
+
+}  // namespace
