@@ -11,6 +11,7 @@
 #include <string>
 
 #include "fuzz/fuzz_support.h"
+#include "platform/scratch_folder.h"
 #include "settings/settings_file.h"
 #include "ui/main_window/main_window.h"
 #include "ui/app/startup.h"
@@ -21,8 +22,9 @@ namespace fuzz {
 namespace {
 
 // One application for the whole run, offscreen, in a working directory of its own under
-// /dev/shm (the close writes the settings file there, and fsync on memory costs nothing). It is
-// never destroyed: at exit the libraries it uses are already gone.
+// /dev/shm (the close writes the settings file there, and fsync on memory costs nothing), or the
+// system's temporary folder where there is none. It is never destroyed: at exit the libraries
+// it uses are already gone.
 QApplication &application() {
   static QApplication *app = nullptr;
   if (app) return *app;
@@ -31,11 +33,11 @@ QApplication &application() {
   static char name[] = "fuzz_settings";
   static char *argv[] = {name, nullptr};
   app = new QApplication(argc, argv);
-  static char pattern[] = "/dev/shm/fuzz-settings-XXXXXX";
-  if (::mkdtemp(pattern) == nullptr || !QDir::setCurrent(QString::fromLocal8Bit(pattern)))
+  static std::string pattern = platform::scratchFolder("/dev/shm") + "/fuzz-settings-XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr || !QDir::setCurrent(QString::fromLocal8Bit(pattern.c_str())))
     fail("a scratch working directory can be made");
   // A run that ends normally leaves nothing behind; one that crashes keeps it for a look.
-  std::atexit([] { QDir(QString::fromLocal8Bit(pattern)).removeRecursively(); });
+  std::atexit([] { QDir(QString::fromLocal8Bit(pattern.c_str())).removeRecursively(); });
   ui::setMessageBoxHook([](ui::BoxKind, const QString &text) {
     std::fprintf(stderr, "error box: %s\n", qPrintable(text));
     fail("starting and closing over any settings file shows no error box");
