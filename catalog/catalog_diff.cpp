@@ -135,9 +135,17 @@ std::string pathOf(const Version &v, std::uint32_t i) {
   return path;
 }
 
+// A file's size as the report shows it: the low 32 bits read unsigned, as every other view of a
+// catalog shows them ("-1" is 4294967295); a line that is no size stays as stored.
+std::string reportedSize(std::string_view sizeLine) {
+  const std::optional<std::uint32_t> size = sizeFromLine(sizeLine);
+  return size ? std::to_string(*size) : std::string(sizeLine);
+}
+
 DiffSide sideOf(const Version &v, std::uint32_t i) {
   const Version::Node &n = v.nodes[i];
-  return {pathOf(v, i), n.directory ? std::string() : n.size.str(), n.date.str(), n.attr.str(), n.directory};
+  return {pathOf(v, i), n.directory ? std::string() : reportedSize(n.size.view()), n.date.str(), n.attr.str(),
+          n.directory};
 }
 
 enum class DateDifference { kSame, kOneHour, kOther };

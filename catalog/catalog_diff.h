@@ -22,7 +22,7 @@ std::string_view changeKindCaption(ChangeKind kind);
 // One entry of one version as the report needs it.
 struct DiffSide {
   std::string path;  // folders and name from the root, joined by "/", as stored (bytes)
-  std::string size;  // the size line; empty for a directory
+  std::string size;  // a file's low 32 bits of size, unsigned ("4294967295"); empty for a directory
   std::string date;
   std::string attr;
   bool directory = false;

@@ -168,6 +168,33 @@ TEST_F(CatalogDiffTest, SumsAndTotals) {
   EXPECT_EQ(result.after.bytes, 1150u);
 }
 
+// Files of 2 to 4 GiB have negative size lines; every form of the report shows the low 32 bits
+// unsigned, as the other views of a catalog do. A line that is no size stays as it is.
+TEST_F(CatalogDiffTest, SizesOf2To4GiBReadUnsigned) {
+  const struct {
+    const char *line, *shown;
+  } cases[] = {
+      {"-1", "4294967295"}, {"-1073741824", "3221225472"}, {"-2147483648", "2147483648"},
+      {"2147483647", "2147483647"}, {"0", "0"}, {"x1", "x1"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.line);
+    const catalog::CatalogDiff result =
+        diff(concat({kHeader, fileEntry("big", c.line), kEnd}), concat({kHeader, fileEntry("big", "5"), kEnd}));
+    ASSERT_EQ(result.changes.size(), 1u);
+    EXPECT_EQ(result.changes[0].before.size, c.shown);
+    std::vector<std::string> csv, json, text;
+    catalog::writeDiffCsv(result, [&](const std::string &l) { csv.push_back(l); });
+    catalog::writeDiffJsonLines(result, [&](const std::string &l) { json.push_back(l); });
+    catalog::writeDiffText(result, [&](const std::string &l) { text.push_back(l); });
+    EXPECT_EQ(csv.back(), std::string("changed,big,,") + c.shown + ",5,1.1.2000,1.1.2000");
+    const bool number = std::string_view(c.line) != "x1";
+    EXPECT_NE(json.back().find(std::string("\"old_size\":") + (number ? c.shown : "\"x1\"") + ","), std::string::npos)
+        << json.back();
+    EXPECT_EQ(text.back(), std::string("změněno\tbig\t") + c.shown + " → 5\t1.1.2000 → 1.1.2000");
+  }
+}
+
 TEST_F(CatalogDiffTest, ReportForms) {
   const catalog::CatalogDiff result =
       diff(concat({kHeader, dirEntry("D"), fileEntry("x,\"y\""), kEnd, fileEntry("\x8elu\x9d.txt", "3"), kEnd}),

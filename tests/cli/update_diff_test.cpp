@@ -22,6 +22,8 @@ class UpdateDiffCommandTest : public ::testing::Test {
     testsupport::writeCatalog(m_tmp / "stary.cd", concat({{"s", "m"}, fileEntry("a.txt", "3"), {""}}));
     testsupport::writeCatalog(m_tmp / "novy.cd",
                               concat({{"s", "m"}, fileEntry("a.txt", "4"), fileEntry("b,c.txt"), {""}}));
+    // a.txt of 3 GiB: its size line is negative.
+    testsupport::writeCatalog(m_tmp / "velky.cd", concat({{"s", "m"}, fileEntry("a.txt", "-1073741824"), {""}}));
     fixture::makeDir(m_tmp / "disc");
     fixture::makeDir(m_tmp / "empty");
     testsupport::writeFile(m_tmp / "disc/x.txt", "xx");
@@ -48,6 +50,11 @@ TEST_F(UpdateDiffCommandTest, DiffStatusesAndFormats) {
        "\"new_date\":\"1.1.2000\",\"old_attributes\":\" -a--\",\"new_attributes\":\" -a--\"}\n"
        "{\"kind\":\"added\",\"path\":\"b,c.txt\",\"new_size\":7,\"new_date\":\"1.1.2000\","
        "\"new_attributes\":\" -a--\"}\n"},
+      {{"novy.cd", "velky.cd", "--format=csv"},
+       1,
+       "kind,path,old_path,old_size,new_size,old_date,new_date\r\n"
+       "changed,a.txt,,4,3221225472,1.1.2000,1.1.2000\r\n"
+       "removed,\"b,c.txt\",,7,,1.1.2000,\r\n"},
       {{"stary.cd", "chybi.cd"}, 2, ""},
       {{"stary.cd"}, 2, ""},
       {{"stary.cd", "novy.cd", "--format=xml"}, 2, ""},

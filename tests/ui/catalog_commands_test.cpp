@@ -200,6 +200,24 @@ class CatalogCommandsTest : public QObject {
     QCOMPARE(catalog::Records[2].Name.str(), std::string("old.txt"));
   }
 
+  // Files of 2 to 4 GiB (negative size lines) show and sort by their low 32 bits unsigned, in
+  // the list and in the saved CSV.
+  void reportShowsLargeSizesUnsigned() {
+    testsupport::writeCatalog("Old.cd", concat({{"", ""}, fileEntry("a", "1"), fileEntry("b", "2"), fileEntry("c", "3"),
+                                                 fileEntry("d", "4"), kEnd}));
+    testsupport::writeCatalog("Disk.cd", concat({{"", ""}, fileEntry("a", "-1"), fileEntry("b", "-1073741824"),
+                                                  fileEntry("c", "-2147483648"), fileEntry("d", "5"), kEnd}));
+    start();
+    FormChanges->showReport("Disk", catalog::diffCatalogFiles("Old.cd", "Disk.cd"));
+    QSortFilterProxyModel *rows = FormChanges->proxy();
+    FormChanges->ListChanges->sortByColumn(TFormChanges::kNewSize, Qt::AscendingOrder);
+    QStringList sizes;
+    for (int i = 0; i < rows->rowCount(); ++i) sizes << rows->index(i, TFormChanges::kNewSize).data().toString();
+    QCOMPARE(sizes, QStringList({"5", "2147483648", "3221225472", "4294967295"}));
+    FormChanges->saveReport("zprava.csv");
+    QVERIFY(readFile("zprava.csv").find("\r\nchanged,b,,2,3221225472,") != std::string::npos);
+  }
+
   void emptyScanAsksWithNoByDefault() {
     writeOldCatalog();
     const std::string old = readFile("Disk.cd");
