@@ -46,7 +46,8 @@ class NcduWriter : public ExportWriter {
       m_line += ",\"dsize\":";
       appendNumber(m_line, e.size);
     }
-    if (e.mtime) {
+    // ncdu reads mtime unsigned and stops at a date before 1970: such a date is left out.
+    if (e.mtime && *e.mtime >= 0) {
       m_line += ",\"mtime\":";
       appendSignedNumber(m_line, *e.mtime);
     }

@@ -60,8 +60,9 @@ class PeerToolsTest : public testsupport::InTempWorkingDir {
 };
 
 // ncdu reads the export and writes it back (with -e, dates kept); imported again and exported,
-// that is the same file but for the root's name, and the date that the one entry without a
-// date gets on the way: the earliest a catalog holds.
+// that is the same file but for the root's name, and the date that the entries without one (a
+// date that does not parse, or one before 1970, which ncdu cannot hold) get on the way: the
+// earliest a catalog holds.
 TEST_F(PeerToolsTest, NcduReadsTheExportAndWritesTheSameTreeBack) {
   REQUIRE_TOOL("ncdu");
   catalog::exportCatalogToFile("Fixture", catalog::ExportFormat::kNcdu, "ours.json", {1});
@@ -70,8 +71,10 @@ TEST_F(PeerToolsTest, NcduReadsTheExportAndWritesTheSameTreeBack) {
   catalog::exportCatalogToFile("Back", catalog::ExportFormat::kNcdu, "again.json", {1});
   std::string expected = readFile("ours.json");
   replaceAll(expected, "{\"name\":\"Fixture\"}", "{\"name\":\"Back\"}");
-  replaceAll(expected, "{\"name\":\".hidden\",\"asize\":3,\"dsize\":3}",
-             "{\"name\":\".hidden\",\"asize\":3,\"dsize\":3,\"mtime\":315532800}");
+  for (const char *undated : {"\".hidden\",\"asize\":3,\"dsize\":3", "\"1965.txt\",\"asize\":8,\"dsize\":8",
+                               "\"únor.txt\",\"asize\":4,\"dsize\":4"})
+    replaceAll(expected, std::string("{\"name\":") + undated + "}",
+               std::string("{\"name\":") + undated + ",\"mtime\":315532800}");
   EXPECT_EQ(readFile("again.json"), expected);
 }
 
@@ -89,11 +92,12 @@ TEST_F(PeerToolsTest, GduShowsTheSameTreeAndTotals) {
     std::getline(words >> std::ws, name);
     rows.insert(size + " " + name);
   }
-  EXPECT_EQ(rows, (std::set<std::string>{"3221225472 big.iso", "40566 IO.SYS", "3 .hidden", "4096 /Prázdný",
+  EXPECT_EQ(rows, (std::set<std::string>{"3221225472 big.iso", "40566 IO.SYS", "3 .hidden", "8 1965.txt",
+                                         "4 únor.txt", "4096 /Prázdný",
                                          std::to_string(1234 + 77 + 5 + 4096) + " /Dokumenty",
                                          std::to_string(9 + 5 * 4096) + " /a"}));
   const std::string total = outputOf("gdu -n -s -a --no-prefix -f ours.json");
-  EXPECT_EQ(std::stoull(total), 3221225472ull + 40566 + 3 + 1234 + 77 + 5 + 9 + 8 * 4096ull) << total;
+  EXPECT_EQ(std::stoull(total), 3221225472ull + 40566 + 3 + 8 + 4 + 1234 + 77 + 5 + 9 + 8 * 4096ull) << total;
 }
 
 // A QDirStat cache file as "path type size mtime" of each entry, paths below the first

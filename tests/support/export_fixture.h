@@ -11,7 +11,7 @@
 namespace testsupport {
 
 // A Czech UTF-8 name, a Windows-1250 name, a 3 GiB file (its size line negative), a date
-// without a time and one that does not parse, a quote and a comma in a name, hidden, system and
+// without a time, one that does not parse, one before 1970 and a day that does not exist, a quote and a comma in a name, hidden, system and
 // read-only files, an empty directory and a chain five deep.
 inline Lines exportFixtureLines() {
   return concat({
@@ -26,6 +26,8 @@ inline Lines exportFixtureLines() {
       fileEntry("big.iso", "-1073741824", "5.5.2005 05:05:04"),
       {"IO.SYS", "40566", "31.5.1994 6:22:00", " rahs"},
       {".hidden", "3", "not a date", " --h-"},
+      fileEntry("1965.txt", "8", "1.1.1965 10:00:00"),  // before 1970: no time ncdu can hold
+      fileEntry("únor.txt", "4", "31.2.2015 10:00:00"),  // a day February does not have
       dirEntry("Prázdný", "6.6.2006"),
       {""},
       dirEntry("a"),
