@@ -56,6 +56,7 @@ class ShelfSlots {
   bool awaitNext(CatalogHits &batch) {
     std::unique_lock lock(m_mutex);
     CatalogHits &slot = m_slots[m_delivered];
+    batch.error.reset();  // an earlier catalog's error is not this one's
     m_readyForDelivery.wait(lock, [&] { return m_ready[m_delivered] || !slot.hits.empty(); });
     m_heldHits -= slot.hits.size();
     batch.hits.clear();
@@ -121,25 +122,17 @@ void searchWholeCatalog(catalog::RecordReader &reader, const std::string &fileNa
     std::string trackedPath;
     std::string tableName;  // a directory's name in brackets, as the dialog's pattern sees it
     catalog::CatalogRecord record;
-    // A hit counts once a further record follows it, as in the dialog's search.
-    FindHit candidate;
-    bool pending = false;
     std::size_t found = 0;  // the result's hits may be handed on meanwhile
     int sinceCheck = 0;
     while (reader.next(record)) {
-      if (pending) {
-        result.hits.push_back(std::move(candidate));
-        pending = false;
-        if (++found >= limit) break;
-      }
       std::string_view shownName = record.name;
       if (record.directory) {
         tableName.assign("[").append(record.name).append("]");
         shownName = tableName;
       }
       if (query.matches({record, shownName, trackedPath})) {
-        candidate = {trackedPath, std::string(record.name), record.size, record.date, record.attr};
-        pending = true;
+        result.hits.push_back({trackedPath, std::string(record.name), record.size, record.date, record.attr});
+        if (++found >= limit) break;
       }
       if (record.directory) trackedPath.append(record.name).push_back('\\');
       if (record.end) catalog::CutLastDir(trackedPath);

@@ -30,8 +30,9 @@ struct CatalogHits {
 };
 
 // The search dialog's search of one whole catalog from its root, past the record table's
-// capacity: every record but the last one read is examined (the dialog never examines the last
-// record a load keeps; in a whole catalog it is the root's end record), at most `limit` hits.
+// capacity: every record the file holds is examined, as every command that reads a catalog file
+// reads it, the last of a catalog cut off after an entry too (the dialog never examines the
+// last record a load keeps); at most `limit` hits.
 // `keepGoing` is asked every few hundred records (it may take the result's hits away); false
 // ends the search. A file that no record
 // of can match (FindQuery::mayMatchIn) is only read, into `bytes`, a buffer kept from file to file.

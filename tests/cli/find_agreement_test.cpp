@@ -1,6 +1,7 @@
 // find gives exactly the hits of the search dialog's all-catalog search (catalog::ShelfSearch)
-// for every pattern of the search tests, over a shelf of every catalog those tests read; past
-// the record table's capacity it goes on where the dialog stops.
+// for every pattern of the search tests, over a shelf of every catalog those tests read, except
+// that it examines every record of a file: the last one of a catalog cut off after an entry, and
+// past the record table's capacity it goes on where the dialog stops.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,14 +35,26 @@ std::string shelfSearchOutput(const std::vector<std::string> &names, const char 
   return testsupport::contentOf(out);
 }
 
+// The catalog with end records put where its data ends, enough to complete a record cut off
+// inside: the dialog, which never examines the last record it reads, then examines every record
+// of the file, as find does.
+std::string withEndRecords(const std::string &content) {
+  const std::size_t end = std::min(content.find('\x1A'), content.size());
+  std::string completed = content.substr(0, end);
+  for (int i = 0; i < 5; ++i) completed += "\r\n";
+  return completed + content.substr(end);
+}
+
 TEST(FindAgreement, SameHitsAsTheDialogsShelfSearch) {
   fixture::TempDir dir;
+  fixture::TempDir completed;      // the same catalogs, each with end records after its data
   std::vector<std::string> names;  // in shelf order: two digits sort as characters
   std::string pastTheTable;
   const std::vector<testsupport::FileCase> cases = testsupport::fileCases();
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const std::string name = (i < 10 ? "c0" : "c") + std::to_string(i);
     testsupport::writeFile(dir / (name + ".cd"), cases[i].content);
+    testsupport::writeFile(completed / (name + ".cd"), withEndRecords(cases[i].content));
     if (cases[i].content.size() > 1000000)
       pastTheTable = name;
     else
@@ -52,8 +65,9 @@ TEST(FindAgreement, SameHitsAsTheDialogsShelfSearch) {
     SCOPED_TRACE(pattern.utf8);
     std::vector<std::string> arguments = {"-C", dir.path(), "find", "--format=tsv", pattern.utf8};
     for (const std::string &name : names) arguments.insert(arguments.end() - 1, "--catalog=" + name);
-    const testsupport::CliResult result = testsupport::runCli(arguments);
+    platform::changeDirectory(completed.path());
     const std::string expected = shelfSearchOutput(names, pattern.utf8);
+    const testsupport::CliResult result = testsupport::runCli(arguments);
     EXPECT_EQ(result.out, expected);
     EXPECT_EQ(result.status, expected.empty() ? cli::kNothing : cli::kFound);
     EXPECT_EQ(result.err, "");

@@ -39,7 +39,7 @@ void writeShelf(const std::string &dir) {
                                       fileEntry("p\xF8ihl\xE1\x9Aka.doc", "7", "4.4.2004"),
                                       {""},
                                       {""}})));
-  // Cut off after a name line: the search never examines the last record it reads.
+  // Cut off after a name line: the dialog never examines the last record it reads; find does.
   testsupport::writeFile(dir + "/poškozený.cd",
                          crlf(concat({{"Popis", "Majitel"}, dirEntry("A"), fileEntry("a.txt"), {"b.txt"}})));
   Lines big = {"", ""};
@@ -144,8 +144,8 @@ TEST_F(Subcommands, OutputStatusAndErrors) {
        "{\"catalog\":\"Česká\",\"path\":\"Fotky\",\"name\":\"léto.jpg\",\"size\":2048,\"date\":\"1.7.2020 "
        "10:00:00\",\"attributes\":\" -a--\"}\n",
        ""},
-      // the damaged catalog: its last record read is never examined, as in the dialog
-      {{"find", "--catalog", "poškozený", "txt"}, cli::kFound, "poškozený:A/a.txt\n", ""},
+      // the damaged catalog: its last record is examined too, as every command reads the whole file
+      {{"find", "--catalog", "poškozený", "txt"}, cli::kFound, "poškozený:A/a.txt\npoškozený:A/b.txt\n", ""},
       // past the record table: searched to its end
       {{"find", "--catalog", "velký", "konec"}, cli::kFound, "velký:konec.txt\n", ""},
       {{"find", "-c", "--catalog", "velký", "*.*"},
