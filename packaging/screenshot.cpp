@@ -13,6 +13,8 @@
 //                                         it, the drive list with an item's tooltip, the field's
 //                                         tooltip, and a folder chosen through "Jiná složka ..."
 //                                         (whole-screen pictures: a window manager draws frames)
+//   diskarta_screenshot --tour FOLDER TREE
+//                                         each window once, as FOLDER/tour_*.png (screenshot_tour.h)
 //
 // Runs in the working directory that receives the catalogs (an empty one). TREE holds one
 // folder per catalog; the first folder in name order is the one opened. The pictures have the
@@ -58,47 +60,12 @@
 #include "ui/controls/list_control.h"
 #include "ui/controls/program_info.h"
 
+#include "packaging/screenshot_steps.h"
+#include "packaging/screenshot_tour.h"
+
+using namespace shot;
+
 namespace {
-
-// Each folder of the tree becomes a catalog of the folder's name, read through drive E as the
-// new-catalog dialog would read a disc.
-QStringList readCatalogs(const QString &tree) {
-  const QStringList discs = QDir(tree).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
-  const std::string owners[] = {"Jana Nováková", "Petr Svoboda"};
-  int n = 0;
-  for (const QString &disc : discs) {
-    platform::DriveTable table;
-    table.map('E', QDir(tree).filePath(disc).toStdString(), platform::kDriveCdRom);
-    platform::setDrives(table);
-    catalog::CreateCatalog('E', disc.toStdString(), "Záloha z roku 2024", owners[n++ % 2]);
-  }
-  return discs;
-}
-
-int rowOf(const ui::ListControl *list, const std::string &caption) {
-  for (int i = 0; i < list->rowCount(); ++i)
-    if (list->row(i).caption == caption) return i;
-  return -1;
-}
-
-// The user's step: select a shelf row and open it.
-bool openFromShelf(const std::string &name) {
-  const int shelfRow = rowOf(Form1->ListView2, name);
-  if (shelfRow < 0) return false;
-  Form1->ListView2->setSelectedRow(shelfRow);
-  Form1->ListView2DblClick();
-  return true;
-}
-
-// The user's step in the open catalog: double-click a directory row; without one, the listing
-// stays at the root.
-void enterDirectory(const std::string &directoryRow) {
-  const int row = rowOf(Form1->ListView1, directoryRow);
-  if (row < 0) return;
-  Form1->ListView1->setSelectedRow(row);
-  Form1->ListView1DblClick();
-  Form1->ListView1->setSelectedRow(-1);
-}
 
 // What a user does before showing the window to others: each column of the details view as wide
 // as its contents (a double click on the header's divider), the window as wide as the columns.
@@ -282,38 +249,6 @@ int takeSearchDialog(const QString &folder) {
   return saved && during ? 0 : 1;
 }
 
-// Runs the event loop until `ready` holds, for at most five seconds.
-bool waitUntil(const std::function<bool()> &ready) {
-  const QDeadlineTimer deadline(5000);
-  while (!ready() && !deadline.hasExpired()) {
-    QEventLoop turn;
-    QTimer::singleShot(10, &turn, &QEventLoop::quit);
-    turn.exec();
-  }
-  return ready();
-}
-
-void pause(int milliseconds) {
-  const QDeadlineTimer end(milliseconds);
-  waitUntil([&] { return end.hasExpired(); });
-}
-
-bool exposed(QWidget *widget) { return widget->windowHandle() && widget->windowHandle()->isExposed(); }
-
-// The part of the screen that the program's windows take, frames, lists and tooltips included.
-bool saveScreenOfWindows(const QString &file) {
-  // The window system draws what was just shown or moved within a few turns of the loop.
-  pause(300);
-  QRect area;
-  for (const QWidget *window : QApplication::topLevelWidgets())
-    if (window->isVisible()) area |= window->frameGeometry();
-  area.adjust(-8, -8, 8, 8);
-  const QPixmap picture =
-      QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
-  std::printf("%s: %dx%d\n", qPrintable(file), picture.width(), picture.height());
-  return picture.save(file, "PNG");
-}
-
 // The tooltip that hovering `rect` of `widget` shows, as the pointer would bring it up.
 void showTooltip(QWidget *widget, const QRect &rect, const QString &text) {
   // A tooltip that is going away takes its successor with it: it is gone first.
@@ -413,10 +348,13 @@ int main(int argc, char **argv) {
   if (argc == 3 && std::string(argv[1]) == "--search") return takeSearchDialog(QString::fromLocal8Bit(argv[2]));
   if (argc == 4 && std::string(argv[1]) == "--new-catalog")
     return takeNewCatalogDialog(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
+  if (argc == 4 && std::string(argv[1]) == "--tour")
+    return shot::takeTour(QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[2]));
   if (argc == 3) return takeMainWindow(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
   std::fprintf(stderr,
                "usage: diskarta_screenshot TREE OUTPUT.png\n"
                "       diskarta_screenshot --search FOLDER\n"
-               "       diskarta_screenshot --new-catalog FOLDER DISC\n");
+               "       diskarta_screenshot --new-catalog FOLDER DISC\n"
+               "       diskarta_screenshot --tour FOLDER TREE\n");
   return 2;
 }

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Refreshes the README's screenshots of the main window with a catalog open:
 #   docs/screenshot-main.png (device pixel ratio 1) and docs/screenshot-main@2x.png (ratio 2).
-# Generates a small tree of two "discs", reads them into catalogs in a scratch working directory
+# With --tour it photographs each window once (the main window, the new-catalog dialog, the
+# search with its filter row, "Duplicity", the change report, "Vlastnosti") under openbox on a
+# 1600x1000 screen, as FOLDER/tour_*.png and, at scale factor 2, FOLDER/tour_*@2x.png.
+# Generates a small tree of three "discs", reads them into catalogs in a scratch working directory
 # and photographs the program's own window there, under Xvfb when it is installed, else offscreen.
 # With --search it photographs the search dialog instead, in its text mode, its picture mode
 # while searching and after, and in a larger window, as FOLDER/search_*.png. With --new-catalog
@@ -11,13 +14,18 @@
 #   scripts/screenshot.sh [BUILD_DIR]                   (default: build)
 #   scripts/screenshot.sh --search FOLDER [BUILD_DIR]
 #   scripts/screenshot.sh --new-catalog FOLDER [BUILD_DIR]
+#   scripts/screenshot.sh --tour FOLDER [BUILD_DIR]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-search= new_catalog=
-if [ "${1:-}" = --search ] || [ "${1:-}" = --new-catalog ]; then
+search= new_catalog= tour=
+if [ "${1:-}" = --search ] || [ "${1:-}" = --new-catalog ] || [ "${1:-}" = --tour ]; then
   [ -n "${2:-}" ] || { echo "usage: scripts/screenshot.sh $1 FOLDER [BUILD_DIR]" >&2; exit 2; }
   mkdir -p "$2"
-  if [ "$1" = --search ]; then search=$(cd "$2" && pwd); else new_catalog=$(cd "$2" && pwd); fi
+  case $1 in
+    --search) search=$(cd "$2" && pwd) ;;
+    --new-catalog) new_catalog=$(cd "$2" && pwd) ;;
+    *) tour=$(cd "$2" && pwd) ;;
+  esac
   shift 2
 fi
 build=$root/${1:-build}
@@ -93,12 +101,46 @@ file "$other/Instalace/setup.exe" 3460096
 file "$other/Čti mě.txt" 2210
 touch -d "2023-11-02 18:00:00" "$other"/*
 
+# A backup of some of the photographs: the same files on another disc, for "Duplicity".
+backup="$work/tree/Záloha fotek"
+file "$backup/2024/Pláž u moře.jpg" 2483110
+file "$backup/2024/Hrad Bouzov.jpg" 3102456
+file "$backup/2024/Výlet lodí.avi" 48211968
+file "$backup/2024/Album/Rodina.jpg" 1538116
+touch -d "2024-09-01 20:00:00" "$backup"/*
+
 # The Czech date and time formats: the system's, or made here from the locale sources (Debian's
 # libc-bin has them) when the system has not generated them.
 if locale -a 2>/dev/null | grep -qi '^cs_CZ\.utf-\?8$'; then
   export LC_TIME=cs_CZ.UTF-8
 elif mkdir -p "$work/locale" && localedef -i cs_CZ -f UTF-8 "$work/locale/cs_CZ.UTF-8" 2>/dev/null; then
   export LOCPATH=$work/locale LC_TIME=cs_CZ.UTF-8
+fi
+
+# openbox first, then the tool once openbox has taken the screen (it names itself on the root).
+framed() {
+  local scale=$1
+  shift
+  rm -rf "$work/cwd"
+  mkdir -p "$work/cwd"
+  (cd "$work/cwd" && QT_SCALE_FACTOR=$scale QT_QPA_PLATFORM=xcb xvfb-run -a -s "-screen 0 1600x1000x24" sh -c '
+    openbox & wm=$!
+    for i in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break; sleep 0.1; done
+    "$0" "$@"; rc=$?
+    kill $wm; exit $rc' "$tool" "$@")
+}
+
+if [ -n "$tour" ]; then
+  command -v xvfb-run >/dev/null && command -v openbox >/dev/null ||
+    { echo "the tour needs xvfb-run and openbox (scripts/setup.sh installs them)" >&2; exit 1; }
+  # The tour changes its first disc: each scale starts from a fresh copy.
+  cp -a "$work/tree" "$work/tree.orig"
+  framed 1 --tour "$tour" "$work/tree"
+  rm -rf "$work/tree" && cp -a "$work/tree.orig" "$work/tree"
+  mkdir -p "$work/tour2"
+  framed 2 --tour "$work/tour2" "$work/tree"
+  for f in "$work"/tour2/*.png; do b=$(basename "$f" .png); mv "$f" "$tour/$b@2x.png"; done
+  exit 0
 fi
 
 mkdir -p "$root/docs"

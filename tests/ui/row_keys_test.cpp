@@ -119,7 +119,7 @@ class RowKeysTest : public QObject {
   Q_OBJECT
 
  private:
-  std::unique_ptr<WindowTestScope> m_scope;
+  std::unique_ptr<ProgramWindowsScope> m_scope;
 
   // Presses `key` in `view` and checks that `expected` is the current and selected row, in
   // sight, and that the list has not scrolled sideways.
@@ -134,10 +134,8 @@ class RowKeysTest : public QObject {
 
  private slots:
   void init() {
-    m_scope = std::make_unique<WindowTestScope>();
+    m_scope = std::make_unique<ProgramWindowsScope>();
     QVERIFY(m_scope->valid());
-    ui::createWindows();
-    Form1->show();
   }
   void cleanup() { m_scope.reset(); }
 

@@ -7,6 +7,7 @@
 #include <QTemporaryDir>
 
 #include "ui/app/startup.h"
+#include "ui/main_window/main_window.h"
 #include "ui/controls/error_box.h"
 
 class WindowTestScope {
@@ -31,4 +32,13 @@ class WindowTestScope {
 
  private:
   QTemporaryDir m_dir;
+};
+
+// The surroundings with the program's windows made and the main window shown.
+class ProgramWindowsScope : public WindowTestScope {
+ public:
+  ProgramWindowsScope() {
+    ui::createWindows();
+    Form1->show();
+  }
 };

@@ -8,11 +8,13 @@
 #include "ui/change_report/change_report.h"
 #include "ui/duplicates/duplicates_window.h"
 #include "ui/controls/design_font.h"
+#include "ui/controls/screen_fit.h"
 
 namespace ui {
 
 void createWindows() {
   ui::useDesignFamilyEverywhere();
+  ui::keepWindowsOnScreen();
   // The main window's start-up runs inside its construction and must not use any dialog.
   Form1 = new TForm1;
   FormCD = new TFormCD(Form1);

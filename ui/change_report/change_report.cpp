@@ -113,7 +113,7 @@ TFormChanges::TFormChanges(QWidget *parent) : QDialog(parent) {
 
   LabelSummary = new QLabel(this);
   LabelSummary->setObjectName("LabelSummary");
-  LabelSummary->setWordWrap(true);
+  // Short lines, each whole at every size: the window is never narrower than the longest.
   LabelSummary->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
   ComboBoxKind = new QComboBox(this);

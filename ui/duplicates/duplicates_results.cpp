@@ -3,6 +3,7 @@
 #include <QFileDialog>
 #include <QFont>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
@@ -99,6 +100,21 @@ void TFormDupes::fillCatalogTable() {
   TableCatalogs->resizeColumnsToContents();
   TableCatalogs->resizeRowsToContents();
   TableCatalogs->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+  keepCatalogNamesReadable();
+}
+
+// The table is never narrower than its numbers and its catalogs' names need, the longest names
+// up to a bound, beyond which they are shortened in the middle: the window's minimum counts it.
+void TFormDupes::keepCatalogNamesReadable() {
+  const int longestName = TableCatalogs->fontMetrics().averageCharWidth() * 32;
+  QHeaderView *header = TableCatalogs->horizontalHeader();
+  int width = std::min(header->sectionSizeHint(0), longestName);
+  for (int row = 0; row < TableCatalogs->rowCount(); ++row)
+    width = std::max(width, std::min(TableCatalogs->sizeHintForIndex(TableCatalogs->model()->index(row, 0)).width(),
+                                     longestName));
+  for (int column = 1; column < TableCatalogs->columnCount(); ++column) width += TableCatalogs->columnWidth(column);
+  TableCatalogs->setMinimumWidth(width + 2 * TableCatalogs->frameWidth() +
+                                 TableCatalogs->verticalScrollBar()->sizeHint().width());
 }
 
 QString TFormDupes::statusText() const {

@@ -78,6 +78,7 @@ class TFormDupes : public QDialog {
   void showResult();
   void fillGroups();
   void fillCatalogTable();
+  void keepCatalogNamesReadable();
   QString statusText() const;
 
   std::thread m_worker;
