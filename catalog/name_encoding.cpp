@@ -143,8 +143,12 @@ std::string displayPathUtf8(std::string_view path, char separator) {
 }
 
 std::string displayJoinedPath(std::string_view catalogPath) {
+  return displayPathUtf8(joinedPathBytes(catalogPath), '/');
+}
+
+std::string joinedPathBytes(std::string_view catalogPath) {
   if (catalogPath.ends_with('\\')) catalogPath.remove_suffix(1);
-  std::string path = displayPathUtf8(catalogPath);
+  std::string path(catalogPath);
   // No stored name holds a backslash: each one is a separator.
   std::replace(path.begin(), path.end(), '\\', '/');
   return path;

@@ -40,4 +40,7 @@ std::string displayPathUtf8(std::string_view path, char separator = '\\');
 // displayUtf8 reads it: "" at the root, "A/B" below.
 std::string displayJoinedPath(std::string_view catalogPath);
 
+// The same path as its stored bytes, the folders joined by "/": "" at the root, "A/B" below.
+std::string joinedPathBytes(std::string_view catalogPath);
+
 }  // namespace catalog

@@ -1,6 +1,9 @@
 #include "catalog/text_fields.h"
 
+#include <cstdint>
 #include <cstdio>
+
+#include "catalog/name_encoding.h"
 
 namespace catalog {
 
@@ -43,6 +46,30 @@ void appendJsonString(std::string &text, std::string_view utf8) {
   }
   text.append(utf8, run, utf8.size() - run);
   text += '"';
+}
+
+void appendJsonBytes(std::string &out, std::string_view key, std::string_view bytes, std::string_view shown) {
+  out.append("\"").append(key).append("\":");
+  appendJsonString(out, shown);
+  if (IsValidUtf8(bytes)) return;
+  out.append(",\"").append(key).append("_bytes\":\"").append(base64(bytes)).append("\"");
+}
+
+std::string base64(std::string_view bytes) {
+  static constexpr char kDigits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string text;
+  text.reserve((bytes.size() + 2) / 3 * 4);
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    const std::size_t left = bytes.size() - i;
+    std::uint32_t word = std::uint32_t(static_cast<unsigned char>(bytes[i])) << 16;
+    if (left > 1) word |= std::uint32_t(static_cast<unsigned char>(bytes[i + 1])) << 8;
+    if (left > 2) word |= static_cast<unsigned char>(bytes[i + 2]);
+    text += kDigits[word >> 18];
+    text += kDigits[(word >> 12) & 63];
+    text += left > 1 ? kDigits[(word >> 6) & 63] : '=';
+    text += left > 2 ? kDigits[word & 63] : '=';
+  }
+  return text;
 }
 
 std::string csvField(std::string_view text) {

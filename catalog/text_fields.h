@@ -12,6 +12,14 @@ std::string jsonString(std::string_view utf8);
 // The same appended to `out`.
 void appendJsonString(std::string &out, std::string_view utf8);
 
+// A name's bytes as JSON keys, as ripgrep's JSON printer gives them: `"KEY":TEXT`, the text as
+// shown (`shown`, UTF-8); when the bytes are not UTF-8, `,"KEY_bytes":"BASE64"` follows with the
+// bytes themselves, so that a program can open the file by its stored name.
+void appendJsonBytes(std::string &out, std::string_view key, std::string_view bytes, std::string_view shown);
+
+// Bytes in base64 (RFC 4648, with padding).
+std::string base64(std::string_view bytes);
+
 // A CSV field: quoted when it holds a comma, a quote, CR or LF (quotes doubled).
 std::string csvField(std::string_view text);
 

@@ -15,7 +15,6 @@ std::string sizeText(std::string_view sizeLine) {
 
 }  // namespace
 
-
 std::optional<EntryFormat> entryFormatNamed(std::string_view name) {
   if (name == "text") return EntryFormat::kText;
   if (name == "tsv") return EntryFormat::kTsv;
@@ -30,8 +29,8 @@ std::string_view storedName(std::string_view tableName, std::string_view attr) {
   return tableName;
 }
 
-EntryPrinter::EntryPrinter(std::FILE *out, EntryFormat format, bool nullTerminated)
-    : m_out(out), m_format(format), m_end(nullTerminated ? '\0' : '\n') {}
+EntryPrinter::EntryPrinter(std::FILE *out, EntryFormat format, bool nullTerminated, NameBytes names)
+    : m_out(out), m_format(format), m_end(nullTerminated ? '\0' : '\n'), m_names(names) {}
 
 void EntryPrinter::begin() {
   if (m_format != EntryFormat::kCsv) return;
@@ -49,6 +48,13 @@ void EntryPrinter::print(const EntryFields &entry) {
   line.clear();
   switch (m_format) {
     case EntryFormat::kText:
+      if (m_names == NameBytes::kStored) {
+        const std::string storedFolders = catalog::joinedPathBytes(entry.trackedPath);
+        line.append(entry.catalog).append(":").append(storedFolders);
+        if (!storedFolders.empty()) line.push_back('/');
+        line.append(entry.name);
+        break;
+      }
       line.append(catalogText).append(":").append(folders);
       if (!folders.empty()) line.push_back('/');
       line.append(name);
@@ -65,9 +71,12 @@ void EntryPrinter::print(const EntryFields &entry) {
       break;
     case EntryFormat::kJson: {
       const std::string size = sizeText(entry.size);
-      line.append("{\"catalog\":").append(catalog::jsonString(catalogText));
-      line.append(",\"path\":").append(catalog::jsonString(folders));
-      line.append(",\"name\":").append(catalog::jsonString(name));
+      line.push_back('{');
+      catalog::appendJsonBytes(line, "catalog", entry.catalog, catalogText);
+      line.push_back(',');
+      catalog::appendJsonBytes(line, "path", catalog::joinedPathBytes(entry.trackedPath), folders);
+      line.push_back(',');
+      catalog::appendJsonBytes(line, "name", entry.name, name);
       line.append(",\"size\":").append(size.empty() ? "null" : size);
       line.append(",\"date\":").append(catalog::jsonString(date));
       line.append(",\"attributes\":").append(catalog::jsonString(attr)).append("}");

@@ -27,16 +27,22 @@ struct EntryFields {
 // A name as the record table keeps it (a directory's in brackets) as the catalog stores it.
 std::string_view storedName(std::string_view tableName, std::string_view attr);
 
+// How an entry's names reach the output: decoded for a person at a terminal, or as the bytes the
+// disc holds, so that a program can open the files (xargs -0 on the mounted disc).
+enum class NameBytes { kShown, kStored };
+
 // Prints entries one a record:
-//  - text: CATALOG:PATH/NAME;
-//  - tsv and csv: the six fields (csv after a header line, RFC 4180);
-//  - json: one object a line with the keys catalog, path, name, size, date, attributes.
+//  - text: CATALOG:PATH/NAME, decoded or as stored bytes;
+//  - tsv and csv: the six fields (csv after a header line, RFC 4180), decoded;
+//  - json: one object a line with the keys catalog, path, name, size, date, attributes; a
+//    catalog, path or name that is not UTF-8 has its bytes in base64 beside it (catalog_bytes,
+//    path_bytes, name_bytes), as ripgrep's JSON printer gives them.
 // The path joins the folders from the root by "/"; size is the size line as an unsigned 32-bit
 // number (empty, or null in json, when it is none). Every record ends with a newline, or with a
 // NUL when `nullTerminated`.
 class EntryPrinter {
  public:
-  EntryPrinter(std::FILE *out, EntryFormat format, bool nullTerminated = false);
+  EntryPrinter(std::FILE *out, EntryFormat format, bool nullTerminated = false, NameBytes names = NameBytes::kShown);
   // The csv header line; nothing for the other formats.
   void begin();
   void print(const EntryFields &entry);
@@ -45,6 +51,7 @@ class EntryPrinter {
   std::FILE *m_out;
   EntryFormat m_format;
   char m_end;
+  NameBytes m_names;
   std::string m_line;  // reused for every record
 };
 

@@ -10,6 +10,7 @@
 #include "cli/find_filter_options.h"
 #include "cli/find_search.h"
 #include "cli/options.h"
+#include "platform/terminal.h"
 
 namespace cli {
 
@@ -23,6 +24,7 @@ constexpr const char *kHelp =
     "  -l, --limit N         skončit po N nálezech\n"
     "  -c, --count           vypsat jen počet nálezů\n"
     "  -0, --null            každý nález ukončit znakem NUL místo konce řádku\n"
+    "                        (jména jsou, jako v rouře, bajty z disku; v terminálu čitelný text)\n"
     "      --format=FORMÁT   text (KATALOG:CESTA/JMÉNO), tsv, csv nebo json (JSON Lines)\n\n"
     "Zúžení jako „Filtr“ v okně hledání:\n"
     "      --not VZOR        vynechat jména, která odpovídají vzoru (lze opakovat)\n"
@@ -85,7 +87,10 @@ int runFind(const std::vector<std::string> &arguments, Streams &streams) {
   const bool countOnly = options->has("count");
 
   const std::vector<std::string> names = catalogsToSearch(*options);
-  EntryPrinter printer(streams.out, *format, options->has("null"));
+  // A person at a terminal reads the names; a program on a pipe gets the bytes it can open.
+  const bool nul = options->has("null");
+  EntryPrinter printer(streams.out, *format, nul,
+                       nul || !platform::isTerminal(streams.out) ? NameBytes::kStored : NameBytes::kShown);
   if (!countOnly) printer.begin();
   std::size_t found = 0;
   bool failed = false;

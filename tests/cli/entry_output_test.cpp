@@ -6,13 +6,15 @@
 
 #include <string>
 
+#include "catalog/text_fields.h"
 #include "tests/support/cli_run.h"
 
 namespace {
 
-std::string printed(cli::EntryFormat format, const cli::EntryFields &entry, bool nul = false) {
+std::string printed(cli::EntryFormat format, const cli::EntryFields &entry, bool nul = false,
+                    cli::NameBytes names = cli::NameBytes::kShown) {
   std::FILE *out = std::tmpfile();
-  cli::EntryPrinter printer(out, format, nul);
+  cli::EntryPrinter printer(out, format, nul, names);
   printer.begin();
   printer.print(entry);
   return testsupport::contentOf(out);
@@ -37,10 +39,34 @@ TEST(EntryOutput, EveryFormat) {
       {cli::EntryFormat::kCsv,
        "catalog,path,name,size,date,attributes\nDisk 1,Česká/fotky,\"a,\"\"b\"\".jpg\",3221225472,1.1.2000, -a--\n"},
       {cli::EntryFormat::kJson,
-       "{\"catalog\":\"Disk 1\",\"path\":\"Česká/fotky\",\"name\":\"a,\\\"b\\\".jpg\",\"size\":3221225472,"
+       "{\"catalog\":\"Disk 1\",\"path\":\"Česká/fotky\",\"path_bytes\":\"yGVza+EvZm90a3k=\",\"name\":\"a,\\\"b\\\".jpg\",\"size\":3221225472,"
        "\"date\":\"1.1.2000\",\"attributes\":\" -a--\"}\n"},
   };
   for (const Case &c : cases) EXPECT_EQ(printed(c.format, kEntry), c.expected) << int(c.format);
+}
+
+// A program gets the bytes the disc holds: the text form as stored, JSON with the bytes beside
+// the text wherever they are not UTF-8 (ripgrep's "bytes" rule); the other fields stay decoded.
+TEST(EntryOutput, StoredBytes) {
+  const cli::EntryFields entry{"k\xF9\xF2", "d\xECti\\", "k\xF9\xF2.txt", "5", "1.1.2000", " -a--"};
+  EXPECT_EQ(printed(cli::EntryFormat::kText, entry, true, cli::NameBytes::kStored),
+            std::string("k\xF9\xF2:d\xECti/k\xF9\xF2.txt\0", 17));
+  EXPECT_EQ(printed(cli::EntryFormat::kText, entry, false, cli::NameBytes::kStored), "k\xF9\xF2:d\xECti/k\xF9\xF2.txt\n");
+  EXPECT_EQ(printed(cli::EntryFormat::kText, entry), "kůň:děti/kůň.txt\n");
+  for (const cli::NameBytes names : {cli::NameBytes::kShown, cli::NameBytes::kStored})
+    EXPECT_EQ(printed(cli::EntryFormat::kJson, entry, false, names),
+              "{\"catalog\":\"kůň\",\"catalog_bytes\":\"a/ny\",\"path\":\"děti\",\"path_bytes\":\"ZOx0aQ==\","
+              "\"name\":\"kůň.txt\",\"name_bytes\":\"a/nyLnR4dA==\",\"size\":5,\"date\":\"1.1.2000\","
+              "\"attributes\":\" -a--\"}\n");
+  EXPECT_EQ(printed(cli::EntryFormat::kCsv, entry, false, cli::NameBytes::kStored),
+            "catalog,path,name,size,date,attributes\nkůň,děti,kůň.txt,5,1.1.2000, -a--\n");
+}
+
+TEST(EntryOutput, Base64) {
+  const struct {
+    const char *bytes, *encoded;
+  } cases[] = {{"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"}, {"foob", "Zm9vYg=="}, {"\xFF\xFE\xFD", "//79"}};
+  for (const auto &c : cases) EXPECT_EQ(catalog::base64(c.bytes), c.encoded) << c.bytes;
 }
 
 TEST(EntryOutput, RootDirectoriesAndNul) {

@@ -99,6 +99,8 @@ void expectText(const std::string &actual, const std::string &expected, const ch
 
 TEST_F(Subcommands, OutputStatusAndErrors) {
   const std::string nul(1, '\0');
+  // Out to a file, not a terminal: names are the catalogs' bytes.
+  const std::string cesko1250 = "\xC8" "esko 1250", kun1250 = "\x8Elu\x9Dou\xE8k\xFD k\xF9\xF2.txt";
   const Case cases[] = {
       // list: shelf order, texts decoded, the locked catalog reported
       {{"list"},
@@ -111,17 +113,22 @@ TEST_F(Subcommands, OutputStatusAndErrors) {
        kLocked},
       {{"list", "--format=xml"}, cli::kFailure, "", "~neznámý formát „xml“"},
       // find: both encodings, shelf order, the other catalogs still searched
-      {{"find", "kůň"}, cli::kFailure, "Česká:Žluťoučký kůň.txt\nČesko 1250:Žluťoučký kůň.txt\n", kLocked},
+      {{"find", "kůň"}, cli::kFailure, "Česká:Žluťoučký kůň.txt\n" + cesko1250 + ":" + kun1250 + "\n", kLocked},
       {{"find", "ŽLUŤ"}, cli::kFailure, "", kLocked},  // only a to z are folded
       {{"find", "-l", "1", "kůň"}, cli::kFound, "Česká:Žluťoučký kůň.txt\n", ""},
       {{"find", "--limit=0", "kůň"}, cli::kNothing, "", ""},
       {{"find", "--catalog", "Česko 1250", "--catalog", "Česká", "kůň"},
        cli::kFound,
-       "Česká:Žluťoučký kůň.txt\nČesko 1250:Žluťoučký kůň.txt\n",
+       "Česká:Žluťoučký kůň.txt\n" + cesko1250 + ":" + kun1250 + "\n",
        ""},
       {{"find", "--catalog", "Česká", "nic"}, cli::kNothing, "", ""},
       {{"find", "--catalog", "chybí", "kůň"}, cli::kFailure, "", "diskarta-cli: katalog „chybí“: File not found\n"},
-      {{"find", "--catalog=Česko 1250", "*přihl*ášk"}, cli::kFound, "Česko 1250:Dokumenty/přihláška.doc\n", ""},
+      {{"find", "--catalog=Česko 1250", "*přihl*ášk"}, cli::kFound, cesko1250 + ":Dokumenty/p\xF8ihl\xE1\x9Aka.doc\n", ""},
+      {{"find", "--format=json", "--catalog=Česko 1250", "*přihl*ášk"},
+       cli::kFound,
+       "{\"catalog\":\"Česko 1250\",\"catalog_bytes\":\"yGVza28gMTI1MA==\",\"path\":\"Dokumenty\",\"name\":"
+       "\"přihláška.doc\",\"name_bytes\":\"cPhpaGzhmmthLmRvYw==\",\"size\":7,\"date\":\"4.4.2004\",\"attributes\":\" -a--\"}\n",
+       ""},
       {{"find", "--catalog", "Česká", "["}, cli::kFound, "Česká:Fotky\n", ""},
       {{"find", "--catalog", "Česká", "kůň", "TXT"}, cli::kFound, "Česká:Žluťoučký kůň.txt\n", ""},
       {{"find", "--catalog", "Česká", "kůň", "jpg"}, cli::kNothing, "", ""},
