@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "catalog/shelf_order.h"
 #include "cli/catalog_names.h"
@@ -18,8 +19,15 @@ namespace {
 
 constexpr const char *kHelp =
     "Použití: diskarta-cli find [PŘEPÍNAČE] VZOR...\n"
-    "Hledá jména ve všech katalozích poličky jako hledání „Ve všech CD“: vzor s hvězdičkou,\n"
-    "písmena a–z bez ohledu na velikost. Více vzorů: jméno musí odpovídat všem.\n\n"
+    "Hledá jména ve všech katalozích poličky jako hledání „Ve všech CD“: vzor s hvězdičkou\n"
+    "(text, který jméno obsahuje; „*.*“ najde všechno), velikost písmen se nerozlišuje\n"
+    "(v celém Unicode). Více vzorů: jméno musí odpovídat všem.\n\n"
+    "  -g, --glob            vzor pro celé jméno: *, ? a [...] jako v shellu (fnmatch)\n"
+    "  -r, --regex           vzor je regulární výraz (ICU) kdekoli ve jméně\n"
+    "  -p, --path            vzor se porovnává s KATALOG:CESTA/JMÉNO místo se jménem\n"
+    "  -i, --ignore-case     velikost písmen se nerozlišuje (výchozí)\n"
+    "      --ascii-case      velikost se nerozlišuje jen u a–z, jako v okně hledání\n"
+    "  -s, --case-sensitive  velikost písmen se rozlišuje (má přednost před --ascii-case)\n"
     "      --catalog NÁZEV   hledat jen v tomto katalogu (lze opakovat)\n"
     "  -l, --limit N         skončit po N nálezech\n"
     "  -c, --count           vypsat jen počet nálezů\n"
@@ -40,8 +48,10 @@ constexpr const char *kHelp =
 
 const std::vector<OptionRule> &findOptions() {
   static const std::vector<OptionRule> kOptions = [] {
-    std::vector<OptionRule> all = {{"catalog", 0, true}, {"limit", 'l', true}, {"count", 'c', false},
-                                   {"null", '0', false}, {"format", 0, true},  {"help", 'h', false}};
+    std::vector<OptionRule> all = {{"catalog", 0, true},      {"limit", 'l', true},          {"count", 'c', false},
+                                   {"null", '0', false},      {"format", 0, true},           {"help", 'h', false},
+                                   {"glob", 'g', false},      {"regex", 'r', false},         {"path", 'p', false},
+                                   {"ignore-case", 'i', false}, {"ascii-case", 0, false}, {"case-sensitive", 's', false}};
     all.insert(all.end(), filterOptionRules().begin(), filterOptionRules().end());
     return all;
   }();
@@ -69,6 +79,28 @@ std::vector<std::string> catalogsToSearch(const ParsedOptions &options) {
   return names;
 }
 
+// The rules the options ask for. -i is the default, taken for the habit of grep; of the other
+// two, exact letters win.
+catalog::MatchRules matchRulesOf(const ParsedOptions &options) {
+  catalog::MatchRules rules;
+  if (options.has("glob")) rules.syntax = catalog::PatternSyntax::kGlob;
+  if (options.has("regex")) rules.syntax = catalog::PatternSyntax::kRegex;
+  if (options.has("ascii-case")) rules.letterCase = catalog::LetterCase::kAscii;
+  if (options.has("case-sensitive")) rules.letterCase = catalog::LetterCase::kExact;
+  return rules;
+}
+
+// Matchers of typed patterns; false with `error` set for one that cannot be read.
+bool matchersOf(const std::vector<std::string> &typed, catalog::MatchRules rules, Matchers &matchers,
+                std::string &error) {
+  for (const std::string &pattern : typed) {
+    std::unique_ptr<catalog::NameMatcher> matcher = catalog::NameMatcher::create(pattern, rules, error);
+    if (!matcher) return false;
+    matchers.push_back(std::move(matcher));
+  }
+  return true;
+}
+
 }  // namespace
 
 int runFind(const std::vector<std::string> &arguments, Streams &streams) {
@@ -82,8 +114,16 @@ int runFind(const std::vector<std::string> &arguments, Streams &streams) {
   const std::string formatName = options->last("format").value_or("text");
   const std::optional<EntryFormat> format = entryFormatNamed(formatName);
   if (!format) return failWithUsage(streams, "neznámý formát „" + formatName + "“", "find");
-  const std::optional<catalog::SearchFilterSettings> narrowing = filterSettingsOf(*options, error);
+  std::optional<catalog::SearchFilterSettings> narrowing = filterSettingsOf(*options, error);
   if (!narrowing) return failWithUsage(streams, error, "find");
+  const catalog::MatchRules rules = matchRulesOf(*options);
+  Matchers patterns, excluded;
+  if (!matchersOf(options->operands, rules, patterns, error) ||
+      !matchersOf(std::exchange(narrowing->excluded, {}), rules, excluded, error))
+    return failWithUsage(streams, error, "find");
+  for (std::size_t i = 0; i < patterns.size(); ++i)
+    if (patterns[i]->matchesNothing())
+      std::fprintf(streams.err, "diskarta-cli: vzor „%s“ nenajde nic; všechno najde „*.*“\n", options->operands[i].c_str());
   const bool countOnly = options->has("count");
 
   const std::vector<std::string> names = catalogsToSearch(*options);
@@ -94,7 +134,8 @@ int runFind(const std::vector<std::string> &arguments, Streams &streams) {
   if (!countOnly) printer.begin();
   std::size_t found = 0;
   bool failed = false;
-  searchShelf(names, FindQuery(options->operands, {}, *narrowing), *limit, 0,
+  const MatchTarget target = options->has("path") ? MatchTarget::kPath : MatchTarget::kName;
+  searchShelf(names, FindQuery(std::move(patterns), std::move(excluded), {}, *narrowing, target), *limit, 0,
               [&](std::size_t catalog, CatalogHits &result) {
                 if (result.error) failed = fail(streams, catalogError(names[catalog], *result.error)) != 0;
                 for (const FindHit &hit : result.hits) {

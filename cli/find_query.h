@@ -1,4 +1,5 @@
-// What find asks of each record: every pattern matches its name, and every filter accepts it.
+// What find asks of each record: every pattern matches its name (or its whole path), no
+// excluded pattern does, and every filter accepts it.
 #pragma once
 
 #include <functional>
@@ -7,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "catalog/name_matcher.h"
 #include "catalog/record_reader.h"
 #include "catalog/search_filter.h"
-#include "catalog/search_pattern.h"
 
 namespace cli {
 
@@ -23,30 +24,52 @@ struct FoundRecord {
 // A further condition on a record beside the name patterns (size, date, kind, ...).
 using RecordFilter = std::function<bool(const FoundRecord &)>;
 
-// One query, evaluated record by record. Each search thread holds its own copy: the patterns
+using Matchers = std::vector<std::unique_ptr<catalog::NameMatcher>>;
+
+// What the patterns are tested on.
+enum class MatchTarget {
+  kName,  // the entry's name
+  kPath,  // CATALOG:PATH/NAME as the text form prints it at a terminal
+};
+
+// One query, evaluated record by record. Each search thread holds its own copy: the matchers
 // keep buffers of their own.
 class FindQuery {
  public:
-  // `narrowing` is the search dialog's filter: names left out, sizes, dates, groups, kinds.
-  FindQuery(std::vector<std::string> typedPatterns, std::vector<RecordFilter> filters,
-            catalog::SearchFilterSettings narrowing = {});
-  FindQuery(const FindQuery &other) : FindQuery(other.m_typed, other.m_filters, other.m_narrowingSettings) {}
+  // `narrowing` is the search dialog's filter (sizes, dates, groups, kinds); names left out are
+  // `excluded`, tested by the same rules as the patterns.
+  FindQuery(Matchers patterns, Matchers excluded, std::vector<RecordFilter> filters,
+            catalog::SearchFilterSettings narrowing = {}, MatchTarget target = MatchTarget::kName);
+  FindQuery(const FindQuery &other);
   FindQuery &operator=(const FindQuery &) = delete;
 
-  // The name test of the search dialog for every pattern (a name must match all), then the
-  // filters and the narrowing. An end record never matches.
+  // The catalog whose records come next (its name's bytes), for the path target.
+  void beginCatalog(std::string_view name);
+
+  // Every pattern (a name must match all), no excluded one, then the filters and the
+  // narrowing. An end record never matches.
   bool matches(const FoundRecord &found);
 
-  // False when no record of a catalog file of these bytes can match (see
-  // catalog::SearchPattern::mayMatchIn): every pattern must occur in it.
+  // False when no record of a catalog file of these bytes can match: every pattern must be
+  // able to match one there (see catalog::NameMatcher::mayMatchIn). A path can match by its
+  // catalog's name, which is no part of the file: then true.
   bool mayMatchIn(std::string_view fileBytes) const;
 
  private:
-  std::vector<std::string> m_typed;
-  std::vector<std::unique_ptr<catalog::SearchPattern>> m_patterns;
+  // Whether one of the matchers gives `wanted`.
+  static bool anyMatches(Matchers &matchers, std::string_view tableName, std::string_view storedName, bool wanted);
+
+  Matchers m_patterns;
+  Matchers m_excluded;
   std::vector<RecordFilter> m_filters;
   catalog::SearchFilterSettings m_narrowingSettings;
   catalog::SearchFilter m_narrowing;
+  MatchTarget m_target;
+  std::string m_catalog;  // shown, with its ":"
+  std::string m_path;     // the path target's text, rebuilt for each record
 };
+
+// Each matcher's own copy.
+Matchers cloned(const Matchers &matchers);
 
 }  // namespace cli

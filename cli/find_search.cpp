@@ -165,6 +165,7 @@ void searchShelf(const std::vector<std::string> &names, const FindQuery &query, 
           slots.offer(*catalog, hits.hits);
           return !slots.stopped();
         };
+        own.beginCatalog(names[*catalog]);
         searchWholeCatalog(reader, catalog::catalogFileName(names[*catalog]), own, limit, hits, keepGoing, bytes);
         slots.done(*catalog, std::move(hits));
       }

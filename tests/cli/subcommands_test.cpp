@@ -114,7 +114,27 @@ TEST_F(Subcommands, OutputStatusAndErrors) {
       {{"list", "--format=xml"}, cli::kFailure, "", "~neznámý formát „xml“"},
       // find: both encodings, shelf order, the other catalogs still searched
       {{"find", "kůň"}, cli::kFailure, "Česká:Žluťoučký kůň.txt\n" + cesko1250 + ":" + kun1250 + "\n", kLocked},
-      {{"find", "ŽLUŤ"}, cli::kFailure, "", kLocked},  // only a to z are folded
+      // letters fold in full Unicode, in both encodings; the window's rule folds a to z only
+      {{"find", "ŽLUŤ"}, cli::kFailure, "Česká:Žluťoučký kůň.txt\n" + cesko1250 + ":" + kun1250 + "\n", kLocked},
+      {{"find", "--ascii-case", "ŽLUŤ"}, cli::kFailure, "", kLocked},
+      {{"find", "-s", "žluť"}, cli::kFailure, "", kLocked},
+      {{"find", "-s", "Žluť"}, cli::kFailure, "Česká:Žluťoučký kůň.txt\n" + cesko1250 + ":" + kun1250 + "\n", kLocked},
+      {{"find", "-i", "--catalog", "Česká", "KŮŇ.TXT"}, cli::kFound, "Česká:Žluťoučký kůň.txt\n", ""},
+      {{"find", "--catalog", "Česká", "*"},
+       cli::kNothing,
+       "",
+       "diskarta-cli: vzor „*“ nenajde nic; všechno najde „*.*“\n"},
+      {{"find", "-r", "--catalog", "Česká", "("}, cli::kFailure, "", "~neplatný regulární výraz „(“"},
+      // globs and expressions over the whole name, or the whole path
+      {{"find", "-g", "*.JPG"}, cli::kFailure, "Česká:Fotky/léto.jpg\n", kLocked},
+      {{"find", "-g", "jpg"}, cli::kFailure, "", kLocked},
+      {{"find", "-r", "^ž.*ň\\.txt$"}, cli::kFailure, "Česká:Žluťoučký kůň.txt\n" + cesko1250 + ":" + kun1250 + "\n", kLocked},
+      {{"find", "-p", "česká:fotky/"}, cli::kFailure, "Česká:Fotky/léto.jpg\n", kLocked},
+      {{"find", "-pg", "česko 1250:dokumenty/*"},
+       cli::kFailure,
+       cesko1250 + ":Dokumenty/p\xF8ihl\xE1\x9Aka.doc\n",
+       kLocked},
+      {{"find", "-p", "-r", "^Česká:[^/]*$", "--files"}, cli::kFailure, "Česká:Žluťoučký kůň.txt\n", kLocked},
       {{"find", "-l", "1", "kůň"}, cli::kFound, "Česká:Žluťoučký kůň.txt\n", ""},
       {{"find", "--limit=0", "kůň"}, cli::kNothing, "", ""},
       {{"find", "--catalog", "Česko 1250", "--catalog", "Česká", "kůň"},

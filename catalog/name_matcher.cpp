@@ -1,0 +1,200 @@
+#include "catalog/name_matcher.h"
+
+#include <unicode/regex.h>
+#include <unicode/unistr.h>
+
+#include <deque>
+#include <utility>
+#include <vector>
+
+#include "catalog/glob_pattern.h"
+#include "catalog/search.h"
+#include "catalog/search_pattern.h"
+
+namespace catalog {
+
+namespace {
+
+// The texts a name must hold for a folded pattern to match it, as a file's bytes hold them: the
+// runs of ASCII that no other character folds to (any run, for exact letters), upper-cased for
+// FoldedText, which takes a capital for both cases. Brackets stand in no file: a directory's
+// are the table's.
+class NeededTexts {
+ public:
+  void addRuns(std::string_view folded, LetterCase letterCase) {
+    std::string run;
+    for (const char c : folded) {
+      const bool plain = static_cast<unsigned char>(c) < 0x80 && c != '[' && c != ']' &&
+                         (letterCase == LetterCase::kExact || kFoldedFromBeyondAscii.find(c) == std::string_view::npos);
+      if (plain) run += c >= 'a' && c <= 'z' ? char(c - 32) : c;
+      if (!plain && !run.empty()) m_runs.push_back(std::exchange(run, {}));
+    }
+    if (!run.empty()) m_runs.push_back(run);
+  }
+  // Views into the runs: built once all are added (a deque keeps their places).
+  void seal() {
+    for (const std::string &run : m_runs) m_texts.emplace_back(run);
+  }
+  bool allIn(std::string_view bytes) const {
+    for (const FoldedText &text : m_texts)
+      if (!text.occursIn(bytes)) return false;
+    return true;
+  }
+
+ private:
+  std::deque<std::string> m_runs;
+  std::vector<FoldedText> m_texts;
+};
+
+// The window's rule, exactly: catalog::SearchPattern.
+class AsciiStars final : public NameMatcher {
+ public:
+  explicit AsciiStars(std::string typed) : m_typed(std::move(typed)), m_pattern(m_typed) {
+    const StarPattern stars = ParseStarPattern(m_typed);
+    m_nothing = !stars.everything && stars.left.empty();
+  }
+  std::unique_ptr<NameMatcher> clone() const override { return std::make_unique<AsciiStars>(m_typed); }
+  bool matches(std::string_view tableName, std::string_view) override { return m_pattern.matches(tableName); }
+  bool mayMatchIn(std::string_view bytes) const override { return m_pattern.mayMatchIn(bytes); }
+  bool matchesNothing() const override { return m_nothing; }
+
+ private:
+  std::string m_typed;
+  SearchPattern m_pattern;
+  bool m_nothing;
+};
+
+// The star rule over the text a name shows, folded in full Unicode or not at all.
+class FoldedStars final : public NameMatcher {
+ public:
+  FoldedStars(std::string_view typed, LetterCase letterCase)
+      : m_typed(typed), m_folder(letterCase), m_folded(m_folder.foldTyped(typed)), m_stars(ParseStarPattern(m_folded)) {
+    m_needed.addRuns(m_stars.left, letterCase);
+    if (m_stars.twoParts) m_needed.addRuns(m_stars.right, letterCase);
+    m_needed.seal();
+  }
+  std::unique_ptr<NameMatcher> clone() const override {
+    return std::make_unique<FoldedStars>(m_typed, m_folder.letterCase());
+  }
+  bool matches(std::string_view tableName, std::string_view) override {
+    if (tableName.empty()) return false;
+    if (m_stars.everything) return true;
+    return MatchStarPattern(m_stars, m_folder.fold(tableName));
+  }
+  bool mayMatchIn(std::string_view bytes) const override {
+    return m_stars.everything || (!m_stars.left.empty() && m_needed.allIn(bytes));
+  }
+  bool matchesNothing() const override { return !m_stars.everything && m_stars.left.empty(); }
+
+ private:
+  std::string m_typed;
+  CaseFolder m_folder;
+  std::string m_folded;
+  StarPattern m_stars;  // views into m_folded
+  NeededTexts m_needed;
+};
+
+class Glob final : public NameMatcher {
+ public:
+  Glob(std::string_view typed, LetterCase letterCase)
+      : m_typed(typed), m_folder(letterCase), m_glob(m_folder.foldTyped(typed)) {
+    for (const std::u32string &literal : m_glob.literals()) {
+      std::string utf8;
+      icu::UnicodeString::fromUTF32(reinterpret_cast<const UChar32 *>(literal.data()), int32_t(literal.size()))
+          .toUTF8String(utf8);
+      m_needed.addRuns(utf8, letterCase);
+    }
+    m_needed.seal();
+  }
+  std::unique_ptr<NameMatcher> clone() const override { return std::make_unique<Glob>(m_typed, m_folder.letterCase()); }
+  bool matches(std::string_view, std::string_view storedName) override {
+    if (storedName.empty()) return false;
+    m_name.clear();
+    appendCodePoints(m_folder.fold(storedName), m_name);
+    return m_glob.matches(m_name);
+  }
+  bool mayMatchIn(std::string_view bytes) const override { return m_needed.allIn(bytes); }
+
+ private:
+  std::string m_typed;
+  CaseFolder m_folder;
+  GlobPattern m_glob;
+  NeededTexts m_needed;
+  std::u32string m_name;
+};
+
+// Lower-cases A to Z of an expression outside its escapes, so that with the letters a to z of
+// the name lower-cased it matches them in either case.
+std::string lowerOutsideEscapes(std::string_view expression) {
+  std::string text(expression);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\') {
+      ++i;
+      continue;
+    }
+    if (text[i] >= 'A' && text[i] <= 'Z') text[i] = char(text[i] + 32);
+  }
+  return text;
+}
+
+class Regex final : public NameMatcher {
+ public:
+  // Compiled by create(), which reports a malformed expression.
+  Regex(std::string typed, LetterCase letterCase, std::unique_ptr<icu::RegexMatcher> matcher)
+      : m_typed(std::move(typed)),
+        m_case(letterCase),
+        m_folder(letterCase == LetterCase::kAscii ? LetterCase::kAscii : LetterCase::kExact),
+        m_matcher(std::move(matcher)) {}
+
+  static std::unique_ptr<icu::RegexMatcher> compile(std::string_view typed, LetterCase letterCase, UErrorCode &status) {
+    const std::string expression = letterCase == LetterCase::kAscii ? lowerOutsideEscapes(typed) : std::string(typed);
+    const uint32_t flags = letterCase == LetterCase::kUnicode ? UREGEX_CASE_INSENSITIVE : 0;
+    auto matcher = std::make_unique<icu::RegexMatcher>(icu::UnicodeString::fromUTF8(expression), flags, status);
+    if (U_FAILURE(status)) matcher.reset();
+    return matcher;
+  }
+  std::unique_ptr<NameMatcher> clone() const override {
+    UErrorCode status = U_ZERO_ERROR;
+    return std::make_unique<Regex>(m_typed, m_case, compile(m_typed, m_case, status));
+  }
+  bool matches(std::string_view, std::string_view storedName) override {
+    if (storedName.empty()) return false;
+    const std::string_view shown = m_folder.fold(storedName);
+    m_name = icu::UnicodeString::fromUTF8(icu::StringPiece(shown.data(), int32_t(shown.size())));
+    m_matcher->reset(m_name);
+    UErrorCode status = U_ZERO_ERROR;
+    return m_matcher->find(0, status) && U_SUCCESS(status);
+  }
+  bool mayMatchIn(std::string_view) const override { return true; }
+
+ private:
+  std::string m_typed;
+  LetterCase m_case;
+  CaseFolder m_folder;  // decodes the name, and folds a to z for the window's rule
+  std::unique_ptr<icu::RegexMatcher> m_matcher;
+  icu::UnicodeString m_name;
+};
+
+}  // namespace
+
+std::unique_ptr<NameMatcher> NameMatcher::create(std::string_view typed, MatchRules rules, std::string &error) {
+  switch (rules.syntax) {
+    case PatternSyntax::kStars:
+      if (rules.letterCase == LetterCase::kAscii) return std::make_unique<AsciiStars>(std::string(typed));
+      return std::make_unique<FoldedStars>(typed, rules.letterCase);
+    case PatternSyntax::kGlob:
+      return std::make_unique<Glob>(typed, rules.letterCase);
+    case PatternSyntax::kRegex: {
+      UErrorCode status = U_ZERO_ERROR;
+      std::unique_ptr<icu::RegexMatcher> matcher = Regex::compile(typed, rules.letterCase, status);
+      if (!matcher) {
+        error = "neplatný regulární výraz „" + std::string(typed) + "“ (" + u_errorName(status) + ")";
+        return nullptr;
+      }
+      return std::make_unique<Regex>(std::string(typed), rules.letterCase, std::move(matcher));
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace catalog
