@@ -118,7 +118,9 @@ const AsciiCase kRegexes[] = {
 
 // Asks python3 for each case's answer; empty when it is not there.
 std::vector<int> pythonAnswers(const std::vector<AsciiCase> &cases, const char *call) {
-  const std::string input = testing::TempDir() + "/python_cases.txt";
+  // One file per test: ctest runs the tests of this file at once.
+  const std::string input =
+      testing::TempDir() + "/python_cases_" + testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
   {
     std::ofstream out(input);
     for (const AsciiCase &c : cases) out << c.pattern << '\t' << c.name << '\n';
