@@ -184,15 +184,18 @@ class DiffBuilder {
       else if (o.attr.view() != n.attr.view())
         m_kind[i] = ChangeKind::kAttributes;
     }
-    const bool shift = !shiftedNew.empty() && shiftedNew.size() * 100 >= filesInBoth * kHourShiftPercent;
+    const bool shift = shiftedNew.size() >= kHourShiftMinimumFiles &&
+                       shiftedNew.size() * 100 >= filesInBoth * kHourShiftPercent;
     if (shift) m_diff.hourShifted = shiftedNew.size();
     for (std::uint32_t i : changedNew) m_kind[i] = ChangeKind::kChanged;
     for (std::uint32_t i : shiftedNew) {
-      const bool attrDiffers = m_before.nodes[m_after.nodes[i].partner].attr.view() != m_after.nodes[i].attr.view();
-      if (!shift)
+      const std::uint32_t old = m_after.nodes[i].partner;
+      if (!shift) {
         m_kind[i] = ChangeKind::kChanged;
-      else if (attrDiffers)
-        m_kind[i] = ChangeKind::kAttributes;
+        continue;
+      }
+      m_diff.shifted.push_back({ChangeKind::kChanged, sideOf(m_before, old), sideOf(m_after, i)});
+      if (m_before.nodes[old].attr.view() != m_after.nodes[i].attr.view()) m_kind[i] = ChangeKind::kAttributes;
     }
     pairMoves();
     emit();

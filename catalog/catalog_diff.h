@@ -58,9 +58,12 @@ struct CatalogDiff {
   CatalogTotals before;
   CatalogTotals after;
   // Files present in both whose dates differ by exactly one hour and nothing else; when they
-  // are at least 90 % of the files present in both, they are not listed as changed and this
-  // count stands for them in one line (a daylight-saving or time-zone shift).
+  // are at least 10 and at least 90 % of the files present in both, they are not listed as
+  // changed (a daylight-saving or time-zone shift): this count stands for them, and `shifted`
+  // holds them, in the new catalog's order, for the forms that list every file. One of them whose
+  // attribute letters changed too is also listed in `changes` as kAttributes.
   std::uint64_t hourShifted = 0;
+  std::vector<Change> shifted;
   bool empty() const { return changes.empty() && hourShifted == 0; }
   const KindTotals &of(ChangeKind kind) const { return totals[static_cast<int>(kind)]; }
 };
@@ -90,7 +93,9 @@ CatalogDiff diffCatalogVersions(CatalogVersion &before, CatalogVersion &after, c
 CatalogDiff diffCatalogFiles(const std::string &oldFile, const std::string &newFile, const platform::DateParser &dates);
 CatalogDiff diffCatalogFiles(const std::string &oldFile, const std::string &newFile);
 
-// The share of files in both that must show the one-hour shift before it is told as one line.
+// The share of files in both that must show the one-hour shift before it is told as one line,
+// and the fewest files it must cover, so that a single real edit an hour later is a change.
 inline constexpr int kHourShiftPercent = 90;
+inline constexpr std::uint64_t kHourShiftMinimumFiles = 10;
 
 }  // namespace catalog

@@ -7,6 +7,8 @@ namespace catalog {
 
 namespace {
 
+constexpr std::string_view kHourShiftKind = "hour_shift";
+
 std::string count(std::uint64_t n) { return std::to_string(n); }
 
 // Thousands set apart by a no-break space, as Czech writes them: "1 468 896 B".
@@ -32,6 +34,13 @@ std::string oldPathOf(const Change &c) {
 bool isNumber(std::string_view text) {
   if (text.starts_with('-')) text.remove_prefix(1);
   return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// Every change with the name of its kind, then every file of the one-hour shift as "hour_shift":
+// the forms that list each file leave none out.
+void forEachListedChange(const CatalogDiff &diff, const std::function<void(std::string_view, const Change &)> &row) {
+  for (const Change &c : diff.changes) row(changeKindName(c.kind), c);
+  for (const Change &c : diff.shifted) row(kHourShiftKind, c);
 }
 
 }  // namespace
@@ -64,13 +73,13 @@ std::vector<std::string> diffSummaryLines(const CatalogDiff &diff) {
 
 void writeDiffCsv(const CatalogDiff &diff, const LineSink &line) {
   line("kind,path,old_path,old_size,new_size,old_date,new_date");
-  for (const Change &c : diff.changes) {
-    std::string row(changeKindName(c.kind));
+  forEachListedChange(diff, [&](std::string_view kind, const Change &c) {
+    std::string row(kind);
     for (const std::string &field : {displayReportPath(c.path()), oldPathOf(c), c.before.size, c.after.size,
                                      displayUtf8(c.before.date), displayUtf8(c.after.date)})
       row.append(",").append(csvField(field));
     line(row);
-  }
+  });
 }
 
 void writeDiffText(const CatalogDiff &diff, const LineSink &line) {
@@ -102,9 +111,8 @@ void writeDiffText(const CatalogDiff &diff, const LineSink &line) {
 }
 
 void writeDiffJsonLines(const CatalogDiff &diff, const LineSink &line) {
-  for (const Change &c : diff.changes) {
-    std::string object =
-        "{\"kind\":" + jsonString(changeKindName(c.kind)) + ",\"path\":" + jsonString(displayReportPath(c.path()));
+  forEachListedChange(diff, [&](std::string_view kind, const Change &c) {
+    std::string object = "{\"kind\":" + jsonString(kind) + ",\"path\":" + jsonString(displayReportPath(c.path()));
     if (c.kind == ChangeKind::kMoved) object += ",\"old_path\":" + jsonString(oldPathOf(c));
     const std::pair<const char *, std::string> fields[] = {{"old_size", c.before.size},
                                                            {"new_size", c.after.size},
@@ -120,7 +128,7 @@ void writeDiffJsonLines(const CatalogDiff &diff, const LineSink &line) {
       object += ",\"" + std::string(key) + "\":" + (number ? value : jsonString(value));
     }
     line(object + "}");
-  }
+  });
 }
 
 }  // namespace catalog

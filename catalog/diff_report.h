@@ -20,12 +20,14 @@ std::vector<std::string> diffSummaryLines(const CatalogDiff &diff);
 // A path of the report (folders joined by "/") decoded for display.
 std::string displayReportPath(std::string_view path);
 
-// The header line `kind,path,old_path,old_size,new_size,old_date,new_date`, then a line a change.
+// The header line `kind,path,old_path,old_size,new_size,old_date,new_date`, then a line a change,
+// then a line of kind `hour_shift` for each file of the one-hour shift.
 void writeDiffCsv(const CatalogDiff &diff, const LineSink &line);
-// The summary, an empty line, then a line a change.
+// The summary (the one-hour shift in one line), an empty line, then a line a change.
 void writeDiffText(const CatalogDiff &diff, const LineSink &line);
 // One JSON object a change (kind, path, old_path, old_size, new_size, old_date, new_date,
-// old_attributes, new_attributes); nothing else, so that every line is a change.
+// old_attributes, new_attributes), then one of kind "hour_shift" for each file of the one-hour
+// shift; nothing else, so that every line is a change.
 void writeDiffJsonLines(const CatalogDiff &diff, const LineSink &line);
 
 }  // namespace catalog

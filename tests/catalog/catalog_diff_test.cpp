@@ -66,6 +66,8 @@ Lines hourShiftedFiles(int count, int shifted) {
 
 TEST_F(CatalogDiffTest, ClassesOfChanges) {
   const Lines a = fileEntry("a.txt"), b = fileEntry("b.txt");
+  Lines shiftedWithAttr = hourShiftedFiles(10, 10);
+  shiftedWithAttr[3] = " r---";  // f0's attribute letters
   const struct {
     const char *what;
     Lines before, after;
@@ -118,10 +120,34 @@ TEST_F(CatalogDiffTest, ClassesOfChanges) {
        {},
        10},
       {"nine in ten an hour later",
-       concat({kHeader, hourShiftedFiles(10, 0), kEnd}),
-       concat({kHeader, hourShiftedFiles(10, 9), kEnd}),
+       concat({kHeader, hourShiftedFiles(20, 0), kEnd}),
+       concat({kHeader, hourShiftedFiles(20, 18), kEnd}),
        {},
-       9},
+       18},
+      {"one file edited an hour later is a change",
+       concat({kHeader, hourShiftedFiles(1, 0), kEnd}),
+       concat({kHeader, hourShiftedFiles(1, 1), kEnd}),
+       {"changed f0"}},
+      {"nine files an hour later are too few for a shift",
+       concat({kHeader, hourShiftedFiles(9, 0), kEnd}),
+       concat({kHeader, hourShiftedFiles(9, 9), kEnd}),
+       {"changed f0", "changed f1", "changed f2", "changed f3", "changed f4", "changed f5", "changed f6",
+        "changed f7", "changed f8"}},
+      {"under the shift, half an hour is a change",
+       concat({kHeader, hourShiftedFiles(10, 0), fileEntry("g", "10", "1.3.2020 10:00:00"), kEnd}),
+       concat({kHeader, hourShiftedFiles(10, 10), fileEntry("g", "10", "1.3.2020 10:30:00"), kEnd}),
+       {"changed g"},
+       10},
+      {"under the shift, an hour and a second is a change",
+       concat({kHeader, hourShiftedFiles(10, 0), fileEntry("g", "10", "1.3.2020 10:00:00"), kEnd}),
+       concat({kHeader, hourShiftedFiles(10, 10), fileEntry("g", "10", "1.3.2020 11:00:02"), kEnd}),
+       {"changed g"},
+       10},
+      {"under the shift, other attribute letters are told",
+       concat({kHeader, hourShiftedFiles(10, 0), kEnd}),
+       concat({kHeader, shiftedWithAttr, kEnd}),
+       {"attributes f0"},
+       10},
       {"few an hour later are changes",
        concat({kHeader, hourShiftedFiles(10, 0), kEnd}),
        concat({kHeader, hourShiftedFiles(10, 2), kEnd}),
@@ -141,6 +167,30 @@ TEST_F(CatalogDiffTest, ClassesOfChanges) {
     EXPECT_EQ(result.hourShifted, c.hourShifted) << c.what;
     EXPECT_EQ(result.empty(), c.expected.empty() && c.hourShifted == 0) << c.what;
   }
+}
+
+// When the one-hour shift is the only change, every form says so: the text in its summary, CSV
+// and JSON Lines with a record of kind hour_shift for each file.
+TEST_F(CatalogDiffTest, TheHourShiftInEveryForm) {
+  const catalog::CatalogDiff result =
+      diff(concat({kHeader, hourShiftedFiles(10, 0), kEnd}), concat({kHeader, hourShiftedFiles(10, 10), kEnd}));
+  EXPECT_TRUE(result.changes.empty());
+  EXPECT_FALSE(result.empty());
+  std::vector<std::string> csv, json, text;
+  catalog::writeDiffCsv(result, [&](const std::string &l) { csv.push_back(l); });
+  catalog::writeDiffJsonLines(result, [&](const std::string &l) { json.push_back(l); });
+  catalog::writeDiffText(result, [&](const std::string &l) { text.push_back(l); });
+  ASSERT_EQ(csv.size(), 11u);
+  EXPECT_EQ(csv[1], "hour_shift,f0,,10,10,1.3.2020 10:00:00,1.3.2020 11:00:00");
+  EXPECT_EQ(csv[10], "hour_shift,f9,,10,10,1.3.2020 10:00:00,1.3.2020 11:00:00");
+  ASSERT_EQ(json.size(), 10u);
+  EXPECT_EQ(json[0],
+            "{\"kind\":\"hour_shift\",\"path\":\"f0\",\"old_size\":10,\"new_size\":10,"
+            "\"old_date\":\"1.3.2020 10:00:00\",\"new_date\":\"1.3.2020 11:00:00\",\"old_attributes\":\" -a--\","
+            "\"new_attributes\":\" -a--\"}");
+  EXPECT_NE(std::find_if(text.begin(), text.end(),
+                         [](const std::string &l) { return l.starts_with("U 10 souborů se datum liší přesně o hodinu"); }),
+            text.end());
 }
 
 TEST_F(CatalogDiffTest, DamagedOldCatalogIsReadAsFarAsItGoes) {

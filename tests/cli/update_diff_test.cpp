@@ -24,6 +24,14 @@ class UpdateDiffCommandTest : public ::testing::Test {
                               concat({{"s", "m"}, fileEntry("a.txt", "4"), fileEntry("b,c.txt"), {""}}));
     // a.txt of 3 GiB: its size line is negative.
     testsupport::writeCatalog(m_tmp / "velky.cd", concat({{"s", "m"}, fileEntry("a.txt", "-1073741824"), {""}}));
+    // Ten files, each an hour later: a shift of the clock, no edit.
+    testsupport::Lines before = {"s", "m"}, after = before;
+    for (char name = 'a'; name < 'a' + 10; ++name) {
+      before = concat({before, fileEntry(std::string(1, name), "3", "1.1.2000 10:00:00")});
+      after = concat({after, fileEntry(std::string(1, name), "3", "1.1.2000 11:00:00")});
+    }
+    testsupport::writeCatalog(m_tmp / "pred_posunem.cd", concat({before, {""}}));
+    testsupport::writeCatalog(m_tmp / "po_posunu.cd", concat({after, {""}}));
     fixture::makeDir(m_tmp / "disc");
     fixture::makeDir(m_tmp / "empty");
     testsupport::writeFile(m_tmp / "disc/x.txt", "xx");
@@ -31,6 +39,13 @@ class UpdateDiffCommandTest : public ::testing::Test {
   std::string dir() const { return m_tmp.path(); }
   fixture::TempDir m_tmp;
 };
+
+std::string hourShiftCsv() {
+  std::string csv = "kind,path,old_path,old_size,new_size,old_date,new_date\r\n";
+  for (char name = 'a'; name < 'a' + 10; ++name)
+    csv += std::string("hour_shift,") + name + ",,3,3,1.1.2000 10:00:00,1.1.2000 11:00:00\r\n";
+  return csv;
+}
 
 TEST_F(UpdateDiffCommandTest, DiffStatusesAndFormats) {
   const struct {
@@ -55,6 +70,7 @@ TEST_F(UpdateDiffCommandTest, DiffStatusesAndFormats) {
        "kind,path,old_path,old_size,new_size,old_date,new_date\r\n"
        "changed,a.txt,,4,3221225472,1.1.2000,1.1.2000\r\n"
        "removed,\"b,c.txt\",,7,,1.1.2000,\r\n"},
+      {{"pred_posunem.cd", "po_posunu.cd", "--format=csv"}, 1, hourShiftCsv()},
       {{"stary.cd", "chybi.cd"}, 2, ""},
       {{"stary.cd"}, 2, ""},
       {{"stary.cd", "novy.cd", "--format=xml"}, 2, ""},
