@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "catalog/name_encoding.h"
+#include "catalog/shelf_order.h"
 
 namespace cli {
 
@@ -12,5 +13,7 @@ std::string catalogNamed(const std::string &typed, const std::vector<std::string
                                   [&](const std::string &name) { return catalog::displayUtf8(name) == typed; });
   return shown != shelf.end() ? *shown : typed;
 }
+
+std::string shelfCatalogNamed(const std::string &typed) { return catalogNamed(typed, catalog::shelfCatalogNames()); }
 
 }  // namespace cli

@@ -11,4 +11,8 @@ namespace cli {
 // `typed` itself, which then names no catalog.
 std::string catalogNamed(const std::string &typed, const std::vector<std::string> &shelf);
 
+// The same over the shelf of the working directory: how every subcommand that takes one catalog
+// name finds it, so that each takes the name as `list` prints it.
+std::string shelfCatalogNamed(const std::string &typed);
+
 }  // namespace cli

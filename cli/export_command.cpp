@@ -4,6 +4,8 @@
 #include <optional>
 
 #include "catalog/export_catalog.h"
+#include "cli/catalog_names.h"
+#include "cli/command_help.h"
 #include "cli/options.h"
 #include "platform/io_error.h"
 
@@ -49,7 +51,7 @@ int runExport(const std::vector<std::string> &arguments, Streams &streams) {
   if (!formatName) return fail(streams, "chybí --format (ncdu, efu, qdirstat, csv)");
   const std::optional<catalog::ExportFormat> format = catalog::exportFormatNamed(*formatName);
   if (!format) return fail(streams, "neznámý formát " + *formatName + " (ncdu, efu, qdirstat, csv)");
-  const std::string &name = options->operands.front();
+  const std::string name = shelfCatalogNamed(options->operands.front());
   try {
     if (const std::optional<std::string> target = options->last("output")) {
       catalog::exportCatalogToFile(name, *format, *target);
@@ -60,7 +62,7 @@ int runExport(const std::vector<std::string> &arguments, Streams &streams) {
   } catch (const platform::IoError &e) {
     // Output that could not be written is told once, by the program's check of its output.
     if (std::ferror(streams.out)) return kFailure;
-    return fail(streams, "katalog „" + name + "“: " + e.what());
+    return fail(streams, catalogError(name, e));
   }
   return kFound;
 }

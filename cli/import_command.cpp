@@ -4,6 +4,7 @@
 
 #include "catalog/catalog_name.h"
 #include "catalog/import_ncdu.h"
+#include "cli/catalog_names.h"
 #include "cli/options.h"
 #include "platform/io_error.h"
 
@@ -31,8 +32,9 @@ int runImport(const std::vector<std::string> &arguments, Streams &streams) {
   const std::optional<ParsedOptions> options = parseSubcommand(arguments, kOptions, kHelp, streams, status);
   if (!options) return status;
   if (options->operands.size() != 1) return fail(streams, "import potřebuje právě jeden SOUBOR");
-  const std::optional<std::string> name = options->last("name");
-  if (!name) return fail(streams, "chybí --name JMÉNO");
+  const std::optional<std::string> typed = options->last("name");
+  if (!typed) return fail(streams, "chybí --name JMÉNO");
+  const std::optional<std::string> name = shelfCatalogNamed(*typed);
   if (!catalog::isValidCatalogName(*name)) return fail(streams, "neplatné jméno katalogu „" + *name + "“");
   const std::string &file = options->operands.front();
   try {

@@ -7,11 +7,11 @@
 #include "catalog/name_encoding.h"
 #include "catalog/shelf.h"
 #include "catalog/shelf_order.h"
+#include "catalog/text_fields.h"
 #include "cli/catalog_names.h"
 #include "cli/command_help.h"
 #include "cli/entry_output.h"
 #include "cli/options.h"
-#include "catalog/text_fields.h"
 
 namespace cli {
 
@@ -94,7 +94,8 @@ void printJson(std::FILE *out, const std::string &name, const catalog::CatalogFa
   text += ",\"groups\":[";
   for (std::size_t g = 0; g < facts.groups.size(); ++g) {
     if (g > 0) text += ',';
-    text += "{\"group\":" + catalog::jsonString(groupName(g, false)) + ",\"files\":" + std::to_string(facts.groups[g].files) +
+    text += "{\"group\":" + catalog::jsonString(groupName(g, false)) +
+            ",\"files\":" + std::to_string(facts.groups[g].files) +
             ",\"size\":" + std::to_string(facts.groups[g].bytes) + "}";
   }
   text += "],\"largest\":[";
@@ -102,7 +103,8 @@ void printJson(std::FILE *out, const std::string &name, const catalog::CatalogFa
     const catalog::LargeFile &file = facts.largest[i];
     if (i > 0) text += ',';
     text += "{\"path\":" + catalog::jsonString(catalog::displayJoinedPath(file.path)) +
-            ",\"name\":" + catalog::jsonString(catalog::displayUtf8(file.name)) + ",\"size\":" + std::to_string(file.size) +
+            ",\"name\":" + catalog::jsonString(catalog::displayUtf8(file.name)) +
+            ",\"size\":" + std::to_string(file.size) +
             ",\"date\":" + catalog::jsonString(catalog::displayUtf8(file.date)) + "}";
   }
   text += "]}\n";
@@ -120,7 +122,7 @@ int runInfo(const std::vector<std::string> &arguments, Streams &streams) {
   if (options->operands.size() != 1) return failWithUsage(streams, "info potřebuje právě jeden NÁZEV", "info");
   const std::string format = options->last("format").value_or("text");
   if (format != "text" && format != "json") return failWithUsage(streams, "neznámý formát „" + format + "“", "info");
-  const std::string name = catalogNamed(options->operands[0], catalog::shelfCatalogNames());
+  const std::string name = shelfCatalogNamed(options->operands[0]);
   catalog::CatalogFacts facts;
   try {
     facts = catalog::describeCatalog(catalog::catalogFileName(name));

@@ -3,9 +3,9 @@
 #include "catalog/name_encoding.h"
 #include "catalog/shelf.h"
 #include "catalog/shelf_order.h"
+#include "catalog/text_fields.h"
 #include "cli/command_help.h"
 #include "cli/options.h"
-#include "catalog/text_fields.h"
 #include "platform/io_error.h"
 
 namespace cli {

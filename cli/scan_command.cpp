@@ -3,6 +3,7 @@
 #include "catalog/catalog_name.h"
 #include "catalog/name_encoding.h"
 #include "catalog/scanner.h"
+#include "cli/catalog_names.h"
 #include "cli/command_help.h"
 #include "cli/options.h"
 #include "cli/scan_source.h"
@@ -29,7 +30,8 @@ int runScan(const std::vector<std::string> &arguments, Streams &streams) {
   if (!options) return failWithUsage(streams, error, "scan");
   if (options->has("help")) return printHelp(streams, kHelp);
   if (options->operands.size() != 2) return failWithUsage(streams, "scan potřebuje NÁZEV a disk nebo složku", "scan");
-  const std::string &name = options->operands[0];
+  // An existing catalog is read anew under its own name, typed as `list` prints it.
+  const std::string name = shelfCatalogNamed(options->operands[0]);
   const std::string &source = options->operands[1];
   const std::string description = options->last("description").value_or("");
   const std::string owner = options->last("owner").value_or("");

@@ -5,6 +5,7 @@
 #include "catalog/name_encoding.h"
 #include "catalog/scanner.h"
 #include "catalog/shelf.h"
+#include "cli/catalog_names.h"
 #include "cli/command_help.h"
 #include "cli/diff_command.h"
 #include "cli/options.h"
@@ -40,7 +41,7 @@ int runUpdate(const std::vector<std::string> &arguments, Streams &streams) {
   const std::optional<ReportFormat> format = reportFormatNamed(options->last("format").value_or("text"));
   if (!format) return fail(streams, "neznámý formát „" + *options->last("format") + "“ (text, csv, json)");
   if (options->operands.size() != 2) return fail(streams, "update potřebuje JMÉNO katalogu a jednotku nebo složku");
-  const std::string &name = options->operands[0];
+  const std::string name = shelfCatalogNamed(options->operands[0]);
   const std::optional<std::string> root = scanRootOf(options->operands[1], error);
   if (!root) return fail(streams, error);
   const bool force = options->has("force");
