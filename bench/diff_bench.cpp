@@ -125,17 +125,17 @@ void BM_Update_By_Scan(benchmark::State &state) {
   const std::string &base = scanTree();
   for (auto _ : state)
     catalog::writeCatalogFile(base + "/scan", "d", "o",
-                              [&](catalog::CatalogWriter &out) { return catalog::ScanDirectory(base + "/disc", out); });
+                              [&](catalog::TreeSink &out) { return catalog::ScanDirectory(base + "/disc", out); });
 }
 
 void BM_Update_By_UpdateCatalog(benchmark::State &state) {
   const std::string &base = scanTree();
   catalog::writeCatalogFile(base + "/update", "d", "o",
-                            [&](catalog::CatalogWriter &out) { return catalog::ScanDirectory(base + "/disc", out); });
+                            [&](catalog::TreeSink &out) { return catalog::ScanDirectory(base + "/disc", out); });
   for (auto _ : state)
     catalog::updateCatalog(
         base + "/update", "d", "o",
-        [&](catalog::CatalogWriter &out) { return catalog::ScanDirectory(base + "/disc", out); }, [] { return true; });
+        [&](catalog::TreeSink &out) { return catalog::ScanDirectory(base + "/disc", out); }, [] { return true; });
 }
 
 BENCHMARK(BM_Update_By_Scan)->Unit(benchmark::kMillisecond)->UseRealTime();

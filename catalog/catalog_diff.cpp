@@ -7,7 +7,7 @@
 #include <string_view>
 #include <unordered_map>
 
-#include "catalog/record_reader.h"
+#include "catalog/catalog_replay.h"
 #include "catalog/size_line.h"
 
 namespace catalog {
@@ -33,6 +33,7 @@ struct CatalogVersion::Data {
   std::string names;
   std::vector<Node> nodes;
   CatalogTotals totals;
+  std::vector<std::uint32_t> slots;  // its PathIndex, once built
 
   std::string_view name(const Node &n) const { return {names.data() + n.nameOffset, n.nameLength}; }
 };
@@ -44,36 +45,6 @@ using Version = CatalogVersion::Data;
 // The bytes a size line stands for; 0 for one that is no number.
 std::uint64_t sizeBytes(std::string_view sizeLine) { return sizeFromLine(sizeLine).value_or(0); }
 
-void readVersion(const std::string &file, Version &v) {
-  RecordReader reader;
-  reader.open(file);
-  std::vector<std::uint32_t> openDirectories;
-  CatalogRecord record;
-  while (reader.next(record)) {
-    if (record.end) {
-      if (!openDirectories.empty()) openDirectories.pop_back();
-      continue;
-    }
-    Version::Node node;
-    node.parent = openDirectories.empty() ? kRoot : openDirectories.back();
-    node.nameOffset = static_cast<std::uint32_t>(v.names.size());
-    node.nameLength = static_cast<std::uint32_t>(record.name.size());
-    node.size = record.size.view();
-    node.date = record.date.view();
-    node.attr = record.attr.view();
-    node.directory = record.directory;
-    v.names.append(record.name);
-    if (record.directory) {
-      openDirectories.push_back(static_cast<std::uint32_t>(v.nodes.size()));
-      ++v.totals.directories;
-    } else {
-      ++v.totals.files;
-      v.totals.bytes += sizeBytes(node.size.view());
-    }
-    v.nodes.push_back(node);
-  }
-}
-
 // The name's hash and the parent mixed so that every bit of both reaches the low bits the slots
 // are picked by.
 std::size_t slotHash(std::uint32_t parent, std::string_view name) {
@@ -81,32 +52,37 @@ std::size_t slotHash(std::uint32_t parent, std::string_view name) {
 }
 
 // An open-addressing index of a version's nodes by (parent, name): slots hold node index + 1.
+// The slots live in the version, so that the thread that read it can build them beforehand.
 class PathIndex {
  public:
-  explicit PathIndex(const Version &v) : m_version(v) {
-    std::size_t size = 16;
-    while (size < v.nodes.size() * 2) size *= 2;
-    m_slots.assign(size, 0);
-    for (std::uint32_t i = 0; i < v.nodes.size(); ++i) {
-      std::size_t slot = slotHash(v.nodes[i].parent, v.name(v.nodes[i])) & (size - 1);
-      while (m_slots[slot] != 0) slot = (slot + 1) & (size - 1);
-      m_slots[slot] = i + 1;
-    }
+  explicit PathIndex(Version &v) : m_version(v) {
+    if (v.slots.empty()) build(v);
   }
 
   // The first node of that path without a partner yet (a damaged catalog may list a name twice).
   std::uint32_t findUnpaired(std::uint32_t parent, std::string_view name) const {
-    const std::size_t mask = m_slots.size() - 1;
-    for (std::size_t slot = slotHash(parent, name) & mask; m_slots[slot] != 0; slot = (slot + 1) & mask) {
-      const Version::Node &n = m_version.nodes[m_slots[slot] - 1];
-      if (n.parent == parent && n.partner == kNone && m_version.name(n) == name) return m_slots[slot] - 1;
+    const std::vector<std::uint32_t> &slots = m_version.slots;
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t slot = slotHash(parent, name) & mask; slots[slot] != 0; slot = (slot + 1) & mask) {
+      const Version::Node &n = m_version.nodes[slots[slot] - 1];
+      if (n.parent == parent && n.partner == kNone && m_version.name(n) == name) return slots[slot] - 1;
     }
     return kNone;
   }
 
+  static void build(Version &v) {
+    std::size_t size = 16;
+    while (size < v.nodes.size() * 2) size *= 2;
+    v.slots.assign(size, 0);
+    for (std::uint32_t i = 0; i < v.nodes.size(); ++i) {
+      std::size_t slot = slotHash(v.nodes[i].parent, v.name(v.nodes[i])) & (size - 1);
+      while (v.slots[slot] != 0) slot = (slot + 1) & (size - 1);
+      v.slots[slot] = i + 1;
+    }
+  }
+
  private:
   const Version &m_version;
-  std::vector<std::uint32_t> m_slots;
 };
 
 // Pairs every new node with the old node of the same path and kind. A new directory's
@@ -286,8 +262,55 @@ std::string_view changeKindCaption(ChangeKind kind) {
   return kCaptions[static_cast<int>(kind)];
 }
 
-CatalogVersion::CatalogVersion(const std::string &file) : m_data(std::make_unique<Data>()) {
-  readVersion(file, *m_data);
+CatalogVersion::CatalogVersion(const std::string &file) {
+  VersionBuilder builder;
+  replayCatalog(file, builder);
+  *this = builder.take();
+}
+
+CatalogVersion::CatalogVersion(std::unique_ptr<Data> data) : m_data(std::move(data)) {}
+
+void CatalogVersion::indexByPath() { PathIndex::build(*m_data); }
+const CatalogTotals &CatalogVersion::totals() const { return m_data->totals; }
+
+VersionBuilder::VersionBuilder() : m_data(std::make_unique<CatalogVersion::Data>()) {}
+VersionBuilder::~VersionBuilder() = default;
+
+void VersionBuilder::reserve(std::size_t entries, std::size_t nameBytes) {
+  m_data->nodes.reserve(entries);
+  m_data->names.reserve(nameBytes);
+}
+
+void VersionBuilder::entry(const TreeEntry &entry) {
+  Version &v = *m_data;
+  Version::Node node;
+  node.parent = m_openDirectories.empty() ? kRoot : m_openDirectories.back();
+  node.nameOffset = static_cast<std::uint32_t>(v.names.size());
+  node.nameLength = static_cast<std::uint32_t>(entry.name.size());
+  node.size = entry.sizeLine;
+  node.date = entry.date;
+  node.attr = entry.attr;
+  node.directory = entry.directory;
+  v.names.append(entry.name);
+  if (entry.directory) {
+    m_openDirectories.push_back(static_cast<std::uint32_t>(v.nodes.size()));
+    ++v.totals.directories;
+  } else {
+    ++v.totals.files;
+    v.totals.bytes += sizeBytes(node.size.view());
+  }
+  v.nodes.push_back(node);
+}
+
+void VersionBuilder::endListing() {
+  if (!m_openDirectories.empty()) m_openDirectories.pop_back();
+}
+
+CatalogVersion VersionBuilder::take() {
+  CatalogVersion version(std::move(m_data));
+  m_data = std::make_unique<CatalogVersion::Data>();
+  m_openDirectories.clear();
+  return version;
 }
 CatalogVersion::CatalogVersion(CatalogVersion &&) noexcept = default;
 CatalogVersion &CatalogVersion::operator=(CatalogVersion &&) noexcept = default;

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalog/tree_sink.h"
 #include "platform/locale_formats.h"
 
 namespace catalog {
@@ -68,7 +69,7 @@ struct CatalogDiff {
   const KindTotals &of(ChangeKind kind) const { return totals[static_cast<int>(kind)]; }
 };
 
-// One version of a catalog read whole as a stream, in a compact form (its names in one arena,
+// One version of a catalog read whole as a stream (or built from a scan), in a compact form (its names in one arena,
 // a few dozen bytes an entry beside them), to be compared with another.
 class CatalogVersion {
  public:
@@ -77,11 +78,36 @@ class CatalogVersion {
   CatalogVersion &operator=(CatalogVersion &&) noexcept;
   ~CatalogVersion();
 
+  // Indexes the version by path, as the old side of a comparison needs it: the thread that
+  // read it can do so before the comparison begins.
+  void indexByPath();
+  const CatalogTotals &totals() const;
+
   struct Data;
   Data &data() { return *m_data; }
 
  private:
+  friend class VersionBuilder;
+  explicit CatalogVersion(std::unique_ptr<Data> data);
   std::unique_ptr<Data> m_data;
+};
+
+// Builds one version from a tree as it comes: a catalog file read again, or a scan while it is
+// written, so that an update compares without reading its new file back.
+class VersionBuilder : public TreeSink {
+ public:
+  VersionBuilder();
+  ~VersionBuilder() override;
+  // Room for so many entries and bytes of names, so that a large tree is not moved as it grows.
+  void reserve(std::size_t entries, std::size_t nameBytes);
+  void entry(const TreeEntry &entry) override;
+  void endListing() override;
+  // The version built so far; the builder starts afresh.
+  CatalogVersion take();
+
+ private:
+  std::unique_ptr<CatalogVersion::Data> m_data;
+  std::vector<std::uint32_t> m_openDirectories;  // nodes whose listings are open, innermost last
 };
 
 // Compares two versions, as diffCatalogFiles does; a version takes part in one comparison only.

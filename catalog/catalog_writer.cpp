@@ -1,7 +1,5 @@
 #include "catalog/catalog_writer.h"
 
-#include <charconv>
-
 #include "catalog/catalog_name.h"
 #include "platform/file_ops.h"
 #include "platform/text_file.h"
@@ -28,27 +26,21 @@ std::string replacedBy(std::string_view text, std::string_view unsafe) {
 
 }  // namespace
 
-CatalogWriter::CatalogWriter(platform::TextWriter &out, platform::LocaleFormats formats)
-    : m_out(out), m_dates(std::move(formats)) {}
-
-void CatalogWriter::header(std::string_view description, std::string_view owner) {
-  m_out.writeLine(storedHeaderText(description));
-  m_out.writeLine(storedHeaderText(owner));
+void CatalogWriter::begin(const TreeHeader &header) {
+  m_out.writeLine(storedHeaderText(header.description));
+  m_out.writeLine(storedHeaderText(header.owner));
 }
 
-void CatalogWriter::entry(const platform::DirEntry &entry) {
-  if (entry.name.find_first_of(kNameBreakingBytes) == std::string::npos)
-    m_out.writeLine(entry.name);  // the common case, without a copy
-  else
-    m_out.writeLine(storedEntryName(entry.name));
-  char size[16];
-  const auto end = std::to_chars(size, size + sizeof size, static_cast<std::int32_t>(entry.size)).ptr;
-  m_out.writeLine(std::string_view(size, static_cast<std::size_t>(end - size)));
-  m_out.writeLine(m_dates.format(entry.mtime));
-  m_out.writeLine(AttrToStr(entry.attr));
+void CatalogWriter::entry(const TreeEntry &entry) {
+  m_out.writeLine(entry.name);
+  m_out.writeLine(entry.sizeLine);
+  m_out.writeLine(entry.date);
+  m_out.writeLine(entry.attr);
 }
 
 void CatalogWriter::endListing() { m_out.writeLine(""); }
+
+bool nameIsStoredAsIs(std::string_view name) { return name.find_first_of(kNameBreakingBytes) == std::string::npos; }
 
 std::string storedEntryName(std::string_view name) { return replacedBy(name, kNameBreakingBytes); }
 
@@ -65,11 +57,11 @@ std::string AttrToStr(std::uint32_t attr) {
 }
 
 bool writeCatalogFile(const std::string &name, std::string_view description, std::string_view owner,
-                      const std::function<bool(CatalogWriter &)> &writeListing, const BeforeCommit &beforeCommit) {
+                      const WriteListing &writeListing, const BeforeCommit &beforeCommit) {
   platform::FileReplacement file(catalogFileFor(name), platform::FileReplacement::kRefuseUnwritable);
   platform::TextWriter out(file);
-  CatalogWriter catalog(out, platform::LocaleFormats::fromLocale());
-  catalog.header(description, owner);
+  CatalogWriter catalog(out);
+  catalog.begin({description, owner});
   if (!writeListing(catalog)) return false;  // the replacement removes its file
   out.close();
   if (beforeCommit && !beforeCommit(file.temporaryPath())) return false;

@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "catalog/tree_sink.h"
 #include "platform/dir_enum.h"
-#include "platform/locale_formats.h"
 
 namespace platform {
 class TextWriter;
@@ -16,29 +16,28 @@ class TextWriter;
 
 namespace catalog {
 
-// Writes catalog lines in file order: header(), then the root listing, in which entry() writes
-// one entry's four lines and endListing() closes the innermost listing; a directory's entry is
-// followed at once by its own listing. Dates are formatted with the formats given once, so every
-// entry of a catalog has the same form.
-class CatalogWriter {
+// Writes catalog lines in file order: the header, then the root listing, in which entry()
+// writes one entry's four lines as given and endListing() closes the innermost listing; a
+// directory's entry is followed at once by its own listing. A tree read from a catalog file is
+// written back byte for byte; a scan's entries come through an EntryFeed.
+class CatalogWriter : public TreeSink {
  public:
-  CatalogWriter(platform::TextWriter &out, platform::LocaleFormats formats);
+  explicit CatalogWriter(platform::TextWriter &out) : m_out(out) {}
 
-  // The description and the owner, one line each.
-  void header(std::string_view description, std::string_view owner);
-  // An entry: its name as stored, the low 32 bits of its size as a signed number, its date in
-  // the catalog's form and its attribute letters.
-  void entry(const platform::DirEntry &entry);
-  void endListing();
+  // The description and the owner, one line each, made safe (storedHeaderText).
+  void begin(const TreeHeader &header) override;
+  void entry(const TreeEntry &entry) override;
+  void endListing() override;
 
  private:
   platform::TextWriter &m_out;
-  platform::DateFormatter m_dates;
 };
 
 // A name as the catalog stores it: CR, LF, 0x1A, backslash, slash and NUL become "?", so that no
 // name can break the line structure, the backslash-separated paths or the paths shown with "/".
 std::string storedEntryName(std::string_view name);
+// Whether a name is stored as it is (holds none of those bytes).
+bool nameIsStoredAsIs(std::string_view name);
 
 // A description or an owner as the catalog stores it: CR, LF and 0x1A become "?", since each is
 // one line and a 0x1A would end the whole catalog's data.
@@ -46,6 +45,9 @@ std::string storedHeaderText(std::string_view text);
 
 // The five attribute letters of an attribute word: d r a h s, or blank and "-" where clear.
 std::string AttrToStr(std::uint32_t attr);
+
+// Writes the root listing of a catalog into the sink it is given; false to cancel.
+using WriteListing = std::function<bool(TreeSink &)>;
 
 // Writes the catalog file of `name` (see catalogFileFor) with the two header lines, then lets
 // `writeListing` write the root listing. The catalog is written into a temporary file beside the
@@ -60,6 +62,6 @@ std::string AttrToStr(std::uint32_t attr);
 // it replaces the catalog; it may read it, and returning false (or throwing) cancels as above.
 using BeforeCommit = std::function<bool(const std::string &temporaryPath)>;
 bool writeCatalogFile(const std::string &name, std::string_view description, std::string_view owner,
-                      const std::function<bool(CatalogWriter &)> &writeListing, const BeforeCommit &beforeCommit = {});
+                      const WriteListing &writeListing, const BeforeCommit &beforeCommit = {});
 
 }  // namespace catalog

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "catalog/catalog_writer.h"
+#include "catalog/entry_feed.h"
 #include "platform/dir_enum.h"
 
 namespace catalog {
@@ -54,7 +55,8 @@ class NcduReader {
   }
 
   // The root's entries, listing by listing, until the root's array and the document end.
-  std::uint64_t writeListing(CatalogWriter &out) {
+  std::uint64_t writeListing(TreeSink &sink) {
+    EntryFeed out(sink);
     std::uint64_t entries = 0;
     for (std::size_t openDirectories = 1; openDirectories > 0;) {
       const Token token = m_json.next();
@@ -162,7 +164,7 @@ NcduImport importNcdu(const std::string &path, const std::string &catalogName,
   NcduReader reader(path);
   NcduImport result;
   result.rootName = reader.readHead();
-  writeCatalogFile(catalogName, description.value_or(ncduDescription(result.rootName)), owner, [&](CatalogWriter &out) {
+  writeCatalogFile(catalogName, description.value_or(ncduDescription(result.rootName)), owner, [&](TreeSink &out) {
     result.entries = reader.writeListing(out);
     return true;
   });

@@ -7,7 +7,7 @@
 
 namespace catalog {
 
-class CatalogWriter;
+class TreeSink;
 
 // Writes the catalog file `name` + ".cd" through writeCatalogFile: the description and owner
 // lines, then the listing of the drive's whole tree. The drive table gives the letter's
@@ -26,8 +26,8 @@ bool CreateCatalog(char driveLetter, const std::string &name, const std::string 
 bool CreateFolderCatalog(const std::string &root, const std::string &name, const std::string &description,
                          const std::string &owner, platform::WalkObserver *observer = nullptr);
 
-// Writes the listing of the directory `root` (a native path) and everything below it, as
-// platform::walkTree walks it. False when the observer cancelled the scan.
-bool ScanDirectory(const std::string &root, CatalogWriter &out, platform::WalkObserver *observer = nullptr);
+// Hands the listing of the directory `root` (a native path) and everything below it to `out`
+// in the catalog's form (see EntryFeed), as platform::walkTree walks it. False when the observer cancelled the scan.
+bool ScanDirectory(const std::string &root, TreeSink &out, platform::WalkObserver *observer = nullptr);
 
 }  // namespace catalog

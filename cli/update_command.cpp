@@ -57,7 +57,7 @@ int runUpdate(const std::vector<std::string> &arguments, Streams &streams) {
       ScanProgress progress(streams.err);
       diff = catalog::updateCatalog(
           name, options->last("description").value_or(description), options->last("owner").value_or(owner),
-          [&](catalog::CatalogWriter &out) { return catalog::ScanDirectory(*root, out, &progress); },
+          [&](catalog::TreeSink &out) { return catalog::ScanDirectory(*root, out, &progress); },
           [&] {
             refusedEmpty = !force;
             return force;

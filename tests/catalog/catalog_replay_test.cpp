@@ -4,8 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include "catalog/catalog_writer.h"
+#include "catalog/loader.h"
+#include "catalog/records.h"
+#include "catalog/scanner.h"
+#include "platform/file_ops.h"
+#include "platform/text_file.h"
 
 #include "tests/support/catalog_lines.h"
 #include "tests/support/tree_fixture.h"
@@ -161,6 +169,60 @@ TEST_F(CatalogReplay, AMissingFileThrows) {
   Recorder sink;
   EXPECT_THROW(catalog::replayCatalog(m_tmp / "none.cd", sink), platform::IoError);
   EXPECT_TRUE(sink.calls.empty());
+}
+
+// A catalog file written again from its replay.
+void writeAgain(const std::string &from, const std::string &to) {
+  platform::FileReplacement file(to);
+  platform::TextWriter out(file);
+  catalog::CatalogWriter writer(out);
+  catalog::ReplayOptions options;
+  options.headerKept = 1 << 20;
+  catalog::replayCatalog(from, writer, options);
+  out.close();
+  file.commit();
+}
+
+// The record table a load of `file` fills, as text, field by field.
+std::vector<std::string> loadedTable(const std::string &file) {
+  catalog::LoadCatalog(file);
+  std::vector<std::string> table;
+  for (std::int32_t i = 1; i <= catalog::RecordCount; ++i) {
+    const catalog::TRec &r = catalog::Records[i];
+    table.push_back(r.Name.str() + "|" + r.Size.str() + "|" + r.Date.str() + "|" + r.Attr.str() + "|" +
+                    std::to_string(r.Next));
+  }
+  return table;
+}
+
+// Every catalog of the fuzzing corpus (whole, cut, CR only, a 0x1A inside, no header, 400 deep
+// ...) written again through the writer from its replay loads as the same table; a whole one
+// that a scan wrote is the same file, byte for byte.
+TEST_F(CatalogReplay, EveryCorpusCatalogWrittenAgainLoadsAlike) {
+  int files = 0;
+  for (const auto &item : std::filesystem::recursive_directory_iterator(DISKARTA_CORPUS_DIR)) {
+    if (item.path().extension() != ".cd") continue;
+    ++files;
+    const std::string again = m_tmp / "again.cd";
+    writeAgain(item.path(), again);
+    EXPECT_EQ(loadedTable(again), loadedTable(item.path())) << item.path();
+    if (item.path().filename() == "scanned_disc.cd") {
+      EXPECT_EQ(testsupport::readFile(again), testsupport::readFile(item.path())) << item.path();
+    }
+  }
+  EXPECT_GE(files, 10);
+}
+
+TEST_F(CatalogReplay, AScannedTreeWrittenAgainIsTheSameFile) {
+  const std::string disc = m_tmp / "disc";
+  fixture::makeDir(disc);
+  fixture::makeDir(disc + "/Fotky z dovolené");
+  testsupport::writeFile(disc + "/Fotky z dovolené/pláž.jpg", "xyz");
+  testsupport::writeFile(disc + "/\x8elu\x9d.txt", "1", 0444);
+  testsupport::writeFile(disc + "/.skryty", "");
+  catalog::CreateFolderCatalog(disc, m_tmp / "scan", "Dovolená 2008", "já");
+  writeAgain(m_tmp / "scan.cd", m_tmp / "again.cd");
+  EXPECT_EQ(testsupport::readFile(m_tmp / "again.cd"), testsupport::readFile(m_tmp / "scan.cd"));
 }
 
 }  // namespace

@@ -32,7 +32,7 @@ class CatalogUpdateTest : public ::testing::Test {
 
   std::optional<catalog::CatalogDiff> update(const std::string &root, bool confirmEmpty = false) {
     return catalog::updateCatalog(
-        name(), "nový", "já", [&](catalog::CatalogWriter &out) { return catalog::ScanDirectory(root, out); },
+        name(), "nový", "já", [&](catalog::TreeSink &out) { return catalog::ScanDirectory(root, out); },
         [&] { return confirmEmpty; });
   }
   // The catalog and its backup as they stand, to compare byte for byte.
@@ -67,12 +67,12 @@ TEST_F(CatalogUpdateTest, CancelledOrRefusedUpdateChangesNothing) {
   fixture::makeDir(m_dir / "empty");
   const struct {
     const char *what;
-    std::function<bool(catalog::CatalogWriter &)> listing;
+    std::function<bool(catalog::TreeSink &)> listing;
     bool confirm;
   } cases[] = {
-      {"cancelled", [](catalog::CatalogWriter &) { return false; }, true},
+      {"cancelled", [](catalog::TreeSink &) { return false; }, true},
       {"empty scan not confirmed",
-       [&](catalog::CatalogWriter &out) { return catalog::ScanDirectory(m_dir / "empty", out); }, false},
+       [&](catalog::TreeSink &out) { return catalog::ScanDirectory(m_dir / "empty", out); }, false},
   };
   for (const auto &c : cases) {
     makeCatalogAndBackup();
@@ -106,7 +106,7 @@ TEST_F(CatalogUpdateTest, FullDiskMidwayKeepsCatalogAndBackup) {
     std::string error = "no error";
     try {
       catalog::updateCatalog(
-          smallName, "n", "o", [&](catalog::CatalogWriter &out) { return catalog::ScanDirectory(m_dir / "disc", out); },
+          smallName, "n", "o", [&](catalog::TreeSink &out) { return catalog::ScanDirectory(m_dir / "disc", out); },
           [] { return true; });
     } catch (const platform::IoError &e) {
       error = e.what();

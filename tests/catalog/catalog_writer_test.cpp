@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/entry_feed.h"
 #include "catalog/scanner.h"
 #include "platform/drives.h"
 #include "platform/tree_walk.h"
@@ -95,7 +96,8 @@ TEST(CatalogWriter, EntriesFromElsewhereGiveTheScannersBytes) {
   big.name = "big";
   big.attr = platform::kAttrArchive;
   big.size = 0x80000000u;  // 2 GiB
-  catalog::writeCatalogFile(tmp / "written", description, owner, [&](catalog::CatalogWriter &out) {
+  catalog::writeCatalogFile(tmp / "written", description, owner, [&](catalog::TreeSink &sink) {
+    catalog::EntryFeed out(sink);
     for (const Recorded &call : recorder.calls) {
       if (call.kind == Recorded::kEntry)
         out.entry(call.entry);
@@ -106,7 +108,8 @@ TEST(CatalogWriter, EntriesFromElsewhereGiveTheScannersBytes) {
   });
   EXPECT_EQ(testsupport::readFile(tmp / "written.cd"), testsupport::readFile(tmp / "scanned.cd"));
 
-  catalog::writeCatalogFile(tmp / "big", "", "", [&](catalog::CatalogWriter &out) {
+  catalog::writeCatalogFile(tmp / "big", "", "", [&](catalog::TreeSink &sink) {
+    catalog::EntryFeed out(sink);
     out.entry(big);
     out.endListing();
     return true;
@@ -122,7 +125,7 @@ TEST(CatalogWriter, EntriesFromElsewhereGiveTheScannersBytes) {
 TEST(CatalogWriter, ACancelLeavesTheOldCatalog) {
   fixture::TempDir tmp;
   testsupport::writeFile(tmp / "x.cd", "old\r\n");
-  EXPECT_FALSE(catalog::writeCatalogFile(tmp / "x", "new", "", [](catalog::CatalogWriter &out) {
+  EXPECT_FALSE(catalog::writeCatalogFile(tmp / "x", "new", "", [](catalog::TreeSink &out) {
     out.endListing();
     return false;
   }));

@@ -44,7 +44,7 @@ std::unique_ptr<ui::ScanJob> TFormCD::startUpdate(const std::string &root, const
       [this, name = m_updateName, root, description, owner](platform::WalkObserver *observer) {
         m_updateReport = catalog::updateCatalog(
             name, description, owner,
-            [&](catalog::CatalogWriter &out) { return catalog::ScanDirectory(root, out, observer); },
+            [&](catalog::TreeSink &out) { return catalog::ScanDirectory(root, out, observer); },
             [this] {
               bool replace = false;
               QMetaObject::invokeMethod(
