@@ -13,10 +13,15 @@ void appendHex(std::string &out, std::time_t t) {
   out += text;
 }
 
-// The catalog is the tree below one directory, "/" and the catalog's name. A file names its
-// directory by the "D" line before it; a file that follows a subdirectory's listing (whose "D"
-// lines came in between) names it by its absolute path instead, since the format has no way
-// back up.
+// QDirStat reads a line into 1024 bytes, its line feed and the string's end included: a longer
+// line is cut there and misread, and so is the rest of its directory.
+constexpr std::size_t kMaxLine = 1022;
+
+// The catalog is the tree below one directory, "/" and the catalog's name. An entry names its
+// directory by the "D" line before it, with a name relative to it; an entry that follows a
+// subdirectory's listing (whose "D" lines came in between) names it by its absolute path
+// instead, since the format has no way back up. An entry whose line would be too long for
+// QDirStat is left out, a directory with its whole listing.
 class QdirstatWriter : public ExportWriter {
  public:
   explicit QdirstatWriter(platform::ByteSink &out) : m_out(out) {}
@@ -29,32 +34,51 @@ class QdirstatWriter : public ExportWriter {
   }
 
   void entry(const ExportEntry &e) override {
-    const std::string name = qdirstatEncoded(e.nameUtf8);
-    if (e.directory) {
-      m_lengths.push_back(m_path.size());
-      m_path.append("/").append(name);
-      writeLine("D", m_path, 0, e.mtime);
-      m_relative.back() = false;
-      m_relative.push_back(true);
+    if (m_leftOut > 0) {
+      if (e.directory) ++m_leftOut;
+      ++m_leftOutEntries;
       return;
     }
-    if (m_relative.back()) return writeLine("F", name, e.size, e.mtime);
+    const std::string name = qdirstatEncoded(e.nameUtf8);
     const std::size_t length = m_path.size();
     m_path.append("/").append(name);
-    writeLine("F", m_path, e.size, e.mtime);
-    m_path.resize(length);
+    const bool written = writeLine(e.directory ? "D" : "F", m_relative.back() ? name : m_path,
+                                   e.directory ? 0 : e.size, e.mtime);
+    if (!written) {
+      m_path.resize(length);
+      ++m_leftOutEntries;
+      if (e.directory) ++m_leftOut;
+      return;
+    }
+    if (!e.directory) {
+      m_path.resize(length);
+      return;
+    }
+    m_lengths.push_back(length);
+    m_relative.back() = false;
+    m_relative.push_back(true);
   }
 
   void endListing() override {
+    if (m_leftOut > 0) {
+      --m_leftOut;
+      return;
+    }
     m_path.resize(m_lengths.back());
     m_lengths.pop_back();
     m_relative.pop_back();
   }
 
-  void finish() override {}
+  // A comment says what is missing, for whoever looks.
+  void finish() override {
+    if (m_leftOutEntries == 0) return;
+    m_out.write("# " + std::to_string(m_leftOutEntries) +
+                " entries left out: their folder's path is too long for a line QDirStat reads\n");
+  }
 
  private:
-  void writeLine(const char *type, const std::string &name, std::uint32_t size, std::optional<std::time_t> mtime) {
+  // False, and nothing written, when the line would be too long.
+  bool writeLine(const char *type, const std::string &name, std::uint32_t size, std::optional<std::time_t> mtime) {
     m_line.assign(type);
     m_line += type[0] == 'D' ? ' ' : '\t';
     m_line += name;
@@ -62,14 +86,18 @@ class QdirstatWriter : public ExportWriter {
     m_line += std::to_string(size);
     m_line += '\t';
     appendHex(m_line, mtime.value_or(0));
+    if (m_line.size() > kMaxLine) return false;
     m_line += '\n';
     m_out.write(m_line);
+    return true;
   }
 
   platform::ByteSink &m_out;
   std::string m_path;                 // the absolute path of the innermost open listing, encoded
   std::vector<std::size_t> m_lengths;  // m_path's length before each open listing below the root
-  std::vector<bool> m_relative;      // whether a file of that listing may name it by the last "D"
+  std::vector<bool> m_relative;      // whether an entry of that listing may name it by the last "D"
+  int m_leftOut = 0;                 // open listings of a directory left out
+  std::uint64_t m_leftOutEntries = 0;
   std::string m_line;
 };
 
@@ -81,7 +109,7 @@ std::string qdirstatEncoded(std::string_view name) {
   out.reserve(name.size());
   for (const char c : name) {
     const auto byte = static_cast<unsigned char>(c);
-    if (byte <= 0x20 || byte == 0x7F || c == '%' || c == '/') {
+    if (byte <= 0x20 || byte == 0x7F || c == '%' || c == '/' || c == '?' || c == '#') {
       out += '%';
       out += kHex[byte >> 4];
       out += kHex[byte & 0xF];

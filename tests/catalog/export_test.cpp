@@ -10,6 +10,7 @@
 #include <string>
 
 #include "catalog/export_csv.h"
+#include "catalog/export_qdirstat.h"
 #include "platform/io_error.h"
 #include "tests/support/export_fixture.h"
 #include "tests/support/tree_fixture.h"
@@ -85,6 +86,43 @@ TEST_F(ExportTest, AFailedExportLeavesTheOldFile) {
   EXPECT_THROW(catalog::exportCatalogToFile("Missing", ExportFormat::kNcdu, "old.json"), platform::IoError);
   EXPECT_EQ(readFile("old.json"), "old");
   EXPECT_EQ(fixture::filesIn(m_tmp.path()).size(), 1u);
+}
+
+// Every line of a QDirStat cache fits the 1024 bytes QDirStat reads: a deep chain is named
+// folder by folder; an entry after a listing whose absolute path is too long to name is left
+// out (a folder with its listing), and the entries that can be named stay.
+TEST_F(ExportTest, QdirstatLinesFitWhatQdirstatReads) {
+  testsupport::Lines lines{"Deep", ""};
+  auto add = [&](const testsupport::Lines &entry) { lines.insert(lines.end(), entry.begin(), entry.end()); };
+  for (int level = 0; level < 4; ++level) add(testsupport::dirEntry(std::string(100, '\x01') + std::to_string(level)));
+  add(testsupport::dirEntry("sub"));
+  lines.push_back("");
+  add(testsupport::fileEntry("lost.txt"));           // in level 3, after sub's listing
+  add(testsupport::dirEntry("lost"));                // and a folder there, with its listing
+  add(testsupport::fileEntry("lost too.txt"));
+  lines.push_back("");
+  lines.insert(lines.end(), {"", ""});
+  add(testsupport::fileEntry("kept.txt"));           // in level 1: its path fits
+  lines.insert(lines.end(), {"", ""});
+  writeCatalog("Deep.cd", lines);
+  catalog::exportCatalogToFile("Deep", ExportFormat::kQdirstat, "deep.cache.gz");
+  const std::string cache = unpackedContent("deep.cache.gz");
+  std::size_t longest = 0;
+  for (std::size_t at = 0, end; (end = cache.find('\n', at)) != std::string::npos; at = end + 1)
+    longest = std::max(longest, end - at);
+  EXPECT_LE(longest, 1022u);
+  EXPECT_NE(cache.find("\nD sub\t"), std::string::npos);
+  EXPECT_EQ(cache.find("lost"), std::string::npos);
+  EXPECT_NE(cache.find("\n# 3 entries left out: "), std::string::npos);
+  EXPECT_NE(cache.find("%011/kept.txt\t"), std::string::npos);
+}
+
+TEST(QdirstatEncoded, EscapesWhatQdirstatWouldMisread) {
+  EXPECT_EQ(catalog::qdirstatEncoded("dir?with?backslash"), "dir%3Fwith%3Fbackslash");
+  EXPECT_EQ(catalog::qdirstatEncoded("?"), "%3F");
+  EXPECT_EQ(catalog::qdirstatEncoded("#1 a/b 100%"), "%231%20a%2Fb%20100%25");
+  EXPECT_EQ(catalog::qdirstatEncoded("tab\there\x7F"), "tab%09here%7F");
+  EXPECT_EQ(catalog::qdirstatEncoded("kůň,\"hi\"~"), "kůň,\"hi\"~");
 }
 
 TEST(HitCsvRow, ShowsAHitAsTheCatalogExportShowsAnEntry) {

@@ -6,12 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "catalog/export_catalog.h"
 #include "catalog/import_ncdu.h"
@@ -124,6 +126,7 @@ std::set<std::string> cacheEntries(const std::string &text) {
     if (!(fields >> type >> path >> size >> mtime) || type[0] == '#' || type[0] == '[') continue;
     path = decoded(path);
     if (type == "D") {
+      if (path[0] != '/') path = lastDir + "/" + path;  // a name under the last directory
       if (root.empty()) root = path;
       lastDir = path;
       entries.insert("D " + path.substr(root.size()) + " " + mtime);
@@ -135,9 +138,19 @@ std::set<std::string> cacheEntries(const std::string &text) {
   return entries;
 }
 
+// The length of the longest line of a text.
+std::size_t longestLine(const std::string &text) {
+  std::size_t longest = 0;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) longest = std::max(longest, line.size());
+  return longest;
+}
+
 // qdirstat itself is a window that cannot be asked headless what it read; its cache writer
 // gives the reference: our cache file of a scanned tree holds the same entries as the writer's
-// of that tree.
+// of that tree, with "?" and "#" in names (which qdirstat reads as the end of a path unless
+// escaped), and a chain of Czech names deep enough that a full path is longer than the 1024
+// bytes a line of qdirstat holds: ours names each by its folder, and no line is that long.
 TEST_F(PeerToolsTest, TheQdirstatCacheHoldsWhatQdirstatsOwnWriterWrites) {
   REQUIRE_TOOL("qdirstat-cache-writer");
   const std::string tree = m_tmp / "tree";
@@ -149,20 +162,34 @@ TEST_F(PeerToolsTest, TheQdirstatCacheHoldsWhatQdirstatsOwnWriterWrites) {
   fixture::makeSparse(tree + "/disk.img", 3ull << 30);
   fixture::makeDir(tree + "/z");
   writeFile(tree + "/after.txt", "x");
+  fixture::makeDir(tree + "/otázka?#1");
+  writeFile(tree + "/otázka?#1/?", "?");
+  std::vector<std::string> paths = {"/Fotky 2020/prázdná", "/Fotky 2020/léto 100%.jpg", "/Fotky 2020",
+                                    "/Příliš žluťoučký kůň.txt", "/disk.img", "/z", "/after.txt", "/otázka?#1",
+                                    "/otázka?#1/?"};
+  std::string deep;
+  for (int level = 0; level < 16; ++level) {
+    deep += "/úroveň " + std::to_string(level) + " s dlouhým českým jménem složky, žluťoučký kůň";
+    fixture::makeDir(tree + deep);
+    paths.push_back(deep);
+  }
+  writeFile(tree + deep + "/dno.txt", "dno");
+  paths.push_back(deep + "/dno.txt");
   const std::time_t t = fixture::utc(2020, 1, 2, 3, 4, 6);  // even seconds: a catalog keeps two
-  for (const char *path : {"/Fotky 2020/prázdná", "/Fotky 2020/léto 100%.jpg", "/Fotky 2020",
-                           "/Příliš žluťoučký kůň.txt", "/disk.img", "/z", "/after.txt"})
-    fixture::setMtime(tree + path, t);
+  for (const std::string &path : paths) fixture::setMtime(tree + path, t);
   fixture::mapDrive('Q', tree);
   catalog::CreateCatalog('Q', "Scanned", "", "");
   catalog::exportCatalogToFile("Scanned", catalog::ExportFormat::kQdirstat, "ours.cache.gz");
   outputOf("qdirstat-cache-writer -l '" + tree + "' reference.cache");
   std::set<std::string> reference = cacheEntries(readFile("reference.cache"));
   reference.erase(reference.begin());  // the root itself: its time is not in the catalog
-  std::set<std::string> ours = cacheEntries(testsupport::unpackedContent("ours.cache.gz"));
+  const std::string cache = testsupport::unpackedContent("ours.cache.gz");
+  std::set<std::string> ours = cacheEntries(cache);
   ours.erase(ours.begin());
-  EXPECT_EQ(ours.size(), 7u);
+  EXPECT_EQ(ours.size(), 7u + 2 + 16 + 1);
   EXPECT_EQ(ours, reference);
+  EXPECT_GT(longestLine(readFile("reference.cache")), 1022u);
+  EXPECT_LE(longestLine(cache), 1022u);
 }
 
 // A tree scanned by ncdu -e -x and imported is the catalog that the program writes of that
