@@ -73,6 +73,18 @@ void BM_FindNothing_By_Cli(benchmark::State &state) {
     if (run({DISKARTA_CLI, "find", kNoMatch}) != 1) state.SkipWithError("find did not end with status 1");
 }
 
+// The letter rules side by side (full Unicode folding, the default, beside the window's a to z
+// and an ICU expression): one pattern that no catalog file holds, and one of Czech letters only,
+// which no file can be passed over for, so that every name is tested.
+void BM_FindRule_By_Cli(benchmark::State &state, std::vector<std::string> options, const char *pattern, int status) {
+  if (!shelf().written) state.SkipWithError("the shelf could not be written");
+  std::vector<std::string> arguments = {DISKARTA_CLI, "find"};
+  arguments.insert(arguments.end(), options.begin(), options.end());
+  arguments.push_back(pattern);
+  for (auto _ : state)
+    if (run(arguments) != status) state.SkipWithError("find ended with another status");
+}
+
 void BM_FindNothing_By_DialogShelfSearch(benchmark::State &state) {
   if (!shelf().written) state.SkipWithError("the shelf could not be written");
   for (auto _ : state) {
@@ -156,6 +168,17 @@ void BM_Version_By_BinTrue(benchmark::State &state) {
 }
 
 BENCHMARK(BM_FindNothing_By_Cli)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_FindRule_By_Cli, nothing_ascii_case, {"--ascii-case"}, kNoMatch, 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_FindRule_By_Cli, nothing_regex, {"-r"}, kNoMatch, 1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_FindRule_By_Cli, czech_unicode_case, {"-c"}, "ů*ř", 0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(BM_FindRule_By_Cli, czech_ascii_case, {"-c", "--ascii-case"}, "ů*ř", 0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_FindRule_By_Cli, czech_regex, {"-c", "-r"}, "ů.*ř|ř.*ů", 0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_FindNothing_By_DialogShelfSearch)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FindNothing_By_ParallelCat)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FirstLineOut_By_Cli)->Unit(benchmark::kMillisecond)->UseManualTime();

@@ -3,6 +3,10 @@
 #include <unicode/uchar.h>
 #include <unicode/ustring.h>
 
+#include <array>
+#include <cstdint>
+#include <cstring>
+
 #include "catalog/name_encoding.h"
 
 namespace catalog {
@@ -23,9 +27,51 @@ void lowerAscii(std::string_view text, std::string &out) {
   }
 }
 
+// A character folded in full, as UTF-8 (at most three characters of two bytes, or fewer longer).
+struct FoldedChar {
+  char bytes[7];
+  std::uint8_t size;
+};
+
+FoldedChar foldedByIcu(char16_t c) {
+  UChar folded[8];
+  UErrorCode status = U_ZERO_ERROR;
+  const UChar source = c;
+  const int32_t length = u_strFoldCase(folded, 8, &source, 1, U_FOLD_CASE_DEFAULT, &status);
+  FoldedChar result{};
+  int32_t size = 0;
+  u_strToUTF8(result.bytes, sizeof result.bytes, &size, folded, length, &status);
+  result.size = std::uint8_t(U_SUCCESS(status) ? size : 0);
+  return result;
+}
+
+// The characters of one and two UTF-8 bytes (U+0000 to U+07FF: Latin, Greek, Cyrillic ...)
+// folded once, so that most names are folded without ICU.
+const std::array<FoldedChar, 0x800> &shortFolds() {
+  static const std::array<FoldedChar, 0x800> table = [] {
+    std::array<FoldedChar, 0x800> folds{};
+    for (char16_t c = 0; c < 0x800; ++c) folds[c] = foldedByIcu(c);
+    return folds;
+  }();
+  return table;
+}
+
+// Every byte of a Windows-1250 name, folded.
+const std::array<FoldedChar, 256> &windows1250Folds() {
+  static const std::array<FoldedChar, 256> table = [] {
+    std::array<FoldedChar, 256> folds{};
+    for (int b = 0; b < 256; ++b) folds[std::size_t(b)] = foldedByIcu(windows1250Characters()[std::size_t(b)]);
+    return folds;
+  }();
+  return table;
+}
+
+void append(std::string &out, const FoldedChar &c) { out.append(c.bytes, c.size); }
+
 }  // namespace
 
 std::string_view CaseFolder::fold(std::string_view nameBytes) {
+  if (m_case == LetterCase::kUnicode) return foldUnicode(nameBytes);
   if (m_case == LetterCase::kExact && IsValidUtf8(nameBytes)) return nameBytes;
   if (isAscii(nameBytes)) {
     // Most names: ASCII folds by a to z under every rule.
@@ -35,6 +81,35 @@ std::string_view CaseFolder::fold(std::string_view nameBytes) {
   if (IsValidUtf8(nameBytes)) return foldUtf8(nameBytes);
   m_decoded = displayUtf8(nameBytes);
   return foldUtf8(m_decoded);
+}
+
+std::string_view CaseFolder::foldUnicode(std::string_view name) {
+  // One pass that reads the name as UTF-8 while it can: ASCII and characters of two bytes by
+  // tables (no character of two bytes grows past six), anything longer by ICU, and a name that
+  // turns out not to be UTF-8 byte by byte in Windows-1250.
+  const std::array<FoldedChar, 0x800> &folds = shortFolds();
+  m_folded.resize(name.size() * 3);
+  char *out = m_folded.data();
+  const auto put = [&](const FoldedChar &c) {
+    std::memcpy(out, c.bytes, c.size);
+    out += c.size;
+  };
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(name[i]);
+    if (byte < 0x80) {
+      *out++ = byte >= 'A' && byte <= 'Z' ? char(byte + 32) : char(byte);
+    } else if (byte >= 0xC2 && byte < 0xE0 && i + 1 < name.size() && isUtf8Continuation(name[i + 1])) {
+      put(folds[((byte & 0x1Fu) << 6) | (static_cast<unsigned char>(name[++i]) & 0x3Fu)]);
+    } else if (byte >= 0xE0 && IsValidUtf8(name)) {
+      return foldUtf8(name);
+    } else {
+      out = m_folded.data();
+      for (const char b : name) put(windows1250Folds()[static_cast<unsigned char>(b)]);
+      break;
+    }
+  }
+  m_folded.resize(std::size_t(out - m_folded.data()));
+  return m_folded;
 }
 
 std::string CaseFolder::foldTyped(std::string_view utf8) { return std::string(fold(utf8)); }

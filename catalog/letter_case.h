@@ -25,7 +25,8 @@ class CaseFolder {
   LetterCase letterCase() const { return m_case; }
 
  private:
-  std::string_view foldUtf8(std::string_view utf8);
+  std::string_view foldUtf8(std::string_view utf8);     // by ICU, or by a to z only
+  std::string_view foldUnicode(std::string_view name);  // in full, by tables where they can
 
   LetterCase m_case;
   std::string m_decoded;

@@ -21,15 +21,18 @@ namespace {
 // are the table's.
 class NeededTexts {
  public:
+  // Of one part of a pattern, the longest such run is enough: each looked for costs a pass over
+  // the file.
   void addRuns(std::string_view folded, LetterCase letterCase) {
-    std::string run;
+    std::string run, longest;
     for (const char c : folded) {
       const bool plain = static_cast<unsigned char>(c) < 0x80 && c != '[' && c != ']' &&
                          (letterCase == LetterCase::kExact || kFoldedFromBeyondAscii.find(c) == std::string_view::npos);
       if (plain) run += c >= 'a' && c <= 'z' ? char(c - 32) : c;
-      if (!plain && !run.empty()) m_runs.push_back(std::exchange(run, {}));
+      if (!plain) run.clear();
+      if (run.size() > longest.size()) longest = run;
     }
-    if (!run.empty()) m_runs.push_back(run);
+    if (!longest.empty()) m_runs.push_back(longest);
   }
   // Views into the runs: built once all are added (a deque keeps their places).
   void seal() {
