@@ -62,7 +62,7 @@ class KeyMaker {
 
 // Calls `file` with every file of a catalog that the query takes in, and `folder` whenever the
 // folder of the next records changes. Returns false when a stop was asked for.
-bool forEachFile(RecordReader &reader, const std::string &fileName, SearchPattern *pattern, std::uint32_t minSize,
+bool forEachFile(RecordReader &reader, const std::string &fileName, SearchPattern *pattern, std::uint64_t minSize,
                  const std::atomic<bool> *stop, const std::function<void(const std::string &)> &folder,
                  const std::function<void(const FileSeen &)> &file) {
   constexpr int kRecordsPerCheck = 4096;

@@ -19,7 +19,7 @@ enum class DuplicateKey { kNameSize, kNameSizeDate, kSizeDate, kName };
 
 struct DuplicateQuery {
   DuplicateKey key = DuplicateKey::kNameSize;
-  std::uint32_t minSize = 1u << 20;  // smaller files are left out; sizes are the low 32 bits
+  std::uint64_t minSize = 1u << 20;  // smaller files are left out; sizes are the low 32 bits
   std::string pattern;               // a typed star pattern the names must match; empty: every name
   bool betweenCatalogsOnly = true;   // a group needs copies in two catalogs at least
 };

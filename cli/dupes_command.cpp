@@ -7,11 +7,11 @@
 #include "catalog/duplicates_report.h"
 #include "catalog/name_encoding.h"
 #include "catalog/shelf_order.h"
-#include "catalog/size_line.h"
 #include "catalog/text_fields.h"
 #include "cli/catalog_names.h"
 #include "cli/entry_output.h"
 #include "cli/options.h"
+#include "cli/size_option.h"
 
 namespace cli {
 
@@ -136,11 +136,10 @@ int runDupes(const std::vector<std::string> &arguments, Streams &streams) {
   const std::optional<catalog::DuplicateKey> key = keyNamed(options->last("key").value_or("name+size"));
   if (!key) return fail(streams, "neznámý klíč " + *options->last("key"));
   query.key = *key;
-  if (const auto text = options->last("min-size")) {
-    const std::optional<std::uint64_t> size = catalog::sizeFromText(*text);
-    if (!size || *size > UINT32_MAX) return fail(streams, "neplatná velikost " + *text);
-    query.minSize = std::uint32_t(*size);
-  }
+  std::optional<std::uint64_t> minSize;
+  std::string error;
+  if (!readSizeOption(*options, "min-size", minSize, error)) return fail(streams, error);
+  if (minSize) query.minSize = *minSize;
   query.pattern = options->last("pattern").value_or("");
   query.betweenCatalogsOnly = !options->has("within-catalogs");
 

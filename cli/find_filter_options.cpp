@@ -1,21 +1,12 @@
 #include "cli/find_filter_options.h"
 
 #include "catalog/images.h"
-#include "catalog/size_line.h"
+#include "cli/size_option.h"
 #include "platform/locale_formats.h"
 
 namespace cli {
 
 namespace {
-
-// The value of a size option, when given; false when it cannot be read.
-bool readSize(const ParsedOptions &options, const char *name, std::optional<std::uint64_t> &size, std::string &error) {
-  const std::optional<std::string> text = options.last(name);
-  if (!text) return true;
-  size = catalog::sizeFromText(*text);
-  if (!size) error = "neplatná velikost „" + *text + "“ (bajty, nebo s k, M, G)";
-  return size.has_value();
-}
 
 bool readDay(const ParsedOptions &options, const char *name, std::optional<std::time_t> &day, std::string &error) {
   const std::optional<std::string> text = options.last(name);
@@ -44,8 +35,8 @@ const std::vector<OptionRule> &filterOptionRules() {
 std::optional<catalog::SearchFilterSettings> filterSettingsOf(const ParsedOptions &options, std::string &error) {
   catalog::SearchFilterSettings settings;
   if (options.has("not")) settings.excluded = options.all("not");
-  if (!readSize(options, "min-size", settings.minSize, error) ||
-      !readSize(options, "max-size", settings.maxSize, error) || !readDay(options, "newer", settings.from, error) ||
+  if (!readSizeOption(options, "min-size", settings.minSize, error) ||
+      !readSizeOption(options, "max-size", settings.maxSize, error) || !readDay(options, "newer", settings.from, error) ||
       !readDay(options, "older", settings.before, error))
     return std::nullopt;
   if (options.has("type")) {

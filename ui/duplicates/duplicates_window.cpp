@@ -211,8 +211,8 @@ catalog::DuplicateQuery TFormDupes::query() const {
   query.key = kKeyChoices[std::max(0, ComboKey->currentIndex())].key;
   const std::string minSize = ui::encodeTyped(EditMinSize->text().trimmed());
   const std::optional<std::uint64_t> size = minSize.empty() ? std::uint64_t(0) : catalog::sizeFromText(minSize);
-  if (!size || *size > UINT32_MAX) throw platform::IoError(platform::kInvalidNumericInput);
-  query.minSize = std::uint32_t(*size);
+  if (!size) throw platform::IoError(platform::kInvalidNumericInput);
+  query.minSize = *size;
   query.pattern = ui::encodeTyped(EditPattern->text());
   query.betweenCatalogsOnly = CheckBetween->isChecked();
   return query;
