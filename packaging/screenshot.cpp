@@ -190,7 +190,7 @@ void search(const QString &pattern, bool pictures) {
 // in both modes, and on one line in a wide window.
 template <class Save>
 void takeFilterShots(const Save &save) {
-  FormFind->resize(487, 266);
+  FormFind->resize(FormFind->designedSize());
   search("*.*", false);
   save("search_filter_hidden");
   ui::FilterRow *filter = FormFind->filterRow;
@@ -205,6 +205,9 @@ void takeFilterShots(const Save &save) {
   save("search_filter_shown_pictures");
   FormFind->resize(900, 420);
   save("search_filter_wide");
+  FormFind->resize(1, 1);  // the smallest the dialog allows
+  search("*.*", false);
+  save("search_filter_minimum");
   filter->ToolButton_Filtr->setChecked(false);
 }
 
@@ -219,7 +222,7 @@ int takeSearchDialog(const QString &folder) {
   // Wait until the window system shows the dialog, as a user would see it before typing.
   for (int i = 0; i < 500 && !(FormFind->windowHandle() && FormFind->windowHandle()->isExposed()); ++i)
     QApplication::processEvents(QEventLoop::AllEvents, 10);
-  FormFind->resize(487, 266);
+  FormFind->resize(FormFind->designedSize());
 
   bool saved = true;
   const auto save = [&](const char *name) {

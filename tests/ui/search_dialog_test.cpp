@@ -605,10 +605,10 @@ class SearchDialogTest : public QObject {
   void layoutFollowsTheWindowSize_data() {
     QTest::addColumn<QSize>("asked");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("design size") << QSize(487, 266) << QSize(487, 266);
+    QTest::newRow("design size") << FormFind->designedSize() << FormFind->designedSize();
     QTest::newRow("larger") << QSize(900, 640) << QSize(900, 640);
-    QTest::newRow("the minimum") << QSize(450, 150) << QSize(450, 150);
-    QTest::newRow("smaller than the minimum") << QSize(120, 90) << QSize(450, 150);
+    QTest::newRow("the minimum") << FormFind->minimumSize() << FormFind->minimumSize();
+    QTest::newRow("smaller than the minimum") << QSize(120, 90) << FormFind->minimumSize();
   }
 
   void layoutFollowsTheWindowSize() {
@@ -637,7 +637,7 @@ class SearchDialogTest : public QObject {
       FormFind->CheckBox1->setChecked(pictures);
       auto *area = pictures ? qobject_cast<QAbstractScrollArea *>(FormFind->ListView1->currentView())
                             : static_cast<QAbstractScrollArea *>(FormFind->Memo1);
-      for (const QSize size : {QSize(487, 266), QSize(700, 500), QSize(450, 150)}) {
+      for (const QSize size : {FormFind->designedSize(), QSize(700, 500), FormFind->minimumSize()}) {
         FormFind->resize(size);
         QTRY_COMPARE(FormFind->size(), size);
         const QString where =
@@ -655,7 +655,7 @@ class SearchDialogTest : public QObject {
       }
     }
     FormFind->CheckBox1->setChecked(false);
-    FormFind->resize(487, 266);
+    FormFind->resize(FormFind->designedSize());
   }
 
   // The second row in the dialog's face: every text at its full width and unstretched, the

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTest>
 #include <QToolButton>
 
@@ -131,14 +132,15 @@ class SearchFilterDialogTest : public QObject {
   // between the second row and the result areas, above the big label; hidden again, all is back.
   void theHiddenRowLeavesTheDesignedLook_data() {
     QTest::addColumn<QSize>("size");
-    QTest::newRow("design size") << QSize(487, 266);
-    QTest::newRow("the minimum") << QSize(450, 150);
+    QTest::newRow("design size") << FormFind->designedSize();
+    QTest::newRow("the minimum") << FormFind->minimumSize();
     QTest::newRow("larger") << QSize(900, 500);
   }
 
   void theHiddenRowLeavesTheDesignedLook() {
     QFETCH(QSize, size);
     QToolButton *toggle = row()->ToolButton_Filtr;
+    const QSize minimumWithoutRow = FormFind->minimumSize();
     QCOMPARE(toggle->text(), QString("Filtr"));
     FormFind->resize(size);
     QTRY_COMPARE(FormFind->size(), size);
@@ -173,8 +175,46 @@ class SearchFilterDialogTest : public QObject {
 
     toggle->setChecked(false);
     QCOMPARE(designedLook(), designed);
-    QCOMPARE(FormFind->minimumSize(), QSize(450, 150));
-    FormFind->resize(487, 266);
+    QCOMPARE(FormFind->minimumSize(), minimumWithoutRow);
+    FormFind->resize(FormFind->designedSize());
+  }
+
+  // The number of hits and the filter's mark behind it are whole at the designed and the minimum
+  // size, with the row hidden and shown: the field lies inside the window, after its label, wide
+  // enough for the largest number and the mark. Shown at the minimum, the row leaves the result
+  // areas the room they have without it. The field once read "83 (filtr" and nearly vanished at
+  // the minimum, and the text area there was less than a line high.
+  void theCountAndTheMarkAreWholeAtEverySize_data() {
+    QTest::addColumn<bool>("minimum");
+    QTest::addColumn<bool>("shown");
+    QTest::newRow("design size") << false << false;
+    QTest::newRow("design size, filter shown") << false << true;
+    QTest::newRow("the minimum") << true << false;
+    QTest::newRow("the minimum, filter shown") << true << true;
+  }
+
+  void theCountAndTheMarkAreWholeAtEverySize() {
+    QFETCH(bool, minimum);
+    QFETCH(bool, shown);
+    resetFilter(shown);
+    if (shown) row()->EditSizeTo->setText("2M");
+    FormFind->resize(minimum ? QSize(1, 1) : FormFind->designedSize());
+    QTRY_COMPARE(FormFind->size(), minimum ? FormFind->minimumSize() : FormFind->designedSize());
+    search(false, false);
+    QCOMPARE(FormFind->Edit4->text(), shown ? QString("4 (filtr)") : QString("5"));
+    QLineEdit *count = FormFind->Edit4;
+    for (const QString &text : {count->text(), QString("30000 (filtr)")}) {
+      // Room for the text and the cursor inside the field's frame and margins.
+      const int frame = count->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, count);
+      QVERIFY2(count->fontMetrics().horizontalAdvance(text) + 2 * (frame + 2) + 1 <= count->width(),
+               qPrintable(QString("%1 in %2 pixels").arg(text).arg(count->width())));
+    }
+    QVERIFY(FormFind->rect().contains(count->geometry()));
+    QVERIFY(FormFind->Label3->geometry().right() < count->x());
+    const int lines = FormFind->Memo1->fontMetrics().lineSpacing();
+    QVERIFY2(FormFind->Memo1->height() >= 3 * lines, qPrintable(QString::number(FormFind->Memo1->height())));
+    resetFilter(false);
+    FormFind->resize(FormFind->designedSize());
   }
 
   // Each filter narrows the same way in both modes, in the open catalog and over every catalog;

@@ -187,8 +187,8 @@ class ShelfSearchDialogTest : public QObject {
   // every size the layout rule allows, and overlaps no other control.
   void theCheckBoxCoversNoControl_data() {
     QTest::addColumn<QSize>("size");
-    QTest::newRow("design size") << QSize(487, 266);
-    QTest::newRow("the minimum") << QSize(450, 150);
+    QTest::newRow("design size") << FormFind->designedSize();
+    QTest::newRow("the minimum") << FormFind->minimumSize();
     QTest::newRow("larger") << QSize(900, 500);
   }
 
@@ -210,7 +210,7 @@ class ShelfSearchDialogTest : public QObject {
         continue;  // Label1 lies beneath the results
       QVERIFY2(!other->geometry().intersects(inDialog), qPrintable(other->objectName()));
     }
-    FormFind->resize(487, 266);
+    FormFind->resize(FormFind->designedSize());
   }
 
   void searchesEveryCatalogAsEachAlone_data() {

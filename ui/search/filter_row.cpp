@@ -126,7 +126,7 @@ void FilterRow::placeToggle(const QWidget *after, QWidget *label, QLineEdit *fie
   field->setGeometry(fieldLeft, field->y(), fieldRight + 1 - fieldLeft, field->height());
 }
 
-int FilterRow::layOut(int width) {
+int FilterRow::layOut(int width, bool place) {
   // The row keeps off the window's edges as the controls above it do.
   constexpr int kMargin = 6;
   int x = kMargin, line = 0;
@@ -138,7 +138,7 @@ int FilterRow::layOut(int width) {
       ++line;
     }
     for (QWidget *widget : group) {
-      widget->move(x, 1 + line * kLinePitch);
+      if (place) widget->move(x, 1 + line * kLinePitch);
       x += widget->width() + kInnerGap;
     }
     x += kGroupGap - kInnerGap;
@@ -207,7 +207,9 @@ void FilterRow::setChangeable(bool changeable) {
   ToolButton_Filtr->setEnabled(changeable);
 }
 
-QString FilterRow::statusMark() const { return active() ? QStringLiteral(" (filtr)") : QString(); }
+QString FilterRow::mark() { return QStringLiteral(" (filtr)"); }
+
+QString FilterRow::statusMark() const { return active() ? mark() : QString(); }
 
 QString FilterRow::description() const {
   if (!active()) return QString();

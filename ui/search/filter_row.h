@@ -43,6 +43,9 @@ class FilterRow : public QWidget {
   // What the status says after a search that the row narrowed: a mark behind the number of
   // hits, and the filter in words for its tooltip. Empty when nothing narrowed it.
   QString statusMark() const;
+  static QString mark();  // the mark itself
+  // The height the shown row takes in a dialog `width` wide.
+  int heightAt(int width) { return layOut(width, false); }
   QString description() const;
 
   QToolButton *ToolButton_Filtr = nullptr;  // the toggle, a control of the dialog's second row
@@ -63,7 +66,8 @@ class FilterRow : public QWidget {
   void createControls();
   QLineEdit *makeField(const char *name, int width, const QString &toolTip);
   QLabel *makeLabel(const QString &text);
-  int layOut(int width);  // places the groups in lines; returns the height they take
+  // Places the groups in lines (or only measures them); returns the height they take.
+  int layOut(int width, bool place = true);
   void setShown(bool shown);
   QLineEdit *unreadableField() const;
 

@@ -74,9 +74,10 @@ TFormFind::TFormFind(QWidget *parent) : QDialog(parent) {
   createControls();
   setTabOrders();
   // The design's outer minimum of 450 by 150, applied to the client area, which keeps the outer
-  // size above it on every desktop.
-  setMinimumSize(450, 150);
-  resize(487, 266);
+  // size above it on every desktop; wider where the second row needs it, higher by the filter
+  // row while that is shown.
+  setMinimumForRows();
+  resize(designedSize());
   move(237, 214);
 }
 
@@ -98,7 +99,34 @@ void TFormFind::createControls() {
 
   filterRow = new ui::FilterRow(this);
   filterRow->placeToggle(UpDown1, Label3, Edit4);
-  connect(filterRow, &ui::FilterRow::shownChanged, this, &TFormFind::FormResize);
+  fitHitCount();
+  connect(filterRow, &ui::FilterRow::shownChanged, this, [this] {
+    // A window that the shown row made higher is as high as before once the row goes.
+    const int before = height();
+    setMinimumForRows();
+    if (!filterRow->isHidden()) {
+      m_grownForFilter = height() - before;
+    } else if (m_grownForFilter > 0) {
+      resize(width(), height() - m_grownForFilter);
+      m_grownForFilter = 0;
+    }
+    FormResize();
+  });
+}
+
+// The number of hits, the filter's mark behind it, is whole at every size the dialog allows:
+// the field reaches the window's right edge, and the window is never narrower than the field's
+// left edge and the widest count.
+void TFormFind::fitHitCount() {
+  m_countWidth = fieldWidthFor(Edit4, QString::number(kHighestLimit) + ui::FilterRow::mark());
+  m_minimumWidth = std::max(450, Edit4->x() + m_countWidth);
+}
+
+// The shown filter row takes its height at the narrowest width, where it has the most lines, so
+// that the result areas keep the room they have at the design's minimum.
+void TFormFind::setMinimumForRows() {
+  const int filter = filterRow->isHidden() ? 0 : filterRow->heightAt(m_minimumWidth);
+  setMinimumSize(m_minimumWidth, 150 + filter);
 }
 
 // The pattern, the choice of where to search and the search button.
@@ -243,6 +271,7 @@ void TFormFind::FormResize() {
   Button_Hledej->move(outerWidth() - 58, Button_Hledej->y());
   // Placed by the rule, the designed width would reach past the right edge of the window.
   Button_Hledej->resize(std::min(kButtonWidth, width() - Button_Hledej->x()), Button_Hledej->height());
+  Edit4->resize(std::max(m_countWidth, width() - Edit4->x()), Edit4->height());
   filterRow->fit(Memo1, ListView1);
   update();
 }

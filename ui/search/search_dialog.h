@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QRect>
 
+#include <algorithm>
 #include <memory>
 
 class QAction;
@@ -80,6 +81,9 @@ class TFormFind : public QDialog {
   QAction *UlozitVysledky1 = nullptr;    // the hit list's popup entry "Uložit výsledky ..."
   ui::FilterRow *filterRow = nullptr;    // "Filtr": narrows the search while shown
 
+  // The size the dialog opens at: the design's, widened to the minimum where that is wider.
+  QSize designedSize() const { return QSize(std::max(487, m_minimumWidth), 266); }
+
   // Where the progress field is designed; a shelf search widens it for the catalog's name.
   static constexpr QRect kProgressBounds{98, 212, 149, 24};
 
@@ -97,6 +101,8 @@ class TFormFind : public QDialog {
   void createResultAreas();
   void addSaveHitsEntry();
   void fitSecondRow();
+  void fitHitCount();
+  void setMinimumForRows();
   void setTabOrders();
   void clearResults();
   void placeCheckBox2();
@@ -116,6 +122,9 @@ class TFormFind : public QDialog {
   std::unique_ptr<ui::HitCollector> m_shelfHits;
   QTimer *m_shelfTimer = nullptr;
   bool m_resultsFromShelf = false;  // the hits shown carry the catalogs they were found in
+  int m_countWidth = 0;             // the number of hits' field, for the widest number and mark
+  int m_minimumWidth = 0;
+  int m_grownForFilter = 0;  // the height the shown filter row added to the window
 };
 
 // The single instance, created at start-up as the fourth window.
