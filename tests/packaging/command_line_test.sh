@@ -59,6 +59,21 @@ for args in "" "catalog.cd"; do
   [ ! -s out.txt ] || fail "'$args' without a display: standard output: $(cat out.txt)"
 done
 
+# A window system that is named but cannot be reached (a DISPLAY left over after sudo or in
+# tmux, a WAYLAND_DISPLAY with no compositor or without Qt's Wayland plugin): the program says
+# in Czech which one it tried and ends with 1, without Qt's advice to reinstall or an abort.
+[ ! -e /tmp/.X11-unix/X9731 ] || fail "display :9731 exists on this machine; the test needs one that does not"
+for session in "DISPLAY=:9731" "WAYLAND_DISPLAY=diskarta-no-such-wayland" "WAYLAND_DISPLAY=diskarta-no-such-wayland DISPLAY=:9731"; do
+  env -i XDG_RUNTIME_DIR="$XDG_RUNTIME_DIR" $session timeout 20 "$binary" >out.txt 2>err.txt; rc=$?
+  [ "$rc" -eq 1 ] || fail "$session: exit code $rc, expected 1; $(cat err.txt)"
+  grep -qF "grafické sezení se nepodařilo otevřít" err.txt || fail "$session: standard error '$(cat err.txt)'"
+  for variable in $session; do
+    grep -qF "($variable)" err.txt || fail "$session: $variable not named: $(cat err.txt)"
+  done
+  ! grep -qi "reinstall" err.txt || fail "$session: Qt's advice: $(cat err.txt)"
+  [ ! -s out.txt ] || fail "$session: standard output: $(cat out.txt)"
+done
+
 # An unknown option or a stray argument is ignored: the program starts and waits for the user.
 for args in "--no-such-option" "catalog.cd"; do
   timeout 3 "$binary" $args >out.txt 2>err.txt; rc=$?

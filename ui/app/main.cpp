@@ -6,6 +6,7 @@
 #include "ui/main_window/main_window.h"
 #include "ui/app/command_line.h"
 #include "ui/app/desktop_application.h"
+#include "ui/app/platform_start.h"
 #include "ui/app/startup.h"
 #include "ui/app/version.h"
 #include "ui/controls/program_info.h"
@@ -17,7 +18,9 @@ int main(int argc, char **argv) {
     return 1;
   }
 
+  ui::watchPlatformStart();
   QApplication app(argc, argv);
+  ui::platformStarted();
   // The application title; no display name, which X11 would append to every window title.
   QApplication::setApplicationName(ui::kApplicationTitle);
   QApplication::setApplicationVersion(ui::kVersion);
