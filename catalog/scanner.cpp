@@ -1,10 +1,47 @@
 #include "catalog/scanner.h"
 
 #include "catalog/catalog_writer.h"
+#include "catalog/checksum_file.h"
 #include "catalog/entry_feed.h"
 #include "platform/drives.h"
+#include "platform/file_ops.h"
 
 namespace catalog {
+
+namespace {
+
+// Hands a walk to two receivers: the catalog's entries and a caller's own.
+class WalkTee : public platform::TreeReceiver {
+ public:
+  WalkTee(platform::TreeReceiver &first, platform::TreeReceiver &second) : m_first(first), m_second(second) {}
+  void beginListing(std::string_view directory) override {
+    m_first.beginListing(directory);
+    m_second.beginListing(directory);
+  }
+  void entry(const platform::DirEntry &entry) override {
+    m_first.entry(entry);
+    m_second.entry(entry);
+  }
+  void endListing() override {
+    m_first.endListing();
+    m_second.endListing();
+  }
+
+ private:
+  platform::TreeReceiver &m_first;
+  platform::TreeReceiver &m_second;
+};
+
+bool walkInto(const std::string &root, platform::TreeReceiver &lines, platform::WalkObserver *observer) {
+  // A letter without a root has nothing to walk: an empty listing, as an unreadable drive.
+  if (root.empty()) {
+    lines.endListing();
+    return true;
+  }
+  return platform::walkTree(root, lines, observer) == platform::WalkEnd::kComplete;
+}
+
+}  // namespace
 
 bool CreateCatalog(char driveLetter, const std::string &name, const std::string &description, const std::string &owner,
                    platform::WalkObserver *observer) {
@@ -13,18 +50,19 @@ bool CreateCatalog(char driveLetter, const std::string &name, const std::string 
 
 bool CreateFolderCatalog(const std::string &root, const std::string &name, const std::string &description,
                          const std::string &owner, platform::WalkObserver *observer) {
-  return writeCatalogFile(name, description, owner,
-                          [&](TreeSink &out) { return ScanDirectory(root, out, observer); });
+  const bool written =
+      writeCatalogFile(name, description, owner, [&](TreeSink &out) { return ScanDirectory(root, out, observer); });
+  // Checksums of the disc the catalog described before would now describe another one.
+  if (written) (void)platform::removeFile(checksumFileFor(name));
+  return written;
 }
 
-bool ScanDirectory(const std::string &root, TreeSink &out, platform::WalkObserver *observer) {
-  EntryFeed lines(out);
-  // A letter without a root has nothing to walk: an empty listing, as an unreadable drive.
-  if (root.empty()) {
-    lines.endListing();
-    return true;
-  }
-  return platform::walkTree(root, lines, observer) == platform::WalkEnd::kComplete;
+bool ScanDirectory(const std::string &root, TreeSink &out, platform::WalkObserver *observer,
+                   platform::TreeReceiver *alsoTo) {
+  EntryFeed feed(out);
+  if (alsoTo == nullptr) return walkInto(root, feed, observer);
+  WalkTee tee(feed, *alsoTo);
+  return walkInto(root, tee, observer);
 }
 
 }  // namespace catalog

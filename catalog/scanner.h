@@ -22,12 +22,15 @@ bool CreateCatalog(char driveLetter, const std::string &name, const std::string 
 
 // Writes the catalog file `name` + ".cd" of the directory `root` (a native path) exactly as
 // CreateCatalog writes a drive's: the same lines, the walk on root's file system only, the same
-// replacement and errors. A root that cannot be read gives an empty listing.
+// replacement and errors. A root that cannot be read gives an empty listing. The checksums of
+// the catalog it replaces, which no longer fit it, are removed.
 bool CreateFolderCatalog(const std::string &root, const std::string &name, const std::string &description,
                          const std::string &owner, platform::WalkObserver *observer = nullptr);
 
 // Hands the listing of the directory `root` (a native path) and everything below it to `out`
-// in the catalog's form (see EntryFeed), as platform::walkTree walks it. False when the observer cancelled the scan.
-bool ScanDirectory(const std::string &root, TreeSink &out, platform::WalkObserver *observer = nullptr);
+// in the catalog's form (see EntryFeed), as platform::walkTree walks it; `alsoTo`, given,
+// receives the same walk. False when the observer cancelled the scan.
+bool ScanDirectory(const std::string &root, TreeSink &out, platform::WalkObserver *observer = nullptr,
+                   platform::TreeReceiver *alsoTo = nullptr);
 
 }  // namespace catalog

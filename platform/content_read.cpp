@@ -91,10 +91,13 @@ std::vector<std::size_t> mediumOrder(const std::vector<PlacedFile> &files) {
 }
 
 ContentFile::ContentFile(const std::string &path) : m_path(path), m_fd(openQuietly(path)) {
-  if (!m_fd.valid()) throw IoError::fromOpen(path, errno == ELOOP ? EACCES : errno);
+  if (!m_fd.valid()) {
+    if (errno == ELOOP) throw NotPlainFile();  // a symbolic link, which O_NOFOLLOW refuses
+    throw IoError::fromOpen(path, errno);
+  }
   struct stat st;
   if (::fstat(m_fd.get(), &st) != 0) throwErrno();
-  if (!S_ISREG(st.st_mode)) throw IoError(kAccessDenied);
+  if (!S_ISREG(st.st_mode)) throw NotPlainFile();
   m_stamp = {static_cast<std::uint64_t>(st.st_size), st.st_mtime};
   // The descriptor was opened not to wait; reads of a plain file never do anyway.
   ::posix_fadvise(m_fd.get(), 0, 0, POSIX_FADV_SEQUENTIAL);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/io_error.h"
 #include "platform/unique_fd.h"
 
 namespace platform {
@@ -29,6 +30,13 @@ std::vector<std::size_t> mediumOrder(const std::vector<PlacedFile> &files);
 struct FileStamp {
   std::uint64_t size = 0;
   std::time_t mtime = 0;
+};
+
+// What ContentFile throws for a name under which no plain file stands (a link, a fifo, a
+// device, a directory): "File access denied", and no content to hash.
+class NotPlainFile : public IoError {
+ public:
+  NotPlainFile() : IoError(kAccessDenied) {}
 };
 
 // One plain file open for reading from its start to its end. Links are not followed and a

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins qt6-translations-l10n libgl-dev
-  libicu-dev zlib1g-dev libarchive-dev libgtest-dev libgmock-dev libbenchmark-dev
+  libicu-dev zlib1g-dev libarchive-dev libssl-dev libgtest-dev libgmock-dev libbenchmark-dev
   ncdu gdu qdirstat  # the peers that the exports are tested against
   zip p7zip-full xorriso  # the archives that the listing is tested on
   xvfb xauth xdotool x11-utils openbox

@@ -1,0 +1,188 @@
+#include "catalog/checksum_file.h"
+
+#include <charconv>
+#include <unordered_set>
+
+#include "catalog/catalog_files.h"
+#include "catalog/name_encoding.h"
+#include "platform/byte_stream.h"
+
+namespace catalog {
+
+namespace {
+
+constexpr std::string_view kHeader = "# diskarta sha256 1";
+constexpr std::string_view kStampMark = "#= ";
+constexpr std::string_view kUnreadableMark = "#! ";
+
+// The bytes that coreutils escapes in a name, and that make it begin the line with a backslash.
+bool needsEscape(std::string_view path) { return path.find_first_of("\\\n\r") != std::string_view::npos; }
+
+std::string escaped(std::string_view path) {
+  std::string out;
+  out.reserve(path.size() + 4);
+  for (char c : path) {
+    if (c == '\\') out += "\\\\";
+    else if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else out += c;
+  }
+  return out;
+}
+
+[[noreturn]] void damaged(std::size_t line, const std::string &what) {
+  throw ChecksumFileError("řádek " + std::to_string(line) + ": " + what);
+}
+
+std::string unescaped(std::string_view text, std::size_t line) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\') {
+      out += text[i];
+      continue;
+    }
+    const char next = i + 1 < text.size() ? text[++i] : '\0';
+    if (next == '\\') out += '\\';
+    else if (next == 'n') out += '\n';
+    else if (next == 'r') out += '\r';
+    else damaged(line, "chybná úniková sekvence v názvu");
+  }
+  return out;
+}
+
+// Decimal numbers, each followed by one blank; `text` keeps what follows them.
+bool takeNumbers(std::string_view &text, std::uint64_t *numbers, std::size_t count) {
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), numbers[i]);
+    if (error != std::errc() || end == text.data()) return false;
+    text.remove_prefix(static_cast<std::size_t>(end - text.data()));
+    if (text.empty() || text[0] != ' ') return false;
+    text.remove_prefix(1);
+  }
+  return true;
+}
+
+std::string numbersLine(std::string_view mark, std::initializer_list<std::uint64_t> numbers) {
+  std::string line(mark);
+  for (std::uint64_t n : numbers) line += std::to_string(n) + ' ';
+  return line;
+}
+
+std::uint64_t asNumber(std::time_t t) { return static_cast<std::uint64_t>(t < 0 ? 0 : t); }
+
+FileChecksum stampOf(std::string_view line, std::size_t lineNumber) {
+  // Each number is followed by a blank but the last: one is added to read them alike.
+  const std::string withBlank = std::string(line.substr(kStampMark.size())) + ' ';
+  std::string_view rest = withBlank;
+  std::uint64_t n[3];
+  if (!takeNumbers(rest, n, 3) || !rest.empty()) damaged(lineNumber, "chybný řádek s velikostí a datem");
+  FileChecksum f;
+  f.size = n[0];
+  f.mtime = static_cast<std::time_t>(n[1]);
+  f.hashed = static_cast<std::time_t>(n[2]);
+  return f;
+}
+
+void readHashLine(std::string_view line, std::size_t lineNumber, FileChecksum &f) {
+  const bool escapedPath = !line.empty() && line[0] == '\\';
+  if (escapedPath) line.remove_prefix(1);
+  const std::size_t gap = line.find("  ");
+  if (gap != 64 || !parseHex(line.substr(0, gap), f.digest))
+    damaged(lineNumber, "kontrolní součet nemá 64 šestnáctkových číslic");
+  const std::string_view path = line.substr(gap + 2);
+  f.path = escapedPath ? unescaped(path, lineNumber) : std::string(path);
+}
+
+FileChecksum unreadableOf(std::string_view line, std::size_t lineNumber) {
+  std::string_view rest = line.substr(kUnreadableMark.size());
+  std::uint64_t n[5];
+  if (!takeNumbers(rest, n, 5) || rest.empty() || rest[0] != ' ') damaged(lineNumber, "chybný řádek nečitelného souboru");
+  FileChecksum f;
+  f.readable = false;
+  f.size = n[0];
+  f.mtime = static_cast<std::time_t>(n[1]);
+  f.hashed = static_cast<std::time_t>(n[2]);
+  f.errorOffset = n[3];
+  f.errorCode = static_cast<int>(n[4]);
+  f.path = unescaped(rest.substr(1), lineNumber);
+  return f;
+}
+
+}  // namespace
+
+std::string checksumFileText(const std::vector<FileChecksum> &files) {
+  std::string text(kHeader);
+  text += '\n';
+  for (const FileChecksum &f : files) {
+    if (!f.readable) {
+      text += numbersLine(kUnreadableMark, {f.size, asNumber(f.mtime), asNumber(f.hashed), f.errorOffset,
+                                            static_cast<std::uint64_t>(f.errorCode)});
+      text += ' ' + escaped(f.path) + '\n';
+      continue;
+    }
+    text += numbersLine(kStampMark, {f.size, asNumber(f.mtime), asNumber(f.hashed)});
+    text.back() = '\n';
+    const bool escape = needsEscape(f.path);
+    if (escape) text += '\\';
+    text += hexOf(f.digest) + "  " + (escape ? escaped(f.path) : f.path) + '\n';
+  }
+  return text;
+}
+
+std::vector<FileChecksum> parseChecksumFile(std::string_view text) {
+  std::vector<FileChecksum> files;
+  std::unordered_set<std::string> seen;
+  std::size_t lineNumber = 0;
+  const auto add = [&](FileChecksum &&f) {
+    if (!seen.insert(f.path).second) damaged(lineNumber, "soubor „" + displayUtf8(f.path) + "“ je uveden podruhé");
+    files.push_back(std::move(f));
+  };
+  bool stampPending = false;
+  FileChecksum pending;
+  while (!text.empty()) {
+    ++lineNumber;
+    const std::size_t end = text.find('\n');
+    if (end == std::string_view::npos) damaged(lineNumber, "soubor je useknutý");
+    const std::string_view line = text.substr(0, end);
+    text.remove_prefix(end + 1);
+    if (lineNumber == 1) {
+      if (line != kHeader) damaged(1, "není to soubor kontrolních součtů Diskarty");
+    } else if (stampPending) {
+      readHashLine(line, lineNumber, pending);
+      add(std::move(pending));
+      stampPending = false;
+    } else if (line.starts_with(kStampMark)) {
+      pending = stampOf(line, lineNumber);
+      stampPending = true;
+    } else if (line.starts_with(kUnreadableMark)) {
+      add(unreadableOf(line, lineNumber));
+    } else if (!line.starts_with("#")) {
+      damaged(lineNumber, "řádek bez velikosti a data souboru");
+    }
+  }
+  if (lineNumber == 0) damaged(1, "soubor je prázdný");
+  if (stampPending) damaged(lineNumber, "soubor je useknutý");
+  return files;
+}
+
+std::string checksumFileFor(std::string_view name) { return CatalogFiles(name).member(kChecksumEnding); }
+
+void writeChecksumFile(const std::string &path, const std::vector<FileChecksum> &files) {
+  const std::string text = checksumFileText(files);
+  platform::replaceFileBytes(path, false, [&text](platform::ByteSink &out) { out.write(text); });
+}
+
+std::vector<FileChecksum> readChecksumFile(const std::string &path) {
+  std::string text;
+  platform::ByteSource source(path);
+  char block[1 << 16];
+  while (const std::size_t got = source.read(block, sizeof block)) text.append(block, got);
+  try {
+    return parseChecksumFile(text);
+  } catch (const ChecksumFileError &e) {
+    throw ChecksumFileError("Soubor kontrolních součtů „" + displayUtf8(path) + "“ je poškozený: " + e.what());
+  }
+}
+
+}  // namespace catalog

@@ -1,0 +1,62 @@
+// The checksums beside a catalog, NAME.cd.sha256: lines that `sha256sum -c --strict` checks in
+// the disc's root, and comment lines with what the program needs beyond the hash.
+//
+//   # diskarta sha256 1
+//   #= SIZE MTIME HASHED                the file of the next line: full size, last write and
+//   HEX  PATH                           when it was hashed (seconds since the epoch, UTC)
+//   #! SIZE MTIME HASHED OFFSET CODE  PATH     a file that could not be read: where, and why
+//
+// PATH is relative to the disc's root, its names joined by "/". A hash line whose path holds a
+// backslash, an LF or a CR begins with a backslash and writes them \\, \n and \r, as coreutils
+// does; a #! line always writes its path so. Lines end with LF.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "catalog/sha256.h"
+
+namespace catalog {
+
+// The ending of the side file, registered with the catalog's family of files.
+inline constexpr std::string_view kChecksumEnding = ".sha256";
+
+struct FileChecksum {
+  std::string path;  // relative to the disc's root, "/" between names, the name bytes as they are
+  std::uint64_t size = 0;
+  std::time_t mtime = 0;
+  std::time_t hashed = 0;
+  bool readable = true;
+  Sha256Digest digest{};         // when readable
+  int errorCode = 0;             // when not: the platform's code (its message is ioMessage's)
+  std::uint64_t errorOffset = 0; // and the byte where reading failed
+};
+
+// A side file that cannot be read as one: the message is Czech and names the line.
+class ChecksumFileError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The whole side file's text for these files, in their order.
+std::string checksumFileText(const std::vector<FileChecksum> &files);
+
+// Reads a side file's text. Throws ChecksumFileError for a damaged file: a wrong hash length, a
+// bad escape, a line twice, a cut-off file, a line of no known form.
+std::vector<FileChecksum> parseChecksumFile(std::string_view text);
+
+// The side file of the catalog `name` (NAME.cd.sha256).
+std::string checksumFileFor(std::string_view name);
+
+// Writes the side file whole, replacing the old one only when complete. Throws platform::IoError.
+void writeChecksumFile(const std::string &path, const std::vector<FileChecksum> &files);
+
+// Reads a side file. Throws platform::IoError ("File not found" when there is none) or
+// ChecksumFileError, whose message names the file and the line.
+std::vector<FileChecksum> readChecksumFile(const std::string &path);
+
+}  // namespace catalog

@@ -1,0 +1,53 @@
+// Checksums of a disc's files: gathered beside a walk, hashed after it, written beside the
+// catalog; and a scan that writes a catalog together with its checksums.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "catalog/checksum_file.h"
+#include "catalog/content_hasher.h"
+#include "platform/tree_walk.h"
+
+namespace catalog {
+
+// A file (not a directory) that a walk found: its path relative to the disc's root joined by
+// "/", and where to read it.
+struct DiscFile {
+  std::string relative;
+  platform::PlacedFile placed;
+};
+
+// Gathers the files of a walk.
+class DiscFileCollector : public platform::TreeReceiver {
+ public:
+  void beginListing(std::string_view directory) override;
+  void entry(const platform::DirEntry &entry) override;
+  void endListing() override;
+
+  std::vector<DiscFile> &files() { return m_files; }
+
+ private:
+  std::vector<DiscFile> m_files;
+  std::vector<std::string> m_relative;  // the open listings' relative paths
+  std::vector<std::string> m_native;    // and native paths
+  std::string m_lastDirectory;          // the name of the directory entry whose listing comes next
+};
+
+// Hashes the files; each finished, plain one gets its checksum (or its read failure) in the
+// order of `files`. `cancelled` tells whether the observer ended the run.
+std::vector<FileChecksum> hashDiscFiles(const std::vector<DiscFile> &files, unsigned threads, HashObserver *observer,
+                                        bool &cancelled);
+
+enum class ChecksumScanEnd { kComplete, kWalkCancelled, kHashingCancelled };
+
+// Writes the catalog of `root` as CreateFolderCatalog does and then its side file of checksums,
+// hashed in the medium's order. A cancel during the walk leaves everything as it was; during
+// hashing the catalog stays and the side file holds what was hashed by then. Throws
+// platform::IoError.
+ChecksumScanEnd createCatalogWithChecksums(const std::string &root, const std::string &name,
+                                           const std::string &description, const std::string &owner,
+                                           platform::WalkObserver *walkObserver, HashObserver *hashObserver,
+                                           unsigned threads);
+
+}  // namespace catalog
