@@ -6,8 +6,8 @@
 
 namespace cli {
 
-int printHelp(Streams &streams, const char *help) {
-  std::fputs(help, streams.out);
+int printHelp(Streams &streams, const std::string &help) {
+  std::fputs(help.c_str(), streams.out);
   return kFound;
 }
 

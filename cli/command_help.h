@@ -9,7 +9,7 @@
 namespace cli {
 
 // Prints a subcommand's help on the output; returns kFound.
-int printHelp(Streams &streams, const char *help);
+int printHelp(Streams &streams, const std::string &help);
 
 // "diskarta-cli: MESSAGE" and a pointer to the subcommand's help; returns kFailure.
 int failWithUsage(Streams &streams, const std::string &message, const std::string &command);

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/command.h"
+#include "cli/command_definitions.h"
 #include "cli/failure_text.h"
 #include "cli/options.h"
 #include "platform/checked_output.h"
@@ -21,13 +22,8 @@ void printOverview(std::FILE *out) {
       "Příkazy:\n",
       out);
   for (const Command &command : commands()) std::fprintf(out, "  %-10s %s\n", command.name, command.summary);
-  std::fputs(
-      "\nSpolečné přepínače:\n"
-      "  -C, --directory SLOŽKA  katalogy této složky místo pracovní složky\n"
-      "  -h, --help              tato nápověda; PŘÍKAZ --help: nápověda příkazu\n"
-      "  -V, --version           verze programu\n\n"
-      "Návratový kód: 0 nalezeno, 1 nic nenalezeno, 2 chyba.\n",
-      out);
+  std::fprintf(out, "\nSpolečné přepínače:\n%s\nNávratový kód: 0 nalezeno, 1 nic nenalezeno, 2 chyba.\n",
+               optionLines(commonOptions()).c_str());
 }
 
 const Command *findCommand(const std::string &name) {

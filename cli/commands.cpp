@@ -1,4 +1,5 @@
 #include "cli/command.h"
+#include "cli/command_definitions.h"
 #include "cli/diff_command.h"
 #include "cli/dupes_command.h"
 #include "cli/export_command.h"
@@ -11,18 +12,19 @@
 
 namespace cli {
 
-// Each subcommand lives in a file of its own; this table only names them.
+// Each subcommand lives in a file of its own, its options and texts in command_definitions.cpp;
+// this table only names them.
 const std::vector<Command> &commands() {
   static const std::vector<Command> kCommands = {
-      {"list", "katalogy poličky: název, popis, majitel", runList},
-      {"find", "hledání jmen ve všech katalozích", runFind},
-      {"scan", "načtení disku nebo složky do katalogu", runScan},
-      {"info", "popis jednoho katalogu", runInfo},
-      {"dupes", "soubory, které jsou na více CD", runDupes},
-      {"update", "načte jednotku znovu do katalogu a vypíše změny", runUpdate},
-      {"diff", "změny mezi dvěma katalogy", runDiff},
-      {"export", "katalog pro ncdu, gdu, QDirStat, Everything nebo jako CSV", runExport},
-      {"import", "katalog z exportu ncdu (ncdu -o)", runImport},
+      {"list", definitionOf("list").summary, runList},
+      {"find", definitionOf("find").summary, runFind},
+      {"scan", definitionOf("scan").summary, runScan},
+      {"info", definitionOf("info").summary, runInfo},
+      {"dupes", definitionOf("dupes").summary, runDupes},
+      {"update", definitionOf("update").summary, runUpdate},
+      {"diff", definitionOf("diff").summary, runDiff},
+      {"export", definitionOf("export").summary, runExport},
+      {"import", definitionOf("import").summary, runImport},
   };
   return kCommands;
 }

@@ -1,6 +1,7 @@
 #include "cli/diff_command.h"
 
 #include "catalog/diff_report.h"
+#include "cli/command_definitions.h"
 #include "cli/command_help.h"
 #include "cli/options.h"
 #include "platform/file_ops.h"
@@ -10,15 +11,7 @@ namespace cli {
 
 namespace {
 
-constexpr const char *kHelp =
-    "Použití: diskarta-cli diff [PŘEPÍNAČE] STARÝ.cd NOVÝ.cd\n"
-    "Co se změnilo mezi dvěma katalogy: přidáno, odebráno, změněno, přesunuto, jen atributy.\n\n"
-    "  --format FORMÁT  text (výchozí), csv (RFC 4180), json (JSON Lines, jedna změna na řádek)\n"
-    "  -h, --help       tato nápověda\n\n"
-    "Velikosti jsou dolních 32 bitů (soubory od 4 GiB se nerozliší).\n"
-    "Návratový kód: 0 beze změn, 1 něco se změnilo, 2 chyba.\n";
 
-const std::vector<OptionRule> kOptions = {{"format", 0, true}, {"help", 'h', false}};
 
 }  // namespace
 
@@ -52,9 +45,9 @@ int printDiffReport(const catalog::CatalogDiff &diff, ReportFormat format, Strea
 
 int runDiff(const std::vector<std::string> &arguments, Streams &streams) {
   std::string error;
-  const std::optional<ParsedOptions> options = parseOptions(arguments, kOptions, error);
+  const std::optional<ParsedOptions> options = parseOptions(arguments, definitionOf("diff").options, error);
   if (!options) return failWithUsage(streams, error, "diff");
-  if (options->has("help")) return printHelp(streams, kHelp);
+  if (options->has("help")) return printHelp(streams, helpOf(definitionOf("diff")));
   const std::optional<ReportFormat> format = reportFormatNamed(options->last("format").value_or("text"));
   if (!format) return fail(streams, "neznámý formát „" + *options->last("format") + "“ (text, csv, json)");
   if (options->operands.size() != 2) return fail(streams, "diff potřebuje dva katalogy: STARÝ.cd NOVÝ.cd");

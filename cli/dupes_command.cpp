@@ -8,6 +8,7 @@
 #include "catalog/name_encoding.h"
 #include "catalog/shelf_order.h"
 #include "catalog/text_fields.h"
+#include "cli/command_definitions.h"
 #include "cli/catalog_names.h"
 #include "cli/entry_output.h"
 #include "cli/options.h"
@@ -17,25 +18,7 @@ namespace cli {
 
 namespace {
 
-constexpr const char *kHelp =
-    "Použití: diskarta-cli dupes [PŘEPÍNAČE]\n"
-    "Soubory, které jsou na více CD poličky (adresáře nikdy).\n\n"
-    "  --key KLÍČ          name+size (výchozí), name+size+date, size+date (možné shody), name\n"
-    "  --min-size VELIKOST nejmenší velikost souboru (výchozí 1M; k, M, G jsou mocniny 1024)\n"
-    "  --pattern VZOR      jen jména odpovídající hvězdičkovému vzoru\n"
-    "  --catalog JMÉNO     jen tento katalog (lze opakovat)\n"
-    "  --within-catalogs   i kopie v rámci jednoho CD\n"
-    "  --per-catalog       tabulka katalogů: co je jinde a co jen na nich\n"
-    "  --format FORMÁT     text (výchozí), tsv, csv, json\n"
-    "  -h, --help          tato nápověda\n\n"
-    "Velikosti jsou dolních 32 bitů (soubory od 4 GiB se nerozliší).\n"
-    "Návratový kód: 0 nalezena skupina, 1 žádná, 2 chyba (nečitelný katalog; ostatní se porovnají).\n";
 
-const std::vector<OptionRule> kOptions = {
-    {"key", 0, true},     {"min-size", 0, true},         {"pattern", 0, true},
-    {"catalog", 0, true}, {"within-catalogs", 0, false}, {"per-catalog", 0, false},
-    {"format", 0, true},  {"help", 'h', false},
-};
 
 std::optional<catalog::DuplicateKey> keyNamed(const std::string &name) {
   if (name == "name+size") return catalog::DuplicateKey::kNameSize;
@@ -127,7 +110,7 @@ void printCatalogTable(std::FILE *out, EntryFormat format, const catalog::Duplic
 
 int runDupes(const std::vector<std::string> &arguments, Streams &streams) {
   int status = kFound;
-  const std::optional<ParsedOptions> options = parseSubcommand(arguments, kOptions, kHelp, streams, status);
+  const std::optional<ParsedOptions> options = parseSubcommand(arguments, definitionOf("dupes").options, helpOf(definitionOf("dupes")), streams, status);
   if (!options) return status;
   if (!options->operands.empty()) return fail(streams, "dupes nebere argumenty: " + options->operands.front());
   const std::optional<EntryFormat> format = entryFormatNamed(options->last("format").value_or("text"));

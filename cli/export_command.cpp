@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "catalog/export_catalog.h"
+#include "cli/command_definitions.h"
 #include "cli/catalog_names.h"
 #include "cli/command_help.h"
 #include "cli/options.h"
@@ -13,17 +14,7 @@ namespace cli {
 
 namespace {
 
-constexpr const char *kHelp =
-    "Použití: diskarta-cli export JMÉNO --format=FORMÁT [-o SOUBOR]\n"
-    "Katalog JMÉNO pro jiný program, celý (i přes 80000 záznamů).\n\n"
-    "  --format FORMÁT   ncdu (JSON pro ncdu -f a gdu -f), efu (seznam pro Everything),\n"
-    "                    qdirstat (cache soubor pro qdirstat --cache, gzip), csv\n"
-    "  -o, --output SOUBOR  zapsat do souboru (celý, nebo vůbec); bez něj na standardní výstup\n"
-    "  -h, --help        tato nápověda\n\n"
-    "Velikosti jsou dolních 32 bitů, jak je katalog zapisuje (modulo 4 GiB).\n"
-    "Návratový kód: 0 hotovo, 2 chyba.\n";
 
-const std::vector<OptionRule> kOptions = {{"format", 0, true}, {"output", 'o', true}, {"help", 'h', false}};
 
 // The export's bytes on the command's output stream.
 class StreamSink : public platform::ByteSink {
@@ -44,7 +35,7 @@ class StreamSink : public platform::ByteSink {
 
 int runExport(const std::vector<std::string> &arguments, Streams &streams) {
   int status = kFound;
-  const std::optional<ParsedOptions> options = parseSubcommand(arguments, kOptions, kHelp, streams, status);
+  const std::optional<ParsedOptions> options = parseSubcommand(arguments, definitionOf("export").options, helpOf(definitionOf("export")), streams, status);
   if (!options) return status;
   if (options->operands.size() != 1) return fail(streams, "export potřebuje právě jedno JMÉNO katalogu");
   const std::optional<std::string> formatName = options->last("format");

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "catalog/shelf_order.h"
+#include "cli/command_definitions.h"
 #include "cli/catalog_names.h"
 #include "cli/command_help.h"
 #include "cli/entry_output.h"
@@ -16,47 +17,6 @@
 namespace cli {
 
 namespace {
-
-constexpr const char *kHelp =
-    "Použití: diskarta-cli find [PŘEPÍNAČE] VZOR...\n"
-    "Hledá jména ve všech katalozích poličky jako hledání „Ve všech CD“: vzor s hvězdičkou\n"
-    "(text, který jméno obsahuje; „*.*“ najde všechno), velikost písmen se nerozlišuje\n"
-    "(v celém Unicode). Více vzorů: jméno musí odpovídat všem.\n\n"
-    "  -g, --glob            vzor pro celé jméno: *, ? a [...] jako v shellu (fnmatch)\n"
-    "  -r, --regex           vzor je regulární výraz (ICU) kdekoli ve jméně\n"
-    "  -p, --path            vzor se porovnává s KATALOG:CESTA/JMÉNO místo se jménem\n"
-    "  -i, --ignore-case     velikost písmen se nerozlišuje (výchozí)\n"
-    "      --ascii-case      velikost se nerozlišuje jen u a–z, jako v okně hledání\n"
-    "  -s, --case-sensitive  velikost písmen se rozlišuje (má přednost před --ascii-case)\n"
-    "      --catalog NÁZEV   hledat jen v tomto katalogu (lze opakovat)\n"
-    "  -l, --limit N         skončit po N nálezech\n"
-    "  -c, --count           vypsat jen počet nálezů\n"
-    "  -0, --null            každý nález ukončit znakem NUL místo konce řádku\n"
-    "                        (jména jsou, jako v rouře, bajty z disku; v terminálu čitelný text)\n"
-    "      --format=FORMÁT   text (KATALOG:CESTA/JMÉNO), tsv, csv nebo json (JSON Lines)\n\n"
-    "Zúžení jako „Filtr“ v okně hledání:\n"
-    "      --not VZOR        vynechat jména, která odpovídají vzoru (lze opakovat)\n"
-    "      --min-size VELIKOST, --max-size VELIKOST\n"
-    "                        aspoň / nejvýš tolik bajtů (obě meze se počítají), nebo s k, M, G\n"
-    "                        (mocniny 1024); katalog zná jen dolních 32 bitů velikosti\n"
-    "      --newer DATUM     ze dne DATUM (RRRR-MM-DD) nebo pozdější\n"
-    "      --older DATUM     starší než den DATUM; položka s nečitelným datem neprojde\n"
-    "      --type SKUPINA    programs, documents, pictures, video, help, archives, sound\n"
-    "                        (lze opakovat: kterákoli z nich)\n"
-    "      --files, --dirs   jen soubory, jen adresáře\n\n"
-    "Návratový kód: 0 nalezeno, 1 nic nenalezeno, 2 chyba (např. nečitelný katalog).\n";
-
-const std::vector<OptionRule> &findOptions() {
-  static const std::vector<OptionRule> kOptions = [] {
-    std::vector<OptionRule> all = {{"catalog", 0, true},      {"limit", 'l', true},          {"count", 'c', false},
-                                   {"null", '0', false},      {"format", 0, true},           {"help", 'h', false},
-                                   {"glob", 'g', false},      {"regex", 'r', false},         {"path", 'p', false},
-                                   {"ignore-case", 'i', false}, {"ascii-case", 0, false}, {"case-sensitive", 's', false}};
-    all.insert(all.end(), filterOptionRules().begin(), filterOptionRules().end());
-    return all;
-  }();
-  return kOptions;
-}
 
 std::optional<std::size_t> limitOf(const ParsedOptions &options) {
   const std::optional<std::string> text = options.last("limit");
@@ -105,9 +65,9 @@ bool matchersOf(const std::vector<std::string> &typed, catalog::MatchRules rules
 
 int runFind(const std::vector<std::string> &arguments, Streams &streams) {
   std::string error;
-  const std::optional<ParsedOptions> options = parseOptions(arguments, findOptions(), error);
+  const std::optional<ParsedOptions> options = parseOptions(arguments, definitionOf("find").options, error);
   if (!options) return failWithUsage(streams, error, "find");
-  if (options->has("help")) return printHelp(streams, kHelp);
+  if (options->has("help")) return printHelp(streams, helpOf(definitionOf("find")));
   if (options->operands.empty()) return failWithUsage(streams, "chybí vzor", "find");
   const std::optional<std::size_t> limit = limitOf(*options);
   if (!limit) return failWithUsage(streams, "neplatný počet „" + *options->last("limit") + "“", "find");

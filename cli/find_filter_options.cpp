@@ -25,13 +25,6 @@ std::string groupNames() {
 
 }  // namespace
 
-const std::vector<OptionRule> &filterOptionRules() {
-  static const std::vector<OptionRule> kRules = {{"not", 0, true},    {"min-size", 0, true}, {"max-size", 0, true},
-                                                 {"newer", 0, true},  {"older", 0, true},    {"type", 0, true},
-                                                 {"files", 0, false}, {"dirs", 0, false}};
-  return kRules;
-}
-
 std::optional<catalog::SearchFilterSettings> filterSettingsOf(const ParsedOptions &options, std::string &error) {
   catalog::SearchFilterSettings settings;
   if (options.has("not")) settings.excluded = options.all("not");

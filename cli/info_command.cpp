@@ -8,6 +8,7 @@
 #include "catalog/shelf.h"
 #include "catalog/shelf_order.h"
 #include "catalog/text_fields.h"
+#include "cli/command_definitions.h"
 #include "cli/catalog_names.h"
 #include "cli/command_help.h"
 #include "cli/entry_output.h"
@@ -17,12 +18,6 @@ namespace cli {
 
 namespace {
 
-constexpr const char *kHelp =
-    "Použití: diskarta-cli info [--format=text|json] NÁZEV\n"
-    "Popis jednoho katalogu: počet souborů a složek, celková velikost, 20 největších souborů,\n"
-    "počty a velikosti podle druhu souboru, nejstarší a nejnovější datum.\n\n"
-    "      --format=text  pro čtení (výchozí)\n"
-    "      --format=json  jeden objekt JSON\n";
 
 constexpr const char *kLow32BitsNote = "(soubory od 4 GiB nelze ze souboru poznat: katalog drží jen zbytek po 4 GiB)";
 
@@ -116,9 +111,9 @@ void printJson(std::FILE *out, const std::string &name, const catalog::CatalogFa
 int runInfo(const std::vector<std::string> &arguments, Streams &streams) {
   std::string error;
   const std::optional<ParsedOptions> options =
-      parseOptions(arguments, {{"format", 0, true}, {"help", 'h', false}}, error);
+      parseOptions(arguments, definitionOf("info").options, error);
   if (!options) return failWithUsage(streams, error, "info");
-  if (options->has("help")) return printHelp(streams, kHelp);
+  if (options->has("help")) return printHelp(streams, helpOf(definitionOf("info")));
   if (options->operands.size() != 1) return failWithUsage(streams, "info potřebuje právě jeden NÁZEV", "info");
   const std::string format = options->last("format").value_or("text");
   if (format != "text" && format != "json") return failWithUsage(streams, "neznámý formát „" + format + "“", "info");

@@ -4,6 +4,7 @@
 #include "catalog/shelf.h"
 #include "catalog/shelf_order.h"
 #include "catalog/text_fields.h"
+#include "cli/command_definitions.h"
 #include "cli/command_help.h"
 #include "cli/options.h"
 #include "platform/io_error.h"
@@ -12,11 +13,6 @@ namespace cli {
 
 namespace {
 
-constexpr const char *kHelp =
-    "Použití: diskarta-cli list [--format=tsv|json]\n"
-    "Katalogy poličky v jejím pořadí: název, popis a majitel oddělené tabulátorem.\n\n"
-    "  --format=tsv   řádek na katalog (výchozí)\n"
-    "  --format=json  JSON Lines s klíči name, description, owner\n";
 
 void printRow(std::FILE *out, bool json, const std::string &name, const std::string &description,
               const std::string &owner) {
@@ -39,9 +35,9 @@ void printRow(std::FILE *out, bool json, const std::string &name, const std::str
 int runList(const std::vector<std::string> &arguments, Streams &streams) {
   std::string error;
   const std::optional<ParsedOptions> options =
-      parseOptions(arguments, {{"format", 0, true}, {"help", 'h', false}}, error);
+      parseOptions(arguments, definitionOf("list").options, error);
   if (!options) return failWithUsage(streams, error, "list");
-  if (options->has("help")) return printHelp(streams, kHelp);
+  if (options->has("help")) return printHelp(streams, helpOf(definitionOf("list")));
   if (!options->operands.empty()) return failWithUsage(streams, "příkaz list nebere argumenty", "list");
   const std::string format = options->last("format").value_or("tsv");
   if (format != "tsv" && format != "json") return failWithUsage(streams, "neznámý formát „" + format + "“", "list");

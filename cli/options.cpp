@@ -94,14 +94,14 @@ std::optional<ParsedOptions> parseOptions(const std::vector<std::string> &argume
 }
 
 std::optional<ParsedOptions> parseSubcommand(const std::vector<std::string> &arguments,
-                                             const std::vector<OptionRule> &rules, const char *help, Streams &streams,
+                                             const std::vector<OptionRule> &rules, const std::string &help, Streams &streams,
                                              int &status) {
   std::string error;
   std::optional<ParsedOptions> options = parseOptions(arguments, rules, error);
   if (!options) {
     status = fail(streams, error);
   } else if (options->has("help")) {
-    std::fputs(help, streams.out);
+    std::fputs(help.c_str(), streams.out);
     status = kFound;
     options.reset();
   }

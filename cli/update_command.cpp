@@ -5,6 +5,7 @@
 #include "catalog/name_encoding.h"
 #include "catalog/scanner.h"
 #include "catalog/shelf.h"
+#include "cli/command_definitions.h"
 #include "cli/catalog_names.h"
 #include "cli/command_help.h"
 #include "cli/diff_command.h"
@@ -17,27 +18,15 @@ namespace cli {
 
 namespace {
 
-constexpr const char *kHelp =
-    "Použití: diskarta-cli update [PŘEPÍNAČE] JMÉNO PŘÍPOJNÝ_BOD|PÍSMENO|SLOŽKA\n"
-    "Načte jednotku znovu do katalogu JMÉNO a vypíše, co se změnilo. Předchozí verze zůstane\n"
-    "jako JMÉNO.cd.bak (jedna generace). Při chybě nebo Ctrl+C zůstane katalog beze změny.\n\n"
-    "  --format FORMÁT      text (výchozí), csv, json (JSON Lines)\n"
-    "  --description TEXT   nový popis (jinak zůstane dosavadní)\n"
-    "  --owner TEXT         nový majitel (jinak zůstane dosavadní)\n"
-    "  --force              nahradit i neprázdný katalog prázdným čtením (jinak odmítne)\n"
-    "  -h, --help           tato nápověda\n\n"
-    "Návratový kód: 0 beze změn, 1 něco se změnilo, 2 chyba nebo odmítnuto, 130 zrušeno (Ctrl+C).\n";
 
-const std::vector<OptionRule> kOptions = {
-    {"format", 0, true}, {"description", 0, true}, {"owner", 0, true}, {"force", 0, false}, {"help", 'h', false}};
 
 }  // namespace
 
 int runUpdate(const std::vector<std::string> &arguments, Streams &streams) {
   std::string error;
-  const std::optional<ParsedOptions> options = parseOptions(arguments, kOptions, error);
+  const std::optional<ParsedOptions> options = parseOptions(arguments, definitionOf("update").options, error);
   if (!options) return failWithUsage(streams, error, "update");
-  if (options->has("help")) return printHelp(streams, kHelp);
+  if (options->has("help")) return printHelp(streams, helpOf(definitionOf("update")));
   const std::optional<ReportFormat> format = reportFormatNamed(options->last("format").value_or("text"));
   if (!format) return fail(streams, "neznámý formát „" + *options->last("format") + "“ (text, csv, json)");
   if (options->operands.size() != 2) return fail(streams, "update potřebuje JMÉNO katalogu a jednotku nebo složku");

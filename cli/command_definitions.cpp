@@ -1,0 +1,332 @@
+#include "cli/command_definitions.h"
+
+#include "catalog/export_catalog.h"
+#include "catalog/images.h"
+
+namespace cli {
+
+namespace {
+
+const OptionRule kHelpOption{"help", 'h', false, nullptr, "tato nápověda"};
+
+OptionRule catalogOption(const char *help, const char *manual) {
+  return {"catalog", 0, true, "NÁZEV", help, "NAME", manual, {}, Completion::kCatalog};
+}
+
+OptionRule textOption(const char *name, const char *help, const char *manual) {
+  return {name, 0, true, "TEXT", help, "TEXT", manual};
+}
+
+// --format with its values; the first is the default.
+OptionRule formatOption(std::vector<Choice> choices, const char *manual = nullptr) {
+  return {"format", 0, true, "FORMÁT", "formát výstupu:", "FORMAT", manual, std::move(choices), Completion::kChoices};
+}
+
+std::vector<Choice> exportChoices() {
+  const struct {
+    catalog::ExportFormat format;
+    const char *help, *manual;
+  } formats[] = {
+      {catalog::ExportFormat::kNcdu, "JSON pro ncdu -f a gdu -f",
+       "ncdu's JSON export, format 1.2, for\n.B ncdu \\-f FILE\n(with\n.B \\-e\nto see the dates) and\n"
+       ".BR \"gdu \\-f FILE\" .\nThe root is named after the catalog; the metadata say that sizes are modulo 4 GiB."},
+      {catalog::ExportFormat::kEfu, "seznam souborů pro Everything",
+       "A file list for Everything: UTF-8 with a byte-order mark, CR LF, the columns\nFilename, Size, Date Modified "
+       "(FILETIME) and Attributes (read-only 1, hidden 2, system 4,\ndirectory 16, archive 32); every name is its full "
+       "path below the catalog's name,\nwith backslashes."},
+      {catalog::ExportFormat::kQdirstat, "cache soubor pro qdirstat --cache (gzip)",
+       "A QDirStat cache file, gzip-compressed, for\n.BR \"qdirstat \\-\\-cache FILE\" ;\nthe tree lies below\n"
+       ".BI / NAME ."},
+      {catalog::ExportFormat::kCsv, "CSV (RFC 4180)",
+       "RFC 4180 CSV in UTF-8 with the columns path, name, size, date, attributes: the path is the\ncatalog path of "
+       "the entry's directory (each directory followed by a backslash), a directory\nhas no size, the date and the "
+       "attribute letters are as the catalog stores them."},
+  };
+  std::vector<Choice> choices;
+  for (const auto &f : formats) choices.push_back({catalog::exportFormatName(f.format), f.help, f.manual});
+  return choices;
+}
+
+std::vector<Choice> groupChoices() {
+  std::vector<Choice> choices;
+  for (const catalog::PictureGroup &group : catalog::pictureGroups()) choices.push_back({group.name.data(), group.czech.data()});
+  return choices;
+}
+
+const char *const kReportFormatsManual =
+    ".B text\ngives a summary (counts, byte sums, totals before and after) and one line a change;\n.B csv\n"
+    "(RFC 4180, UTF-8, CR LF) has the header\n.BR kind,path,old_path,old_size,new_size,old_date,new_date ;\n.B json\n"
+    "is JSON Lines, one object a change with the keys kind, path (folders and name joined by \"/\"),\nold_path (for "
+    "moved), old_size, new_size, old_date, new_date, old_attributes, new_attributes.";
+
+std::vector<CommandDefinition> makeDefinitions() {
+  return {
+      {"list",
+       "katalogy poličky: název, popis, majitel",
+       "",
+       "",
+       "Katalogy poličky v jejím pořadí: název, popis a majitel oddělené tabulátorem.\n",
+       "Návratový kód: 0 katalogy jsou, 1 polička je prázdná, 2 chyba.\n",
+       {formatOption({{"tsv", "řádek na katalog (výchozí)", "The default."},
+                      {"json", "JSON Lines s klíči name, description, owner",
+                       "JSON Lines: one object a line with the keys\n.BR name \", \" description \", \" owner ."}}),
+        kHelpOption},
+       {}},
+      {"find",
+       "hledání jmen ve všech katalozích",
+       "VZOR...",
+       "\\fIPATTERN\\fR...",
+       "Hledá jména ve všech katalozích poličky jako hledání „Ve všech CD“: vzor s hvězdičkou\n"
+       "(text, který jméno obsahuje; „*.*“ najde všechno), velikost písmen se nerozlišuje\n"
+       "(v celém Unicode). Více vzorů: jméno musí odpovídat všem.\n",
+       "Návratový kód: 0 nalezeno, 1 nic nenalezeno, 2 chyba (např. nečitelný katalog).\n",
+       {{"glob", 'g', false, nullptr, "vzor pro celé jméno: *, ? a [...] jako v shellu (fnmatch)", nullptr,
+         "Each pattern is a glob for the whole name, read as\n.BR fnmatch (3)\nreads one:\n.B *\nany text,\n.B ?\n"
+         "one character,\n.B [...]\none of a set (ranges, \\fB!\\fR or \\fB^\\fR first for none of them); a backslash "
+         "before a\ncharacter makes it plain. A directory's name is matched without brackets."},
+        {"regex", 'r', false, nullptr, "vzor je regulární výraz (ICU) kdekoli ve jméně", nullptr,
+         "Each pattern is an ICU regular expression, found anywhere in the name as it is shown."},
+        {"path", 'p', false, nullptr, "vzor se porovnává s KATALOG:CESTA/JMÉNO místo se jménem", nullptr,
+         "Patterns are matched against\n.IB CATALOG : PATH / NAME\nas the text form prints it at a terminal, instead "
+         "of the name."},
+        {"ignore-case", 'i', false, nullptr, "velikost písmen se nerozlišuje (výchozí)", nullptr,
+         "Letters in either case, by full Unicode case folding: the default."},
+        {"ascii-case", 0, false, nullptr, "velikost se nerozlišuje jen u a–z, jako v okně hledání", nullptr,
+         "Only the letters a to z in either case, every other letter exactly as typed: the rule of the\nsearch "
+         "dialog."},
+        {"case-sensitive", 's', false, nullptr, "velikost písmen se rozlišuje (má přednost před --ascii-case)", nullptr,
+         "Letters exactly as typed (before\n.BR \\-\\-ascii\\-case ,\nwhen both are given)."},
+        catalogOption("hledat jen v tomto katalogu (lze opakovat)",
+                      "Search only this catalog; may be given more than once."),
+        {"limit", 'l', true, "N", "skončit po N nálezech", "N", "Stop after N hits (default: no limit)."},
+        {"count", 'c', false, nullptr, "vypsat jen počet nálezů", nullptr, "Print only the number of hits."},
+        {"null", '0', false, nullptr,
+         "každý nález ukončit znakem NUL místo konce řádku\n"
+         "(jména jsou, jako v rouře, bajty z disku; v terminálu čitelný text)",
+         nullptr,
+         "End each hit with a NUL instead of a newline, for\n.BR \"xargs \\-0\" .\nNames are then the bytes the disc "
+         "holds, as they are whenever the output is no terminal: a name\nwritten on Windows (Windows-1250) opens on "
+         "the mounted disc as it is printed.\nAt a terminal, names are decoded to UTF-8 for reading."},
+        formatOption({{"text", "KATALOG:CESTA/JMÉNO", "(the default) prints\n.IB CATALOG : PATH / NAME\na line."},
+                      {"tsv", "šest polí oddělených tabulátorem", "the six fields of json, TAB between them."},
+                      {"csv", "šest polí CSV (RFC 4180) po řádku záhlaví", "the six fields, RFC 4180, after a header line."},
+                      {"json", "JSON Lines, jeden objekt na nález",
+                       "JSON Lines, one object a hit with the keys\n.B catalog\n(the catalog's name),\n.B path\n(the "
+                       "folders from the catalog's root to the hit, joined by \\(lq/\\(rq, empty at the root),\n.B name\n"
+                       "(the name as the catalog stores it; a directory without the brackets the windows give it),\neach "
+                       "of the three as UTF-8 text; when the stored bytes are not UTF-8, the key with\n.B _bytes\nafter "
+                       "it\n.RB ( catalog_bytes \", \" path_bytes \", \" name_bytes )\nholds them in base64 beside the "
+                       "decoded text, as ripgrep's JSON does,\n.B size\n(the size line as an unsigned 32-bit number; null "
+                       "for a directory),\n.B date\n(the catalog's date text) and\n.B attributes\n(the five letters: d, r, "
+                       "a, h, s or \\(lq\\-\\(rq)."}}),
+        {"not", 0, true, "VZOR", "vynechat jména, která odpovídají vzoru (lze opakovat)", "PATTERN",
+         "Leave out the names that match PATTERN, a pattern of the same kind and letter rule; may be given\nmore "
+         "than once."},
+        {"min-size", 0, true, "VELIKOST", "aspoň tolik bajtů (k, M, G: mocniny 1024)", "SIZE",
+         "Only files of at least SIZE bytes (the bound counts): a number of bytes, or a number with\n"
+         ".BR k \", \" M \" or \" G\n(powers of 1024), such as 700k or 1.5M.\nA catalog keeps the low 32 bits of a "
+         "size, so a file of 4 GiB or more is compared by what is left\nof its size below 4 GiB.\nA directory has no "
+         "size and passes neither size option."},
+        {"max-size", 0, true, "VELIKOST", "nejvýš tolik bajtů; katalog zná jen dolních 32 bitů velikosti", "SIZE",
+         "Only files of at most SIZE bytes, read as for\n.BR \\-\\-min\\-size ."},
+        {"newer", 0, true, "DATUM", "ze dne DATUM (RRRR-MM-DD) nebo pozdější", "DATE",
+         "Only entries dated on DATE\n.RI ( yyyy\\-mm\\-dd )\nor later."},
+        {"older", 0, true, "DATUM", "starší než den DATUM; položka s nečitelným datem neprojde", "DATE",
+         "Only entries dated before DATE.\nAn entry's date is read as the catalog stores it: in the date format of "
+         "the user's locale, then\nas d.m.yyyy, yyyy\\-mm\\-dd or m/d/yy, each with an optional time; an entry whose "
+         "date cannot be read\npasses neither option."},
+        {"type", 0, true, "SKUPINA", "jen soubory této skupiny (lze opakovat: kterákoli z nich):", "GROUP",
+         "Only files of one of the groups the windows' pictures tell apart by the extension;\nmay be given more than "
+         "once, for any of them.",
+         groupChoices(), Completion::kChoices},
+        {"files", 0, false, nullptr, "jen soubory", nullptr, "Only files."},
+        {"dirs", 0, false, nullptr, "jen adresáře (s --files obojí)", nullptr,
+         "Only directories; with\n.B \\-\\-files\neither kind."},
+        kHelpOption},
+       {Completion::kNothing}},
+      {"scan",
+       "načtení disku nebo složky do katalogu",
+       "NÁZEV PŘÍPOJNÝ_BOD|PÍSMENO|SLOŽKA",
+       "\\fINAME\\fR \\fIMOUNTPOINT\\fR|\\fILETTER\\fR|\\fIDIRECTORY\\fR",
+       "Načte disk do katalogu NÁZEV.cd jako okno „Načti nové CD“: přípojný bod, písmeno jednotky\n"
+       "(C: je kořen systému, D: až Z: další připojené disky) nebo kterákoli složka jako kořen disku.\n"
+       "Starý katalog stejného názvu se nahradí, až když je nový celý; Ctrl+C čtení zruší.\n",
+       "Návratový kód: 0 zapsáno, 2 chyba, 130 zrušeno.\n",
+       {textOption("description", "popis katalogu (první řádek)", "The catalog's description, its first line."),
+        textOption("owner", "majitel (druhý řádek)", "The catalog's owner, its second line."), kHelpOption},
+       {Completion::kCatalog, Completion::kDirectory}},
+      {"info",
+       "popis jednoho katalogu",
+       "NÁZEV",
+       "\\fINAME\\fR",
+       "Popis jednoho katalogu: počet souborů a složek, celková velikost, 20 největších souborů,\n"
+       "počty a velikosti podle druhu souboru, nejstarší a nejnovější datum.\n",
+       "Návratový kód: 0 popsáno, 2 chyba.\n",
+       {formatOption({{"text", "pro čtení (výchozí)", "The default."},
+                      {"json", "jeden objekt JSON",
+                       "One JSON object with the keys\n.BR name \", \" description \", \" owner \", \" files \", \" "
+                       "directories \", \" size \", \" oldest \", \"\n.BR newest \", \" groups \" and \" largest ."}}),
+        kHelpOption},
+       {Completion::kCatalog}},
+      {"dupes",
+       "soubory, které jsou na více CD",
+       "",
+       "",
+       "Soubory, které jsou na více CD poličky (adresáře nikdy).\n",
+       "Velikosti jsou dolních 32 bitů (soubory od 4 GiB se nerozliší).\n"
+       "Návratový kód: 0 nalezena skupina, 1 žádná, 2 chyba (nečitelný katalog; ostatní se porovnají).\n",
+       {{"key", 0, true, "KLÍČ", "co musí mít kopie společné:", "KEY", "What copies have in common:",
+         {{"name+size", "jméno a velikost (výchozí)", "name and size (the default)"},
+          {"name+size+date", "jméno, velikost a datum", "name, size and date"},
+          {"size+date", "velikost a datum (možné kopie pod jiným jménem)", "size and date (possible copies under other names)"},
+          {"name", "jen jméno", "the name alone"}},
+         Completion::kChoices},
+        {"min-size", 0, true, "VELIKOST", "nejmenší velikost souboru (výchozí 1M; k, M, G jsou mocniny 1024)", "SIZE",
+         "Leave out smaller files (default 1M; k, M and G are powers of 1024). Sizes are the low 32 bits\nof the size, "
+         "so files of 4 GiB and more are not told apart from smaller ones."},
+        {"pattern", 0, true, "VZOR", "jen jména odpovídající hvězdičkovému vzoru", "PATTERN",
+         "Only names that match the star pattern."},
+        catalogOption("jen tento katalog (lze opakovat)", "Only this catalog (repeatable)."),
+        {"within-catalogs", 0, false, nullptr, "i kopie v rámci jednoho CD", nullptr,
+         "Copies within one catalog count too (by default a group needs two catalogs)."},
+        {"per-catalog", 0, false, nullptr, "tabulka katalogů: co je jinde a co jen na nich", nullptr,
+         "Instead of the groups, a table of the catalogs: files, bytes, how many of them have a copy on\nanother "
+         "catalog, and how many are only there; the catalogs whose every file has a copy elsewhere\ncome first."},
+        formatOption({{"text", "řádek na skupinu, pak řádek na kopii", "a line per group, then a line per copy"},
+                      {"tsv", "pole oddělená tabulátorem", "the fields of csv, TAB between them"},
+                      {"csv", "CSV (RFC 4180)", "RFC 4180, header line\n.BR group,catalog,path,name,size,date,attributes"},
+                      {"json", "JSON Lines, jeden objekt na kopii",
+                       "JSON Lines, one object a copy with the keys\n.BR group \", \" catalog \", \" path \", \" name "
+                       "\", \" size \", \" date \" and \" attributes"}}),
+        kHelpOption},
+       {}},
+      {"update",
+       "načte jednotku znovu do katalogu a vypíše změny",
+       "JMÉNO PŘÍPOJNÝ_BOD|PÍSMENO|SLOŽKA",
+       "\\fINAME\\fR \\fIMOUNTPOINT\\fR|\\fILETTER\\fR|\\fIDIRECTORY\\fR",
+       "Načte jednotku znovu do katalogu JMÉNO a vypíše, co se změnilo. Předchozí verze zůstane\n"
+       "jako JMÉNO.cd.bak (jedna generace). Při chybě nebo Ctrl+C zůstane katalog beze změny.\n",
+       "Návratový kód: 0 beze změn, 1 něco se změnilo, 2 chyba nebo odmítnuto, 130 zrušeno (Ctrl+C).\n",
+       {formatOption({{"text", "souhrn a řádek na změnu (výchozí)"}, {"csv", "CSV (RFC 4180)"},
+                      {"json", "JSON Lines, jedna změna na řádek"}},
+                     kReportFormatsManual),
+        textOption("description", "nový popis (jinak zůstane dosavadní)", "A new description (else it stays)."),
+        textOption("owner", "nový majitel (jinak zůstane dosavadní)", "A new owner (else it stays)."),
+        {"force", 0, false, nullptr, "nahradit i neprázdný katalog prázdným čtením (jinak odmítne)", nullptr,
+         "Replace a catalog that has entries by a scan that read nothing (an empty or wrong drive),\nwhich is "
+         "refused otherwise."},
+        kHelpOption},
+       {Completion::kCatalog, Completion::kDirectory}},
+      {"diff",
+       "změny mezi dvěma katalogy",
+       "STARÝ.cd NOVÝ.cd",
+       "\\fIOLD.cd\\fR \\fINEW.cd\\fR",
+       "Co se změnilo mezi dvěma katalogy: přidáno, odebráno, změněno, přesunuto, jen atributy.\n",
+       "Velikosti jsou dolních 32 bitů (soubory od 4 GiB se nerozliší).\n"
+       "Návratový kód: 0 beze změn, 1 něco se změnilo, 2 chyba.\n",
+       {formatOption({{"text", "souhrn a řádek na změnu (výchozí)"}, {"csv", "CSV (RFC 4180)"},
+                      {"json", "JSON Lines, jedna změna na řádek"}},
+                     kReportFormatsManual),
+        kHelpOption},
+       {Completion::kCatalogFile}},
+      {"export",
+       "katalog pro ncdu, gdu, QDirStat, Everything nebo jako CSV",
+       "JMÉNO --format=FORMÁT [-o SOUBOR]",
+       "\\fINAME\\fR \\fB\\-\\-format=\\fR\\fIFORMAT\\fR [\\fB\\-o\\fR \\fIFILE\\fR]",
+       "Katalog JMÉNO pro jiný program, celý (i přes 80000 záznamů).\n",
+       "Velikosti jsou dolních 32 bitů, jak je katalog zapisuje (modulo 4 GiB).\n"
+       "Návratový kód: 0 hotovo, 2 chyba.\n",
+       {formatOption(exportChoices()),
+        {"output", 'o', true, "SOUBOR", "zapsat do souboru (celý, nebo vůbec); bez něj na standardní výstup", "FILE",
+         "Write into FILE, which is replaced only when the export is complete (else: standard output).", {},
+         Completion::kFile},
+        kHelpOption},
+       {Completion::kCatalog}},
+      {"import",
+       "katalog z exportu ncdu (ncdu -o)",
+       "--name JMÉNO [--description TEXT] [--owner TEXT] SOUBOR",
+       "\\fB\\-\\-name\\fR \\fINAME\\fR [\\fB\\-\\-description\\fR \\fITEXT\\fR] [\\fB\\-\\-owner\\fR "
+       "\\fITEXT\\fR] \\fIFILE\\fR",
+       "Katalog JMÉNO.cd z exportu ncdu (ncdu -e -o SOUBOR, i zabalený gzipem).\n",
+       "Soubor, který není export ncdu, nezapíše nic; starý katalog zůstane.\n"
+       "Návratový kód: 0 hotovo, 2 chyba.\n",
+       {{"name", 0, true, "JMÉNO", "jméno nového katalogu (existující se nahradí)", "NAME",
+         "The new catalog's name (one of that name is replaced)."},
+        textOption("description", "popis (výchozí „ncdu: “ a prohledaná cesta)",
+                   "The description (default: \\(lqncdu: \\(rq and the path ncdu scanned)."),
+        textOption("owner", "vlastník (výchozí prázdný)", "The owner (default: none)."), kHelpOption},
+       {Completion::kFile}},
+  };
+}
+
+// "  -l, --limit N" padded to the column of the help texts.
+std::string optionHead(const OptionRule &option) {
+  std::string head = option.shortName != 0 ? std::string("  -") + option.shortName + ", " : std::string("      ");
+  head += std::string("--") + option.longName;
+  if (option.takesValue) head += (option.choices.empty() ? " " : "=") + std::string(option.value ? option.value : "HODNOTA");
+  return head;
+}
+
+// Characters, not bytes: the heads hold Czech letters.
+std::size_t shownWidth(const std::string &text) {
+  std::size_t width = 0;
+  for (const char c : text) width += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return width;
+}
+
+}  // namespace
+
+const std::vector<CommandDefinition> &commandDefinitions() {
+  static const std::vector<CommandDefinition> kDefinitions = makeDefinitions();
+  return kDefinitions;
+}
+
+const CommandDefinition &definitionOf(std::string_view name) {
+  for (const CommandDefinition &command : commandDefinitions())
+    if (name == command.name) return command;
+  return commandDefinitions().front();
+}
+
+const std::vector<OptionRule> &commonOptions() {
+  static const std::vector<OptionRule> kOptions = {
+      {"directory", 'C', true, "SLOŽKA", "katalogy této složky místo pracovní složky", "DIR",
+       "Change to DIR before anything else: the shelf is DIR's catalogs, and every relative path given\nto a "
+       "subcommand (a drive, a folder, an export's or an import's file, diff's catalog files) is\nread from DIR.",
+       {}, Completion::kDirectory},
+      {"help", 'h', false, nullptr, "tato nápověda; PŘÍKAZ --help: nápověda příkazu", nullptr,
+       "Print the commands and the common options, and exit.\n.B diskarta-cli\n.I COMMAND\n.B \\-\\-help\nprints the "
+       "help of one subcommand."},
+      {"version", 'V', false, nullptr, "verze programu", nullptr, "Print the version, and exit."},
+  };
+  return kOptions;
+}
+
+std::string optionLines(const std::vector<OptionRule> &options) {
+  constexpr std::size_t kColumn = 24;
+  std::string text;
+  for (const OptionRule &option : options) {
+    std::string head = optionHead(option);
+    const std::string help = option.help ? option.help : "";
+    head += shownWidth(head) + 2 <= kColumn ? std::string(kColumn - shownWidth(head), ' ')
+                                             : "\n" + std::string(kColumn, ' ');
+    std::string indented;
+    for (const char c : help) indented += c == '\n' ? "\n" + std::string(kColumn, ' ') : std::string(1, c);
+    text += head + indented + "\n";
+    for (const Choice &choice : option.choices) {
+      std::string line = std::string(kColumn + 2, ' ') + choice.name;
+      if (choice.help) line += std::string(line.size() < kColumn + 18 ? kColumn + 18 - line.size() : 1, ' ') + choice.help;
+      text += line + "\n";
+    }
+  }
+  return text;
+}
+
+std::string helpOf(const CommandDefinition &command) {
+  std::string text = std::string("Použití: diskarta-cli ") + command.name + " [PŘEPÍNAČE]";
+  if (*command.operands != '\0') text += std::string(" ") + command.operands;
+  text += std::string("\n") + command.intro + "\n" + optionLines(command.options);
+  if (*command.footer != '\0') text += std::string("\n") + command.footer;
+  return text;
+}
+
+}  // namespace cli
