@@ -1,6 +1,7 @@
 // Comparing two versions of a realistic catalog, 5 % of whose files changed (sizes, dates,
 // removed, added, moved), against the floor of reading both files and finding their lines with
-// memchr. Two sizes: a full table (80000 records) and a million records.
+// memchr. Two sizes: a full table (80000 records) and a million records. And a folder of 160000
+// to 640000 files of one name, whose time must grow with their count, not its square.
 //
 //   diff_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
 //   diff_bench --write-pair RECORDS DIR   writes DIR/old.cd and DIR/new.cd (for whole-process
@@ -138,6 +139,47 @@ void BM_Update_By_UpdateCatalog(benchmark::State &state) {
         [&](catalog::TreeSink &out) { return catalog::ScanDirectory(base + "/disc", out); }, [] { return true; });
 }
 
+// A folder of files that all bear one name, as names the scan mapped to "?" do: each version
+// written once per count, of every hundred sizes one changed in the new one.
+const Pair &sameNamePairOf(std::int32_t files) {
+  static std::map<std::int32_t, Pair> pairs;
+  auto found = pairs.find(files);
+  if (found != pairs.end()) return found->second;
+  const std::string dir = (std::filesystem::temp_directory_path() /
+                           ("diskarta-diff-bench-" + std::to_string(getpid()) + "-same-" + std::to_string(files)))
+                              .string();
+  std::filesystem::create_directories(dir);
+  Pair &pair = pairs[files];
+  pair = {dir + "/old.cd", dir + "/new.cd"};
+  std::string before = "d\r\no\r\n", after = before;
+  for (std::int32_t i = 0; i < files; ++i) {
+    const std::string entry = "?\r\n" + std::to_string(i) + "\r\n1.1.2020 10:00:00\r\n -a--\r\n";
+    before += entry;
+    after += i % 100 == 0 ? "?\r\n" + std::to_string(i + files) + "\r\n1.1.2020 10:00:00\r\n -a--\r\n" : entry;
+  }
+  if (!writeText(pair.oldFile, before + "\r\n") || !writeText(pair.newFile, after + "\r\n")) std::perror(dir.c_str());
+  return pair;
+}
+
+void BM_Diff_SameName_Floor_ReadMemchrBoth(benchmark::State &state) {
+  const Pair &pair = sameNamePairOf(static_cast<std::int32_t>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(bench::countLines(pair.oldFile) + bench::countLines(pair.newFile));
+}
+
+// Time stays linear in the files of one name: 2x and 4x of them take about 2x and 4x.
+void BM_Diff_SameName_CatalogFiles(benchmark::State &state) {
+  const Pair &pair = sameNamePairOf(static_cast<std::int32_t>(state.range(0)));
+  const platform::DateParser dates(platform::LocaleFormats{"%d.%m.%Y", "%H:%M:%S"});
+  std::size_t changes = 0;
+  for (auto _ : state) {
+    changes = catalog::diffCatalogFiles(pair.oldFile, pair.newFile, dates).changes.size();
+    benchmark::DoNotOptimize(changes);
+  }
+  state.counters["changes"] = static_cast<double>(changes);
+}
+
+BENCHMARK(BM_Diff_SameName_Floor_ReadMemchrBoth)->Arg(160000)->Arg(320000)->Arg(640000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Diff_SameName_CatalogFiles)->Arg(160000)->Arg(320000)->Arg(640000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Update_By_Scan)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Update_By_UpdateCatalog)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Diff_Floor_ReadMemchrBoth)->Arg(80000)->Arg(1000000)->Unit(benchmark::kMillisecond);

@@ -33,7 +33,13 @@ struct CatalogVersion::Data {
   std::string names;
   std::vector<Node> nodes;
   CatalogTotals totals;
-  std::vector<std::uint32_t> slots;  // its PathIndex, once built
+  // Its PathIndex, once built: a slot for each path, its first and last node, and for each node
+  // the next one of its path.
+  struct PathSlot {
+    std::uint32_t first, last;
+  };
+  std::vector<PathSlot> pathSlots;
+  std::vector<std::uint32_t> nextOfPath;
 
   std::string_view name(const Node &n) const { return {names.data() + n.nameOffset, n.nameLength}; }
 };
@@ -51,54 +57,138 @@ std::size_t slotHash(std::uint32_t parent, std::string_view name) {
   return mixBits(std::hash<std::string_view>{}(name) + parent * 0x9E3779B97F4A7C15ull);
 }
 
-// An open-addressing index of a version's nodes by (parent, name): slots hold node index + 1.
-// The slots live in the version, so that the thread that read it can build them beforehand.
+// An index of a version's nodes by (parent, name): each path once, with its nodes chained in
+// catalog order, so that a folder of a million entries of one name costs what a million names do.
+// It lives in the version, so that the thread that read it can build it beforehand.
 class PathIndex {
  public:
   explicit PathIndex(Version &v) : m_version(v) {
-    if (v.slots.empty()) build(v);
+    if (v.pathSlots.empty()) build(v);
   }
 
-  // The first node of that path without a partner yet (a damaged catalog may list a name twice).
-  std::uint32_t findUnpaired(std::uint32_t parent, std::string_view name) const {
-    const std::vector<std::uint32_t> &slots = m_version.slots;
-    const std::size_t mask = slots.size() - 1;
-    for (std::size_t slot = slotHash(parent, name) & mask; slots[slot] != 0; slot = (slot + 1) & mask) {
-      const Version::Node &n = m_version.nodes[slots[slot] - 1];
-      if (n.parent == parent && n.partner == kNone && m_version.name(n) == name) return slots[slot] - 1;
-    }
-    return kNone;
+  // The first node of that path, or kNone; the next node of a node's path, or kNone.
+  std::uint32_t first(std::uint32_t parent, std::string_view name) const {
+    return m_version.pathSlots[slotOf(m_version, parent, name)].first;
+  }
+  std::uint32_t next(std::uint32_t node) const { return m_version.nextOfPath[node]; }
+
+  std::vector<std::uint32_t> chainFrom(std::uint32_t node) const {
+    std::vector<std::uint32_t> chain;
+    for (; node != kNone; node = next(node)) chain.push_back(node);
+    return chain;
   }
 
   static void build(Version &v) {
     std::size_t size = 16;
     while (size < v.nodes.size() * 2) size *= 2;
-    v.slots.assign(size, 0);
+    v.pathSlots.assign(size, {kNone, kNone});
+    v.nextOfPath.assign(v.nodes.size(), kNone);
     for (std::uint32_t i = 0; i < v.nodes.size(); ++i) {
-      std::size_t slot = slotHash(v.nodes[i].parent, v.name(v.nodes[i])) & (size - 1);
-      while (v.slots[slot] != 0) slot = (slot + 1) & (size - 1);
-      v.slots[slot] = i + 1;
+      Version::PathSlot &slot = v.pathSlots[slotOf(v, v.nodes[i].parent, v.name(v.nodes[i]))];
+      (slot.first == kNone ? slot.first : v.nextOfPath[slot.last]) = i;
+      slot.last = i;
     }
   }
 
  private:
+  // The slot of that path, or the free slot where it would go.
+  static std::size_t slotOf(const Version &v, std::uint32_t parent, std::string_view name) {
+    const std::size_t mask = v.pathSlots.size() - 1;
+    std::size_t slot = slotHash(parent, name) & mask;
+    for (; v.pathSlots[slot].first != kNone; slot = (slot + 1) & mask) {
+      const Version::Node &n = v.nodes[v.pathSlots[slot].first];
+      if (n.parent == parent && v.name(n) == name) break;
+    }
+    return slot;
+  }
+
   const Version &m_version;
 };
 
-// Pairs every new node with the old node of the same path and kind. A new directory's
-// children are looked up below its partner, so no path is ever built.
-void pairByPath(Version &before, Version &after) {
-  const PathIndex index(before);
-  for (std::uint32_t i = 0; i < after.nodes.size(); ++i) {
-    Version::Node &n = after.nodes[i];
-    const std::uint32_t oldParent = n.parent == kRoot ? kRoot : after.nodes[n.parent].partner;
-    if (oldParent == kNone) continue;
-    const std::uint32_t j = index.findUnpaired(oldParent, after.name(n));
-    if (j == kNone || before.nodes[j].directory != n.directory) continue;
-    n.partner = j;
-    before.nodes[j].partner = i;
-  }
+// The date as the comparison reads it: its time where it parses, else its text.
+std::string dateKey(std::string_view date, const platform::DateParser &dates) {
+  const std::optional<std::time_t> time = dates.parse(date);
+  return time ? "t" + std::to_string(*time) : "s" + std::string(date);
 }
+
+// Pairs every new node with an old node of the same path and kind. A new directory's children
+// are looked up below its partner, so no path is ever built. Where several nodes share a path
+// (names the scan mapped to the same "?", a damaged catalog), those of equal size and date pair
+// first, then the rest in order.
+class PathPairing {
+ public:
+  PathPairing(Version &before, Version &after, const platform::DateParser &dates)
+      : m_before(before), m_after(after), m_dates(dates) {}
+
+  void run() {
+    const PathIndex oldIndex(m_before), newIndex(m_after);
+    std::vector<bool> handled(m_after.nodes.size());
+    for (std::uint32_t i = 0; i < m_after.nodes.size(); ++i) {
+      if (handled[i]) continue;
+      const Version::Node &n = m_after.nodes[i];
+      const std::uint32_t oldParent = n.parent == kRoot ? kRoot : m_after.nodes[n.parent].partner;
+      if (oldParent == kNone) continue;
+      const std::uint32_t old = oldIndex.first(oldParent, m_after.name(n));
+      if (old == kNone) continue;
+      if (newIndex.next(i) == kNone && oldIndex.next(old) == kNone) {
+        pairIfSameKind(old, i);
+        continue;
+      }
+      // i is the first node of its path in the new version: the whole path pairs at once.
+      const std::vector<std::uint32_t> news = newIndex.chainFrom(i), olds = oldIndex.chainFrom(old);
+      for (std::uint32_t j : news) handled[j] = true;
+      pairSeveral(olds, news);
+    }
+  }
+
+ private:
+  void pairIfSameKind(std::uint32_t old, std::uint32_t i) {
+    if (m_before.nodes[old].directory != m_after.nodes[i].directory) return;
+    m_before.nodes[old].partner = i;
+    m_after.nodes[i].partner = old;
+  }
+
+  void pairSeveral(const std::vector<std::uint32_t> &olds, const std::vector<std::uint32_t> &news) {
+    pairByKey(olds, news, [](const Version::Node &n) { return std::string(n.date.view()); });
+    pairByKey(olds, news, [this](const Version::Node &n) { return dateKey(n.date.view(), m_dates); });
+    for (const bool directory : {false, true}) {
+      std::size_t next = 0;  // the old nodes before it are paired or of the other kind
+      for (std::uint32_t i : news) {
+        if (m_after.nodes[i].partner != kNone || m_after.nodes[i].directory != directory) continue;
+        while (next < olds.size() && (m_before.nodes[olds[next]].partner != kNone ||
+                                      m_before.nodes[olds[next]].directory != directory))
+          ++next;
+        if (next == olds.size()) break;
+        pairIfSameKind(olds[next++], i);
+      }
+    }
+  }
+
+  // Pairs the unpaired nodes of one path whose kind, size and `date` key are equal, in order.
+  template <typename DateKey>
+  void pairByKey(const std::vector<std::uint32_t> &olds, const std::vector<std::uint32_t> &news, DateKey date) {
+    auto keyOf = [&](const Version::Node &n) {
+      // A directory's own size and date never count.
+      return n.directory ? std::string("d") : "f" + n.size.str() + "\n" + date(n);
+    };
+    std::unordered_map<std::string, std::vector<std::uint32_t>> byKey;  // each key's old nodes, last first
+    byKey.reserve(olds.size());
+    for (auto old = olds.rbegin(); old != olds.rend(); ++old)
+      if (m_before.nodes[*old].partner == kNone) byKey[keyOf(m_before.nodes[*old])].push_back(*old);
+    if (byKey.empty()) return;
+    for (std::uint32_t i : news) {
+      if (m_after.nodes[i].partner != kNone) continue;
+      const auto found = byKey.find(keyOf(m_after.nodes[i]));
+      if (found == byKey.end() || found->second.empty()) continue;
+      pairIfSameKind(found->second.back(), i);
+      found->second.pop_back();
+    }
+  }
+
+  Version &m_before;
+  Version &m_after;
+  const platform::DateParser &m_dates;
+};
 
 std::string pathOf(const Version &v, std::uint32_t i) {
   std::vector<std::string_view> parts;
@@ -143,7 +233,7 @@ class DiffBuilder {
   CatalogDiff build() {
     m_diff.before = m_before.totals;
     m_diff.after = m_after.totals;
-    pairByPath(m_before, m_after);
+    PathPairing(m_before, m_after, m_dates).run();
     std::vector<std::uint32_t> changedNew, shiftedNew;
     std::uint64_t filesInBoth = 0;
     for (std::uint32_t i = 0; i < m_after.nodes.size(); ++i) {
@@ -179,16 +269,16 @@ class DiffBuilder {
   }
 
  private:
-  // A removed and an added file of the same name, size and date are one moved file, when
-  // neither has another candidate.
+  // A removed and an added file of the same name, size and date (compared as times, as a change
+  // is) are one moved file, when neither has another candidate.
   void pairMoves() {
     struct Candidates {
       std::uint32_t removed = kNone, added = kNone;
       std::uint32_t removedCount = 0, addedCount = 0;
     };
-    auto keyOf = [](const Version &v, const Version::Node &n) {
+    auto keyOf = [this](const Version &v, const Version::Node &n) {
       std::string key(v.name(n));
-      key.append("\n").append(n.size.view()).append("\n").append(n.date.view());
+      key.append("\n").append(n.size.view()).append("\n").append(dateKey(n.date.view(), m_dates));
       return key;
     };
     std::unordered_map<std::string, Candidates> byKey;
