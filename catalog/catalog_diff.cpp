@@ -149,6 +149,13 @@ class PathPairing {
   }
 
   void pairSeveral(const std::vector<std::uint32_t> &olds, const std::vector<std::uint32_t> &news) {
+    // The common case first, without a map: the same entries in the same places.
+    for (std::size_t k = 0; k < std::min(olds.size(), news.size()); ++k) {
+      const Version::Node &o = m_before.nodes[olds[k]], &n = m_after.nodes[news[k]];
+      if (o.directory == n.directory &&
+          (n.directory || (o.size.view() == n.size.view() && o.date.view() == n.date.view())))
+        pairIfSameKind(olds[k], news[k]);
+    }
     pairByKey(olds, news, [](const Version::Node &n) { return std::string(n.date.view()); });
     pairByKey(olds, news, [this](const Version::Node &n) { return dateKey(n.date.view(), m_dates); });
     for (const bool directory : {false, true}) {
