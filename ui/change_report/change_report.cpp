@@ -12,6 +12,8 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 #include "catalog/catalog_update.h"
 #include "catalog/diff_report.h"
 #include "catalog/size_line.h"
@@ -52,8 +54,8 @@ class ChangeTableModel : public QAbstractTableModel {
     return parent.isValid() ? 0 : TFormChanges::kColumns;
   }
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
-    static const char *const kCaptions[] = {"Druh",       "Cesta",    "Velikost před", "Velikost po",
-                                            "Datum před", "Datum po", "Původní cesta"};
+    static const char *const kCaptions[] = {"Druh",          "Cesta",       "Velikost před", "Velikost po", "Datum před",
+                                            "Datum po",      "Atribut před", "Atribut po",    "Původní cesta"};
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole) return {};
     return QString::fromUtf8(kCaptions[section]);
   }
@@ -63,6 +65,9 @@ class ChangeTableModel : public QAbstractTableModel {
     if (role == kChangeRole) return index.row();
     const bool size = index.column() == TFormChanges::kOldSize || index.column() == TFormChanges::kNewSize;
     if (role == Qt::TextAlignmentRole && size) return int(Qt::AlignRight | Qt::AlignVCenter);
+    // A path shortened in the middle to its column's width is whole in the tooltip.
+    const bool path = index.column() == TFormChanges::kPath || index.column() == TFormChanges::kOldPath;
+    if (role == Qt::ToolTipRole && path) return data(index, Qt::DisplayRole);
     if (role != Qt::DisplayRole && role != kSortRole) return {};
     const bool sort = role == kSortRole;
     switch (index.column()) {
@@ -79,6 +84,10 @@ class ChangeTableModel : public QAbstractTableModel {
         return dateValue(c.before.date, sort);
       case TFormChanges::kNewDate:
         return dateValue(c.after.date, sort);
+      case TFormChanges::kOldAttr:
+        return attributesShown(c) ? ui::decodeForDisplay(c.before.attr) : QString();
+      case TFormChanges::kNewAttr:
+        return attributesShown(c) ? ui::decodeForDisplay(c.after.attr) : QString();
       case TFormChanges::kOldPath:
         return c.kind == catalog::ChangeKind::kMoved ? QString::fromStdString(catalog::displayReportPath(c.before.path))
                                                      : QString();
@@ -87,6 +96,11 @@ class ChangeTableModel : public QAbstractTableModel {
   }
 
  private:
+  // The letters of both sides where they differ: always for a change of kind "atributy".
+  static bool attributesShown(const catalog::Change &c) {
+    return c.kind != catalog::ChangeKind::kAdded && c.kind != catalog::ChangeKind::kRemoved &&
+           c.before.attr != c.after.attr;
+  }
   // Sizes sort as numbers, an empty one (a folder, no side) first.
   static QVariant sizeValue(const std::string &line, bool sort) {
     if (!sort) return QString::fromStdString(line);
@@ -144,6 +158,7 @@ TFormChanges::TFormChanges(QWidget *parent) : QDialog(parent) {
   ListChanges->verticalHeader()->hide();
   ListChanges->verticalHeader()->setDefaultSectionSize(ListChanges->fontMetrics().height() + 4);
   ListChanges->setWordWrap(false);
+  ListChanges->setTextElideMode(Qt::ElideMiddle);
   ListChanges->horizontalHeader()->setStretchLastSection(true);
   ListChanges->horizontalHeader()->setResizeContentsPrecision(200);  // widths from the first rows
   ListChanges->sortByColumn(-1, Qt::AscendingOrder);                 // the report's own order until a header is clicked
@@ -194,6 +209,15 @@ void TFormChanges::showReport(const std::string &catalogName, catalog::CatalogDi
 void TFormChanges::fillList() {
   m_model->setReport(&m_diff);
   ListChanges->resizeColumnsToContents();
+  boundPathColumns();
+}
+
+// A path of up to 255 characters would push the sizes and dates out of the window: the path
+// columns take at most about 28 characters, the longer paths shortened in the middle.
+void TFormChanges::boundPathColumns() {
+  const int widest = ListChanges->fontMetrics().averageCharWidth() * 28;
+  for (const int column : {kPath, kOldPath})
+    ListChanges->setColumnWidth(column, std::min(ListChanges->columnWidth(column), widest));
 }
 
 void TFormChanges::setKindFilter(int kind) {

@@ -25,7 +25,7 @@ class TFormChanges : public QDialog {
   void showReport(const std::string &catalogName, catalog::CatalogDiff diff);
 
   // Columns of the list.
-  enum Column { kKind, kPath, kOldSize, kNewSize, kOldDate, kNewDate, kOldPath, kColumns };
+  enum Column { kKind, kPath, kOldSize, kNewSize, kOldDate, kNewDate, kOldAttr, kNewAttr, kOldPath, kColumns };
 
   // "Uložit zprávu ...": asks where, then saveReport.
   void ButtonSaveClick();
@@ -49,6 +49,7 @@ class TFormChanges : public QDialog {
 
  private:
   void fillList();
+  void boundPathColumns();
 
   std::string m_catalogName;
   catalog::CatalogDiff m_diff;
