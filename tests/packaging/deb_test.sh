@@ -12,15 +12,16 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 rm -rf "$work" && mkdir -p "$work/root"
-# package DIR: the .deb made into DIR, as a user's cpack makes it (no SOURCE_DATE_EPOCH given).
+# package DIR UMASK: the .deb made into DIR, as a user's cpack makes it (no SOURCE_DATE_EPOCH
+# given), under that umask.
 package() {
-  if ! env -u SOURCE_DATE_EPOCH cpack -G DEB --config "$config" -B "$1" >"$work/cpack.log" 2>&1; then
+  if ! (umask "$2" && env -u SOURCE_DATE_EPOCH cpack -G DEB --config "$config" -B "$1" >"$work/cpack.log" 2>&1); then
     cat "$work/cpack.log"; echo "FAIL: cpack"; exit 1
   fi
   debs=("$1"/*.deb)
   [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || { echo "FAIL: expected one .deb in $1"; exit 1; }
 }
-package "$work/pkg"
+package "$work/pkg" 022
 deb=${debs[0]}
 
 # The same sources give the same package: no time stamp of the clock or of the build's files is
@@ -39,8 +40,12 @@ for part in "$work"/parts/*.tar.*; do
     [[ $line == *" $full "* ]] || fail "$(basename "$part") holds a file not dated $full: $line"
   done < <(TZ=UTC tar --full-time -tvf "$part")
 done
-package "$work/pkg2"
-cmp "$deb" "${debs[0]}" || fail "a second cpack of the same build made another package"
+# Every folder is 0755, and a user whose umask is 027 makes the same package.
+while read -r line; do
+  [[ $line != d* || $line == drwxr-xr-x* ]] || fail "a folder of the package is not 0755: $line"
+done < <(dpkg-deb -c "$deb")
+package "$work/pkg2" 027
+cmp "$deb" "${debs[0]}" || fail "a second cpack of the same build, under umask 027, made another package"
 
 [ "$(dpkg-deb -f "$deb" Package)" = diskarta ] || fail "package name $(dpkg-deb -f "$deb" Package)"
 [ "$(dpkg-deb -f "$deb" Version)" = "${version_line##* }" ] || fail "package version $(dpkg-deb -f "$deb" Version)"
