@@ -28,6 +28,16 @@ std::span<const std::string_view> sideFileEndings() {
 // deleting, which append ".cd" to the caption, could not reach it.
 bool isCatalogFileName(std::string_view fileName) { return fileName.ends_with(kCatalogEnding); }
 
+bool isCatalogFamilyFileName(std::string_view fileName, std::span<const std::string_view> sideEndings) {
+  // The family of the empty name holds exactly the endings of every family's files.
+  const CatalogFiles endings("", sideEndings);
+  if (fileName.ends_with(endings.lockFile())) return true;
+  return std::any_of(endings.memberEndings().begin(), endings.memberEndings().end(), [&](std::string_view ending) {
+    return fileName.ends_with(endings.member(ending)) || fileName.ends_with(endings.backupOf(ending)) ||
+           fileName.ends_with(endings.pendingOf(ending));
+  });
+}
+
 CatalogFiles::CatalogFiles(std::string_view name, std::span<const std::string_view> sideEndings)
     : m_name(name), m_sideEndings(sideEndings) {
   m_endings.reserve(sideEndings.size() + 1);

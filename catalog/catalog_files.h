@@ -68,4 +68,8 @@ class CatalogFiles {
 // Whether a file name is a catalog's (ends in exactly ".cd"): what the shelf lists.
 bool isCatalogFileName(std::string_view fileName);
 
+// Whether a file name is that of any member of some catalog's family: the catalog, a side file,
+// the backup or pending backup of either, or the lock.
+bool isCatalogFamilyFileName(std::string_view fileName, std::span<const std::string_view> sideEndings = sideFileEndings());
+
 }  // namespace catalog

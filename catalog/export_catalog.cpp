@@ -7,6 +7,7 @@
 #include "catalog/export_ncdu.h"
 #include "catalog/export_qdirstat.h"
 #include "catalog/name_encoding.h"
+#include "catalog/output_file.h"
 #include "catalog/record_reader.h"
 #include "catalog/shelf.h"
 #include "catalog/size_line.h"
@@ -115,7 +116,7 @@ void exportCatalog(const std::string &catalogName, ExportFormat format, platform
 
 void exportCatalogToFile(const std::string &catalogName, ExportFormat format, const std::string &target,
                          const ExportOptions &options) {
-  platform::replaceFileBytes(target, format == ExportFormat::kQdirstat,
+  replaceOutputFile(target, format == ExportFormat::kQdirstat,
                              [&](platform::ByteSink &out) { exportCatalog(catalogName, format, out, options); });
 }
 

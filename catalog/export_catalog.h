@@ -57,8 +57,8 @@ struct ExportOptions {
 void exportCatalog(const std::string &catalogName, ExportFormat format, platform::ByteSink &out,
                    const ExportOptions &options = {});
 
-// The same into the file `target`, through the safe replacement: a failure leaves an old file
-// as it was.
+// The same into the file `target`, through replaceOutputFile: never over a catalog's file or a
+// protected one, and a failure leaves an old file as it was.
 void exportCatalogToFile(const std::string &catalogName, ExportFormat format, const std::string &target,
                          const ExportOptions &options = {});
 

@@ -237,8 +237,13 @@ std::vector<CommandDefinition> makeDefinitions() {
        "Velikosti jsou dolních 32 bitů, jak je katalog zapisuje (modulo 4 GiB).\n"
        "Návratový kód: 0 hotovo, 2 chyba.\n",
        {formatOption(exportChoices()),
-        {"output", 'o', true, "SOUBOR", "zapsat do souboru (celý, nebo vůbec); bez něj na standardní výstup", "FILE",
-         "Write into FILE, which is replaced only when the export is complete (else: standard output).", {},
+        {"output", 'o', true, "SOUBOR",
+         "zapsat do souboru (celý, nebo vůbec); bez něj na standardní výstup; nikdy do katalogu poličky (*.cd) "
+         "ani do souboru jen pro čtení",
+         "FILE",
+         "Write into FILE, which is replaced only when the export is complete (else: standard output); never a "
+         "catalog's file in the shelf's folder, nor a read-only file.",
+         {},
          Completion::kFile},
         kHelpOption},
        {Completion::kCatalog}},

@@ -4,8 +4,9 @@
 #include <optional>
 
 #include "catalog/export_catalog.h"
-#include "cli/command_definitions.h"
+#include "catalog/output_file.h"
 #include "cli/catalog_names.h"
+#include "cli/command_definitions.h"
 #include "cli/command_help.h"
 #include "cli/options.h"
 #include "platform/io_error.h"
@@ -13,8 +14,6 @@
 namespace cli {
 
 namespace {
-
-
 
 // The export's bytes on the command's output stream.
 class StreamSink : public platform::ByteSink {
@@ -50,6 +49,8 @@ int runExport(const std::vector<std::string> &arguments, Streams &streams) {
       StreamSink out(streams.out);
       catalog::exportCatalog(name, *format, out);
     }
+  } catch (const catalog::OutputIsCatalogFile &e) {
+    return fail(streams, "výstup „" + e.target() + "“ je soubor katalogu poličky: export ho nepřepíše (zvolte jiné jméno)");
   } catch (const platform::IoError &e) {
     // Output that could not be written is told once, by the program's check of its output.
     if (std::ferror(streams.out)) return kFailure;

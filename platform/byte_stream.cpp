@@ -78,8 +78,9 @@ void GzipSink::finish() {
   m_out.finish();
 }
 
-void replaceFileBytes(const std::string &target, bool gzip, const std::function<void(ByteSink &)> &writeBytes) {
-  FileReplacement file(target);
+void replaceFileBytes(const std::string &target, bool gzip, const std::function<void(ByteSink &)> &writeBytes,
+                      FileReplacement::Protection protection) {
+  FileReplacement file(target, protection);
   FdSink plain(file.fd());
   if (gzip) {
     GzipSink packed(plain);

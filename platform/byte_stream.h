@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_ops.h"
 #include "platform/unique_fd.h"
 
 namespace platform {
@@ -53,7 +54,8 @@ class GzipSink : public ByteSink {
 // Writes `target` anew through FileReplacement: `writeBytes` fills the sink (gzip-compressed
 // when `gzip`), and the old file is replaced only when everything is on the disk; a failure
 // leaves it as it was.
-void replaceFileBytes(const std::string &target, bool gzip, const std::function<void(ByteSink &)> &writeBytes);
+void replaceFileBytes(const std::string &target, bool gzip, const std::function<void(ByteSink &)> &writeBytes,
+                      FileReplacement::Protection protection = FileReplacement::kReplaceAny);
 
 // Reads a file's bytes in blocks; a file that begins as gzip does (1F 8B) is unpacked on the
 // way, member after member. Failures throw IoError; damaged gzip data throws IoError too

@@ -96,6 +96,17 @@ void changeDirectory(const std::string &path) {
   if (::chdir(path.c_str()) != 0) throw IoError::fromOpen(path, errno);
 }
 
+std::string writeTargetOf(const std::string &path) {
+  struct stat st;
+  return resolveLinks(path, st);
+}
+
+bool liesInWorkingDirectory(const std::string &path) noexcept {
+  struct stat directory, working;
+  return ::stat(directoryOf(path).c_str(), &directory) == 0 && ::stat(".", &working) == 0 &&
+         directory.st_dev == working.st_dev && directory.st_ino == working.st_ino;
+}
+
 bool removeFile(const std::string &path) noexcept { return ::unlink(path.c_str()) == 0; }
 
 void renameNoReplace(const std::string &from, const std::string &to) {

@@ -37,6 +37,14 @@ void renameReplacing(const std::string &from, const std::string &to);
 // A second name `to` (which must be free) for the file `from` (links followed): a hard link, or
 // a copy of its bytes where the file system takes no hard links. Throws IoError.
 void keepSecondName(const std::string &from, const std::string &to);
+// The file that writing to `path` would reach: symbolic links followed, link by link, to the
+// first name that is not a link (which need not exist yet). Throws IoError (a loop of links).
+std::string writeTargetOf(const std::string &path);
+
+// Whether the file `path` (which need not exist) lies in the working directory itself, however
+// the path reaches it.
+bool liesInWorkingDirectory(const std::string &path) noexcept;
+
 // The size in bytes of a file, or 0 when it cannot be told: for sizing buffers, never for
 // deciding what to read.
 std::uint64_t fileSizeOrZero(const std::string &path) noexcept;

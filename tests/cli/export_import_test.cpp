@@ -45,6 +45,7 @@ TEST_F(ExportImportCommandTest, ExportsToStandardOutputOrAFile) {
       {{"export", "Disk", "--format=xml"}, "neznámý formát xml"},
       {{"export", "--format=csv"}, "právě jedno JMÉNO"},
       {{"export", "Nic", "--format=csv"}, "katalog „Nic“: File not found"},
+      {{"export", "Disk", "--format=csv", "-o", "Disk.cd"}, "výstup „Disk.cd“ je soubor katalogu poličky"},
       {{"import", "in.json"}, "chybí --name"},
       {{"import", "--name", "a/b", "in.json"}, "neplatné jméno katalogu"},
       {{"import", "--name", "X", "missing.json"}, "missing.json: File not found"},
@@ -56,6 +57,7 @@ TEST_F(ExportImportCommandTest, ExportsToStandardOutputOrAFile) {
     EXPECT_EQ(result.status, 2) << c.message;
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
   }
+  EXPECT_EQ(testsupport::catalogLines(m_tmp / "Disk.cd").at(0), "popis");
 }
 
 TEST_F(ExportImportCommandTest, ImportsAnExportAndRefusesWhatIsNone) {

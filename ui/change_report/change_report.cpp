@@ -16,6 +16,7 @@
 
 #include "catalog/catalog_update.h"
 #include "catalog/diff_report.h"
+#include "catalog/output_file.h"
 #include "catalog/size_line.h"
 #include "platform/file_ops.h"
 #include "platform/locale_formats.h"
@@ -225,7 +226,7 @@ void TFormChanges::setKindFilter(int kind) {
 }
 
 void TFormChanges::saveReport(const std::string &path) const {
-  platform::replaceTextFile(path, [&](platform::TextWriter &out) {
+  catalog::replaceOutputTextFile(path, [&](platform::TextWriter &out) {
     catalog::writeDiffCsv(m_diff, [&](const std::string &line) { out.writeLine(line); });
   });
 }

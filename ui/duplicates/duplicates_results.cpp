@@ -11,6 +11,7 @@
 #include <QTreeWidget>
 
 #include "catalog/duplicates_report.h"
+#include "catalog/output_file.h"
 #include "catalog/images.h"
 #include "platform/file_ops.h"
 #include "platform/text_file.h"
@@ -139,7 +140,7 @@ void TFormDupes::ButtonSaveClick() {
       QFileDialog::getSaveFileName(this, QString::fromUtf8("Uložit duplicity"), QStringLiteral("duplicity.csv"),
                                    QString::fromUtf8("CSV (*.csv);;Všechny soubory (*)"));
   if (file.isEmpty()) return;
-  platform::replaceTextFile(file.toStdString(), [this](platform::TextWriter &out) {
+  catalog::replaceOutputTextFile(file.toStdString(), [this](platform::TextWriter &out) {
     out.writeLine(catalog::kDuplicateCsvHeader);
     catalog::forEachDuplicateRow(
         *m_result, m_scope, [&](const catalog::DuplicateRow &row) { out.writeLine(catalog::duplicateCsvLine(row)); });

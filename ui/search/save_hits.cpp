@@ -4,6 +4,7 @@
 #include <QFileDialog>
 
 #include "catalog/export_csv.h"
+#include "catalog/output_file.h"
 #include "platform/byte_stream.h"
 #include "ui/search/search_dialog.h"
 #include "ui/controls/error_box.h"
@@ -36,7 +37,7 @@ void TFormFind::UlozitVysledky1Click() {
 }
 
 void TFormFind::saveHits(const QString &file) {
-  platform::replaceFileBytes(ui::encodeTyped(file), false, [this](platform::ByteSink &out) {
+  catalog::replaceOutputFile(ui::encodeTyped(file), false, [this](platform::ByteSink &out) {
     out.write(catalog::kHitCsvHeader);
     for (int i = 0; i < ListView1->rowCount(); ++i) {
       const ui::ListRow row = ListView1->row(i);
