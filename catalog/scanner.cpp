@@ -1,8 +1,10 @@
 #include "catalog/scanner.h"
 
+#include "catalog/archive_contents.h"
 #include "catalog/catalog_writer.h"
 #include "catalog/checksum_file.h"
 #include "catalog/entry_feed.h"
+#include "catalog/shelf.h"
 #include "platform/drives.h"
 #include "platform/file_ops.h"
 
@@ -44,17 +46,30 @@ bool walkInto(const std::string &root, platform::TreeReceiver &lines, platform::
 }  // namespace
 
 bool CreateCatalog(char driveLetter, const std::string &name, const std::string &description, const std::string &owner,
-                   platform::WalkObserver *observer) {
-  return CreateFolderCatalog(platform::drives().rootOf(driveLetter), name, description, owner, observer);
+                   platform::WalkObserver *observer, const ArchiveScanOptions &archives, ArchiveScanSummary *summary) {
+  return CreateFolderCatalog(platform::drives().rootOf(driveLetter), name, description, owner, observer, archives,
+                             summary);
 }
 
 bool CreateFolderCatalog(const std::string &root, const std::string &name, const std::string &description,
-                         const std::string &owner, platform::WalkObserver *observer) {
-  const bool written =
-      writeCatalogFile(name, description, owner, [&](TreeSink &out) { return ScanDirectory(root, out, observer); });
+                         const std::string &owner, platform::WalkObserver *observer,
+                         const ArchiveScanOptions &archives, ArchiveScanSummary *summary) {
+  ArchiveContentsFile contents(catalogFileName(name) + std::string(kArchiveContentsEnding));
+  ArchiveCollector collector(archives);
+  // The archives are listed once the walk is whole, before the catalog takes its place, so that
+  // the two files change one right after the other.
+  const bool written = writeCatalogFile(
+      name, description, owner, [&](TreeSink &out) { return ScanDirectory(root, out, observer, &collector); },
+      [&](const std::string &) {
+        const ArchiveScanSummary listed = contents.list(collector.archives(), archives);
+        if (summary) *summary = listed;
+        return !(observer && observer->cancelRequested());
+      });
+  if (!written) return false;
+  contents.commit();
   // Checksums of the disc the catalog described before would now describe another one.
-  if (written) (void)platform::removeFile(checksumFileFor(name));
-  return written;
+  (void)platform::removeFile(checksumFileFor(name));
+  return true;
 }
 
 bool ScanDirectory(const std::string &root, TreeSink &out, platform::WalkObserver *observer,

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "catalog/archive_scan.h"
 #include "platform/tree_walk.h"
 
 namespace catalog {
@@ -17,15 +18,20 @@ class TreeSink;
 // checked before the scan starts), or the walk runs out of descriptors or memory. The name is
 // used as given; the dialog checks typed names first (checkCatalogName). With an observer, a
 // caller can follow the scan and cancel it: the result is false when it was cancelled.
+// The archives of the tree are listed into the catalog's side file of archive contents as
+// `archives` asks (summary, when given, tells what came of it); the side file takes its place
+// with the catalog, and one of a scan that lists nothing is removed.
 bool CreateCatalog(char driveLetter, const std::string &name, const std::string &description, const std::string &owner,
-                   platform::WalkObserver *observer = nullptr);
+                   platform::WalkObserver *observer = nullptr, const ArchiveScanOptions &archives = {},
+                   ArchiveScanSummary *summary = nullptr);
 
 // Writes the catalog file `name` + ".cd" of the directory `root` (a native path) exactly as
 // CreateCatalog writes a drive's: the same lines, the walk on root's file system only, the same
 // replacement and errors. A root that cannot be read gives an empty listing. The checksums of
 // the catalog it replaces, which no longer fit it, are removed.
 bool CreateFolderCatalog(const std::string &root, const std::string &name, const std::string &description,
-                         const std::string &owner, platform::WalkObserver *observer = nullptr);
+                         const std::string &owner, platform::WalkObserver *observer = nullptr,
+                         const ArchiveScanOptions &archives = {}, ArchiveScanSummary *summary = nullptr);
 
 // Hands the listing of the directory `root` (a native path) and everything below it to `out`
 // in the catalog's form (see EntryFeed), as platform::walkTree walks it; `alsoTo`, given,

@@ -150,10 +150,17 @@ std::vector<CommandDefinition> makeDefinitions() {
        "\\fINAME\\fR \\fIMOUNTPOINT\\fR|\\fILETTER\\fR|\\fIDIRECTORY\\fR",
        "Načte disk do katalogu NÁZEV.cd jako okno „Načti nové CD“: přípojný bod, písmeno jednotky\n"
        "(C: je kořen systému, D: až Z: další připojené disky) nebo kterákoli složka jako kořen disku.\n"
-       "Starý katalog stejného názvu se nahradí, až když je nový celý; Ctrl+C čtení zruší.\n",
+       "Starý katalog stejného názvu se nahradí, až když je nový celý; Ctrl+C čtení zruší.\n"
+       "Obsah archivů zip, 7z, rar, iso a cab se zapíše vedle katalogu (NÁZEV.cd.archives).\n",
        "Návratový kód: 0 zapsáno, 2 chyba, 130 zrušeno.\n",
        {textOption("description", "popis katalogu (první řádek)", "The catalog's description, its first line."),
-        textOption("owner", "majitel (druhý řádek)", "The catalog's owner, its second line."), kHelpOption},
+        textOption("owner", "majitel (druhý řádek)", "The catalog's owner, its second line."),
+        {"no-archives", 0, false, nullptr, "obsah archivů nevypisovat", nullptr, "List no archive's members."},
+        {"archives", 0, true, "CO", "co z archivů vypsat:", "WHAT", nullptr,
+         {{"all", "i celé tar archivy (.tar, .tar.gz, .tgz ...), které se čtou celé",
+           "Also list tars and compressed tars, which must be read through."}},
+         Completion::kChoices},
+        kHelpOption},
        {Completion::kCatalog, Completion::kDirectory}},
       {"info",
        "popis jednoho katalogu",

@@ -1,5 +1,7 @@
 #include "cli/scan_command.h"
 
+#include <cstdio>
+
 #include "catalog/catalog_name.h"
 #include "catalog/name_encoding.h"
 #include "catalog/scanner.h"
@@ -13,6 +15,29 @@ namespace cli {
 
 namespace {
 
+// The listing the options ask for; nullopt for a value of --archives that is none.
+std::optional<catalog::ArchiveScanOptions> archiveOptionsOf(const ParsedOptions &options) {
+  catalog::ArchiveScanOptions archives;
+  if (const auto value = options.last("archives")) {
+    if (*value != "all") return std::nullopt;
+    archives.deepest = platform::ArchiveReading::Whole;
+  }
+  if (options.has("no-archives")) archives.deepest = platform::ArchiveReading::None;
+  return archives;
+}
+
+void warn(Streams &streams, const std::string &message) { std::fprintf(streams.err, "diskarta-cli: %s\n", message.c_str()); }
+
+// What a user must know of the listing: the archives that could not be read or were cut short.
+void reportArchives(Streams &streams, const catalog::ArchiveScanSummary &summary,
+                    const catalog::ArchiveScanOptions &options) {
+  for (const std::string &path : summary.unreadable)
+    warn(streams, "archiv „" + catalog::displayUtf8(path) + "“ nelze přečíst; v katalogu je jako soubor");
+  for (const std::string &path : summary.capped)
+    warn(streams, "archiv „" + catalog::displayUtf8(path) + "“ má přes " + std::to_string(options.maxMembersPerArchive) +
+                      " položek; zapsány jsou první");
+  if (summary.sideFileFull) warn(streams, "obsah archivů přesáhl 1 GiB; další archivy nejsou vypsány");
+}
 
 }  // namespace
 
@@ -28,6 +53,8 @@ int runScan(const std::vector<std::string> &arguments, Streams &streams) {
   const std::string &source = options->operands[1];
   const std::string description = options->last("description").value_or("");
   const std::string owner = options->last("owner").value_or("");
+  const std::optional<catalog::ArchiveScanOptions> archives = archiveOptionsOf(*options);
+  if (!archives) return failWithUsage(streams, "--archives bere jen hodnotu all", "scan");
 
   const std::optional<std::string> root = scanRootOf(source, error);
   if (!root) return fail(streams, error);
@@ -35,12 +62,14 @@ int runScan(const std::vector<std::string> &arguments, Streams &streams) {
   try {
     catalog::checkCatalogName(name);
     bool complete;
+    catalog::ArchiveScanSummary listed;
     {
       // The progress line is gone before any message.
       ScanProgress progress(streams.err);
       // A directory is read as the dialog reads the drive whose root it is.
-      complete = catalog::CreateFolderCatalog(*root, name, description, owner, &progress);
+      complete = catalog::CreateFolderCatalog(*root, name, description, owner, &progress, *archives, &listed);
     }
+    if (complete) reportArchives(streams, listed, *archives);
     if (!complete) {
       fail(streams, "čtení zrušeno; katalog „" + catalog::displayUtf8(name) + "“ nezměněn");
       return kCancelled;

@@ -3,11 +3,16 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <fcntl.h>
 #include <locale.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <memory>
+
+#include "platform/unique_fd.h"
 
 namespace platform {
 namespace {
@@ -76,9 +81,15 @@ class Utf8ForThisThread {
   locale_t m_previous = LC_GLOBAL_LOCALE;
 };
 
+// The member's path with "/" between its steps and nothing else: no "./" before it (tar), no "/"
+// after a folder's name (zip, tar). Empty for the archive's own root (".", iso).
 std::string memberPath(struct archive_entry *entry) {
-  const char *path = archive_entry_pathname(entry);
-  return path ? path : std::string();
+  const char *stored = archive_entry_pathname(entry);
+  std::string_view path = stored ? stored : "";
+  while (path.starts_with("./")) path.remove_prefix(2);
+  while (path.ends_with('/')) path.remove_suffix(1);
+  if (path == ".") return {};
+  return std::string(path);
 }
 
 }  // namespace
@@ -125,7 +136,7 @@ ArchiveListing listArchive(int fd, ArchiveReading reading, std::uint64_t maxMemb
       return listing;
     }
     member.path = memberPath(entry);
-    if (member.path.empty()) continue;  // a name libarchive could not give is no member to show
+    if (member.path.empty()) continue;  // the root, or a name libarchive could not give
     member.isDirectory = archive_entry_filetype(entry) == AE_IFDIR;
     member.size = archive_entry_size_is_set(entry) ? std::uint64_t(std::max<la_int64_t>(0, archive_entry_size(entry))) : 0;
     member.hasMtime = archive_entry_mtime_is_set(entry);
@@ -137,6 +148,27 @@ ArchiveListing listArchive(int fd, ArchiveReading reading, std::uint64_t maxMemb
     }
   }
   listing.status = ArchiveListingStatus::Listed;
+  return listing;
+}
+
+ArchiveListing listArchiveAt(const std::string &path, ArchiveReading reading, std::uint64_t maxMembers,
+                             const std::function<bool(const ArchiveMember &)> &onMember) {
+  // O_NONBLOCK: a fifo named like an archive must not hold the scan.
+  const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  struct stat st {};
+  if (!fd.valid() || ::fstat(fd.get(), &st) != 0) {
+    ArchiveListing listing;
+    listing.error = std::strerror(errno);
+    return listing;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ArchiveListing listing;
+    listing.error = "not a regular file";
+    return listing;
+  }
+  ArchiveListing listing = listArchive(fd.get(), reading, maxMembers, onMember);
+  listing.fileSize = std::uint64_t(st.st_size);
+  listing.fileMtime = st.st_mtime;
   return listing;
 }
 

@@ -21,7 +21,7 @@ enum class ArchiveReading {
 ArchiveReading archiveReadingOf(std::string_view fileName);
 
 struct ArchiveMember {
-  std::string path;  // the member's path inside the archive, its bytes as stored ("/" between steps)
+  std::string path;  // the member's path inside the archive, its bytes as stored, "/" between the steps
   std::uint64_t size = 0;
   std::time_t mtime = 0;
   bool hasMtime = false;
@@ -39,6 +39,8 @@ struct ArchiveListing {
   ArchiveListingStatus status = ArchiveListingStatus::Unreadable;
   std::uint64_t members = 0;  // handed on
   std::string error;          // libarchive's words, for an unreadable archive
+  std::uint64_t fileSize = 0;  // of the archive file itself, where it was opened by path
+  std::time_t fileMtime = 0;
 };
 
 // Lists the archive open at fd (a regular file; read from its start, seeking where the format
@@ -46,5 +48,10 @@ struct ArchiveListing {
 // false to stop. Never more than maxMembers members.
 ArchiveListing listArchive(int fd, ArchiveReading reading, std::uint64_t maxMembers,
                            const std::function<bool(const ArchiveMember &)> &onMember);
+
+// The same for the archive at `path`, opened for reading only, never through a symbolic link in
+// its last step, and only when it is a regular file.
+ArchiveListing listArchiveAt(const std::string &path, ArchiveReading reading, std::uint64_t maxMembers,
+                             const std::function<bool(const ArchiveMember &)> &onMember);
 
 }  // namespace platform

@@ -39,7 +39,8 @@ TEST(Scan, WritesTheDialogsBytes) {
   const testsupport::CliResult byDirectory = testsupport::runCli(
       {"-C", shelf.path(), "scan", "--description", "Popis ČR", "--owner=Jiří", "adresář", tree.path()});
   EXPECT_EQ(byDirectory.status, cli::kFound);
-  EXPECT_EQ(byDirectory.err, "");  // no progress line off a terminal
+  // No progress line off a terminal; the sparse "iso" is named as no archive that can be read.
+  EXPECT_EQ(byDirectory.err, "diskarta-cli: archiv „velký.iso“ nelze přečíst; v katalogu je jako soubor\n");
   const testsupport::CliResult byLetter = testsupport::runCli(
       {"-C", shelf.path(), "scan", "--description", "Popis ČR", "--owner", "Jiří", "písmeno", "d:"});
   EXPECT_EQ(byLetter.status, cli::kFound);

@@ -26,9 +26,7 @@ Listed listFile(const std::string &path, ArchiveReading reading, std::uint64_t c
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw std::runtime_error("open " + path);
   out.listing = platform::listArchive(fd, reading, cap, [&](const platform::ArchiveMember &m) {
-    std::string path = m.path;
-    if (!path.empty() && path.back() == '/') path.pop_back();  // tar and zip end a folder's name with "/"
-    out.members[path] = m;
+    out.members[m.path] = m;
     return true;
   });
   ::close(fd);
@@ -59,9 +57,9 @@ TEST(ArchiveListing, EveryFormatListsTheTreeAsItsToolStoredIt) {
     SCOPED_TRACE(name);
     const Listed listed = listFile(dir.path() + "/" + name, platform::archiveReadingOf(name));
     ASSERT_EQ(listed.listing.status, ArchiveListingStatus::Listed) << listed.listing.error;
-    // Tools differ in whether "." and a leading "./" are members; the named ones are all there.
-    std::map<std::string, platform::ArchiveMember> byName;
-    for (const auto &[path, member] : listed.members) byName[path.rfind("./", 0) == 0 ? path.substr(2) : path] = member;
+    // However the tool wrote them ("./x", "x/", a member "."), paths come in one form.
+    std::map<std::string, platform::ArchiveMember> byName = listed.members;
+    EXPECT_EQ(byName.size(), 4u);
     ASSERT_TRUE(byName.count("Fotky 2009/léto/pláž.jpg"));
     EXPECT_EQ(byName["Fotky 2009/léto/pláž.jpg"].size, 5u);
     EXPECT_FALSE(byName["Fotky 2009/léto/pláž.jpg"].isDirectory);
