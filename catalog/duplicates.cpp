@@ -32,7 +32,7 @@ struct FileSeen {
 // The parts of a file that the chosen key compares, and their hash.
 class KeyMaker {
  public:
-  explicit KeyMaker(DuplicateKey key) : m_key(key) {}
+  explicit KeyMaker(const DuplicateQuery &query) : m_key(query.key), m_keyHash(query.keyHash) {}
 
   bool usesName() const { return m_key != DuplicateKey::kSizeDate; }
   bool usesSize() const { return m_key != DuplicateKey::kName; }
@@ -52,11 +52,13 @@ class KeyMaker {
     if (usesName()) h = mixBits(h ^ std::hash<std::string_view>{}(foldedName(storedName, m_buffer)));
     if (usesSize()) h = mixBits(h ^ size);
     if (usesDate()) h = mixBits(h ^ std::hash<std::string_view>{}(date));
+    if (m_keyHash != nullptr) h = m_keyHash(h);
     return h == 0 ? 1 : h;  // 0 marks a free slot of a hash set
   }
 
  private:
   DuplicateKey m_key;
+  std::uint64_t (*m_keyHash)(std::uint64_t);
   std::string m_buffer;
 };
 
@@ -175,7 +177,7 @@ class RunGrouper {
  public:
   RunGrouper(const DuplicateQuery &query, const std::vector<SecondPass> &passes)
       : m_betweenCatalogsOnly(query.betweenCatalogsOnly),
-        m_keys(query.key),
+        m_keys(query),
         m_passes(passes),
         m_elsewhere(passes.size()) {}
 
@@ -294,7 +296,7 @@ class DuplicateRun {
     FirstPass &pass = m_first[c];
     if (stopped()) return;
     RecordReader reader;
-    KeyMaker keys(m_query.key);
+    KeyMaker keys(m_query);
     std::optional<SearchPattern> names = pattern();
     try {
       pass.read = forEachFile(
@@ -351,7 +353,7 @@ class DuplicateRun {
     SecondPass &pass = m_second[c];
     if (!m_first[c].read || stopped()) return;
     RecordReader reader;
-    KeyMaker keys(m_query.key);
+    KeyMaker keys(m_query);
     std::optional<SearchPattern> names = pattern();
     std::uint32_t folder = 0;
     try {

@@ -22,6 +22,9 @@ struct DuplicateQuery {
   std::uint64_t minSize = 1u << 20;  // smaller files are left out; sizes are the low 32 bits
   std::string pattern;               // a typed star pattern the names must match; empty: every name
   bool betweenCatalogsOnly = true;   // a group needs copies in two catalogs at least
+  // Stands in for each key's 64-bit hash when given, so that a test can make keys clash: files
+  // group by their keys whatever their hashes. nullptr: the hash as computed.
+  std::uint64_t (*keyHash)(std::uint64_t hash) = nullptr;
 };
 
 struct DuplicateCopy {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -117,13 +118,31 @@ TEST_F(DuplicatesTest, GroupsByEachKey) {
         "10: A/small.txt B/small.txt"}},
       {"a pattern", queryOf(Key::kNameSize, 1u << 20, "*.jpg"), {kMiB + ": A/Fotka.jpg B/Záloha\\FOTKA.JPG"}},
   };
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.name);
-    const catalog::DuplicateResult result = find(c.query);
-    EXPECT_EQ(describe(result), c.groups);
-    EXPECT_EQ(result.unreadableCatalogs(), std::vector<std::size_t>{2});
-    EXPECT_FALSE(result.stopped);
-  }
+  // The keys' own hashes; every key of one hash, so that files group by their keys alone; and
+  // keys that clash in halves.
+  using KeyHash = std::uint64_t (*)(std::uint64_t);
+  const struct {
+    const char *name;
+    KeyHash hash;
+  } hashes[] = {
+      {"as computed", nullptr},
+      {"every key clashes", [](std::uint64_t) -> std::uint64_t { return 42; }},
+      {"keys clash in halves", [](std::uint64_t h) -> std::uint64_t { return h & 1; }},
+  };
+  for (const auto &h : hashes)
+    for (auto c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", hashes " + h.name);
+      c.query.keyHash = h.hash;
+      const catalog::DuplicateResult result = find(c.query);
+      std::vector<std::string> groups = describe(result), expected = c.groups;
+      if (h.hash != nullptr) {  // groups that free as much stand in the order of their hashes
+        std::sort(groups.begin(), groups.end());
+        std::sort(expected.begin(), expected.end());
+      }
+      EXPECT_EQ(groups, expected);
+      EXPECT_EQ(result.unreadableCatalogs(), std::vector<std::size_t>{2});
+      EXPECT_FALSE(result.stopped);
+    }
 }
 
 // The table of catalogs tells which disc holds files found nowhere else.
