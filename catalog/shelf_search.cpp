@@ -1,88 +1,160 @@
 #include "catalog/shelf_search.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <limits>
 
+#include "catalog/catalog_replay.h"
 #include "catalog/shelf.h"
+#include "platform/file_ops.h"
+#include "platform/text_file.h"
 
 namespace catalog {
 
 namespace {
 
-// Asking whether to go on costs more than a record: it is asked every so many records.
-constexpr int kRecordsPerCheck = 256;
+// Catalogs up to this size are first read whole and looked through for the pattern: most
+// catalogs of a search hold no hit, and reading one is all they cost then.
+constexpr std::size_t kLookedThroughBytes = 64 << 20;
+// Hits found ahead of their turn and held meanwhile before a worker takes a further catalog.
+constexpr std::size_t kMaxHeldHits = 100000;
 
 // The hooks of a search that no test watches.
 ShelfSearchHooks g_noHooks;
 
-bool matchesRecord(SearchPattern &pattern, const CatalogStream &stream) { return pattern.matches(stream.name()); }
-bool matchesRecord(SearchQuery &query, const CatalogStream &stream) {
-  return query.matches(stream.name(), stream.size().view(), stream.date().view(), stream.attr().view());
-}
+// The hits of one catalog file as a tree sink. Under the table's rule a hit counts once a further
+// record follows it, as the search of the loaded catalog stops before its last record.
+class HitSink : public TreeSink {
+ public:
+  HitSink(RecordTest &test, std::size_t limit, FileSearch how, std::vector<FileHit> &hits)
+      : m_test(test), m_limit(limit), m_names(how.names), m_lastExamined(how.range == RecordRange::kWholeFile),
+        m_hits(hits) {}
 
-template <class Pattern>
-bool searchFile(CatalogStream &stream, const std::string &fileName, Pattern &pattern, std::size_t limit,
-                std::vector<FileHit> &hits, const std::function<bool()> &keepGoing) {
-  stream.open(fileName);
-  // A hit counts once a further record follows it: the search of the loaded catalog stops
-  // before record RecordCount, which is the last one read.
-  FileHit candidate;
-  bool pending = false;
-  int sinceCheck = 0;
-  while (stream.next()) {
-    if (pending) {
-      hits.push_back(std::move(candidate));
-      pending = false;
-      if (hits.size() >= limit) return true;
+  void entry(const TreeEntry &entry) override {
+    countPending();
+    if (!wantsMore()) return;
+    std::string_view tableName = entry.name;
+    if (entry.directory) {
+      m_tableName.assign(1, '[').append(entry.name).push_back(']');
+      tableName = m_tableName;
     }
-    if (matchesRecord(pattern, stream)) {
-      candidate = {stream.trackedPath(), std::string(stream.name()), stream.size(), stream.date(), stream.attr()};
-      pending = true;
-    }
-    if (++sinceCheck == kRecordsPerCheck) {
-      sinceCheck = 0;
-      if (!keepGoing()) return false;
-    }
+    if (!m_test.matches({entry, tableName})) return;
+    m_candidate.trackedPath.assign(entry.parentPath);
+    m_candidate.name.assign(m_names == HitNames::kTable ? tableName : entry.name);
+    m_candidate.size = entry.directory ? std::string_view("<DIR>") : entry.sizeLine;
+    m_candidate.date = entry.date;
+    m_candidate.attr = entry.attr;
+    m_pending = true;
+    if (m_lastExamined) countPending();
   }
-  return true;
+  void endListing() override { countPending(); }
+
+  std::size_t found() const { return m_found; }
+  bool full() const { return m_found >= m_limit; }
+
+ private:
+  void countPending() {
+    if (!m_pending) return;
+    m_pending = false;
+    m_hits.push_back(std::move(m_candidate));
+    if (++m_found >= m_limit) done();
+  }
+
+  RecordTest &m_test;
+  const std::size_t m_limit;
+  const HitNames m_names;
+  const bool m_lastExamined;
+  std::vector<FileHit> &m_hits;
+  std::string m_tableName;
+  FileHit m_candidate;
+  bool m_pending = false;
+  std::size_t m_found = 0;  // the hits may be taken away meanwhile
+};
+
+// Whether the file may hold a hit: false only when it was read whole and no record of it can pass.
+// A larger file is not looked through, so that no worker holds more than one such buffer.
+bool mayHoldHits(const std::string &fileName, const RecordTest &test, std::string &bytes) {
+  if (platform::fileSizeOrZero(fileName) > kLookedThroughBytes) return true;
+  try {
+    std::size_t length = 0;
+    return !platform::readFileBytes(fileName, kLookedThroughBytes, bytes, length) ||
+           test.mayMatchIn(std::string_view(bytes.data(), length));
+  } catch (...) {
+    return true;  // reading its records tells what went wrong
+  }
 }
 
 }  // namespace
 
-bool searchCatalogFile(CatalogStream &stream, const std::string &fileName, SearchPattern &pattern, std::size_t limit,
-                       std::vector<FileHit> &hits, const std::function<bool()> &keepGoing) {
-  return searchFile(stream, fileName, pattern, limit, hits, keepGoing);
+FileSearchEnd searchCatalogFile(RecordReader &reader, const std::string &fileName, RecordTest &test, std::size_t limit,
+                                FileSearch how, std::vector<FileHit> &hits,
+                                const std::function<bool(std::size_t found)> &keepGoing) {
+  if (limit == 0) return FileSearchEnd::kDone;
+  HitSink sink(test, limit, how, hits);
+  ReplayOptions options;
+  if (how.range == RecordRange::kTable) options.recordLimit = kRecordCapacity;
+  options.keepGoing = [&] { return keepGoing(sink.found()); };
+  switch (replayCatalog(reader, fileName, sink, options)) {
+    case ReplayEnd::kRecordLimit:
+      return FileSearchEnd::kPartly;
+    case ReplayEnd::kStopped:
+      return sink.full() ? FileSearchEnd::kDone : FileSearchEnd::kStopped;
+    default:
+      return FileSearchEnd::kDone;
+  }
 }
 
-bool searchCatalogFile(CatalogStream &stream, const std::string &fileName, SearchQuery &query, std::size_t limit,
-                       std::vector<FileHit> &hits, const std::function<bool()> &keepGoing) {
-  return searchFile(stream, fileName, query, limit, hits, keepGoing);
-}
-
-ShelfSearch::ShelfSearch(std::vector<std::string> catalogNames, std::string pattern, std::size_t limit,
-                         unsigned workers, SearchFilterSettings filter, ShelfSearchHooks *hooks)
+ShelfSearch::ShelfSearch(std::vector<std::string> catalogNames, std::unique_ptr<RecordTest> test, std::size_t limit,
+                         ShelfSearchOptions options)
     : m_names(std::move(catalogNames)),
-      m_pattern(std::move(pattern)),
+      m_test(std::move(test)),
       m_limit(limit),
-      m_filter(std::move(filter)),
-      m_hooks(hooks != nullptr ? *hooks : g_noHooks),
+      m_file(options.file),
+      m_hooks(options.hooks != nullptr ? *options.hooks : g_noHooks),
       m_neededBefore(std::numeric_limits<std::size_t>::max()),
       m_found(new std::atomic<std::size_t>[m_names.size()]()),
       m_hitsBefore(new std::size_t[m_names.size() + 1]()),
       m_slots(m_names.size()) {
+  unsigned workers = options.workers;
   if (workers == 0) workers = std::max(1u, std::thread::hardware_concurrency());
   workers = unsigned(std::min<std::size_t>(workers, m_names.size()));
   m_running = workers;
   if (m_limit == 0 || m_names.empty()) m_complete = true;
-  for (unsigned i = 0; i < workers; ++i) m_workers.emplace_back([this] { work(); });
+  startWorkers(workers);
 }
+
+void ShelfSearch::startWorkers(unsigned workers) {
+  // A process short of memory may start fewer threads: the search runs on those it has.
+  unsigned started = 0;
+  try {
+    m_workers.reserve(workers);
+    for (; started < workers; ++started) m_workers.emplace_back([this] { work(); });
+  } catch (...) {
+    if (started == 0) throw;
+    std::lock_guard lock(m_mutex);
+    m_running -= workers - started;
+    if (m_running == 0) {
+      m_workersEnded.notify_all();
+      m_changed.notify_all();
+    }
+  }
+}
+
+ShelfSearch::ShelfSearch(std::vector<std::string> catalogNames, std::string pattern, std::size_t limit,
+                         unsigned workers, SearchFilterSettings filter, ShelfSearchHooks *hooks)
+    : ShelfSearch(std::move(catalogNames), dialogRecordTest(std::move(pattern), std::move(filter)), limit,
+                  {workers, {RecordRange::kTable, HitNames::kTable}, hooks}) {}
 
 ShelfSearch::~ShelfSearch() {
   stop();
   for (std::thread &worker : m_workers) worker.join();
 }
 
-void ShelfSearch::stop() { m_stop = true; }
+void ShelfSearch::stop() {
+  m_stop = true;
+  std::lock_guard lock(m_mutex);
+  m_room.notify_all();
+}
 
 void ShelfSearch::wait() {
   std::unique_lock lock(m_mutex);
@@ -105,44 +177,91 @@ bool ShelfSearch::wanted(std::size_t catalog, std::size_t found) const {
   return answer;
 }
 
-void ShelfSearch::work() {
-  // One stream and one pattern per worker: each holds buffers that only grow.
-  CatalogStream stream;
-  SearchQuery pattern(m_pattern, m_filter);
-  for (;;) {
-    const std::size_t catalog = m_nextCatalog++;
-    if (catalog >= m_names.size() || !wanted(catalog, 0)) break;
-    std::vector<FileHit> hits;
-    SlotState state = SlotState::Read;
-    try {
-      const bool whole = searchCatalogFile(stream, catalogFileName(m_names[catalog]), pattern, m_limit, hits, [&] {
-        m_found[catalog] = hits.size();
-        return wanted(catalog, hits.size());
-      });
-      // Ended early by a stop, the catalog's hits are a prefix that ends the result. Ended early
-      // because its later hits fall behind the limit, it holds every hit the result takes of it.
-      if (!whole && m_stop) state = SlotState::Stopped;
-    } catch (...) {
-      // A search never fails: a catalog that cannot be read (or whose reading runs out of
-      // memory) is counted, and adds only the hits read before a failure midway, as a search of
-      // what its opening loaded would. Nothing a worker meets ends the program.
-      state = SlotState::Unreadable;
-    }
-    stream.close();
-    publish(catalog, state, std::move(hits));
-  }
-  std::lock_guard lock(m_mutex);
-  if (--m_running == 0) m_workersEnded.notify_all();
+void ShelfSearch::awaitRoom(std::size_t catalog) {
+  if (m_heldHits < kMaxHeldHits) return;
+  std::unique_lock lock(m_mutex);
+  m_room.wait(lock, [&] { return m_stop || m_heldHits < kMaxHeldHits || catalog == m_merged; });
 }
 
-void ShelfSearch::publish(std::size_t catalog, SlotState state, std::vector<FileHit> hits) {
+void ShelfSearch::work() {
+  // One reader, one test and one buffer per worker: each holds buffers that only grow.
+  RecordReader reader;
+  const std::unique_ptr<RecordTest> test = m_test->clone();
+  std::string bytes;
+  for (;;) {
+    const std::size_t catalog = m_nextCatalog++;
+    if (catalog >= m_names.size()) break;
+    awaitRoom(catalog);
+    if (!wanted(catalog, 0)) break;
+    searchOne(catalog, *test, reader, bytes);
+  }
+  std::lock_guard lock(m_mutex);
+  if (--m_running == 0) {
+    m_workersEnded.notify_all();
+    m_changed.notify_all();
+  }
+}
+
+void ShelfSearch::searchOne(std::size_t catalog, RecordTest &test, RecordReader &reader, std::string &bytes) {
+  const std::string fileName = catalogFileName(m_names[catalog]);
+  test.beginCatalog(m_names[catalog]);
+  Slot slot{SlotState::Read, {}, {}};
+  std::size_t handedOn = 0;  // hits already in the result
+  if (!mayHoldHits(fileName, test, bytes)) return publish(catalog, std::move(slot), 0);
+  try {
+    const FileSearchEnd end =
+        searchCatalogFile(reader, fileName, test, m_limit, m_file, slot.hits, [&](std::size_t found) {
+          m_found[catalog] = found;
+          const bool more = wanted(catalog, found);
+          handedOn += offer(catalog, slot.hits);
+          return more;
+        });
+    // Ended early by a stop, the catalog's hits are a prefix that ends the result. Ended early
+    // because its later hits fall behind the limit, it holds every hit the result takes of it.
+    if (end == FileSearchEnd::kStopped && m_stop) slot.state = SlotState::Stopped;
+    if (end == FileSearchEnd::kPartly) slot.state = SlotState::Partly;
+  } catch (const platform::IoError &error) {
+    // A search never fails: a catalog that cannot be read is counted, and adds only the hits
+    // read before a failure midway, as a search of what its opening loaded would.
+    slot.state = SlotState::Unreadable;
+    slot.error = error;
+  } catch (...) {
+    // Nothing a worker meets ends the program, not even running out of memory.
+    slot.state = SlotState::Unreadable;
+    slot.error = platform::IoError::fromErrno(ENOMEM);
+  }
+  publish(catalog, std::move(slot), handedOn);
+}
+
+std::size_t ShelfSearch::offer(std::size_t catalog, std::vector<FileHit> &hits) {
+  if (hits.empty() || catalog != m_mergedCatalogs.load(std::memory_order_acquire)) return 0;
+  std::lock_guard lock(m_mutex);
+  if (catalog != m_merged || m_complete) return 0;
+  const std::size_t count = hits.size();
+  appendToResult(catalog, hits);
+  m_changed.notify_all();
+  return count;
+}
+
+void ShelfSearch::publish(std::size_t catalog, Slot slot, std::size_t handedOn) {
   {
     std::lock_guard lock(m_mutex);
-    m_found[catalog] = hits.size();
-    m_slots[catalog] = {state, std::move(hits)};
+    m_found[catalog] = handedOn + slot.hits.size();
+    m_heldHits += slot.hits.size();
+    m_slots[catalog] = std::move(slot);
     mergeReadySlots();
   }
   m_hooks.handedIn(catalog);
+}
+
+void ShelfSearch::appendToResult(std::size_t catalog, std::vector<FileHit> &hits) {
+  for (FileHit &hit : hits) {
+    if (m_hits == m_limit) break;
+    m_ready.push_back({catalog, std::move(hit)});
+    ++m_hits;
+    ++m_heldHits;
+  }
+  std::vector<FileHit>().swap(hits);
 }
 
 void ShelfSearch::mergeReadySlots() {
@@ -150,12 +269,9 @@ void ShelfSearch::mergeReadySlots() {
   while (!m_complete && m_merged < m_slots.size() && m_slots[m_merged].state != SlotState::Waiting) {
     Slot &slot = m_slots[m_merged];
     if (slot.state == SlotState::Unreadable) m_unreadable.push_back(m_merged);
-    for (FileHit &hit : slot.hits) {
-      if (m_hits == m_limit) break;
-      m_ready.push_back({m_merged, std::move(hit)});
-      ++m_hits;
-    }
-    std::vector<FileHit>().swap(slot.hits);
+    if (slot.state == SlotState::Partly) m_partly.push_back(m_merged);
+    m_heldHits -= slot.hits.size();
+    appendToResult(m_merged, slot.hits);
     // A catalog read only in part ends the result: what follows it would leave a gap.
     if (slot.state == SlotState::Stopped) m_endsInStoppedSlot = m_hits < m_limit;
     if (slot.state == SlotState::Stopped || m_hits >= m_limit) m_complete = true;
@@ -167,19 +283,34 @@ void ShelfSearch::mergeReadySlots() {
   m_mergedCatalogs.store(m_merged, std::memory_order_release);
   m_hooks.announced(m_merged);
   if (m_complete) m_neededBefore = m_merged;
+  m_room.notify_all();
+  m_changed.notify_all();
 }
 
-ShelfSearch::Progress ShelfSearch::take(std::vector<ShelfHit> &hits) {
-  std::lock_guard lock(m_mutex);
+ShelfSearch::Progress ShelfSearch::takeLocked(std::vector<ShelfHit> &hits) {
+  m_heldHits -= m_ready.size();
   if (hits.empty())
     hits.swap(m_ready);
   else
     std::move(m_ready.begin(), m_ready.end(), std::back_inserter(hits));
   m_ready.clear();
+  m_takenMerged = m_merged;
+  m_room.notify_all();
   const bool finished = m_running == 0;
   // Catalogs that no worker reached leave the result open; a catalog read in part closes it.
   const bool stopped = finished && m_stop && (m_endsInStoppedSlot || (!m_complete && m_merged < m_slots.size()));
-  return {m_merged, m_hits, m_unreadable.size(), finished, stopped};
+  return {m_merged, m_hits, m_unreadable.size(), m_partly.size(), finished, stopped};
+}
+
+ShelfSearch::Progress ShelfSearch::take(std::vector<ShelfHit> &hits) {
+  std::lock_guard lock(m_mutex);
+  return takeLocked(hits);
+}
+
+ShelfSearch::Progress ShelfSearch::awaitTake(std::vector<ShelfHit> &hits) {
+  std::unique_lock lock(m_mutex);
+  m_changed.wait(lock, [&] { return !m_ready.empty() || m_merged != m_takenMerged || m_running == 0; });
+  return takeLocked(hits);
 }
 
 std::vector<std::string> ShelfSearch::unreadableCatalogs() const {
@@ -187,6 +318,18 @@ std::vector<std::string> ShelfSearch::unreadableCatalogs() const {
   std::vector<std::string> names;
   for (std::size_t catalog : m_unreadable) names.push_back(m_names[catalog]);
   return names;
+}
+
+std::vector<std::string> ShelfSearch::partlySearchedCatalogs() const {
+  std::lock_guard lock(m_mutex);
+  std::vector<std::string> names;
+  for (std::size_t catalog : m_partly) names.push_back(m_names[catalog]);
+  return names;
+}
+
+std::optional<platform::IoError> ShelfSearch::errorOf(std::size_t catalog) const {
+  std::lock_guard lock(m_mutex);
+  return m_slots[catalog].error;
 }
 
 }  // namespace catalog

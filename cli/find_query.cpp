@@ -34,20 +34,19 @@ bool FindQuery::anyMatches(Matchers &matchers, std::string_view tableName, std::
 }
 
 bool FindQuery::matches(const FoundRecord &found) {
-  if (found.record.end) return false;
-  std::string_view tableName = found.tableName, storedName = found.record.name;
+  const catalog::TreeEntry &entry = found.entry;
+  std::string_view tableName = found.tableName, storedName = entry.name;
   if (m_target == MatchTarget::kPath) {
-    m_path.assign(m_catalog).append(catalog::displayJoinedPath(found.trackedPath));
-    if (!found.trackedPath.empty()) m_path.push_back('/');
-    m_path.append(catalog::displayUtf8(found.record.name));
+    m_path.assign(m_catalog).append(catalog::displayJoinedPath(entry.parentPath));
+    if (!entry.parentPath.empty()) m_path.push_back('/');
+    m_path.append(catalog::displayUtf8(entry.name));
     tableName = storedName = m_path;
   }
   if (anyMatches(m_patterns, tableName, storedName, false)) return false;  // one that does not
   if (anyMatches(m_excluded, tableName, storedName, true)) return false;
   for (const RecordFilter &filter : m_filters)
     if (!filter(found)) return false;
-  const catalog::CatalogRecord &r = found.record;
-  return m_narrowing.passes(found.tableName, r.size.view(), r.date.view(), r.attr.view());
+  return m_narrowing.passes(found.tableName, entry.sizeLine, entry.date, entry.attr);
 }
 
 bool FindQuery::mayMatchIn(std::string_view fileBytes) const {

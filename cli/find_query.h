@@ -9,17 +9,13 @@
 #include <vector>
 
 #include "catalog/name_matcher.h"
-#include "catalog/record_reader.h"
+#include "catalog/record_test.h"
 #include "catalog/search_filter.h"
 
 namespace cli {
 
 // A record as find examines it.
-struct FoundRecord {
-  const catalog::CatalogRecord &record;  // as the file gives it: a directory's name without brackets
-  std::string_view tableName;            // the name as the record table keeps it (brackets)
-  const std::string &trackedPath;        // its listing's catalog path: "" or "A\B\" (bytes)
-};
+using FoundRecord = catalog::SearchedRecord;
 
 // A further condition on a record beside the name patterns (size, date, kind, ...).
 using RecordFilter = std::function<bool(const FoundRecord &)>;
@@ -34,7 +30,7 @@ enum class MatchTarget {
 
 // One query, evaluated record by record. Each search thread holds its own copy: the matchers
 // keep buffers of their own.
-class FindQuery {
+class FindQuery : public catalog::RecordTest {
  public:
   // `narrowing` is the search dialog's filter (sizes, dates, groups, kinds); names left out are
   // `excluded`, tested by the same rules as the patterns.
@@ -43,17 +39,19 @@ class FindQuery {
   FindQuery(const FindQuery &other);
   FindQuery &operator=(const FindQuery &) = delete;
 
+  std::unique_ptr<catalog::RecordTest> clone() const override { return std::make_unique<FindQuery>(*this); }
+
   // The catalog whose records come next (its name's bytes), for the path target.
-  void beginCatalog(std::string_view name);
+  void beginCatalog(std::string_view name) override;
 
   // Every pattern (a name must match all), no excluded one, then the filters and the
-  // narrowing. An end record never matches.
-  bool matches(const FoundRecord &found);
+  // narrowing.
+  bool matches(const FoundRecord &found) override;
 
   // False when no record of a catalog file of these bytes can match: every pattern must be
   // able to match one there (see catalog::NameMatcher::mayMatchIn). A path can match by its
   // catalog's name, which is no part of the file: then true.
-  bool mayMatchIn(std::string_view fileBytes) const;
+  bool mayMatchIn(std::string_view fileBytes) const override;
 
  private:
   // Whether one of the matchers gives `wanted`.

@@ -51,11 +51,11 @@ Hits searchAfterOpening(const std::string &file, TypedPattern typed, std::size_t
 }
 
 Hits searchFile(const std::string &file, TypedPattern typed, std::size_t limit) {
-  catalog::CatalogStream stream;
-  catalog::SearchPattern pattern(typed.utf8);
+  catalog::RecordReader reader;
+  const std::unique_ptr<catalog::RecordTest> test = catalog::dialogRecordTest(typed.utf8);
   std::vector<catalog::FileHit> found;
   try {
-    catalog::searchCatalogFile(stream, file, pattern, limit, found, [] { return true; });
+    catalog::searchCatalogFile(reader, file, *test, limit, {}, found, [](std::size_t) { return true; });
   } catch (const platform::IoError &) {
     return {};
   }
@@ -98,12 +98,12 @@ TEST(SearchCatalogFile, AgreesWithTheLoaderWhereverTheFileIsCut) {
 TEST(SearchCatalogFile, ReadsNothingItCannotOpen) {
   const fixture::TempDir dir;
   fixture::check(::mkfifo((dir / "fifo.cd").c_str(), 0644) == 0, "mkfifo");
-  catalog::CatalogStream stream;
-  catalog::SearchPattern pattern("*.*");
+  catalog::RecordReader reader;
+  const std::unique_ptr<catalog::RecordTest> test = catalog::dialogRecordTest("*.*");
   std::vector<catalog::FileHit> hits;
-  const auto always = [] { return true; };
-  EXPECT_THROW(catalog::searchCatalogFile(stream, dir / "fifo.cd", pattern, 10, hits, always), platform::IoError);
-  EXPECT_THROW(catalog::searchCatalogFile(stream, dir / "missing.cd", pattern, 10, hits, always), platform::IoError);
+  const auto always = [](std::size_t) { return true; };
+  EXPECT_THROW(catalog::searchCatalogFile(reader, dir / "fifo.cd", *test, 10, {}, hits, always), platform::IoError);
+  EXPECT_THROW(catalog::searchCatalogFile(reader, dir / "missing.cd", *test, 10, {}, hits, always), platform::IoError);
   EXPECT_TRUE(hits.empty());
 }
 

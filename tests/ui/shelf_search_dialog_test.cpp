@@ -336,6 +336,31 @@ class ShelfSearchDialogTest : public QObject {
     makeFifo("x.cd");
   }
 
+  // A catalog longer than the record table is searched as far as opening it loads it, and the
+  // count and its tooltip say which catalog that was.
+  void aCatalogPastTheTableIsToldSearchedInPart() {
+    std::vector<std::string> lines = {"Velký", "Majitel"};
+    for (int i = 0; i < catalog::kRecordCapacity + 2; ++i)
+      for (const std::string &line : fileEntry("f" + std::to_string(i) + (i == catalog::kRecordCapacity ? ".txt" : ".dat")))
+        lines.push_back(line);
+    lines.push_back("");
+    writeCatalog("velky.cd", lines);
+    ::unlink("x.cd");
+    Form1->NactiSoubory();
+    searchShelf("txt", false, 30000);
+    QCOMPARE(memoLines().size(), 8);  // alfa's three, beta's three, cut's two: not velky's past the table
+    QCOMPARE(FormFind->Edit4->text(), QString::fromUtf8("8 (1 zčásti)"));
+    QCOMPARE(FormFind->Edit4->toolTip(),
+             QString::fromUtf8("1 CD prohledáno jen zčásti (prvních 80000 záznamů, jako po otevření): velky"));
+    // A catalog whose records fit is told nothing of.
+    searchShelf("a1", false, 30000);
+    QCOMPARE(FormFind->Edit4->text(), QString::fromUtf8("1"));
+    ::unlink("velky.cd");
+    writeShelf();
+    Form1->NactiSoubory();
+    makeFifo("x.cd");
+  }
+
   // A hit of another catalog opens it as the shelf does, then lists the hit's directory and
   // selects the hit.
   void jumpOpensTheHitsCatalog() {

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include "catalog/records.h"
 #include "catalog/shelf_search.h"
 #include "ui/main_window/main_window.h"
 #include "ui/search/filter_row.h"
@@ -37,6 +38,22 @@ std::vector<std::string> shelfCatalogs() {
 QString unreadableText(std::size_t count) {
   const char *word = count == 1 ? "nečitelné" : count < 5 ? "nečitelná" : "nečitelných";
   return QStringLiteral("%1 CD %2").arg(count).arg(QString::fromUtf8(word));
+}
+
+// "2 CD prohledána jen zčásti", with the Czech agreement of the count.
+QString partlyText(std::size_t count) {
+  const char *word = count >= 2 && count < 5 ? "prohledána" : "prohledáno";
+  return QStringLiteral("%1 CD %2 jen zčásti (prvních %3 záznamů, jako po otevření)")
+      .arg(count)
+      .arg(QString::fromUtf8(word))
+      .arg(catalog::kRecordCapacity);
+}
+
+// The names of catalogs as the shelf shows them, joined.
+QString shownNames(const std::vector<std::string> &names) {
+  QStringList shown;
+  for (const std::string &name : names) shown << ui::decodeForDisplay(name);
+  return shown.join(u", ");
 }
 
 // The "CD" column was made for one catalog's name repeated on every row; hits of several
@@ -144,17 +161,24 @@ void TFormFind::endShelfSearch() {
   }
 
   // The number of hits as always. Catalogs that could not be read are counted behind it with a
-  // warning sign, short enough for the field's designed width, and the tooltip says it in words
-  // and names them.
+  // warning sign, and those longer than the record table, searched as far as opening them would
+  // load them, with a word, short enough for the field's designed width; the tooltip says it in
+  // words and names them.
   QString found = QString::number(progress.hits) + filterRow->statusMark();
-  QStringList unreadable;
-  for (const std::string &name : m_shelfSearch->unreadableCatalogs()) unreadable << ui::decodeForDisplay(name);
-  if (!unreadable.isEmpty()) found += QStringLiteral(" (%1 ⚠)").arg(unreadable.size());
+  QStringList told;
+  const std::vector<std::string> unreadable = m_shelfSearch->unreadableCatalogs();
+  if (!unreadable.empty()) {
+    found += QStringLiteral(" (%1 ⚠)").arg(unreadable.size());
+    told << unreadableText(unreadable.size()) + QStringLiteral(": ") + shownNames(unreadable);
+  }
+  const std::vector<std::string> partly = m_shelfSearch->partlySearchedCatalogs();
+  if (!partly.empty()) {
+    found += QStringLiteral(" (%1 zčásti)").arg(partly.size());
+    told << partlyText(partly.size()) + QStringLiteral(": ") + shownNames(partly);
+  }
   Edit4->setText(found);
   Edit4->setCursorPosition(0);
-  Edit4->setToolTip(unreadable.isEmpty() ? filterRow->description()
-                                         : unreadableText(std::size_t(unreadable.size())) + QStringLiteral(": ") +
-                                               unreadable.join(u", "));
+  Edit4->setToolTip(told.isEmpty() ? filterRow->description() : told.join(u'\n'));
 
   if (progress.stopped)
     showStopped(progress.catalogsDone, m_shelfSearch->catalogCount());
