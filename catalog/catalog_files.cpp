@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "catalog/archive_contents.h"
 #include "catalog/checksum_file.h"
 #include "platform/file_ops.h"
 #include "platform/io_error.h"
@@ -19,6 +20,7 @@ std::span<const std::string_view> sideFileEndings() {
   // One line each, beginning with a dot; the catalog's own ".cd" comes before it.
   static const std::vector<std::string_view> kEndings = {
       kChecksumEnding,
+      kArchiveContentsEnding,
   };
   return kEndings;
 }

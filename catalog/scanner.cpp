@@ -1,10 +1,10 @@
 #include "catalog/scanner.h"
 
 #include "catalog/archive_contents.h"
+#include "catalog/catalog_files.h"
 #include "catalog/catalog_writer.h"
 #include "catalog/checksum_file.h"
 #include "catalog/entry_feed.h"
-#include "catalog/shelf.h"
 #include "platform/drives.h"
 #include "platform/file_ops.h"
 
@@ -54,7 +54,7 @@ bool CreateCatalog(char driveLetter, const std::string &name, const std::string 
 bool CreateFolderCatalog(const std::string &root, const std::string &name, const std::string &description,
                          const std::string &owner, platform::WalkObserver *observer,
                          const ArchiveScanOptions &archives, ArchiveScanSummary *summary) {
-  ArchiveContentsFile contents(catalogFileName(name) + std::string(kArchiveContentsEnding));
+  ArchiveContentsFile contents(CatalogFiles(name).member(kArchiveContentsEnding));
   ArchiveCollector collector(archives);
   // The archives are listed once the walk is whole, before the catalog takes its place, so that
   // the two files change one right after the other.
