@@ -280,23 +280,29 @@ class CatalogCommandsTest : public QObject {
     start();
     select(Form1->ListView2, "Disk");
     Form1->ListView2DblClick();  // opened, so that the title names it
-    const auto renameTo = [](const QString &name) {
-      whenModal("RenameDialog", [name](QWidget *w) {
+    // A refused name brings the prompt back with the name as typed; the user then gives up.
+    const auto renameTo = [](const QString &name, bool refused = false) {
+      whenModal("RenameDialog", [name, refused](QWidget *w) {
         auto *prompt = static_cast<QInputDialog *>(w);
         QCOMPARE(prompt->textValue(), QString("Disk"));
         prompt->setTextValue(name);
+        if (refused)
+          whenModal("RenameDialog", [name](QWidget *again) {
+            QCOMPARE(static_cast<QInputDialog *>(again)->textValue(), name);
+            static_cast<QInputDialog *>(again)->reject();
+          });
         prompt->accept();
       });
       Form1->Pejmenovat1->trigger();
     };
-    renameTo("Jiný");
+    renameTo("Jiný", true);
     QCOMPARE(m_scope->errors.size(), 1);
     QVERIFY(m_scope->errors[0].contains("už existuje"));
     QCOMPARE(readFile("Disk.cd"), old);
     QCOMPARE(readFile("Jiný.cd"), std::string("jiný\r\n\r\n\r\n"));
 
     select(Form1->ListView2, "Disk");
-    renameTo("a/b");
+    renameTo("a/b", true);
     QCOMPARE(m_scope->errors.size(), 2);
     QCOMPARE(readFile("Disk.cd"), old);
 
@@ -306,6 +312,8 @@ class CatalogCommandsTest : public QObject {
     QVERIFY(!QFile::exists("Disk.cd"));
     QCOMPARE(readFile("Nový.cd"), old);
     QCOMPARE(selectedCaption(Form1->ListView2), std::string("Nový"));
+    // The renamed catalog's row is the current one too: the arrow keys move on from it.
+    QCOMPARE(Form1->ListView2->currentView()->currentIndex().row(), Form1->ListView2->selectedRow());
     QVERIFY(Form1->windowTitle().startsWith("Diskarta - Nový"));
     QCOMPARE(Form1->openCatalogName(), std::string("Nový"));
   }

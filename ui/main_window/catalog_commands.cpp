@@ -64,14 +64,18 @@ void TForm1::Pejmenovat1Click() {
   prompt.setOkButtonText(QStringLiteral("Přejmenovat"));
   prompt.setCancelButtonText(QStringLiteral("Zrušit"));
   prompt.resize(360, prompt.sizeHint().height());
-  if (prompt.exec() != QDialog::Accepted) return;
-  const std::string name = ui::encodeTyped(prompt.textValue());
-  if (name == caption) return;
-  // The same checks as a new catalog's name: "Invalid filename" in the error box.
-  if (!catalog::renameCatalog(caption, name)) {
-    ui::showErrorBox(this, QStringLiteral("Katalog „%1“ už existuje; katalog „%2“ zůstává pod svým jménem.")
-                               .arg(ui::decodeForDisplay(name), ui::decodeForDisplay(caption)));
-    return;
+  // A name that cannot be taken is told in the error box, and the prompt comes back with the
+  // name as typed, as the new-catalog dialog does, so that the user can mend it.
+  std::string name;
+  for (bool renamed = false; !renamed;) {
+    if (prompt.exec() != QDialog::Accepted) return;
+    name = ui::encodeTyped(prompt.textValue());
+    if (name == caption) return;
+    // The same checks as a new catalog's name: "Invalid filename" in the error box.
+    const bool checked = ui::runGuarded(this, [&] { renamed = catalog::renameCatalog(caption, name); });
+    if (checked && !renamed)
+      ui::showErrorBox(this, QStringLiteral("Katalog „%1“ už existuje; katalog „%2“ zůstává pod svým jménem.")
+                                 .arg(ui::decodeForDisplay(name), ui::decodeForDisplay(caption)));
   }
   NactiSoubory();
   selectShelfCatalog(name);
