@@ -24,6 +24,7 @@
 #include "tests/support/catalog_lines.h"
 #include "tests/ui/window_test_scope.h"
 #include "ui/main_window/main_window.h"
+#include "ui/main_window/import_details_dialog.h"
 #include "ui/new_catalog/new_catalog_dialog.h"
 #include "ui/controls/error_box.h"
 #include "ui/controls/folder_chooser.h"
@@ -133,6 +134,8 @@ class NewCatalogDialogTest : public QObject {
   void initTestCase();
   void init();
   void cleanup();
+  void anEmptyDriveIsToldInTheUpdateLook();
+  void theImportAsksInTheSameWords();
 
   void driveListHoldsExistingDrivesOnce();
   void pickedDriveShowsItsLetter();
@@ -197,6 +200,38 @@ void NewCatalogDialogTest::init() {
 }
 
 void NewCatalogDialogTest::cleanup() { m_dialog.reset(); }
+
+// The import's details dialog names the catalog's name, description and owner as this dialog
+// does, in bold as here; it once said "Jméno CD" and "Vlastník" in plain text.
+void NewCatalogDialogTest::theImportAsksInTheSameWords() {
+  TImportDetails details(nullptr, "ncdu");
+  QStringList asked, here;
+  for (const QLabel *label : details.findChildren<QLabel *>()) {
+    asked << label->text();
+    QVERIFY2(label->font().bold(), qPrintable(label->text()));
+  }
+  for (const QLabel *label : {m_dialog->Label1, m_dialog->Label2, m_dialog->Label3}) {
+    here << label->text();
+    QVERIFY(label->font().bold());
+  }
+  QCOMPARE(asked, here);
+}
+
+// "Proveď" with no drive or folder: in the new-catalog look nothing happens, as designed; in the
+// update look, whose catalog is named already, the user is told what is missing.
+void NewCatalogDialogTest::anEmptyDriveIsToldInTheUpdateLook() {
+  m_dialog->Edit1->setText("Disk");
+  m_dialog->ComboBox1->setEditText(QString());
+  m_dialog->Button1->click();
+  QVERIFY(m_errorBoxes.isEmpty());
+  m_dialog->setUpdateLook("Disk", "Popis", "Jana");
+  m_dialog->ComboBox1->setEditText(QString());
+  m_dialog->Button1->click();
+  QVERIFY(!m_dialog->scanning());
+  QCOMPARE(m_errorBoxes, QStringList{QString::fromUtf8("Zvolte jednotku nebo složku, ze které se katalog načte znovu.")});
+  QVERIFY(catalogFiles().isEmpty());
+  m_dialog->setNewLook();
+}
 
 QStringList NewCatalogDialogTest::catalogFiles() const { return QDir(work()).entryList({"*.cd"}, QDir::Files); }
 

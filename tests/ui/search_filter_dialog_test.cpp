@@ -304,7 +304,8 @@ class SearchFilterDialogTest : public QObject {
   }
 
   // A size or date field that cannot be read starts no search: the field takes the focus with
-  // its text selected, and the previous results stay.
+  // its text selected, the row says what is wrong until the field is edited, and the previous
+  // results go, so that they cannot pass for this search's.
   void anUnreadableFieldStopsTheSearch_data() {
     QTest::addColumn<QString>("field");
     QTest::addColumn<QString>("text");
@@ -328,10 +329,19 @@ class SearchFilterDialogTest : public QObject {
     FormFind->Edit1->setFocus();
     FormFind->Edit1->setText("txt");
     FormFind->Button_HledejClick();
-    QCOMPARE(FormFind->Edit4->text(), QString("5"));
-    QCOMPARE(FormFind->Memo1->lines().size(), 5);
+    QCOMPARE(FormFind->Edit4->text(), QString());
+    QCOMPARE(FormFind->Memo1->lines().size(), 0);
     QTRY_COMPARE(QApplication::focusWidget(), edit);
     QCOMPARE(edit->selectedText(), text);
+    QLabel *problem = row()->LabelProblem;
+    QVERIFY(problem->isVisible());
+    QVERIFY2(problem->text().contains(QString("„%1“ nelze přečíst").arg(text)), qPrintable(problem->text()));
+    QVERIFY(row()->rect().contains(problem->geometry()));
+    QVERIFY(FormFind->Memo1->y() >= row()->geometry().bottom());
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    QVERIFY(!problem->isVisible());
+    FormFind->Button_HledejClick();
+    QVERIFY(!FormFind->Edit4->text().isEmpty());  // the mended field searches
   }
 
   // "jen soubory" and "jen adresáře" exclude each other; the toggle answers Alt+F.

@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -15,9 +16,17 @@ TImportDetails::TImportDetails(QWidget *parent, const QString &description) : QD
   EditDescription->setObjectName("EditDescription");
   EditOwner = new QLineEdit(this);
   EditOwner->setObjectName("EditOwner");
-  form->addRow(QString::fromUtf8("Jméno CD:"), EditName);
-  form->addRow(QString::fromUtf8("Popis:"), EditDescription);
-  form->addRow(QString::fromUtf8("Vlastník:"), EditOwner);
+  // The new-catalog dialog's words for the same three things, bold as there.
+  const auto label = [this](const char *text) {
+    auto *caption = new QLabel(QString::fromUtf8(text), this);
+    QFont bold = caption->font();
+    bold.setBold(true);
+    caption->setFont(bold);
+    return caption;
+  };
+  form->addRow(label("Název CD"), EditName);
+  form->addRow(label("Popis"), EditDescription);
+  form->addRow(label("Majitel"), EditOwner);
   auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->button(QDialogButtonBox::Ok)->setText(QString::fromUtf8("Importovat"));
   buttons->button(QDialogButtonBox::Cancel)->setText(QString::fromUtf8("Zrušit"));

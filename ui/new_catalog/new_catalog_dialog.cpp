@@ -254,7 +254,12 @@ void TFormCD::showEvent(QShowEvent *event) {
 }
 
 void TFormCD::Button1Click() {
-  if (ComboBox1->currentText().isEmpty()) return;
+  if (ComboBox1->currentText().isEmpty()) {
+    // The update's catalog is already named: only the drive is missing, and the user is told.
+    if (m_updating)
+      ui::showInformationBox(this, QStringLiteral("Zvolte jednotku nebo složku, ze které se katalog načte znovu."));
+    return;
+  }
   if (Edit1->text().isEmpty()) return;
   const std::string name = ui::encodeTyped(Edit1->text());
   // A name that is no file name of the working directory is refused before anything is

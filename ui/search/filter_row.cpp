@@ -84,12 +84,20 @@ void FilterRow::createControls() {
     if (on) CheckFiles->setChecked(false);
   });
 
+  LabelProblem = makeLabel(QString());
+  LabelProblem->setObjectName("LabelProblem");
+  LabelProblem->setStyleSheet(QStringLiteral("color: #b00000"));
+  LabelProblem->hide();
+  for (QLineEdit *field : {EditSizeFrom, EditSizeTo, EditDateFrom, EditDateTo})
+    connect(field, &QLineEdit::textEdited, this, [this] { sayProblem(QString()); });
+
   m_groups = {{makeLabel(QStringLiteral("bez")), EditBez},
               {makeLabel(QStringLiteral("velikost")), EditSizeFrom, makeLabel(QStringLiteral("–")), EditSizeTo},
               {ComboType},
               {makeLabel(QStringLiteral("datum")), EditDateFrom, makeLabel(QStringLiteral("–")), EditDateTo},
               {CheckFiles},
-              {CheckDirs}};
+              {CheckDirs},
+              {LabelProblem}};
 }
 
 QLineEdit *FilterRow::makeField(const char *name, int width, const QString &toolTip) {
@@ -131,6 +139,7 @@ int FilterRow::layOut(int width, bool place) {
   constexpr int kMargin = 6;
   int x = kMargin, line = 0;
   for (const std::vector<QWidget *> &group : m_groups) {
+    if (group.front() == LabelProblem && LabelProblem->text().isEmpty()) continue;
     int groupWidth = -kInnerGap;
     for (const QWidget *widget : group) groupWidth += widget->width() + kInnerGap;
     if (x > kMargin && x + groupWidth > width - kMargin) {
@@ -196,10 +205,25 @@ QLineEdit *FilterRow::unreadableField() const {
 
 bool FilterRow::fieldsReadable() {
   QLineEdit *field = unreadableField();
-  if (field == nullptr) return true;
+  if (field == nullptr) {
+    sayProblem(QString());
+    return true;
+  }
+  const bool size = field == EditSizeFrom || field == EditSizeTo;
+  sayProblem((size ? QStringLiteral("Velikost „%1“ nelze přečíst") : QStringLiteral("Datum „%1“ nelze přečíst"))
+                 .arg(field->text().trimmed()));
   field->setFocus();
   field->selectAll();
   return false;
+}
+
+void FilterRow::sayProblem(const QString &text) {
+  if (LabelProblem->text() == text) return;
+  LabelProblem->setText(text);
+  LabelProblem->resize(LabelProblem->sizeHint().width(), kFieldHeight);
+  LabelProblem->setVisible(!text.isEmpty());
+  // The words may take a line of their own: the dialog lays itself out again.
+  emit shownChanged();
 }
 
 void FilterRow::setChangeable(bool changeable) {

@@ -35,8 +35,9 @@ class FilterRow : public QWidget {
   catalog::SearchFilterSettings settings() const;
   // Shown, and narrowing the search.
   bool active() const { return !settings().empty(); }
-  // False, with the focus on the first field that cannot be read and its text selected, when
-  // the row is shown and a field holds what is no size or date.
+  // False, with the focus on the first field that cannot be read and its text selected, and
+  // what is wrong said at the row's end, when the row is shown and a field holds what is no
+  // size or date. The words stay until the field's text changes.
   bool fieldsReadable();
   // Off while a search runs on: its filter stays the one it started with.
   void setChangeable(bool changeable);
@@ -57,6 +58,7 @@ class FilterRow : public QWidget {
   QComboBox *ComboType = nullptr;  // "vše", then the picture groups
   QCheckBox *CheckFiles = nullptr;
   QCheckBox *CheckDirs = nullptr;
+  QLabel *LabelProblem = nullptr;  // what a field that cannot be read holds, beside the fields
 
  signals:
   // The row was shown or hidden: the dialog lays itself out again.
@@ -70,6 +72,7 @@ class FilterRow : public QWidget {
   int layOut(int width, bool place = true);
   void setShown(bool shown);
   QLineEdit *unreadableField() const;
+  void sayProblem(const QString &text);
 
   std::vector<std::vector<QWidget *>> m_groups;  // kept together on one line
   int m_designedTextTop = -1;

@@ -105,7 +105,7 @@ void TFormFind::createControls() {
     const int before = height();
     setMinimumForRows();
     if (!filterRow->isHidden()) {
-      m_grownForFilter = height() - before;
+      m_grownForFilter += height() - before;
     } else if (m_grownForFilter > 0) {
       resize(width(), height() - m_grownForFilter);
       m_grownForFilter = 0;

@@ -94,7 +94,13 @@ void TFormFind::Button_HledejClick() {
     m_shelfSearch->stop();
     return;
   }
-  if (!filterRow->fieldsReadable()) return;
+  if (!filterRow->fieldsReadable()) {
+    // The hits of an earlier search would look like this one's.
+    clearResults();
+    Edit4->clear();
+    Edit4->setToolTip(QString());
+    return;
+  }
   hideProgress();  // what a stopped search said
   if (CheckBox2->isChecked()) {
     startShelfSearch();
