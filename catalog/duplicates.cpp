@@ -62,29 +62,22 @@ class KeyMaker {
   std::string m_buffer;
 };
 
-// Calls `file` with every file of a catalog that the query takes in, and `folder` whenever the
-// folder of the next records changes. Returns false when a stop was asked for.
+// Calls `file` with every file of a catalog that the query takes in, and `folder` with each
+// directory whose listing begins, and with nullptr where a listing ends. Returns false when a
+// stop was asked for.
 bool forEachFile(RecordReader &reader, const std::string &fileName, SearchPattern *pattern, std::uint64_t minSize,
-                 const std::atomic<bool> *stop, const std::function<void(const std::string &)> &folder,
+                 const std::atomic<bool> *stop, const std::function<void(const CatalogRecord *directory)> &folder,
                  const std::function<void(const FileSeen &)> &file) {
   constexpr int kRecordsPerCheck = 4096;
   reader.open(fileName);
-  std::string path;
-  folder(path);
   CatalogRecord record;
   for (int sinceCheck = 0; reader.next(record);) {
     if (++sinceCheck == kRecordsPerCheck) {
       sinceCheck = 0;
       if (stop != nullptr && *stop) return false;
     }
-    if (record.end) {
-      CutLastDir(path);
-      folder(path);
-      continue;
-    }
-    if (record.directory) {
-      path.append(record.name).push_back('\\');
-      folder(path);
+    if (record.end || record.directory) {
+      folder(record.end ? nullptr : &record);
       continue;
     }
     const std::uint32_t size = sizeFromLine(record.size.view()).value_or(0);
@@ -94,6 +87,43 @@ bool forEachFile(RecordReader &reader, const std::string &fileName, SearchPatter
   }
   return true;
 }
+
+// The folders of one catalog that hold copies, each by its parent and its own name, so that
+// their memory grows with the catalog, not with the square of its depth. A folder is kept only
+// once a copy is found in it (with the folders above it).
+class FolderTree {
+ public:
+  FolderTree(std::vector<DuplicateFolder> &folders, std::string &names) : m_folders(folders), m_names(names) {
+    m_folders.push_back({kNoFolder, 0, 0});  // the root's listing
+  }
+
+  void enter(std::string_view name) { m_open.push_back({std::string(name), kNoFolder}); }
+  void leave() {
+    if (!m_open.empty()) m_open.pop_back();
+  }
+
+  // The index of the folder being read, kept from here on.
+  std::uint32_t current() {
+    std::size_t kept = m_open.size();
+    while (kept > 0 && m_open[kept - 1].folder == kNoFolder) --kept;
+    std::uint32_t parent = kept == 0 ? 0 : m_open[kept - 1].folder;
+    for (; kept < m_open.size(); ++kept) {
+      m_folders.push_back({parent, std::uint32_t(m_names.size()), std::uint32_t(m_open[kept].name.size())});
+      m_names.append(m_open[kept].name);
+      parent = m_open[kept].folder = std::uint32_t(m_folders.size() - 1);
+    }
+    return parent;
+  }
+
+ private:
+  struct Open {
+    std::string name;
+    std::uint32_t folder;  // kNoFolder until kept
+  };
+  std::vector<DuplicateFolder> &m_folders;
+  std::string &m_names;
+  std::vector<Open> m_open;  // the folders entered and not left, the root's listing not among them
+};
 
 // Runs `job` for every index below `count` on worker threads; each index once.
 void forEachIndexInParallel(std::size_t count, unsigned workers, const std::function<void(std::size_t)> &job) {
@@ -115,7 +145,8 @@ struct FirstPass {
 };
 
 struct SecondPass {
-  std::vector<std::string> folders;
+  std::vector<DuplicateFolder> folders;
+  std::string folderNames;
   std::string names;  // the copies' names end to end: one buffer, not a string a copy
   std::vector<DuplicateCopy> copies;
   std::vector<std::uint64_t> hashes;  // beside copies
@@ -301,7 +332,7 @@ class DuplicateRun {
     try {
       pass.read = forEachFile(
           reader, catalogFileName(m_names[c]), names ? &*names : nullptr, m_query.minSize, stopFlag(),
-          [](const std::string &) {},
+          [](const CatalogRecord *) {},
           [&](const FileSeen &file) {
             pass.hashes.push_back(keys.hash(file.record.name, file.size, file.record.date.view()));
             ++pass.coverage.files;
@@ -355,19 +386,21 @@ class DuplicateRun {
     RecordReader reader;
     KeyMaker keys(m_query);
     std::optional<SearchPattern> names = pattern();
-    std::uint32_t folder = 0;
     try {
+      FolderTree folders(pass.folders, pass.folderNames);
       pass.read = forEachFile(
           reader, catalogFileName(m_names[c]), names ? &*names : nullptr, m_query.minSize, stopFlag(),
-          [&](const std::string &path) {
-            if (pass.folders.empty() || pass.folders.back() != path) pass.folders.push_back(path);
-            folder = std::uint32_t(pass.folders.size() - 1);
+          [&](const CatalogRecord *directory) {
+            if (directory != nullptr)
+              folders.enter(directory->name);
+            else
+              folders.leave();
           },
           [&](const FileSeen &file) {
             const std::uint64_t hash = keys.hash(file.record.name, file.size, file.record.date.view());
             if (!repeated(hash)) return;
             // Names are kept to 64 KiB by the reader.
-            pass.copies.push_back({std::uint32_t(c), folder, std::uint32_t(pass.names.size()),
+            pass.copies.push_back({std::uint32_t(c), folders.current(), std::uint32_t(pass.names.size()),
                                    std::uint16_t(std::min<std::size_t>(file.record.name.size(), UINT16_MAX)), file.size,
                                    file.record.date, file.record.attr});
             pass.names.append(file.record.name.substr(0, UINT16_MAX));
@@ -381,6 +414,8 @@ class DuplicateRun {
     pass.copies.shrink_to_fit();
     pass.hashes.shrink_to_fit();
     pass.names.shrink_to_fit();
+    pass.folders.shrink_to_fit();
+    pass.folderNames.shrink_to_fit();
     oneReadDone();
   }
 
@@ -424,6 +459,7 @@ class DuplicateRun {
     // Moved, not copied: the groups' pointers stay valid.
     for (SecondPass &pass : m_second) {
       result.folders.push_back(std::move(pass.folders));
+      result.folderNames.push_back(std::move(pass.folderNames));
       result.names.push_back(std::move(pass.names));
       result.collected.push_back(std::move(pass.copies));
     }
@@ -453,6 +489,16 @@ class DuplicateRun {
 };
 
 }  // namespace
+
+std::string DuplicateResult::folderOf(const DuplicateCopy &copy) const {
+  const std::vector<DuplicateFolder> &tree = folders[copy.catalog];
+  std::vector<const DuplicateFolder *> chain;
+  for (std::uint32_t f = copy.folder; f != kNoFolder && f != 0; f = tree[f].parent) chain.push_back(&tree[f]);
+  std::string path;
+  for (auto folder = chain.rbegin(); folder != chain.rend(); ++folder)
+    path.append(folderNames[copy.catalog], (*folder)->nameAt, (*folder)->nameLength).push_back('\\');
+  return path;
+}
 
 std::vector<std::size_t> DuplicateResult::unreadableCatalogs() const {
   std::vector<std::size_t> found;

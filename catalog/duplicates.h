@@ -37,6 +37,15 @@ struct DuplicateCopy {
   FixedText<5> attr;
 };
 
+// A folder of a catalog that holds copies: its parent's index in that catalog's folders (0 is
+// the root's listing, whose parent is kNoFolder) and its name in that catalog's folder names.
+inline constexpr std::uint32_t kNoFolder = UINT32_MAX;
+struct DuplicateFolder {
+  std::uint32_t parent;
+  std::uint32_t nameAt;
+  std::uint32_t nameLength;
+};
+
 struct DuplicateGroup {
   // Into the result's collected copies, in the order of the catalogs, then of their records.
   std::span<const DuplicateCopy *const> copies;
@@ -63,7 +72,8 @@ struct DuplicateResult {
 
   std::vector<DuplicateGroup> groups;                 // most freeable bytes first
   std::vector<CatalogCoverage> catalogs;              // one per searched catalog, in order
-  std::vector<std::vector<std::string>> folders;      // per catalog: "" or "A\B\" (bytes)
+  std::vector<std::vector<DuplicateFolder>> folders;  // per catalog: the folders of its copies
+  std::vector<std::string> folderNames;               // per catalog: their names, end to end
   std::vector<std::string> names;                     // per catalog: the copies' names, end to end
   std::vector<std::vector<DuplicateCopy>> collected;  // per catalog: the copies the groups hold
   std::vector<const DuplicateCopy *> groupCopies;     // the groups' copies, group after group
@@ -72,7 +82,8 @@ struct DuplicateResult {
   std::uint64_t freeableBytes = 0;
   bool stopped = false;  // a stop came first: groups of what was read
 
-  const std::string &folderOf(const DuplicateCopy &copy) const { return folders[copy.catalog][copy.folder]; }
+  // The copy's folder as a catalog path: "" or "A\B\" (bytes).
+  std::string folderOf(const DuplicateCopy &copy) const;
   // The name as the catalog stores it.
   std::string_view nameOf(const DuplicateCopy &copy) const {
     return std::string_view(names[copy.catalog]).substr(copy.nameAt, copy.nameLength);

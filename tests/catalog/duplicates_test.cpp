@@ -145,6 +145,36 @@ TEST_F(DuplicatesTest, GroupsByEachKey) {
     }
 }
 
+// Folders are kept by their parent and name, only those that hold copies: a chain of 16000
+// folders costs its names once, not a path for each level.
+TEST_F(DuplicatesTest, DeepFoldersKeepEachNameOnce) {
+  constexpr int kDepth = 16000;
+  const std::string folder = "složka";
+  Lines deep = {"e", "e"};
+  const auto append = [&](const Lines &lines) { deep.insert(deep.end(), lines.begin(), lines.end()); };
+  for (int i = 0; i < kDepth; ++i) append(dirEntry(folder));
+  append(fileEntry("copy.bin", kMiB, "1.1.2000"));
+  for (int i = 0; i < kDepth / 2; ++i) deep.push_back("");
+  append(fileEntry("half.bin", kMiB, "1.1.2000"));
+  for (int i = 0; i <= kDepth / 2; ++i) deep.push_back("");
+  write("E", deep);
+  write("F", concat({{"f", "f"}, fileEntry("copy.bin", kMiB, "1.1.2000"), fileEntry("half.bin", kMiB, "1.1.2000"),
+                     {""}}));
+  const catalog::DuplicateResult result = catalog::findDuplicates({"E", "F"}, queryOf(catalog::DuplicateKey::kNameSize));
+  ASSERT_EQ(result.groups.size(), 2u);
+  std::string copyPath, halfPath;
+  for (int i = 0; i < kDepth; ++i) (i < kDepth / 2 ? halfPath : copyPath) += folder + "\\";
+  copyPath = halfPath + copyPath;
+  for (const catalog::DuplicateGroup &group : result.groups) {
+    const catalog::DuplicateCopy &inE = *group.copies.front();
+    ASSERT_EQ(inE.catalog, 0u);
+    EXPECT_EQ(result.folderOf(inE), result.nameOf(inE) == "copy.bin" ? copyPath : halfPath);
+    EXPECT_EQ(result.folderOf(*group.copies.back()), "");
+  }
+  EXPECT_EQ(result.folders[0].size(), kDepth + 1u);  // the root's listing and each level once
+  EXPECT_EQ(result.folderNames[0].size(), kDepth * folder.size());
+}
+
 // The table of catalogs tells which disc holds files found nowhere else.
 TEST_F(DuplicatesTest, TellsWhichCatalogIsSafeToLose) {
   const catalog::DuplicateResult result = find(queryOf(catalog::DuplicateKey::kNameSize));
