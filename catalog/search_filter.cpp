@@ -23,7 +23,7 @@ bool SearchFilterSettings::empty() const {
 
 std::optional<int> pictureGroupImage(std::string_view name) {
   for (const PictureGroup &group : pictureGroups())
-    if (group.name == name) return group.image;
+    if (group.name == name || group.czech == name) return group.image;
   return std::nullopt;
 }
 

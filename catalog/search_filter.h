@@ -36,7 +36,8 @@ struct SearchFilterSettings {
   void addImage(int image) { images |= std::uint32_t(1) << image; }
 };
 
-// The picture group of a command-line group name ("pictures"); nothing for an unknown name.
+// The picture group of a command-line group name ("pictures", or in Czech as info prints it:
+// "obrázky"); nothing for an unknown name.
 std::optional<int> pictureGroupImage(std::string_view name);
 
 // Typed day bounds in the catalogs' date forms (the user's own date format, then d.m.yyyy,

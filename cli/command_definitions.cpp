@@ -49,7 +49,8 @@ std::vector<Choice> exportChoices() {
 
 std::vector<Choice> groupChoices() {
   std::vector<Choice> choices;
-  for (const catalog::PictureGroup &group : catalog::pictureGroups()) choices.push_back({group.name.data(), group.czech.data()});
+  for (const catalog::PictureGroup &group : catalog::pictureGroups())
+    choices.push_back({group.name.data(), group.czech.data()});
   return choices;
 }
 
@@ -98,7 +99,8 @@ std::vector<CommandDefinition> makeDefinitions() {
          "Letters exactly as typed (before\n.BR \\-\\-ascii\\-case ,\nwhen both are given)."},
         catalogOption("hledat jen v tomto katalogu (lze opakovat)",
                       "Search only this catalog; may be given more than once."),
-        {"limit", 'l', true, "N", "skončit po N nálezech", "N", "Stop after N hits (default: no limit)."},
+        {"limit", 'l', true, "N", "skončit po N nálezech (0: nic nehledat, jako locate)", "N",
+         "Stop after N hits (default: no limit); 0 prints nothing and exits with 0, as\n.B locate \-l 0\ndoes."},
         {"count", 'c', false, nullptr, "vypsat jen počet nálezů", nullptr, "Print only the number of hits."},
         {"null", '0', false, nullptr,
          "každý nález ukončit znakem NUL místo konce řádku\n"
@@ -135,9 +137,11 @@ std::vector<CommandDefinition> makeDefinitions() {
          "Only entries dated before DATE.\nAn entry's date is read as the catalog stores it: in the date format of "
          "the user's locale, then\nas d.m.yyyy, yyyy\\-mm\\-dd or m/d/yy, each with an optional time; an entry whose "
          "date cannot be read\npasses neither option."},
-        {"type", 0, true, "SKUPINA", "jen soubory této skupiny (lze opakovat: kterákoli z nich):", "GROUP",
-         "Only files of one of the groups the windows' pictures tell apart by the extension;\nmay be given more than "
-         "once, for any of them.",
+        {"type", 0, true, "SKUPINA",
+         "jen soubory této skupiny, anglicky nebo česky, jak ji píše info\n(lze opakovat: kterákoli z nich):",
+         "GROUP",
+         "Only files of one of the groups the windows' pictures tell apart by the extension, named in\nEnglish or in "
+         "Czech as\n.B info\nprints them (pictures or obrázky); may be given more than once, for any of them.",
          groupChoices(), Completion::kChoices},
         {"files", 0, false, nullptr, "jen soubory", nullptr, "Only files."},
         {"dirs", 0, false, nullptr, "jen adresáře (s --files obojí)", nullptr,

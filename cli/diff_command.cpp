@@ -22,7 +22,7 @@ std::optional<ReportFormat> reportFormatNamed(const std::string &name) {
   return std::nullopt;
 }
 
-int printDiffReport(const catalog::CatalogDiff &diff, ReportFormat format, Streams &streams) {
+int printDiffReport(const catalog::CatalogDiff &diff, ReportFormat format, Streams &streams, bool briefWhenSame) {
   // CSV lines end with CR LF as RFC 4180 has them; the others with LF.
   const char *end = format == ReportFormat::kCsv ? "\r\n" : "\n";
   const catalog::LineSink line = [&](const std::string &text) {
@@ -31,6 +31,10 @@ int printDiffReport(const catalog::CatalogDiff &diff, ReportFormat format, Strea
   };
   switch (format) {
     case ReportFormat::kText:
+      if (briefWhenSame && diff.empty() && diff.hourShifted == 0) {
+        line("Beze změn.");
+        break;
+      }
       catalog::writeDiffText(diff, line);
       break;
     case ReportFormat::kCsv:

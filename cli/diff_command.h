@@ -18,7 +18,9 @@ std::optional<ReportFormat> reportFormatNamed(const std::string &name);
 
 // Prints the report; returns kFound when nothing changed, kNothing when something did (the
 // diff convention: 0 same, 1 different).
-int printDiffReport(const catalog::CatalogDiff &diff, ReportFormat format, Streams &streams);
+// `briefWhenSame`: the text form of no change at all is one line (an update run by a scheduled
+// job then has nothing worth reading to say).
+int printDiffReport(const catalog::CatalogDiff &diff, ReportFormat format, Streams &streams, bool briefWhenSame = false);
 
 int runDiff(const std::vector<std::string> &arguments, Streams &streams);
 

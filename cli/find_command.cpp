@@ -85,6 +85,7 @@ int runFind(const std::vector<std::string> &arguments, Streams &streams) {
     if (patterns[i]->matchesNothing())
       std::fprintf(streams.err, "diskarta-cli: vzor „%s“ nenajde nic; všechno najde „*.*“\n", options->operands[i].c_str());
   const bool countOnly = options->has("count");
+  if (*limit == 0) return kFound;  // as locate -l 0: nothing asked, nothing printed
 
   const std::vector<std::string> names = catalogsToSearch(*options);
   // A person at a terminal reads the names; a program on a pipe gets the bytes it can open.

@@ -58,7 +58,7 @@ int runUpdate(const std::vector<std::string> &arguments, Streams &streams) {
       fail(streams, "čtení zrušeno; katalog „" + catalog::displayUtf8(name) + "“ nezměněn");
       return kCancelled;
     }
-    return printDiffReport(*diff, *format, streams);
+    return printDiffReport(*diff, *format, streams, true);
   } catch (const platform::IoError &e) {
     return fail(streams, catalogError(name, e));
   }

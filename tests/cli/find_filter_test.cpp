@@ -61,6 +61,7 @@ TEST_F(FindFilter, EachOptionNarrowsTheHits) {
       {{"*.*", "--older", "2010-06-02", "--newer", "2010-06-01"},
        "beta:DOKUMENTY\nbeta:DOKUMENTY/smlouva.pdf\nbeta:DOKUMENTY/smlouva.bak\n"},
       {{"*.*", "--type", "pictures"}, "alfa:FOTO/pláž.jpg\nalfa:FOTO/vadný.jpg\n"},
+      {{"*.*", "--type", "obrázky"}, "alfa:FOTO/pláž.jpg\nalfa:FOTO/vadný.jpg\n"},  // as info names it
       {{"*.*", "--type", "video", "--type", "programs"}, "alfa:FOTO/velký.avi\nalfa:setup.exe\n"},
       {{"*.*", "--dirs"}, "alfa:FOTO\nbeta:DOKUMENTY\n"},
       {{"smlouva", "--files", "--not", "*.bak"}, "beta:DOKUMENTY/smlouva.pdf\n"},
@@ -88,7 +89,7 @@ TEST_F(FindFilter, NothingLeftIsNoHitAndBadValuesAreRefused) {
                                              {"*.*", "--max-size", "-1"},
                                              {"*.*", "--newer", "17.8.2024"},
                                              {"*.*", "--older", "2024-02-30"},
-                                             {"*.*", "--type", "obrázky"},
+                                             {"*.*", "--type", "obrazky"},
                                              {"*.*", "--not"}}) {
     SCOPED_TRACE(arguments.back());
     const testsupport::CliResult result = find(arguments);

@@ -136,7 +136,8 @@ TEST_F(Subcommands, OutputStatusAndErrors) {
        kLocked},
       {{"find", "-p", "-r", "^Česká:[^/]*$", "--files"}, cli::kFailure, "Česká:Žluťoučký kůň.txt\n", kLocked},
       {{"find", "-l", "1", "kůň"}, cli::kFound, "Česká:Žluťoučký kůň.txt\n", ""},
-      {{"find", "--limit=0", "kůň"}, cli::kNothing, "", ""},
+      {{"find", "--limit=0", "kůň"}, cli::kFound, "", ""},  // as locate -l 0
+      {{"find", "-l", "0", "-c", "kůň"}, cli::kFound, "", ""},
       {{"find", "--catalog", "Česko 1250", "--catalog", "Česká", "kůň"},
        cli::kFound,
        "Česká:Žluťoučký kůň.txt\n" + cesko1250 + ":" + kun1250 + "\n",

@@ -93,6 +93,10 @@ TEST_F(UpdateDiffCommandTest, UpdateReportsAndKeepsThePreviousVersion) {
   EXPECT_NE(result.out.find("removed,a.txt,,3,,1.1.2000,"), std::string::npos) << result.out;
   EXPECT_EQ(readFile(m_tmp / "stary.cd.bak"), old);
   EXPECT_TRUE(readFile(m_tmp / "stary.cd").starts_with("s\r\nm\r\nx.txt\r\n2\r\n"));  // the header stays
+  // Read again unchanged: one line, for the mail of a scheduled job.
+  const testsupport::CliResult same = runCli({"-C", dir(), "update", "stary", m_tmp / "disc"});
+  EXPECT_EQ(same.status, 0) << same.err;
+  EXPECT_EQ(same.out, "Beze změn.\n");
 }
 
 TEST_F(UpdateDiffCommandTest, EmptyScanReplacesOnlyWhenForced) {
