@@ -2,7 +2,8 @@
 # Proves the README's two commands on a fresh Debian 12: bootstraps a minimal root from the Debian
 # mirror this machine's apt already uses, copies a clean clone of the repository's committed state
 # into it, and runs there, as an ordinary user with sudo, the run command with --version (no
-# display needed) and the test command with a short fuzzing time. Needs root (debootstrap, mount,
+# display needed; it must install none of the test toolchain) and the test command with a short
+# fuzzing time. Needs root (debootstrap, mount,
 # chroot). The root lives under /var/tmp and is removed, with every mount, on any exit.
 #   .ci/fresh_machine.sh        DISKARTA_FUZZ_SECONDS: fuzzing time per target there (default 5)
 set -euo pipefail
@@ -93,6 +94,15 @@ run_command_answers() {
   as_user 'bash scripts/run.sh --version' | tee "$work/run.log"
   [ "$(tail -n 1 "$work/run.log")" = "Diskarta $(sed -n 's/^project(Diskarta VERSION \([0-9.]*\).*/\1/p' "$repo/CMakeLists.txt")" ] ||
     { echo "the run command's --version did not answer with the name and version" >&2; return 1; }
+  # It installed what building and running take, none of the test toolchain.
+  local tool
+  for tool in libgtest-dev libbenchmark-dev clang lintian xvfb openbox debootstrap ncdu qdirstat; do
+    if as_root dpkg-query -W -f='${Status}' "$tool" 2>/dev/null | grep -q "install ok installed"; then
+      echo "the run command installed $tool, which only the tests use" >&2
+      return 1
+    fi
+  done
+  echo "the run command installed $(as_root dpkg-query -W -f='${Package}\n' | wc -l) packages in all"
 }
 
 stage "fresh machine: debootstrap" bootstrap

@@ -1,21 +1,42 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need, only those that are missing.
-# Every tool, font and library that a build, a test or a script uses is in this list.
+# Installs the Debian packages that are missing, only those:
+#   setup.sh --run    what building and running the program need (the run command)
+#   setup.sh          those and every tool, font and library that a test or a script uses (the
+#                     test command)
+# With --list it prints the packages of that choice, one a line, and installs nothing.
 set -euo pipefail
 
-packages=(
+# Building and running; the README's Install section lists the same.
+run_packages=(
   cmake ninja-build g++ pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins qt6-translations-l10n libgl-dev
-  libicu-dev zlib1g-dev libarchive-dev libssl-dev libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev libqt6svg6 qt6-qpa-plugins libgl-dev libicu-dev
+  zlib1g-dev libarchive-dev libssl-dev dpkg-dev file fonts-liberation2 qt6-translations-l10n
+)
+# Testing, on top of those.
+test_packages=(
+  libgtest-dev libgmock-dev libbenchmark-dev
   ncdu gdu qdirstat  # the peers that the exports are tested against
   zip p7zip-full xorriso  # the archives that the listing is tested on
   xvfb xauth xdotool x11-utils openbox
   clang libclang-rt-14-dev
-  desktop-file-utils appstream dpkg-dev file lintian bash-completion
-  fonts-dejavu-core fonts-liberation2
-  fonts-dejavu-extra
+  desktop-file-utils appstream lintian bash-completion
+  fonts-dejavu-core fonts-dejavu-extra
   debootstrap git  # the fresh-machine stage of .ci/run
 )
+
+packages=("${run_packages[@]}" "${test_packages[@]}")
+list=
+for argument in "$@"; do
+  case $argument in
+    --run) packages=("${run_packages[@]}") ;;
+    --list) list=1 ;;
+    *) echo "usage: setup.sh [--run] [--list]" >&2; exit 2 ;;
+  esac
+done
+if [ -n "$list" ]; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -7,7 +7,8 @@ cd "$root"
 source scripts/stage.sh
 
 stage setup bash scripts/setup.sh
-stage build bash scripts/build.sh build
+# The tests and benchmarks on, whatever an earlier run command left in the build's cache.
+stage build bash scripts/build.sh build -DDISKARTA_BUILD_TESTS=ON -DDISKARTA_BUILD_BENCH=ON
 stage tests bash -c 'cd build && ctest --output-on-failure --parallel "$(nproc)"'
 
 # A bounded fuzzing run of every reader, then the whole suite again under AddressSanitizer and UBSan.
