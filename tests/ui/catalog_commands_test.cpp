@@ -156,12 +156,12 @@ class CatalogCommandsTest : public QObject {
       listed << rows->index(i, TFormChanges::kKind).data().toString() + " " +
                     rows->index(i, TFormChanges::kPath).data().toString();
     listed.sort();
-    QCOMPARE(listed, QStringList({"odebráno DATA/old.txt", "přidáno DATA/new.txt", "změněno size.txt"}));
+    QCOMPARE(listed, QStringList({"odebráno DATA\\old.txt", "přidáno DATA\\new.txt", "změněno size.txt"}));
     QVERIFY(FormChanges->LabelSummary->text().contains("Přidáno: 1"));
 
     FormChanges->ComboBoxKind->setCurrentIndex(FormChanges->ComboBoxKind->findText("odebráno"));
     QCOMPARE(rows->rowCount(), 1);
-    QCOMPARE(rows->index(0, TFormChanges::kPath).data().toString(), QString("DATA/old.txt"));
+    QCOMPARE(rows->index(0, TFormChanges::kPath).data().toString(), QString("DATA\\old.txt"));
     FormChanges->ComboBoxKind->setCurrentIndex(0);
     QCOMPARE(rows->rowCount(), 3);
     FormChanges->ListChanges->sortByColumn(TFormChanges::kPath, Qt::DescendingOrder);
@@ -178,7 +178,7 @@ class CatalogCommandsTest : public QObject {
 
     // A double click opens the catalog at the entry.
     const QModelIndex added =
-        rows->match(rows->index(0, TFormChanges::kPath), Qt::DisplayRole, "DATA/new.txt").value(0);
+        rows->match(rows->index(0, TFormChanges::kPath), Qt::DisplayRole, "DATA\\new.txt").value(0);
     QVERIFY(added.isValid());
     FormChanges->ListChanges->doubleClicked(added);
     QCOMPARE(catalog::CurrentPath, std::string("DATA\\"));

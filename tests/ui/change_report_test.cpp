@@ -1,5 +1,5 @@
-// The change report's list: a change of kind "atributy" shows the letters before and after, and
-// a long path takes a bounded column, shortened in the middle, whole in its tooltip, so that the
+// The change report's list: a change of kind "atributy" shows the letters before and after, paths
+// are written as the main window writes them, and a long path takes a bounded column, shortened in the middle, whole in its tooltip, so that the
 // sizes and dates stay in a window of the opening size.
 #include <QHeaderView>
 #include <QSortFilterProxyModel>
@@ -42,7 +42,13 @@ class ChangeReportTest : public QObject {
     diff.changes.push_back({catalog::ChangeKind::kAttributes, side("DATA/a.txt", " -a--"), side("DATA/a.txt", " ra--")});
     diff.changes.push_back({catalog::ChangeKind::kChanged, side("b.txt", " -a--"), side("b.txt", " -a--", "20")});
     diff.changes.push_back({catalog::ChangeKind::kAdded, {}, side("c.txt", " -a--")});
+    catalog::DiffSide folder = side("DATA/FOTO", "d----", "");
+    folder.directory = true;
+    diff.changes.push_back({catalog::ChangeKind::kRemoved, folder, {}});
     FormChanges->showReport("Disk", diff);
+    // Paths as the main window writes them, a folder's ending in a backslash.
+    QCOMPARE(cell(0, TFormChanges::kPath), QString("DATA\\a.txt"));
+    QCOMPARE(cell(3, TFormChanges::kPath), QString("DATA\\FOTO\\"));
     QCOMPARE(FormChanges->proxy()->headerData(TFormChanges::kOldAttr, Qt::Horizontal).toString(),
              QString("Atribut před"));
     QCOMPARE(FormChanges->proxy()->headerData(TFormChanges::kNewAttr, Qt::Horizontal).toString(),
@@ -65,9 +71,10 @@ class ChangeReportTest : public QObject {
     FormChanges->show();
     QVERIFY(QTest::qWaitForWindowExposed(FormChanges));
     QTableView *list = FormChanges->ListChanges;
-    QCOMPARE(cell(0, TFormChanges::kPath), QString::fromStdString(longPath));
-    QCOMPARE(FormChanges->proxy()->index(0, TFormChanges::kPath).data(Qt::ToolTipRole).toString(),
-             QString::fromStdString(longPath));
+    // Written as the main window writes a path.
+    const QString shown = QString::fromStdString(longPath).replace('/', '\\');
+    QCOMPARE(cell(0, TFormChanges::kPath), shown);
+    QCOMPARE(FormChanges->proxy()->index(0, TFormChanges::kPath).data(Qt::ToolTipRole).toString(), shown);
     QCOMPARE(list->textElideMode(), Qt::ElideMiddle);
     QVERIFY(list->columnWidth(TFormChanges::kPath) <= list->fontMetrics().averageCharWidth() * 28);
     // The new size and date lie inside the list's view at the opening size.

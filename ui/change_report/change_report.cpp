@@ -76,7 +76,7 @@ class ChangeTableModel : public QAbstractTableModel {
         return QString::fromUtf8(catalog::changeKindCaption(c.kind).data(),
                                  qsizetype(catalog::changeKindCaption(c.kind).size()));
       case TFormChanges::kPath:
-        return QString::fromStdString(catalog::displayReportPath(c.path()));
+        return windowPath(c.kind == catalog::ChangeKind::kRemoved ? c.before : c.after);
       case TFormChanges::kOldSize:
         return sizeValue(c.before.size, sort);
       case TFormChanges::kNewSize:
@@ -90,13 +90,20 @@ class ChangeTableModel : public QAbstractTableModel {
       case TFormChanges::kNewAttr:
         return attributesShown(c) ? ui::decodeForDisplay(c.after.attr) : QString();
       case TFormChanges::kOldPath:
-        return c.kind == catalog::ChangeKind::kMoved ? QString::fromStdString(catalog::displayReportPath(c.before.path))
-                                                     : QString();
+        return c.kind == catalog::ChangeKind::kMoved ? windowPath(c.before) : QString();
     }
     return {};
   }
 
  private:
+  // A path as the main window writes one: folders each followed by a backslash, a folder's own
+  // path too. The report's file and its command line join the names by "/".
+  static QString windowPath(const catalog::DiffSide &side) {
+    std::string path = side.path;
+    std::replace(path.begin(), path.end(), '/', '\\');
+    if (side.directory) path += '\\';
+    return ui::decodePathForDisplay(path);
+  }
   // The letters of both sides where they differ: always for a change of kind "atributy".
   static bool attributesShown(const catalog::Change &c) {
     return c.kind != catalog::ChangeKind::kAdded && c.kind != catalog::ChangeKind::kRemoved &&
