@@ -103,6 +103,15 @@ void CatalogFiles::restoreBackup() const {
   }
 }
 
+void CatalogFiles::moveSideFilesToBackup() const {
+  for (std::string_view ending : m_sideEndings) {
+    if (platform::nameIsTaken(member(ending)))
+      platform::renameReplacing(member(ending), backupOf(ending));
+    else
+      (void)platform::removeFile(backupOf(ending));  // there may be none
+  }
+}
+
 std::size_t CatalogFiles::longestEnding() const {
   std::size_t longest = 0;
   for (std::string_view ending : m_endings) longest = std::max(longest, ending.size());

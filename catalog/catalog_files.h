@@ -56,6 +56,11 @@ class CatalogFiles {
   // newer one the backup). Throws platform::IoError, "File not found" without a backup.
   void restoreBackup() const;
 
+  // After a new version of the catalog has become its current one (and the old one its backup):
+  // each side file, which tells of the old version, becomes the backup's side file, and a side
+  // backup left from an older version is removed. Throws platform::IoError.
+  void moveSideFilesToBackup() const;
+
   // The longest family name beyond NAME itself, for the limit on names.
   std::size_t longestEnding() const;
 

@@ -99,6 +99,7 @@ std::optional<CatalogDiff> updateCatalog(const std::string &name, std::string_vi
     return std::nullopt;
   }
   platform::renameReplacing(pending, files.backup());
+  files.moveSideFilesToBackup();
   return comparison.result();
 }
 

@@ -23,7 +23,8 @@ using ConfirmEmptyScan = std::function<bool()>;
 // Reads the catalog `name` anew: `writeListing` writes the new root listing (as for
 // writeCatalogFile) into a temporary file and, as it is written, into a version compared with
 // the old catalog; only then, unless an empty scan is not confirmed, the new version replaces
-// the old one, and the old one becomes the backup (replacing an earlier backup). A failure, a cancel or a refusal leaves the
+// the old one, and the old one becomes the backup (replacing an earlier backup), its side files
+// with it: the new version has none until its caller writes them. A failure, a cancel or a refusal leaves the
 // catalog and its backup byte for byte as they were. Returns the changes, or nullopt when
 // cancelled or refused. Throws platform::IoError (the old catalog missing or unreadable too).
 std::optional<CatalogDiff> updateCatalog(const std::string &name, std::string_view description, std::string_view owner,

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <unordered_set>
+#include <utility>
 
 #include "catalog/catalog_files.h"
 #include "catalog/name_encoding.h"
@@ -14,6 +15,7 @@ namespace {
 constexpr std::string_view kHeader = "# diskarta sha256 1";
 constexpr std::string_view kStampMark = "#= ";
 constexpr std::string_view kUnreadableMark = "#! ";
+constexpr std::string_view kMessageMark = "#? ";
 
 // The bytes that coreutils escapes in a name, and that make it begin the line with a backslash.
 bool needsEscape(std::string_view path) { return path.find_first_of("\\\n\r") != std::string_view::npos; }
@@ -94,17 +96,17 @@ void readHashLine(std::string_view line, std::size_t lineNumber, FileChecksum &f
   f.path = escapedPath ? unescaped(path, lineNumber) : std::string(path);
 }
 
-FileChecksum unreadableOf(std::string_view line, std::size_t lineNumber) {
+FileChecksum unreadableOf(std::string_view line, std::size_t lineNumber, std::string message) {
   std::string_view rest = line.substr(kUnreadableMark.size());
-  std::uint64_t n[5];
-  if (!takeNumbers(rest, n, 5) || rest.empty() || rest[0] != ' ') damaged(lineNumber, "chybný řádek nečitelného souboru");
+  std::uint64_t n[4];
+  if (!takeNumbers(rest, n, 4) || rest.empty() || rest[0] != ' ') damaged(lineNumber, "chybný řádek nečitelného souboru");
   FileChecksum f;
   f.readable = false;
   f.size = n[0];
   f.mtime = static_cast<std::time_t>(n[1]);
   f.hashed = static_cast<std::time_t>(n[2]);
   f.errorOffset = n[3];
-  f.errorCode = static_cast<int>(n[4]);
+  f.errorMessage = std::move(message);
   f.path = unescaped(rest.substr(1), lineNumber);
   return f;
 }
@@ -116,8 +118,8 @@ std::string checksumFileText(const std::vector<FileChecksum> &files) {
   text += '\n';
   for (const FileChecksum &f : files) {
     if (!f.readable) {
-      text += numbersLine(kUnreadableMark, {f.size, asNumber(f.mtime), asNumber(f.hashed), f.errorOffset,
-                                            static_cast<std::uint64_t>(f.errorCode)});
+      text += std::string(kMessageMark) + escaped(f.errorMessage) + '\n';
+      text += numbersLine(kUnreadableMark, {f.size, asNumber(f.mtime), asNumber(f.hashed), f.errorOffset});
       text += ' ' + escaped(f.path) + '\n';
       continue;
     }
@@ -140,6 +142,7 @@ std::vector<FileChecksum> parseChecksumFile(std::string_view text) {
   };
   bool stampPending = false;
   FileChecksum pending;
+  std::string message;  // of the unreadable file of the next line
   while (!text.empty()) {
     ++lineNumber;
     const std::size_t end = text.find('\n');
@@ -155,8 +158,10 @@ std::vector<FileChecksum> parseChecksumFile(std::string_view text) {
     } else if (line.starts_with(kStampMark)) {
       pending = stampOf(line, lineNumber);
       stampPending = true;
+    } else if (line.starts_with(kMessageMark)) {
+      message = unescaped(line.substr(kMessageMark.size()), lineNumber);
     } else if (line.starts_with(kUnreadableMark)) {
-      add(unreadableOf(line, lineNumber));
+      add(unreadableOf(line, lineNumber, std::exchange(message, {})));
     } else if (!line.starts_with("#")) {
       damaged(lineNumber, "řádek bez velikosti a data souboru");
     }

@@ -4,7 +4,8 @@
 //   # diskarta sha256 1
 //   #= SIZE MTIME HASHED                the file of the next line: full size, last write and
 //   HEX  PATH                           when it was hashed (seconds since the epoch, UTC)
-//   #! SIZE MTIME HASHED OFFSET CODE  PATH     a file that could not be read: where, and why
+//   #? MESSAGE                          a file that could not be read: the system's message,
+//   #! SIZE MTIME HASHED OFFSET  PATH   and the byte where reading failed
 //
 // PATH is relative to the disc's root, its names joined by "/". A hash line whose path holds a
 // backslash, an LF or a CR begins with a backslash and writes them \\, \n and \r, as coreutils
@@ -32,7 +33,7 @@ struct FileChecksum {
   std::time_t hashed = 0;
   bool readable = true;
   Sha256Digest digest{};         // when readable
-  int errorCode = 0;             // when not: the platform's code (its message is ioMessage's)
+  std::string errorMessage;      // when not: the system's message
   std::uint64_t errorOffset = 0; // and the byte where reading failed
 };
 

@@ -1,6 +1,7 @@
 #include "catalog/checksum_scan.h"
 
 #include <ctime>
+#include <unordered_map>
 
 #include "catalog/catalog_writer.h"
 #include "catalog/scanner.h"
@@ -31,7 +32,8 @@ void DiscFileCollector::entry(const platform::DirEntry &entry) {
     return;
   }
   if (m_native.empty()) return;
-  m_files.push_back({joined(m_relative.back(), entry.name, '/'), {joined(m_native.back(), entry.name, '/'), entry.ino}});
+  m_files.push_back({joined(m_relative.back(), entry.name, '/'), {joined(m_native.back(), entry.name, '/'), entry.ino},
+                     entry.fullSize, entry.mtime});
 }
 
 void DiscFileCollector::endListing() {
@@ -44,7 +46,12 @@ std::vector<FileChecksum> hashDiscFiles(const std::vector<DiscFile> &files, unsi
                                         bool &cancelled) {
   std::vector<platform::PlacedFile> placed;
   placed.reserve(files.size());
-  for (const DiscFile &file : files) placed.push_back(file.placed);
+  std::uint64_t total = 0;
+  for (const DiscFile &file : files) {
+    placed.push_back(file.placed);
+    total += file.size;
+  }
+  if (observer) observer->starting(total);
   const std::vector<HashOutcome> outcomes = hashFiles(placed, threads, observer);
   const std::time_t now = std::time(nullptr);
   std::vector<FileChecksum> sums;
@@ -60,9 +67,41 @@ std::vector<FileChecksum> hashDiscFiles(const std::vector<DiscFile> &files, unsi
     sum.hashed = now;
     sum.readable = o.readable;
     sum.digest = o.digest;
-    sum.errorCode = o.errorCode;
+    sum.errorMessage = o.errorMessage;
     sum.errorOffset = o.errorOffset;
     sums.push_back(std::move(sum));
+  }
+  return sums;
+}
+
+std::vector<FileChecksum> carryOverChecksums(const std::vector<DiscFile> &files,
+                                             const std::vector<FileChecksum> &previous, bool rehash, unsigned threads,
+                                             HashObserver *observer, bool &cancelled) {
+  std::unordered_map<std::string_view, const FileChecksum *> before;
+  if (!rehash)
+    for (const FileChecksum &sum : previous) before.emplace(sum.path, &sum);
+  // Each file's checksum kept, or the index of the file to hash, in the files' order.
+  std::vector<const FileChecksum *> kept(files.size(), nullptr);
+  std::vector<DiscFile> toHash;
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const auto found = before.find(files[i].relative);
+    const FileChecksum *old = found == before.end() ? nullptr : found->second;
+    if (old && old->readable && old->size == files[i].size && old->mtime == files[i].mtime)
+      kept[i] = old;
+    else
+      toHash.push_back(files[i]);
+  }
+  const std::vector<FileChecksum> hashed = hashDiscFiles(toHash, threads, observer, cancelled);
+  std::unordered_map<std::string_view, const FileChecksum *> fresh;
+  for (const FileChecksum &sum : hashed) fresh.emplace(sum.path, &sum);
+  std::vector<FileChecksum> sums;
+  sums.reserve(files.size());
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (kept[i]) {
+      sums.push_back(*kept[i]);
+    } else if (const auto found = fresh.find(files[i].relative); found != fresh.end()) {
+      sums.push_back(*found->second);
+    }
   }
   return sums;
 }
@@ -70,12 +109,10 @@ std::vector<FileChecksum> hashDiscFiles(const std::vector<DiscFile> &files, unsi
 ChecksumScanEnd createCatalogWithChecksums(const std::string &root, const std::string &name,
                                            const std::string &description, const std::string &owner,
                                            platform::WalkObserver *walkObserver, HashObserver *hashObserver,
-                                           unsigned threads) {
+                                           unsigned threads, const ArchiveScanOptions &archives,
+                                           ArchiveScanSummary *summary) {
   DiscFileCollector collector;
-  const bool walked = writeCatalogFile(name, description, owner, [&](TreeSink &out) {
-    return ScanDirectory(root, out, walkObserver, &collector);
-  });
-  if (!walked) return ChecksumScanEnd::kWalkCancelled;
+  if (!CreateFolderCatalog(root, name, description, owner, walkObserver, archives, summary, &collector)) return ChecksumScanEnd::kWalkCancelled;
   bool cancelled = false;
   writeChecksumFile(checksumFileFor(name), hashDiscFiles(collector.files(), threads, hashObserver, cancelled));
   return cancelled ? ChecksumScanEnd::kHashingCancelled : ChecksumScanEnd::kComplete;

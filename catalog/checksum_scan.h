@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/archive_scan.h"
 #include "catalog/checksum_file.h"
 #include "catalog/content_hasher.h"
 #include "platform/tree_walk.h"
@@ -16,6 +17,8 @@ namespace catalog {
 struct DiscFile {
   std::string relative;
   platform::PlacedFile placed;
+  std::uint64_t size = 0;  // the whole size and the last write, as the walk saw them
+  std::time_t mtime = 0;
 };
 
 // Gathers the files of a walk.
@@ -39,6 +42,13 @@ class DiscFileCollector : public platform::TreeReceiver {
 std::vector<FileChecksum> hashDiscFiles(const std::vector<DiscFile> &files, unsigned threads, HashObserver *observer,
                                         bool &cancelled);
 
+// The checksums of the files of a new version of a catalog: a file whose path, size and date are
+// those of its checksum in `previous` keeps it without being read (unless `rehash`); the others
+// are hashed. In the order of `files`.
+std::vector<FileChecksum> carryOverChecksums(const std::vector<DiscFile> &files,
+                                             const std::vector<FileChecksum> &previous, bool rehash, unsigned threads,
+                                             HashObserver *observer, bool &cancelled);
+
 enum class ChecksumScanEnd { kComplete, kWalkCancelled, kHashingCancelled };
 
 // Writes the catalog of `root` as CreateFolderCatalog does and then its side file of checksums,
@@ -48,6 +58,7 @@ enum class ChecksumScanEnd { kComplete, kWalkCancelled, kHashingCancelled };
 ChecksumScanEnd createCatalogWithChecksums(const std::string &root, const std::string &name,
                                            const std::string &description, const std::string &owner,
                                            platform::WalkObserver *walkObserver, HashObserver *hashObserver,
-                                           unsigned threads);
+                                           unsigned threads, const ArchiveScanOptions &archives = {},
+                                           ArchiveScanSummary *summary = nullptr);
 
 }  // namespace catalog

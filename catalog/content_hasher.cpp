@@ -62,7 +62,7 @@ struct Chunk {
   const char *bytes = nullptr;
   std::size_t size = 0;
   platform::FileStamp stamp;
-  int errorCode = 0;
+  std::string errorMessage;
   std::uint64_t errorOffset = 0;
 };
 
@@ -115,7 +115,7 @@ class Worker {
           (void)sha.finish();
           result.stamp = chunk.stamp;
           result.readable = false;
-          result.errorCode = chunk.errorCode;
+          result.errorMessage = chunk.errorMessage;
           result.errorOffset = chunk.errorOffset;
           result.done = true;
           break;
@@ -177,7 +177,7 @@ std::vector<HashOutcome> hashFiles(const std::vector<platform::PlacedFile> &file
       }
       results[index].done = true;
       results[index].readable = false;
-      results[index].errorCode = e.code();
+      results[index].errorMessage = e.what();
       continue;
     }
     Worker &worker = leastBusy(workers);
@@ -202,7 +202,7 @@ std::vector<HashOutcome> hashFiles(const std::vector<platform::PlacedFile> &file
         got = file->read(current->bytes.get() + used, kSlabSize - used);
       } catch (const platform::IoError &e) {
         chunk.kind = Chunk::kFailed;
-        chunk.errorCode = e.code();
+        chunk.errorMessage = e.what();
         chunk.errorOffset = file->offset();
         worker.push(chunk);
         break;

@@ -17,7 +17,7 @@ struct HashOutcome {
   bool readable = true;
   Sha256Digest digest{};
   platform::FileStamp stamp;      // of the open file, as it was read
-  int errorCode = 0;              // when not readable: the platform's code
+  std::string errorMessage;       // when not readable: the system's message
   std::uint64_t errorOffset = 0;  // and the byte where reading failed
 };
 
@@ -25,6 +25,8 @@ struct HashOutcome {
 class HashObserver {
  public:
   virtual ~HashObserver() = default;
+  // Before the first read: the bytes to read in all.
+  virtual void starting(std::uint64_t totalBytes) { (void)totalBytes; }
   // After each read: the bytes read so far in the whole run.
   virtual void bytesRead(std::uint64_t total) { (void)total; }
   // Asked before each read; true ends the run: what is hashed by then stays done.

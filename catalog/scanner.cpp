@@ -1,5 +1,7 @@
 #include "catalog/scanner.h"
 
+#include <optional>
+
 #include "catalog/archive_contents.h"
 #include "catalog/catalog_files.h"
 #include "catalog/catalog_writer.h"
@@ -53,15 +55,19 @@ bool CreateCatalog(char driveLetter, const std::string &name, const std::string 
 
 bool CreateFolderCatalog(const std::string &root, const std::string &name, const std::string &description,
                          const std::string &owner, platform::WalkObserver *observer,
-                         const ArchiveScanOptions &archives, ArchiveScanSummary *summary) {
+                         const ArchiveScanOptions &archives, ArchiveScanSummary *summary,
+                         platform::TreeReceiver *alsoTo) {
   ArchiveContentsFile contents(CatalogFiles(name).member(kArchiveContentsEnding));
-  ArchiveCollector collector(archives);
+  ArchiveCollector archivesFound(archives);
+  std::optional<WalkTee> both;
+  if (alsoTo) both.emplace(archivesFound, *alsoTo);
+  platform::TreeReceiver &collector = both ? static_cast<platform::TreeReceiver &>(*both) : archivesFound;
   // The archives are listed once the walk is whole, before the catalog takes its place, so that
   // the two files change one right after the other.
   const bool written = writeCatalogFile(
       name, description, owner, [&](TreeSink &out) { return ScanDirectory(root, out, observer, &collector); },
       [&](const std::string &) {
-        const ArchiveScanSummary listed = contents.list(collector.archives(), archives);
+        const ArchiveScanSummary listed = contents.list(archivesFound.archives(), archives);
         if (summary) *summary = listed;
         return !(observer && observer->cancelRequested());
       });

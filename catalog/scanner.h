@@ -28,10 +28,12 @@ bool CreateCatalog(char driveLetter, const std::string &name, const std::string 
 // Writes the catalog file `name` + ".cd" of the directory `root` (a native path) exactly as
 // CreateCatalog writes a drive's: the same lines, the walk on root's file system only, the same
 // replacement and errors. A root that cannot be read gives an empty listing. The checksums of
-// the catalog it replaces, which no longer fit it, are removed.
+// the catalog it replaces, which no longer fit it, are removed. `alsoTo`, given, receives the
+// walk too.
 bool CreateFolderCatalog(const std::string &root, const std::string &name, const std::string &description,
                          const std::string &owner, platform::WalkObserver *observer = nullptr,
-                         const ArchiveScanOptions &archives = {}, ArchiveScanSummary *summary = nullptr);
+                         const ArchiveScanOptions &archives = {}, ArchiveScanSummary *summary = nullptr,
+                         platform::TreeReceiver *alsoTo = nullptr);
 
 // Hands the listing of the directory `root` (a native path) and everything below it to `out`
 // in the catalog's form (see EntryFeed), as platform::walkTree walks it; `alsoTo`, given,

@@ -164,6 +164,15 @@ std::vector<CommandDefinition> makeDefinitions() {
          {{"all", "i celé tar archivy (.tar, .tar.gz, .tgz ...), které se čtou celé",
            "Also list tars and compressed tars, which must be read through."}},
          Completion::kChoices},
+        {"checksums", 0, false, nullptr,
+         "po čtení složek přečíst obsah souborů a uložit jejich SHA-256 do NÁZEV.cd.sha256\n"
+         "(ověří i sha256sum -c v kořeni disku); Ctrl+C při čtení obsahu ponechá katalog i součty",
+         nullptr,
+         "After the directories, read every file's content, in the order the medium holds them, and\n"
+         "write the SHA-256 of each into\n.IR NAME .cd.sha256\nbeside the catalog, in the lines that\n"
+         ".B sha256sum \\-c \\-\\-strict\nchecks in the disc's root. The progress line shows the bytes read, "
+         "the speed and the\ntime left; Ctrl+C then keeps the catalog and the checksums of the files read so far\n"
+         "(status 130). A file that cannot be read is recorded as unreadable, with the byte where\nreading failed."},
         kHelpOption},
        {Completion::kCatalog, Completion::kDirectory}},
       {"info",
@@ -226,6 +235,32 @@ std::vector<CommandDefinition> makeDefinitions() {
         {"force", 0, false, nullptr, "nahradit i neprázdný katalog prázdným čtením (jinak odmítne)", nullptr,
          "Replace a catalog that has entries by a scan that read nothing (an empty or wrong drive),\nwhich is "
          "refused otherwise."},
+        {"checksums", 0, false, nullptr,
+         "spočítat SHA-256 souborů (katalog s kontrolními součty je má vždy); soubor se stejnou\n"
+         "cestou, velikostí a datem si součet ponechá bez čtení",
+         nullptr,
+         "Give the catalog checksums (NAME.cd.sha256) if it has none. A catalog with checksums gets\n"
+         "them for its new version anyway: a file whose path, size and date are unchanged keeps its\n"
+         "checksum without being read; new and changed files are read. The previous checksums stay\n"
+         "beside the backup, as\n.IR NAME .cd.sha256.bak."},
+        {"rehash", 0, false, nullptr, "přečíst a spočítat znovu všechny soubory", nullptr,
+         "Read every file again for its checksum."},
+        kHelpOption},
+       {Completion::kCatalog, Completion::kDirectory}},
+      {"verify",
+       "ověří disk podle kontrolních součtů katalogu",
+       "JMÉNO PŘÍPOJNÝ_BOD|PÍSMENO|SLOŽKA",
+       "\\fINAME\\fR \\fIMOUNTPOINT\\fR|\\fILETTER\\fR|\\fIDIRECTORY\\fR",
+       "Přečte znovu každý soubor, který má v JMÉNO.cd.sha256 kontrolní součet, v pořadí, v jakém leží\n"
+       "na médiu, a vypíše soubory, které nejsou v pořádku: poškozený (jiný obsah při stejné velikosti\n"
+       "a datu), změněný (jiná velikost nebo datum), chybí, nový (na disku, ne v katalogu), nečitelný\n"
+       "(chyba čtení: bajt a hlášení systému; ověřování pokračuje dalším souborem). Nakonec souhrn.\n",
+       "Návratový kód: 0 vše v pořádku, 1 něco se liší, 2 chyba, 130 zrušeno (Ctrl+C).\n",
+       {formatOption({{"text", "druh TAB cesta, nakonec souhrn (výchozí)", "The default: kind, TAB, path a line, then the counts."},
+                      {"json", "JSON Lines, souhrn na posledním řádku",
+                       "JSON Lines, one object a file with the keys\n.BR kind \", \" path \", \" size \",\n"
+                       "and for an unreadable file\n.BR offset \" and \" error ;\nthe last line is\n"
+                       ".BR {\"summary\": {...}} ,\nthe count of each kind."}}),
         kHelpOption},
        {Completion::kCatalog, Completion::kDirectory}},
       {"diff",

@@ -9,6 +9,7 @@
 #include "cli/list_command.h"
 #include "cli/scan_command.h"
 #include "cli/update_command.h"
+#include "cli/verify_command.h"
 
 namespace cli {
 
@@ -22,6 +23,7 @@ const std::vector<Command> &commands() {
       {"info", definitionOf("info").summary, runInfo},
       {"dupes", definitionOf("dupes").summary, runDupes},
       {"update", definitionOf("update").summary, runUpdate},
+      {"verify", definitionOf("verify").summary, runVerify},
       {"diff", definitionOf("diff").summary, runDiff},
       {"export", definitionOf("export").summary, runExport},
       {"import", definitionOf("import").summary, runImport},

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "catalog/catalog_name.h"
+#include "catalog/checksum_scan.h"
 #include "catalog/name_encoding.h"
 #include "catalog/scanner.h"
 #include "cli/command_definitions.h"
@@ -63,13 +64,25 @@ int runScan(const std::vector<std::string> &arguments, Streams &streams) {
     catalog::checkCatalogName(name);
     bool complete;
     catalog::ArchiveScanSummary listed;
+    catalog::ChecksumScanEnd end = catalog::ChecksumScanEnd::kComplete;
     {
       // The progress line is gone before any message.
       ScanProgress progress(streams.err);
       // A directory is read as the dialog reads the drive whose root it is.
-      complete = catalog::CreateFolderCatalog(*root, name, description, owner, &progress, *archives, &listed);
+      if (options->has("checksums")) {
+        end = catalog::createCatalogWithChecksums(*root, name, description, owner, &progress, &progress,
+                                                  catalog::defaultHashThreads(), *archives, &listed);
+        complete = end != catalog::ChecksumScanEnd::kWalkCancelled;
+      } else {
+        complete = catalog::CreateFolderCatalog(*root, name, description, owner, &progress, *archives, &listed);
+      }
     }
     if (complete) reportArchives(streams, listed, *archives);
+    if (end == catalog::ChecksumScanEnd::kHashingCancelled) {
+      fail(streams, "čtení obsahu zrušeno; katalog „" + catalog::displayUtf8(name) +
+                        "“ zapsán, kontrolní součty jen u souborů přečtených do té doby");
+      return kCancelled;
+    }
     if (!complete) {
       fail(streams, "čtení zrušeno; katalog „" + catalog::displayUtf8(name) + "“ nezměněn");
       return kCancelled;

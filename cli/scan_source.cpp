@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "catalog/hash_progress.h"
 #include "catalog/name_encoding.h"
 #include "platform/drives.h"
 
@@ -37,12 +38,33 @@ ScanProgress::~ScanProgress() {
   if (m_shown && m_drawn) std::fputs("\r\033[K", m_err);
 }
 
-void ScanProgress::reading(std::string_view directory, std::uint64_t entriesSoFar) {
-  if (!m_shown) return;
+bool ScanProgress::due() {
+  if (!m_shown) return false;
   const auto now = std::chrono::steady_clock::now();
-  if (m_drawn && now - m_last < std::chrono::milliseconds(100)) return;
+  if (m_drawn && now - m_last < std::chrono::milliseconds(100)) return false;
   m_last = now;
   m_drawn = true;
+  return true;
+}
+
+void ScanProgress::draw(const std::string &line) {
+  std::fprintf(m_err, "\r\033[K%s", line.c_str());
+  std::fflush(m_err);
+}
+
+void ScanProgress::starting(std::uint64_t totalBytes) {
+  m_hashTotal = totalBytes;
+  m_hashStart = std::chrono::steady_clock::now();
+}
+
+void ScanProgress::bytesRead(std::uint64_t total) {
+  if (!due()) return;
+  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - m_hashStart;
+  draw(catalog::hashProgressText(total, m_hashTotal, elapsed.count()));
+}
+
+void ScanProgress::reading(std::string_view directory, std::uint64_t entriesSoFar) {
+  if (!due()) return;
   std::string shown = catalog::displayPathUtf8(directory, '/');
   constexpr std::size_t kLongest = 60;  // bytes of the directory's end shown, so that one line stays one
   if (shown.size() > kLongest) {

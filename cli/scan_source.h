@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "catalog/content_hasher.h"
 #include "platform/terminal.h"
 #include "platform/tree_walk.h"
 
@@ -17,20 +18,28 @@ namespace cli {
 // `error` when the drive is not mounted or the folder is none.
 std::optional<std::string> scanRootOf(const std::string &operand, std::string &error);
 
-// The progress line on a terminal, and Ctrl+C as a cancel.
-class ScanProgress : public platform::WalkObserver {
+// The progress line on a terminal, and Ctrl+C as a cancel: of the walk, then of the reading
+// for checksums (bytes read, speed, time left).
+class ScanProgress : public platform::WalkObserver, public catalog::HashObserver {
  public:
   explicit ScanProgress(std::FILE *err);
   ~ScanProgress() override;
 
   void reading(std::string_view directory, std::uint64_t entriesSoFar) override;
   bool cancelRequested() override { return m_interrupt.requested(); }
+  void starting(std::uint64_t totalBytes) override;
+  void bytesRead(std::uint64_t total) override;
 
  private:
+  bool due();  // whether the line is to be drawn again now
+  void draw(const std::string &line);
+
   std::FILE *m_err;
   const bool m_shown;
   bool m_drawn = false;
   std::chrono::steady_clock::time_point m_last;
+  std::chrono::steady_clock::time_point m_hashStart;
+  std::uint64_t m_hashTotal = 0;
   platform::InterruptRequest m_interrupt;
 };
 

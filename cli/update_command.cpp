@@ -2,6 +2,7 @@
 
 #include "catalog/catalog_name.h"
 #include "catalog/catalog_update.h"
+#include "catalog/checksum_scan.h"
 #include "catalog/name_encoding.h"
 #include "catalog/scanner.h"
 #include "catalog/shelf.h"
@@ -39,18 +40,38 @@ int runUpdate(const std::vector<std::string> &arguments, Streams &streams) {
     if (!platform::nameIsTaken(catalogFile))
       return fail(streams, "katalog „" + catalog::displayUtf8(name) + "“ neexistuje (nový vytvoří scan)");
     const auto [description, owner] = catalog::ReadCatalogHeader(catalogFile);
+    // The checksums to carry over are read first: a side file that cannot be read stops the
+    // update before anything changes.
+    const bool hadChecksums = platform::nameIsTaken(catalog::checksumFileFor(name));
+    const bool withChecksums = hadChecksums || options->has("checksums") || options->has("rehash");
+    std::vector<catalog::FileChecksum> previous;
+    if (hadChecksums) previous = catalog::readChecksumFile(catalog::checksumFileFor(name));
     bool refusedEmpty = false;
+    bool hashingCancelled = false;
     std::optional<catalog::CatalogDiff> diff;
     {
       // The progress line is gone before the report.
       ScanProgress progress(streams.err);
+      catalog::DiscFileCollector files;
       diff = catalog::updateCatalog(
           name, options->last("description").value_or(description), options->last("owner").value_or(owner),
-          [&](catalog::TreeSink &out) { return catalog::ScanDirectory(*root, out, &progress); },
+          [&](catalog::TreeSink &out) {
+            return catalog::ScanDirectory(*root, out, &progress, withChecksums ? &files : nullptr);
+          },
           [&] {
             refusedEmpty = !force;
             return force;
           });
+      if (diff && withChecksums)
+        catalog::writeChecksumFile(
+            catalog::checksumFileFor(name),
+            catalog::carryOverChecksums(files.files(), previous, options->has("rehash"), catalog::defaultHashThreads(),
+                                        &progress, hashingCancelled));
+    }
+    if (hashingCancelled) {
+      fail(streams, "čtení obsahu zrušeno; katalog „" + catalog::displayUtf8(name) +
+                        "“ aktualizován, kontrolní součty jen u souborů přečtených do té doby");
+      return kCancelled;
     }
     if (refusedEmpty)
       return fail(streams, "čtení nenašlo nic, katalog má položky: ponechán beze změny (nahradit: --force)");
@@ -61,6 +82,8 @@ int runUpdate(const std::vector<std::string> &arguments, Streams &streams) {
     return printDiffReport(*diff, *format, streams, true);
   } catch (const platform::IoError &e) {
     return fail(streams, catalogError(name, e));
+  } catch (const catalog::ChecksumFileError &e) {
+    return fail(streams, std::string(e.what()) + "; katalog nezměněn");
   }
 }
 

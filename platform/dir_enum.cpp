@@ -43,6 +43,7 @@ Examined appendEntry(int dirFd, const char *name, bool readOnlyFs, std::vector<D
   entry.attr = attributesOf(entry.name, st.st_mode, readOnlyFs);
   // The size line holds the low 32 bits only; a directory reports 0, as on Windows.
   entry.size = S_ISDIR(st.st_mode) ? 0 : static_cast<std::uint32_t>(static_cast<std::uint64_t>(st.st_size));
+  entry.fullSize = S_ISDIR(st.st_mode) ? 0 : static_cast<std::uint64_t>(st.st_size);
   entry.mtime = st.st_mtime;
   entry.dev = st.st_dev;
   entry.ino = st.st_ino;

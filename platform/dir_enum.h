@@ -25,6 +25,7 @@ enum Attr : std::uint32_t {
 struct DirEntry {
   std::string name;        // the entry's name bytes, as the file system holds them
   std::uint32_t size = 0;  // low 32 bits of the size in bytes; 0 for a directory
+  std::uint64_t fullSize = 0;  // the whole size, for what a catalog line cannot hold
   std::uint32_t attr = 0;  // Attr bits, from lstat: a symbolic link is an entry of its own
   std::time_t mtime = 0;   // last write, seconds since the epoch (UTC)
   std::uint64_t dev = 0;   // st_dev and st_ino, so a walk can tell file systems and loops apart

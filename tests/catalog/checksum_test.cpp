@@ -148,7 +148,7 @@ TEST_F(ChecksumScanTest, UnreadableFileIsRecordedNotSkipped) {
   ASSERT_EQ(byPath.size(), 3u);
   EXPECT_FALSE(byPath["bad"].readable);
   EXPECT_EQ(byPath["bad"].errorOffset, (2u << 20) + 7);
-  EXPECT_EQ(byPath["bad"].errorCode, EIO);
+  EXPECT_EQ(byPath["bad"].errorMessage, "I/O error 5");
   EXPECT_EQ(byPath["bad"].size, 3u << 20);
   EXPECT_TRUE(byPath["a"].readable);
   EXPECT_EQ(hexOf(byPath["z"].digest), sha256sumOf(root() + "/z"));
@@ -166,7 +166,7 @@ TEST_F(ChecksumScanTest, LockedFileIsUnreadableForAnOrdinaryUser) {
     files.files().push_back({"open", {root() + "/open", 0}});
     std::string report;
     for (const FileChecksum &sum : hashDiscFiles(files.files(), 2, nullptr, cancelled))
-      report += sum.path + (sum.readable ? " ok" : " " + platform::ioMessage(sum.errorCode) + " at " +
+      report += sum.path + (sum.readable ? " ok" : " " + sum.errorMessage + " at " +
                                                        std::to_string(sum.errorOffset)) + ";";
     return report;
   });
@@ -235,13 +235,14 @@ TEST(ChecksumFile, DamagedSideFilesNameTheLine) {
       {head + stamp + "\\" + kAbc + "  a\\tb\n", "řádek 3: chybná úniková sekvence v názvu"},
       {head + stamp + "\\" + kAbc + "  a\\\n", "řádek 3: chybná úniková sekvence v názvu"},
       {head + stamp + kAbc + "  a\n" + stamp + kAbc + "  a\n", "řádek 5: soubor „a“ je uveden podruhé"},
-      {head + stamp + kAbc + "  a\n" + "#! 1 2 3 0 5  a\n", "řádek 4: soubor „a“ je uveden podruhé"},
+      {head + stamp + kAbc + "  a\n" + "#! 1 2 3 0  a\n", "řádek 4: soubor „a“ je uveden podruhé"},
       {head + stamp + kAbc + "  a", "řádek 3: soubor je useknutý"},
       {head + stamp, "řádek 2: soubor je useknutý"},
       {head + kAbc + "  a\n", "řádek 2: řádek bez velikosti a data souboru"},
       {head + "#= 3 x 200\n" + kAbc + "  a\n", "řádek 2: chybný řádek s velikostí a datem"},
       {head + "#= 3 100\n" + kAbc + "  a\n", "řádek 2: chybný řádek s velikostí a datem"},
       {head + "#! 1 2 3 0 a\n", "řádek 2: chybný řádek nečitelného souboru"},
+      {head + "#! 1 2 3  a\n", "řádek 2: chybný řádek nečitelného souboru"},
   };
   for (const Case &c : cases) {
     std::string message = "no error";
@@ -273,7 +274,7 @@ TEST(ChecksumFile, RoundTripsHardNames) {
     files.push_back(sum);
     sum.path += ".bad";
     sum.readable = false;
-    sum.errorCode = 5;
+    sum.errorMessage = "I/O error 5";
     sum.errorOffset = 4096;
     files.push_back(sum);
   }
@@ -284,6 +285,7 @@ TEST(ChecksumFile, RoundTripsHardNames) {
     EXPECT_EQ(back[i].size, files[i].size);
     EXPECT_EQ(back[i].readable, files[i].readable);
     EXPECT_EQ(back[i].errorOffset, files[i].errorOffset);
+    EXPECT_EQ(back[i].errorMessage, files[i].errorMessage);
     if (files[i].readable) {
       EXPECT_EQ(back[i].digest, files[i].digest);
     }
