@@ -22,7 +22,7 @@ void ArchiveCollector::entry(const platform::DirEntry &entry) {
   const platform::ArchiveReading reading = platform::archiveReadingOf(entry.name);
   if (reading == platform::ArchiveReading::None || reading > m_options.deepest) return;
   const std::string &directory = m_directories.back();
-  Archive archive{directory + (directory.ends_with('/') ? "" : "/") + entry.name, {}, reading};
+  Archive archive{directory + (directory.ends_with('/') ? "" : "/") + entry.name, {}};
   std::string_view inside = std::string_view(directory).substr(std::min(m_rootLength, directory.size()));
   while (inside.starts_with('/')) inside.remove_prefix(1);
   archive.discPath = inside.empty() ? entry.name : std::string(inside) + "/" + entry.name;
@@ -70,7 +70,7 @@ ArchiveScanSummary ArchiveContentsFile::list(const std::vector<ArchiveCollector:
     members.clear();
     std::uint64_t bytes = 0;
     const platform::ArchiveListing listing =
-        platform::listArchiveAt(archive.nativePath, archive.reading, options.maxMembersPerArchive,
+        platform::listArchiveAt(archive.nativePath, options.maxMembersPerArchive,
                                 [&](const platform::ArchiveMember &member) {
                                   ArchiveContentsLine line{ArchiveContentsLine::Member, member.path, member.size};
                                   if (member.hasMtime) line.mtime = member.mtime;

@@ -35,7 +35,6 @@ class ArchiveCollector : public platform::TreeReceiver {
   struct Archive {
     std::string nativePath;  // to open
     std::string discPath;    // its place on the disc, "/" between the steps
-    platform::ArchiveReading reading;
   };
 
   explicit ArchiveCollector(const ArchiveScanOptions &options);

@@ -6,10 +6,12 @@
 
 #include "cli/command.h"
 #include "platform/checked_output.h"
+#include "platform/locale_formats.h"
 
 int main(int argc, char **argv) {
   // The user's formats of dates, as the catalogs' dates are written and read.
   std::setlocale(LC_ALL, "");
+  platform::keepTimeZoneOfStart();
   // A descriptor missing at the start is never taken over by a catalog that is opened later.
   platform::occupyClosedStandardDescriptors();
   return cli::runProgram(std::vector<std::string>(argv + 1, argv + argc), STDOUT_FILENO, stderr);

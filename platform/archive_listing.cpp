@@ -17,23 +17,28 @@
 namespace platform {
 namespace {
 
+// The archive formats a listing opens, each only under its own endings: a file is offered to
+// one reader, not to every reader's test of its first bytes.
+enum class Format { Zip, SevenZip, Rar, Iso, Cab, Tar };
+
 struct Ending {
   std::string_view text;
-  ArchiveReading reading;
+  Format format;
 };
 
-// The endings of the archives a scan lists, each with what listing it costs.
+// The endings of the archives a scan lists.
 constexpr Ending kEndings[] = {
-    {".zip", ArchiveReading::Directory},     {".jar", ArchiveReading::Directory},
-    {".7z", ArchiveReading::Directory},      {".rar", ArchiveReading::Directory},
-    {".iso", ArchiveReading::Directory},     {".cab", ArchiveReading::Directory},
-    {".tar", ArchiveReading::Whole},         {".tar.gz", ArchiveReading::Whole},
-    {".tgz", ArchiveReading::Whole},         {".tar.bz2", ArchiveReading::Whole},
-    {".tbz2", ArchiveReading::Whole},        {".tar.xz", ArchiveReading::Whole},
-    {".txz", ArchiveReading::Whole},         {".tar.zst", ArchiveReading::Whole},
-    {".tzst", ArchiveReading::Whole},        {".tar.lz", ArchiveReading::Whole},
-    {".tar.lzma", ArchiveReading::Whole},    {".tar.Z", ArchiveReading::Whole},
+    {".zip", Format::Zip},      {".jar", Format::Zip},      {".7z", Format::SevenZip},  {".rar", Format::Rar},
+    {".iso", Format::Iso},      {".cab", Format::Cab},      {".tar", Format::Tar},      {".tar.gz", Format::Tar},
+    {".tgz", Format::Tar},      {".tar.bz2", Format::Tar},  {".tbz2", Format::Tar},     {".tar.xz", Format::Tar},
+    {".txz", Format::Tar},      {".tar.zst", Format::Tar},  {".tzst", Format::Tar},     {".tar.lz", Format::Tar},
+    {".tar.lzma", Format::Tar}, {".tar.Z", Format::Tar},
 };
+
+// Tars are read through to find their members; the others have a directory of their own.
+ArchiveReading readingOf(Format format) {
+  return format == Format::Tar ? ArchiveReading::Whole : ArchiveReading::Directory;
+}
 
 bool endsWithNoCase(std::string_view name, std::string_view ending) {
   if (name.size() <= ending.size()) return false;  // a name that is only the ending is no archive
@@ -44,20 +49,30 @@ bool endsWithNoCase(std::string_view name, std::string_view ending) {
 
 using Reader = std::unique_ptr<struct archive, decltype(&archive_read_free)>;
 
-// Only the formats that the reading names: a .zip that is really a tar stays unread rather than
-// costing a whole read.
-void supportFormats(struct archive *a, ArchiveReading reading) {
-  if (reading == ArchiveReading::Directory) {
-    archive_read_support_format_zip(a);
-    archive_read_support_format_7zip(a);
-    archive_read_support_format_rar(a);
-    archive_read_support_format_rar5(a);
-    archive_read_support_format_iso9660(a);
-    archive_read_support_format_cab(a);
-    return;
+void supportFormat(struct archive *a, Format format) {
+  switch (format) {
+    case Format::Zip: archive_read_support_format_zip(a); break;
+    case Format::SevenZip: archive_read_support_format_7zip(a); break;
+    case Format::Rar:
+      archive_read_support_format_rar(a);
+      archive_read_support_format_rar5(a);
+      break;
+    case Format::Iso: archive_read_support_format_iso9660(a); break;
+    case Format::Cab: archive_read_support_format_cab(a); break;
+    case Format::Tar:
+      archive_read_support_format_tar(a);
+      archive_read_support_filter_all(a);
+      break;
   }
-  archive_read_support_format_tar(a);
-  archive_read_support_filter_all(a);
+}
+
+// The ending that names the file's format; the longest decides ("a.tar.gz" is a compressed tar,
+// not a gzip file).
+const Ending *endingOf(std::string_view fileName) {
+  const Ending *found = nullptr;
+  for (const Ending &ending : kEndings)
+    if ((!found || ending.text.size() > found->text.size()) && endsWithNoCase(fileName, ending.text)) found = &ending;
+  return found;
 }
 
 // libarchive turns names stored as UTF-16 (7z, Joliet) into the thread's locale and drops those it
@@ -65,20 +80,19 @@ void supportFormats(struct archive *a, ArchiveReading reading) {
 // as bytes unchanged.
 class Utf8ForThisThread {
  public:
-  Utf8ForThisThread() : m_utf8(::newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0))) {
-    if (m_utf8) m_previous = ::uselocale(m_utf8);
+  Utf8ForThisThread() {
+    // Made once: making a locale reads the system's locale files.
+    static const locale_t utf8 = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0));
+    if (utf8) m_previous = ::uselocale(utf8);
   }
   ~Utf8ForThisThread() {
-    if (!m_utf8) return;
-    ::uselocale(m_previous);
-    ::freelocale(m_utf8);
+    if (m_previous) ::uselocale(m_previous);
   }
   Utf8ForThisThread(const Utf8ForThisThread &) = delete;
   Utf8ForThisThread &operator=(const Utf8ForThisThread &) = delete;
 
  private:
-  locale_t m_utf8;
-  locale_t m_previous = LC_GLOBAL_LOCALE;
+  locale_t m_previous = locale_t(0);
 };
 
 // The member's path with "/" between its steps and nothing else: no "./" before it (tar), no "/"
@@ -95,28 +109,25 @@ std::string memberPath(struct archive_entry *entry) {
 }  // namespace
 
 ArchiveReading archiveReadingOf(std::string_view fileName) {
-  // The longest ending decides: "a.tar.gz" is a compressed tar, not a gzip file.
-  ArchiveReading found = ArchiveReading::None;
-  std::size_t longest = 0;
-  for (const Ending &ending : kEndings)
-    if (ending.text.size() > longest && endsWithNoCase(fileName, ending.text)) {
-      found = ending.reading;
-      longest = ending.text.size();
-    }
-  return found;
+  const Ending *ending = endingOf(fileName);
+  return ending ? readingOf(ending->format) : ArchiveReading::None;
 }
 
-ArchiveListing listArchive(int fd, ArchiveReading reading, std::uint64_t maxMembers,
+ArchiveListing listArchive(int fd, std::string_view fileName, std::uint64_t maxMembers,
                            const std::function<bool(const ArchiveMember &)> &onMember) {
   ArchiveListing listing;
-  if (reading == ArchiveReading::None) return listing;
+  const Ending *ending = endingOf(fileName);
+  if (!ending) {
+    listing.error = "not an archive";
+    return listing;
+  }
   const Utf8ForThisThread utf8;
   Reader a(archive_read_new(), archive_read_free);
   if (!a) {
     listing.error = "out of memory";
     return listing;
   }
-  supportFormats(a.get(), reading);
+  supportFormat(a.get(), ending->format);
   if (archive_read_open_fd(a.get(), fd, 1 << 16) != ARCHIVE_OK) {
     listing.error = archive_error_string(a.get()) ? archive_error_string(a.get()) : "not an archive";
     return listing;
@@ -151,7 +162,7 @@ ArchiveListing listArchive(int fd, ArchiveReading reading, std::uint64_t maxMemb
   return listing;
 }
 
-ArchiveListing listArchiveAt(const std::string &path, ArchiveReading reading, std::uint64_t maxMembers,
+ArchiveListing listArchiveAt(const std::string &path, std::uint64_t maxMembers,
                              const std::function<bool(const ArchiveMember &)> &onMember) {
   // O_NONBLOCK: a fifo named like an archive must not hold the scan.
   const UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
@@ -166,7 +177,7 @@ ArchiveListing listArchiveAt(const std::string &path, ArchiveReading reading, st
     listing.error = "not a regular file";
     return listing;
   }
-  ArchiveListing listing = listArchive(fd.get(), reading, maxMembers, onMember);
+  ArchiveListing listing = listArchive(fd.get(), path, maxMembers, onMember);
   listing.fileSize = std::uint64_t(st.st_size);
   listing.fileMtime = st.st_mtime;
   return listing;

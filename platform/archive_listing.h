@@ -44,14 +44,14 @@ struct ArchiveListing {
 };
 
 // Lists the archive open at fd (a regular file; read from its start, seeking where the format
-// allows) with the formats `reading` names, handing each member to onMember, which returns
-// false to stop. Never more than maxMembers members.
-ArchiveListing listArchive(int fd, ArchiveReading reading, std::uint64_t maxMembers,
+// allows) as the format its file name's ending names, handing each member to onMember, which
+// returns false to stop. Never more than maxMembers members.
+ArchiveListing listArchive(int fd, std::string_view fileName, std::uint64_t maxMembers,
                            const std::function<bool(const ArchiveMember &)> &onMember);
 
 // The same for the archive at `path`, opened for reading only, never through a symbolic link in
 // its last step, and only when it is a regular file.
-ArchiveListing listArchiveAt(const std::string &path, ArchiveReading reading, std::uint64_t maxMembers,
+ArchiveListing listArchiveAt(const std::string &path, std::uint64_t maxMembers,
                              const std::function<bool(const ArchiveMember &)> &onMember);
 
 }  // namespace platform

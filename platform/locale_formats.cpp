@@ -5,10 +5,17 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <ctime>
 #include <utility>
 
 namespace platform {
+
+void keepTimeZoneOfStart() {
+  if (std::getenv("TZ") == nullptr) ::setenv("TZ", ":/etc/localtime", 0);
+  ::tzset();
+}
+
 
 namespace {
 

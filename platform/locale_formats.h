@@ -11,6 +11,11 @@
 
 namespace platform {
 
+// Has the C library read the local time zone once for the process's life (TZ set to the system's
+// zone where it is unset, the same zone): without it every mktime, here and in the libraries
+// such as libarchive's for zip dates, looks at /etc/localtime again. Call at the start of main.
+void keepTimeZoneOfStart();
+
 // strftime patterns of the user's short date and long time.
 struct LocaleFormats {
   std::string shortDate;  // such as "%d.%m.%Y"

@@ -16,7 +16,7 @@ run_packages=(
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   ncdu gdu qdirstat  # the peers that the exports are tested against
-  zip p7zip-full xorriso  # the archives that the listing is tested on
+  zip p7zip-full xorriso libarchive-tools  # the archives the listing is tested on, bsdtar its floor
   xvfb xauth xdotool x11-utils openbox
   clang libclang-rt-14-dev
   desktop-file-utils appstream lintian bash-completion

@@ -21,11 +21,12 @@ struct Listed {
   std::map<std::string, platform::ArchiveMember> members;
 };
 
-Listed listFile(const std::string &path, ArchiveReading reading, std::uint64_t cap = 1000) {
+// Lists the file as the ending of `asName` says.
+Listed listFile(const std::string &path, const std::string &asName, std::uint64_t cap = 1000) {
   Listed out;
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) throw std::runtime_error("open " + path);
-  out.listing = platform::listArchive(fd, reading, cap, [&](const platform::ArchiveMember &m) {
+  out.listing = platform::listArchive(fd, asName, cap, [&](const platform::ArchiveMember &m) {
     out.members[m.path] = m;
     return true;
   });
@@ -55,7 +56,7 @@ TEST(ArchiveListing, EveryFormatListsTheTreeAsItsToolStoredIt) {
   fixture::runIn(tree, "tar -czf ../a.tar.gz --sparse .");
   for (const char *name : {"a.zip", "a.7z", "a.iso", "a.tar.gz"}) {
     SCOPED_TRACE(name);
-    const Listed listed = listFile(dir.path() + "/" + name, platform::archiveReadingOf(name));
+    const Listed listed = listFile(dir.path() + "/" + name, name);
     ASSERT_EQ(listed.listing.status, ArchiveListingStatus::Listed) << listed.listing.error;
     // However the tool wrote them ("./x", "x/", a member "."), paths come in one form.
     std::map<std::string, platform::ArchiveMember> byName = listed.members;
@@ -73,7 +74,7 @@ TEST(ArchiveListing, AMemberOverFourGibibytesKeepsItsWholeSize) {
   fixture::TempDir dir;
   fixture::makeSparse(dir.path() + "/velký.bin", 5ull << 30);
   fixture::runIn(dir.path(), "tar -czSf big.tgz velký.bin");  // sparse: a few bytes to read
-  const Listed listed = listFile(dir.path() + "/big.tgz", ArchiveReading::Whole);
+  const Listed listed = listFile(dir.path() + "/big.tgz", "big.tgz");
   ASSERT_EQ(listed.listing.status, ArchiveListingStatus::Listed) << listed.listing.error;
   EXPECT_EQ(listed.members.at("velký.bin").size, 5ull << 30);
 }
@@ -86,12 +87,12 @@ TEST(ArchiveListing, HostileNamesAreListedAsData) {
   fixture::runIn(dir.path() + "/in", "tar -cf ../h.tar -P --transform='s,^passwd$,../../etc/passwd,' passwd "
                                      "&& tar -rf ../h.tar -P --transform='s,^passwd$,/abs,' passwd");
   fixture::runIn(dir.path() + "/in", "zip -q -P heslo ../enc.zip passwd");
-  const Listed hostile = listFile(dir.path() + "/h.tar", ArchiveReading::Whole);
+  const Listed hostile = listFile(dir.path() + "/h.tar", "h.tar");
   ASSERT_EQ(hostile.listing.status, ArchiveListingStatus::Listed) << hostile.listing.error;
   EXPECT_TRUE(hostile.members.count("../../etc/passwd"));
   EXPECT_TRUE(hostile.members.count("/abs"));
   // An encrypted zip hides its contents, not its names.
-  const Listed encrypted = listFile(dir.path() + "/enc.zip", ArchiveReading::Directory);
+  const Listed encrypted = listFile(dir.path() + "/enc.zip", "enc.zip");
   EXPECT_EQ(encrypted.listing.status, ArchiveListingStatus::Listed) << encrypted.listing.error;
   EXPECT_TRUE(encrypted.members.count("passwd"));
 }
@@ -101,11 +102,12 @@ TEST(ArchiveListing, DamagedMisnamedAndCappedArchives) {
   fixture::makeArchiveTree(dir.path());
   fixture::runIn(dir.path() + "/tree", "zip -r -q ../a.zip . && tar -cf ../really-a-tar.zip .");
   fixture::runIn(dir.path(), "head -c 100 a.zip > cut.zip && printf 'no archive' > text.zip && : > empty.zip");
+  // A zip is read only as a zip: a tar under its name is no zip, and costs no whole read.
   for (const char *name : {"cut.zip", "text.zip", "really-a-tar.zip", "empty.zip"}) {
-    const Listed listed = listFile(dir.path() + "/" + name, ArchiveReading::Directory);
+    const Listed listed = listFile(dir.path() + "/" + name, name);
     EXPECT_EQ(listed.listing.status, ArchiveListingStatus::Unreadable) << name;
   }
-  const Listed capped = listFile(dir.path() + "/a.zip", ArchiveReading::Directory, 2);
+  const Listed capped = listFile(dir.path() + "/a.zip", "a.zip", 2);
   EXPECT_EQ(capped.listing.status, ArchiveListingStatus::Capped);
   EXPECT_EQ(capped.listing.members, 2u);
 }

@@ -10,6 +10,7 @@
 #include "ui/app/startup.h"
 #include "ui/app/version.h"
 #include "ui/controls/program_info.h"
+#include "platform/locale_formats.h"
 
 int main(int argc, char **argv) {
   if (ui::answerCommandLine(argc, argv)) return 0;
@@ -18,6 +19,7 @@ int main(int argc, char **argv) {
     return 1;
   }
 
+  platform::keepTimeZoneOfStart();
   ui::watchPlatformStart();
   QApplication app(argc, argv);
   ui::platformStarted();
