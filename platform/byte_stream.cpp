@@ -1,7 +1,10 @@
 #include "platform/byte_stream.h"
 
+#include <sys/statvfs.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -22,18 +25,40 @@ constexpr int kGzipWindowBits = 15 + 16;
 
 // --- FdSink ---------------------------------------------------------------------------------
 
-FdSink::FdSink(int fd) : m_fd(fd) { m_buffer.reserve(kBlock); }
+namespace {
+
+bool systemRoom(int fd, FileSystemRoom &room) {
+  struct statvfs fs;
+  if (::fstatvfs(fd, &fs) != 0) return false;
+  room.available = std::uint64_t(fs.f_bavail) * fs.f_frsize;
+  room.total = std::uint64_t(fs.f_blocks) * fs.f_frsize;
+  return true;
+}
+
+std::atomic<RoomProbe> g_roomProbe{&systemRoom};
+
+}  // namespace
+
+std::uint64_t keptRoom(const FileSystemRoom &room) { return std::min<std::uint64_t>(room.total / 100, 1ull << 30); }
+
+void setRoomProbe(RoomProbe probe) { g_roomProbe = probe != nullptr ? probe : &systemRoom; }
+
+FdSink::FdSink(int fd, Room room) : m_fd(fd), m_room(room) { m_buffer.reserve(kBlock); }
 
 void FdSink::write(std::string_view bytes) {
   m_buffer.append(bytes);
-  if (m_buffer.size() >= kBlock) {
-    writeAll(m_fd, m_buffer.data(), m_buffer.size());
-    m_buffer.clear();
-  }
+  if (m_buffer.size() >= kBlock) writeBlock();
 }
 
-void FdSink::finish() {
+void FdSink::finish() { writeBlock(); }
+
+void FdSink::writeBlock() {
+  FileSystemRoom room;
+  if (m_room == kKeepRoom && !m_buffer.empty() && g_roomProbe.load()(m_fd, room) &&
+      room.available < m_buffer.size() + std::min(keptRoom(room), m_written))
+    throw IoError(kDiskFull);
   writeAll(m_fd, m_buffer.data(), m_buffer.size());
+  m_written += m_buffer.size();
   m_buffer.clear();
 }
 
@@ -81,7 +106,7 @@ void GzipSink::finish() {
 void replaceFileBytes(const std::string &target, bool gzip, const std::function<void(ByteSink &)> &writeBytes,
                       FileReplacement::Protection protection) {
   FileReplacement file(target, protection);
-  FdSink plain(file.fd());
+  FdSink plain(file.fd(), FdSink::kKeepRoom);
   if (gzip) {
     GzipSink packed(plain);
     writeBytes(packed);

@@ -24,17 +24,36 @@ class ByteSink {
   virtual void finish() = 0;
 };
 
-// Bytes to a descriptor (not owned), through a large buffer.
+// Bytes to a descriptor (not owned), through a large buffer. With kKeepRoom, each block is
+// written only while the file system keeps room beside it, as much as was written already up to
+// keptRoom: an output that grows beyond what the disk can spare stops with "Disk full" before it
+// fills the disk for every other program, while a small one may take the last megabytes.
 class FdSink : public ByteSink {
  public:
-  explicit FdSink(int fd);
+  enum Room { kAnyRoom, kKeepRoom };
+  explicit FdSink(int fd, Room room = kAnyRoom);
   void write(std::string_view bytes) override;
   void finish() override;
 
  private:
+  void writeBlock();
   int m_fd;
+  Room m_room;
+  std::uint64_t m_written = 0;
   std::string m_buffer;
 };
+
+// The room of a file system: the bytes free to the user, and its whole size.
+struct FileSystemRoom {
+  std::uint64_t available = 0;
+  std::uint64_t total = 0;
+};
+// What a kKeepRoom sink leaves free: 1 % of the file system, at most 1 GiB.
+std::uint64_t keptRoom(const FileSystemRoom &room);
+// How a sink asks for the room of its descriptor's file system (fstatvfs); a test puts another
+// probe in its place (nullptr: the system's again). No answer: no check.
+using RoomProbe = bool (*)(int fd, FileSystemRoom &room);
+void setRoomProbe(RoomProbe probe);
 
 // The gzip form of the bytes, into another sink.
 class GzipSink : public ByteSink {
@@ -53,7 +72,7 @@ class GzipSink : public ByteSink {
 
 // Writes `target` anew through FileReplacement: `writeBytes` fills the sink (gzip-compressed
 // when `gzip`), and the old file is replaced only when everything is on the disk; a failure
-// leaves it as it was.
+// leaves it as it was. The new file keeps room on its disk as a kKeepRoom sink does.
 void replaceFileBytes(const std::string &target, bool gzip, const std::function<void(ByteSink &)> &writeBytes,
                       FileReplacement::Protection protection = FileReplacement::kReplaceAny);
 

@@ -3,6 +3,7 @@
 #include "catalog/export_catalog.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 
 #include "catalog/export_csv.h"
 #include "catalog/export_qdirstat.h"
+#include "platform/byte_stream.h"
 #include "platform/io_error.h"
 #include "tests/support/export_fixture.h"
 #include "tests/support/tree_fixture.h"
@@ -91,6 +93,52 @@ TEST_F(ExportTest, AFailedExportLeavesTheOldFile) {
 // Every line of a QDirStat cache fits the 1024 bytes QDirStat reads: a deep chain is named
 // folder by folder; an entry after a listing whose absolute path is too long to name is left
 // out (a folder with its listing), and the entries that can be named stay.
+// A file system of 64 MiB with 8 MiB free beside what the export has written.
+bool eightMiBFree(int fd, platform::FileSystemRoom &room) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return false;
+  room.total = 64u << 20;
+  room.available = (8u << 20) - std::min<std::uint64_t>(std::uint64_t(st.st_size), 8u << 20);
+  return true;
+}
+
+// An export whose paths outgrow the disk (a deep chain: each entry carries every folder above
+// it) stops with "Disk full" while the disk keeps room, leaving the old file and no temporary;
+// one that fits is written, although it takes more than the room kept beside a large one.
+TEST_F(ExportTest, AnExportThatOutgrowsTheDiskStopsBeforeItFillsIt) {
+  struct ProbeScope {
+    ProbeScope() { platform::setRoomProbe(&eightMiBFree); }
+    ~ProbeScope() { platform::setRoomProbe(nullptr); }
+  } probe;
+  testsupport::Lines deep{"deep", ""};
+  constexpr int kDepth = 2000;  // about 80 MB of paths in EFU and CSV
+  for (int i = 0; i < kDepth; ++i)
+    for (const char *line : {"Záložní složka s dokumenty", "0", "1.1.2000 10:00:00", "d----"}) deep.push_back(line);
+  deep.insert(deep.end(), kDepth + 1, "");
+  writeCatalog("Deep.cd", deep);
+  testsupport::Lines small{"small", ""};
+  for (int i = 0; i < 20000; ++i)  // about 1 MB in every format
+    for (const std::string line : {"soubor " + std::to_string(i) + ".txt", std::string("7"), std::string("1.1.2000"),
+                                   std::string(" -a--")})
+      small.push_back(line);
+  small.push_back("");
+  writeCatalog("Small.cd", small);
+  for (const ExportFormat format : {ExportFormat::kEfu, ExportFormat::kCsv}) {
+    SCOPED_TRACE(catalog::exportFormatName(format));
+    writeFile("out.txt", "old");
+    try {
+      catalog::exportCatalogToFile("Deep", format, "out.txt");
+      ADD_FAILURE() << "exported";
+    } catch (const platform::IoError &e) {
+      EXPECT_EQ(e.code(), platform::kDiskFull);
+    }
+    EXPECT_EQ(readFile("out.txt"), "old");
+    EXPECT_EQ(fixture::filesIn(m_tmp.path()).size(), 3u);  // the catalogs and the old file
+    catalog::exportCatalogToFile("Small", format, "out.txt");
+    EXPECT_GT(readFile("out.txt").size(), 700000u);
+  }
+}
+
 TEST_F(ExportTest, QdirstatLinesFitWhatQdirstatReads) {
   testsupport::Lines lines{"Deep", ""};
   auto add = [&](const testsupport::Lines &entry) { lines.insert(lines.end(), entry.begin(), entry.end()); };
