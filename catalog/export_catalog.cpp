@@ -8,7 +8,7 @@
 #include "catalog/export_qdirstat.h"
 #include "catalog/name_encoding.h"
 #include "catalog/output_file.h"
-#include "catalog/record_reader.h"
+#include "catalog/catalog_replay.h"
 #include "catalog/shelf.h"
 #include "catalog/size_line.h"
 #include "platform/locale_formats.h"
@@ -70,47 +70,51 @@ std::uint32_t windowsAttributes(std::string_view letters) {
   return bits;
 }
 
+ExportWriter::ExportWriter() : m_dates(std::make_unique<platform::DateReader>(platform::LocaleFormats::fromLocale())) {}
+ExportWriter::~ExportWriter() = default;
+
+void ExportWriter::begin(const TreeHeader &) { beginExport(m_catalogName); }
+
+void ExportWriter::entry(const TreeEntry &e) {
+  ExportEntry &entry = m_entry;
+  entry.name = e.name;
+  // Most names are UTF-8 already: copied into the same buffer, entry after entry.
+  if (IsValidUtf8(e.name))
+    entry.nameUtf8.assign(e.name);
+  else
+    entry.nameUtf8 = displayUtf8(e.name);
+  entry.directory = e.directory;
+  entry.size = e.directory ? 0 : sizeFromLine(e.sizeLine).value_or(0);
+  entry.dateText = e.date;
+  entry.mtime = m_dates->parse(entry.dateText);
+  entry.attr = e.attr;
+  entry.attrBits = windowsAttributes(entry.attr);
+  entry.parentPath = m_parentPath;
+  writeEntry(entry);
+  if (e.directory) {
+    m_parentLengths.push_back(m_parentPath.size());
+    m_parentPath.append(entry.nameUtf8).append("\\");
+  }
+}
+
+void ExportWriter::endListing() {
+  if (m_parentLengths.empty()) return;  // the root's end
+  endDirectory();
+  m_parentPath.resize(m_parentLengths.back());
+  m_parentLengths.pop_back();
+}
+
+void ExportWriter::finish() {
+  // A catalog cut off inside listings: they end here, so that the export is whole.
+  for (; !m_parentLengths.empty(); m_parentLengths.pop_back()) endDirectory();
+  finishExport();
+}
+
 void exportCatalog(const std::string &catalogName, ExportFormat format, platform::ByteSink &out,
                    const ExportOptions &options) {
-  RecordReader reader;
-  reader.open(catalogFileName(catalogName));
   const std::unique_ptr<ExportWriter> writer = writerFor(format, out, options);
-  writer->begin(displayUtf8(catalogName));
-  platform::DateReader dates(platform::LocaleFormats::fromLocale());
-  std::string parentPath;                  // "DIR\SUB\" of the open listings
-  std::vector<std::size_t> parentLengths;  // parentPath's length before each open listing
-  ExportEntry entry;
-  CatalogRecord record;
-  while (reader.next(record)) {
-    if (record.end) {
-      if (parentLengths.empty()) break;  // the root's end
-      writer->endListing();
-      parentPath.resize(parentLengths.back());
-      parentLengths.pop_back();
-      continue;
-    }
-    entry.name = record.name;
-    // Most names are UTF-8 already: copied into the same buffer, entry after entry.
-    if (IsValidUtf8(record.name))
-      entry.nameUtf8.assign(record.name);
-    else
-      entry.nameUtf8 = displayUtf8(record.name);
-    entry.directory = record.directory;
-    entry.size = record.directory ? 0 : sizeFromLine(record.size.view()).value_or(0);
-    entry.dateText = record.date.view();
-    entry.mtime = dates.parse(entry.dateText);
-    entry.attr = record.attr.view();
-    entry.attrBits = windowsAttributes(entry.attr);
-    entry.parentPath = parentPath;
-    writer->entry(entry);
-    if (record.directory) {
-      parentLengths.push_back(parentPath.size());
-      parentPath.append(entry.nameUtf8).append("\\");
-    }
-  }
-  // A catalog cut off inside listings: they end here, so that the export is whole.
-  for (; !parentLengths.empty(); parentLengths.pop_back()) writer->endListing();
-  writer->finish();
+  writer->setCatalogName(displayUtf8(catalogName));
+  replayCatalog(catalogFileName(catalogName), *writer);
   out.finish();
 }
 

@@ -1,16 +1,22 @@
 // A catalog handed to other tools: ncdu's JSON, Everything's file list, QDirStat's cache file
-// and CSV. Every export reads the whole catalog record by record and writes as it reads: no
-// tree in memory, no recursion, so neither the size nor the depth of a catalog is bounded.
+// and CSV. Every export is a sink of the catalog's tree and writes as the tree comes: no tree in
+// memory, no recursion, so neither the size nor the depth of a catalog is bounded.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "catalog/tree_sink.h"
 #include "platform/byte_stream.h"
+
+namespace platform {
+class DateReader;
+}  // namespace platform
 
 namespace catalog {
 
@@ -37,15 +43,33 @@ struct ExportEntry {
   std::string_view parentPath;
 };
 
-// What an export writes, event by event in the catalog's order: begin, then entries, a
-// directory's entry followed at once by its listing's entries and its endListing(); finish.
-class ExportWriter {
+// An export as a tree sink: each entry given in the exports' form (ExportEntry), a directory's
+// listing ended by endDirectory() (never the root's), and the listings a cut catalog leaves open
+// ended before finishExport(), so that every export is whole.
+class ExportWriter : public TreeSink {
  public:
-  virtual ~ExportWriter() = default;
-  virtual void begin(std::string_view catalogNameUtf8) = 0;
-  virtual void entry(const ExportEntry &entry) = 0;
-  virtual void endListing() = 0;  // a directory's listing ends (never the root's)
-  virtual void finish() = 0;
+  ExportWriter();
+  ~ExportWriter() override;
+  // The catalog's name as shown, for the formats that record it: before the tree begins.
+  void setCatalogName(std::string nameUtf8) { m_catalogName = std::move(nameUtf8); }
+
+  void begin(const TreeHeader &header) final;
+  void entry(const TreeEntry &entry) final;
+  void endListing() final;
+  void finish() final;
+
+ protected:
+  virtual void beginExport(std::string_view catalogNameUtf8) = 0;
+  virtual void writeEntry(const ExportEntry &entry) = 0;
+  virtual void endDirectory() = 0;
+  virtual void finishExport() = 0;
+
+ private:
+  std::string m_catalogName;
+  std::unique_ptr<platform::DateReader> m_dates;
+  std::string m_parentPath;                  // "DIR\SUB\" of the open listings, as shown
+  std::vector<std::size_t> m_parentLengths;  // m_parentPath's length before each open listing
+  ExportEntry m_entry;
 };
 
 struct ExportOptions {

@@ -28,16 +28,16 @@ class CsvWriter : public ExportWriter {
  public:
   explicit CsvWriter(platform::ByteSink &out) : m_out(out) {}
 
-  void begin(std::string_view) override { m_out.write(kCsvHeader); }
+  void beginExport(std::string_view) override { m_out.write(kCsvHeader); }
 
-  void entry(const ExportEntry &e) override {
+  void writeEntry(const ExportEntry &e) override {
     m_line.clear();
     appendRow(m_line, e.parentPath, e.nameUtf8, e.directory, e.size, e.dateText, e.attr);
     m_out.write(m_line);
   }
 
-  void endListing() override {}
-  void finish() override {}
+  void endDirectory() override {}
+  void finishExport() override {}
 
  private:
   platform::ByteSink &m_out;

@@ -22,14 +22,14 @@ class EfuWriter : public ExportWriter {
  public:
   explicit EfuWriter(platform::ByteSink &out) : m_out(out) {}
 
-  void begin(std::string_view catalogName) override {
+  void beginExport(std::string_view catalogName) override {
     m_catalogName.assign(catalogName);
     m_out.write(
         "\xEF\xBB\xBF"
         "Filename,Size,Date Modified,Attributes\r\n");
   }
 
-  void entry(const ExportEntry &e) override {
+  void writeEntry(const ExportEntry &e) override {
     m_path.assign(m_catalogName).append("\\").append(e.parentPath).append(e.nameUtf8);
     m_line.clear();
     m_line += quotedCsvField(m_path);
@@ -43,8 +43,8 @@ class EfuWriter : public ExportWriter {
     m_out.write(m_line);
   }
 
-  void endListing() override {}
-  void finish() override {}
+  void endDirectory() override {}
+  void finishExport() override {}
 
  private:
   platform::ByteSink &m_out;

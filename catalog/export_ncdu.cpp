@@ -23,7 +23,7 @@ class NcduWriter : public ExportWriter {
  public:
   NcduWriter(platform::ByteSink &out, const ExportOptions &options) : m_out(out), m_options(options) {}
 
-  void begin(std::string_view catalogName) override {
+  void beginExport(std::string_view catalogName) override {
     m_line = "[1,2,{\"progname\":\"diskarta\",\"timestamp\":";
     appendSignedNumber(m_line, m_options.now != 0 ? m_options.now : std::time(nullptr));
     // The catalog holds sizes modulo 4 GiB; so does every size of this file.
@@ -34,7 +34,7 @@ class NcduWriter : public ExportWriter {
     flush();
   }
 
-  void entry(const ExportEntry &e) override {
+  void writeEntry(const ExportEntry &e) override {
     m_line += ",\n";
     if (e.directory) m_line += '[';
     m_line += "{\"name\":";
@@ -55,12 +55,12 @@ class NcduWriter : public ExportWriter {
     flush();
   }
 
-  void endListing() override {
+  void endDirectory() override {
     m_line += ']';
     flush();
   }
 
-  void finish() override {
+  void finishExport() override {
     m_line += "]]\n";
     flush();
   }

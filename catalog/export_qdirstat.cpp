@@ -26,14 +26,14 @@ class QdirstatWriter : public ExportWriter {
  public:
   explicit QdirstatWriter(platform::ByteSink &out) : m_out(out) {}
 
-  void begin(std::string_view catalogName) override {
+  void beginExport(std::string_view catalogName) override {
     m_out.write("[qdirstat 1.0 cache file]\n# Written by diskarta from a catalog: sizes are modulo 4 GiB\n\n");
     m_path = "/" + qdirstatEncoded(catalogName);
     m_relative.push_back(true);
     writeLine("D", m_path, 0, std::nullopt);
   }
 
-  void entry(const ExportEntry &e) override {
+  void writeEntry(const ExportEntry &e) override {
     if (m_leftOut > 0) {
       if (e.directory) ++m_leftOut;
       ++m_leftOutEntries;
@@ -59,7 +59,7 @@ class QdirstatWriter : public ExportWriter {
     m_relative.push_back(true);
   }
 
-  void endListing() override {
+  void endDirectory() override {
     if (m_leftOut > 0) {
       --m_leftOut;
       return;
@@ -70,7 +70,7 @@ class QdirstatWriter : public ExportWriter {
   }
 
   // A comment says what is missing, for whoever looks.
-  void finish() override {
+  void finishExport() override {
     if (m_leftOutEntries == 0) return;
     m_out.write("# " + std::to_string(m_leftOutEntries) +
                 " entries left out: their folder's path is too long for a line QDirStat reads\n");

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "catalog/record_names.h"
-#include "catalog/record_reader.h"
+#include "catalog/catalog_replay.h"
 #include "catalog/records.h"
 #include "platform/file_ops.h"
 
@@ -20,51 +20,50 @@ void makeEndRecord(std::int32_t index) {
   r.Attr = "    ";  // four blanks: never a directory, and no entry has it
 }
 
-// An entry record owns every field at once, so that nothing of an earlier catalog is left in
-// it, and its Next points past itself until its listing closes.
-void fillEntry(std::int32_t index, const CatalogRecord &entry) {
-  TRec &r = Records[index];
-  RecordNames.setName(index, entry.name);
-  r.Size = entry.size;
-  r.Date = entry.date;
-  r.Attr = entry.attr;
-  r.Next = index + 1;
-  if (entry.directory) RecordNames.bracketName(index);
-}
-
-// Every directory entry whose listing is still open points past the last filled record, as
-// it would on the way back up from a file that ends here.
-void closeOpenListings(const std::vector<std::int32_t> &open) {
-  for (const std::int32_t m : open) Records[m].Next = RecordCount + 1;
-}
-
-// The root listing and every listing nested in it, depth first. Each directory entry pushes
-// its index on `open` where a recursive reader would call itself, so nesting of any depth
-// costs heap, not call stack. Returns false when the table is full and the file needs more.
-bool readListings(RecordReader &in) {
-  std::vector<std::int32_t> open;  // directory entries whose listings are being read, innermost last
-  CatalogRecord record;
-  for (;;) {
-    if (!in.next(record)) {
-      closeOpenListings(open);  // a cut-off file: no end records for the open listings
-      return true;
+// The records of a catalog's tree put into the table, depth first. Each directory entry pushes
+// its index on `open` where a recursive reader would call itself, so nesting of any depth costs
+// heap, not call stack.
+class TableFiller final : public TreeSink {
+ public:
+  // An entry record owns every field at once, so that nothing of an earlier catalog is left in
+  // it, and its Next points past itself until its listing closes.
+  void entry(const TreeEntry &entry) override {
+    const std::int32_t index = ++RecordCount;
+    TRec &r = Records[index];
+    RecordNames.setName(index, entry.name);
+    if (entry.record != nullptr) {  // read from a file: the fields are in the table's form
+      r.Size = entry.record->size;
+      r.Date = entry.record->date;
+      r.Attr = entry.record->attr;
+    } else {
+      r.Size = entry.directory ? std::string_view("<DIR>") : entry.sizeLine;
+      r.Date = entry.date;
+      r.Attr = entry.attr;
     }
-    if (RecordCount == kRecordCapacity) {  // one more record needed, none left
-      closeOpenListings(open);
-      return false;
+    r.Next = index + 1;
+    if (entry.directory) {
+      RecordNames.bracketName(index);
+      m_open.push_back(index);  // its listing follows; Next is set when it closes
     }
-    const std::int32_t m = ++RecordCount;
-    if (record.end) {  // the empty line closes the innermost listing
-      makeEndRecord(m);
-      if (open.empty()) return true;  // the root's end record: lines behind it are never read
-      Records[open.back()].Next = RecordCount + 1;
-      open.pop_back();
-      continue;
-    }
-    fillEntry(m, record);
-    if (record.directory) open.push_back(m);  // its listing follows; Next is set when it closes
   }
-}
+
+  // The empty line closes the innermost listing.
+  void endListing() override {
+    makeEndRecord(++RecordCount);
+    if (m_open.empty()) return;  // the root's end record
+    Records[m_open.back()].Next = RecordCount + 1;
+    m_open.pop_back();
+  }
+
+  // Every directory entry whose listing is still open points past the last filled record, as
+  // it would on the way back up from a file that ends here.
+  void closeOpenListings() {
+    for (const std::int32_t m : m_open) Records[m].Next = RecordCount + 1;
+  }
+
+ private:
+  std::vector<std::int32_t> m_open;  // directory entries whose listings are being read, innermost last
+};
 
 }  // namespace
 
@@ -72,15 +71,22 @@ LoadOutcome LoadCatalog(const std::string &fileName) {
   RecordCount = 0;  // the previous catalog is gone even when the file cannot be opened
   // The description and the owner are not kept: passed over, a huge one costs no memory.
   RecordReader in;
-  in.open(fileName);
   // The names of the records above the new count stay as earlier loads left them, also when a
   // read error ends the load.
   struct NamesOfThisLoad {
     explicit NamesOfThisLoad(std::size_t fileBytes) { RecordNames.beginLoad(fileBytes); }
     ~NamesOfThisLoad() { RecordNames.endLoad(RecordCount); }
   } names(platform::fileSizeOrZero(fileName));
+  TableFiller table;
+  ReplayOptions options;
+  options.recordLimit = kRecordCapacity;
+  options.paths = false;
+  // A cut-off file gives no end records for the open listings; a file longer than the table
+  // keeps its first records.
+  const ReplayEnd end = replayCatalogInto(in, fileName, table, options);
+  if (end != ReplayEnd::kWhole) table.closeOpenListings();
   LoadOutcome outcome;
-  outcome.truncated = !readListings(in);
+  outcome.truncated = end == ReplayEnd::kRecordLimit;
   return outcome;
 }
 

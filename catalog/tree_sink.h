@@ -9,6 +9,8 @@
 
 namespace catalog {
 
+struct CatalogRecord;
+
 // The two header lines of a catalog, as stored.
 struct TreeHeader {
   std::string_view description;
@@ -23,6 +25,9 @@ struct TreeEntry {
   std::string_view attr;        // the attribute letters as stored
   bool directory = false;       // its listing follows at once
   std::string_view parentPath;  // the catalog path of its listing: "" or "A\B\" (bytes)
+  // The record as a catalog file gave it, where the tree is read from one: its fields as the
+  // record table keeps them, for a sink that fills the table without converting them again.
+  const CatalogRecord *record = nullptr;
 };
 
 // Receives a tree in catalog order: begin(), then the root listing, in which every directory's
