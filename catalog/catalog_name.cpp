@@ -1,7 +1,10 @@
 #include "catalog/catalog_name.h"
 
 #include <algorithm>
+#include <climits>
+#include <string>
 
+#include "catalog/catalog_files.h"
 #include "catalog/shelf.h"
 #include "platform/io_error.h"
 
@@ -15,10 +18,20 @@ namespace {
 bool isForbiddenByte(unsigned char byte) { return byte == '/' || byte < 0x20 || byte == 0x7F; }
 
 // A name too long for the file system would fail only when the finished catalog is put in
-// place, after the whole scan.
-bool fitsTheFileSystem(std::string_view baseName) { return catalogFileName(baseName).size() <= kMaxCatalogFileName; }
+// place, after the whole scan, or when its backup is kept.
+bool fitsTheFileSystem(std::string_view baseName) { return baseName.size() <= maxCatalogName(); }
+
+[[noreturn]] void throwTooLong() {
+  throw platform::IoError::withMessage(
+      platform::kPathNotFound, "Název katalogu je příliš dlouhý (nejvýš " + std::to_string(maxCatalogName()) + " bajtů)");
+}
 
 }  // namespace
+
+std::size_t maxCatalogName() {
+  static const std::size_t kMax = NAME_MAX - CatalogFiles("").longestEnding();
+  return kMax;
+}
 
 bool isValidCatalogName(std::string_view name) {
   if (name.empty() || name == "." || name == "..") return false;
@@ -27,14 +40,16 @@ bool isValidCatalogName(std::string_view name) {
 }
 
 void checkCatalogName(std::string_view name) {
-  if (!isValidCatalogName(name)) throw platform::IoError(platform::kPathNotFound);
+  if (isValidCatalogName(name)) return;
+  if (!name.empty() && !fitsTheFileSystem(name) && isValidCatalogName(name.substr(0, maxCatalogName()))) throwTooLong();
+  throw platform::IoError(platform::kPathNotFound);
 }
 
 std::string catalogFileFor(std::string_view name) {
   const std::size_t slash = name.rfind('/');
   const std::string_view baseName = slash == std::string_view::npos ? name : name.substr(slash + 1);
-  if (name.find('\0') != std::string_view::npos || !fitsTheFileSystem(baseName))
-    throw platform::IoError(platform::kPathNotFound);
+  if (name.find('\0') != std::string_view::npos) throw platform::IoError(platform::kPathNotFound);
+  if (!fitsTheFileSystem(baseName)) throwTooLong();
   return catalogFileName(name);
 }
 

@@ -6,6 +6,7 @@
 #include "catalog/catalog_files.h"
 #include "catalog/catalog_name.h"
 #include "catalog/shelf.h"
+#include "platform/file_lock.h"
 #include "platform/file_ops.h"
 #include "platform/io_error.h"
 
@@ -14,6 +15,11 @@ namespace catalog {
 namespace {
 
 std::uint64_t entriesOf(const CatalogTotals &t) { return t.files + t.directories; }
+
+std::string baseNameOf(const std::string &path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
 
 // The bytes a catalog file takes for an entry, as a floor of the usual: four lines of which the
 // date and the attributes alone take 20. A tree with more entries grows the room once.
@@ -68,46 +74,78 @@ class UpdateComparison {
 
 bool hasPreviousVersion(std::string_view name) { return CatalogFiles(name).hasBackup(); }
 
-std::optional<CatalogDiff> updateCatalog(const std::string &name, std::string_view description, std::string_view owner,
-                                         const WriteListing &writeListing,
-                                         const ConfirmEmptyScan &confirmEmptyScan) {
+std::optional<UpdateOutcome> updateCatalog(const std::string &name, std::string_view description,
+                                           std::string_view owner, const WriteListing &writeListing,
+                                           const ConfirmEmptyScan &confirmEmptyScan) {
   const std::string catalogFile = catalogFileFor(name);
   const CatalogFiles files(name);
-  const std::string pending = files.pendingOf("");
-  // A pending backup that a crash left behind is no one's.
-  platform::removeFile(pending);
+  platform::FileLock lock = files.lock();
+  const std::pair<std::string, std::string> oldHeader = ReadCatalogHeader(catalogFile);
   UpdateComparison comparison(catalogFile);
   const auto writeAndBuild = [&](TreeSink &writer) {
     TreeTee both{&writer, &comparison.scanned()};
     return writeListing(both);
   };
-  const auto compareAndKeepOld = [&](const std::string &) {
+  UpdateOutcome outcome;
+  const auto compare = [&](const std::string &temporaryPath) {
     if (comparison.emptiesTheCatalog() && !confirmEmptyScan()) return false;
+    // The comparison runs while the new file reaches the disk.
     comparison.start();
-    platform::keepSecondName(catalogFile, pending);
-    return true;
+    platform::syncFile(temporaryPath);
+    outcome.diff = comparison.result();
+    // Nothing new: the restore point stays what it was.
+    outcome.replaced = !outcome.diff.changes.empty() ||
+                       oldHeader != std::pair(storedHeaderText(description), storedHeaderText(owner));
+    return outcome.replaced;
   };
-  bool replaced = false;
   try {
-    replaced = writeCatalogFile(name, description, owner, writeAndBuild, compareAndKeepOld);
-  } catch (...) {
-    platform::removeFile(pending);
-    throw;
+    if (!writeCatalogVersion(files, lock, description, owner, writeAndBuild, compare) && outcome.replaced)
+      return std::nullopt;
+  } catch (const CatalogFiles::BackupNotKept &e) {
+    outcome.backupNotKept = e;
   }
-  if (!replaced) {
-    platform::removeFile(pending);
-    return std::nullopt;
-  }
-  platform::renameReplacing(pending, files.backup());
-  files.moveSideFilesToBackup();
-  return comparison.result();
+  return outcome;
 }
 
-void restorePreviousVersion(std::string_view name) { CatalogFiles(name).restoreBackup(); }
+CatalogFacts readPreviousVersion(std::string_view name) {
+  const CatalogFiles files(name);
+  if (!files.hasBackup()) throw platform::IoError(platform::kFileNotFound);
+  const auto unreadable = [&] {
+    return platform::IoError::withMessage(platform::kInvalidNumericInput,
+                                          "Předchozí verze (" + baseNameOf(files.backup()) + ") není čitelný katalog");
+  };
+  CatalogFacts facts;
+  try {
+    facts = describeCatalog(files.backup());
+  } catch (const platform::IoError &e) {
+    // What cannot be read for want of a right or a resource says so; anything else (a folder)
+    // is no catalog.
+    if (e.code() == platform::kAccessDenied || e.code() == platform::kTooManyOpenFiles) throw;
+    throw unreadable();
+  }
+  if (!facts.complete || facts.unreadableSizes != 0) throw unreadable();
+  return facts;
+}
+
+CatalogFacts restorePreviousVersion(std::string_view name, const CatalogTotals *expected) {
+  const CatalogFiles files(name);
+  platform::FileLock lock = files.lock();
+  CatalogFacts facts = readPreviousVersion(name);
+  if (expected && (facts.files != expected->files || facts.directories != expected->directories))
+    throw platform::IoError::withMessage(platform::kFileNotFound,
+                                         "Předchozí verze, kterou zpráva ukazuje, už v záloze není");
+  files.restoreBackup(lock);
+  return facts;
+}
 
 bool renameCatalog(std::string_view from, std::string_view to) {
   checkCatalogName(to);
-  return CatalogFiles(from).renameTo(to);
+  const CatalogFiles source(from), target(to);
+  // Taken in one order by every renamer, so that two renames never wait for each other.
+  const bool sourceFirst = source.name() < target.name();
+  platform::FileLock first = (sourceFirst ? source : target).lock();
+  platform::FileLock second = (sourceFirst ? target : source).lock();
+  return source.renameTo(to, sourceFirst ? second : first);
 }
 
 }  // namespace catalog

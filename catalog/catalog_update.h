@@ -9,7 +9,9 @@
 #include <string_view>
 
 #include "catalog/catalog_diff.h"
+#include "catalog/catalog_facts.h"
 #include "catalog/catalog_writer.h"
+#include "platform/io_error.h"
 
 namespace catalog {
 
@@ -20,24 +22,42 @@ bool hasPreviousVersion(std::string_view name);
 // drive): true replaces the catalog all the same.
 using ConfirmEmptyScan = std::function<bool()>;
 
-// Reads the catalog `name` anew: `writeListing` writes the new root listing (as for
-// writeCatalogFile) into a temporary file and, as it is written, into a version compared with
-// the old catalog; only then, unless an empty scan is not confirmed, the new version replaces
-// the old one, and the old one becomes the backup (replacing an earlier backup), its side files
-// with it: the new version has none until its caller writes them. A failure, a cancel or a refusal leaves the
-// catalog and its backup byte for byte as they were. Returns the changes, or nullopt when
-// cancelled or refused. Throws platform::IoError (the old catalog missing or unreadable too).
-std::optional<CatalogDiff> updateCatalog(const std::string &name, std::string_view description, std::string_view owner,
-                                         const WriteListing &writeListing,
-                                         const ConfirmEmptyScan &confirmEmptyScan);
+struct UpdateOutcome {
+  CatalogDiff diff;
+  // False when the scan found no change: the catalog and its backup were left as they were.
+  bool replaced = true;
+  // The new version is in place, but the one before it could not become the backup: it waits
+  // under its pending name (CatalogFiles), and this says why.
+  std::optional<platform::IoError> backupNotKept;
+};
 
-// Swaps the catalog `name` and its backup, so that the previous version is the catalog again
-// (and the newer one the backup). Throws platform::IoError, "File not found" without a backup.
-void restorePreviousVersion(std::string_view name);
+// Reads the catalog `name` anew, under the lock of its family of files: `writeListing` writes
+// the new root listing (as for writeCatalogFile) into a temporary file and, as it is written,
+// into a version compared with the old catalog; only then, unless an empty scan is not
+// confirmed or nothing changed, the new version replaces the old one, and the old one becomes the backup (replacing an earlier
+// backup), its side files with it: the new version has none until its caller writes them. A failure, a cancel or a refusal leaves the catalog and its backup byte for byte as
+// they were. Returns the changes, or nullopt when cancelled or refused. Throws
+// platform::IoError (the old catalog missing or unreadable too).
+std::optional<UpdateOutcome> updateCatalog(const std::string &name, std::string_view description,
+                                           std::string_view owner,
+                                           const WriteListing &writeListing,
+                                           const ConfirmEmptyScan &confirmEmptyScan);
 
-// Renames the catalog `from` to `to`, checked as a typed catalog name (checkCatalogName). A file
-// that already has the new name is never replaced: false, and nothing changes. The backup follows
-// when its new name is free. Throws platform::IoError.
+// The previous version of the catalog `name`, read whole before anything is swapped. Throws
+// platform::IoError: "File not found" without a backup, a message of its own when the backup does
+// not read as a catalog.
+CatalogFacts readPreviousVersion(std::string_view name);
+
+// Makes the previous version of the catalog `name` the catalog again (and the newer one the
+// backup), once it reads as a catalog (readPreviousVersion) and, when `expected` is given, holds
+// what it says (a report restores only the version it shows). Returns the restored version's
+// facts. Throws platform::IoError; nothing changes then.
+CatalogFacts restorePreviousVersion(std::string_view name, const CatalogTotals *expected = nullptr);
+
+// Renames the catalog `from` to `to`, checked as a typed catalog name (checkCatalogName), under
+// the locks of both names. A file that already has the new name is never replaced: false, and
+// nothing changes. The rest of the family follows where its new name is free. Throws
+// platform::IoError.
 bool renameCatalog(std::string_view from, std::string_view to);
 
 }  // namespace catalog

@@ -1,5 +1,6 @@
 #include "catalog/catalog_writer.h"
 
+#include "catalog/catalog_files.h"
 #include "catalog/catalog_name.h"
 #include "platform/file_ops.h"
 #include "platform/text_file.h"
@@ -58,14 +59,22 @@ std::string AttrToStr(std::uint32_t attr) {
 
 bool writeCatalogFile(const std::string &name, std::string_view description, std::string_view owner,
                       const WriteListing &writeListing, const BeforeCommit &beforeCommit) {
-  platform::FileReplacement file(catalogFileFor(name), platform::FileReplacement::kRefuseUnwritable);
+  catalogFileFor(name);  // a name that cannot be written is refused before anything is made
+  const CatalogFiles files(name);
+  platform::FileLock lock = files.lock();
+  return writeCatalogVersion(files, lock, description, owner, writeListing, beforeCommit);
+}
+
+bool writeCatalogVersion(const CatalogFiles &files, platform::FileLock &lock, std::string_view description,
+                         std::string_view owner, const WriteListing &writeListing, const BeforeCommit &beforeCommit) {
+  platform::FileReplacement file(catalogFileFor(files.name()), platform::FileReplacement::kRefuseUnwritable);
   platform::TextWriter out(file);
   CatalogWriter catalog(out);
   catalog.begin({description, owner});
   if (!writeListing(catalog)) return false;  // the replacement removes its file
   out.close();
   if (beforeCommit && !beforeCommit(file.temporaryPath())) return false;
-  file.commit();
+  files.replaceVersion(lock, file);
   return true;
 }
 

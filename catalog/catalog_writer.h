@@ -11,10 +11,13 @@
 #include "platform/dir_enum.h"
 
 namespace platform {
+class FileLock;
 class TextWriter;
 }  // namespace platform
 
 namespace catalog {
+
+class CatalogFiles;
 
 // Writes catalog lines in file order: the header, then the root listing, in which entry()
 // writes one entry's four lines as given and endListing() closes the innermost listing; a
@@ -50,10 +53,11 @@ std::string AttrToStr(std::uint32_t attr);
 using WriteListing = std::function<bool(TreeSink &)>;
 
 // Writes the catalog file of `name` (see catalogFileFor) with the two header lines, then lets
-// `writeListing` write the root listing. The catalog is written into a temporary file beside the
-// old one and replaces it only when whole and on the disk, so that a failure, an exception of
-// `writeListing` or a cancel (`writeListing` returns false) leaves the old catalog (or none)
-// exactly as it was, and no temporary file. A symbolic link stays: the file it points to is
+// `writeListing` write the root listing, under the lock of the catalog's family of files. The
+// catalog is written into a temporary file beside the old one and replaces it only when whole
+// and on the disk, so that a failure, an exception of `writeListing` or a cancel (`writeListing`
+// returns false) leaves the old catalog (or none) exactly as it was, and no temporary file. A
+// catalog that is replaced becomes the backup, with its side files (CatalogFiles::replaceVersion). A symbolic link stays: the file it points to is
 // replaced. An existing catalog that the user may not write, or that is read-only, or no plain
 // file, is refused with "File access denied" before anything is written. Throws
 // platform::IoError. Returns false when cancelled.
@@ -63,5 +67,10 @@ using WriteListing = std::function<bool(TreeSink &)>;
 using BeforeCommit = std::function<bool(const std::string &temporaryPath)>;
 bool writeCatalogFile(const std::string &name, std::string_view description, std::string_view owner,
                       const WriteListing &writeListing, const BeforeCommit &beforeCommit = {});
+
+// The same for a caller that holds the lock of `files` already.
+bool writeCatalogVersion(const CatalogFiles &files, platform::FileLock &lock, std::string_view description,
+                         std::string_view owner, const WriteListing &writeListing,
+                         const BeforeCommit &beforeCommit = {});
 
 }  // namespace catalog

@@ -1,5 +1,6 @@
 #include "catalog/shelf.h"
 
+#include <optional>
 #include <vector>
 
 #include "catalog/catalog_files.h"
@@ -15,7 +16,18 @@ std::string catalogNameOf(std::string_view fileName) {
   return std::string(fileName);
 }
 
-bool DeleteCatalog(std::string_view name) { return CatalogFiles(name).remove(); }
+bool DeleteCatalog(std::string_view name) {
+  const CatalogFiles files(name);
+  std::optional<platform::FileLock> lock;
+  try {
+    lock.emplace(files.lock());
+  } catch (const platform::IoError &e) {
+    // Another writer's catalog is not taken from under it; any other failure is the deletion's.
+    if (e.code() == platform::FileLock::kLockBusy) throw;
+    return false;
+  }
+  return files.remove();
+}
 
 void forEachCatalogFile(const std::string &dir, const std::function<void(const std::string &fileName)> &found) {
   std::vector<std::string> names;

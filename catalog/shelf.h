@@ -16,7 +16,8 @@ std::string catalogFileName(std::string_view name);
 std::string catalogNameOf(std::string_view fileName);
 
 // Removes the catalog `name` from the working directory with its whole family (CatalogFiles).
-// False when the catalog could not be removed.
+// False when the catalog could not be removed; throws platform::IoError when another writer
+// holds it (CatalogFiles::lock).
 bool DeleteCatalog(std::string_view name);
 
 // Calls `found` with the name of every catalog file (isCatalogFileName, not a directory) in `dir`,

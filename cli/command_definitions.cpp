@@ -225,7 +225,8 @@ std::vector<CommandDefinition> makeDefinitions() {
        "JMÉNO PŘÍPOJNÝ_BOD|PÍSMENO|SLOŽKA",
        "\\fINAME\\fR \\fIMOUNTPOINT\\fR|\\fILETTER\\fR|\\fIDIRECTORY\\fR",
        "Načte jednotku znovu do katalogu JMÉNO a vypíše, co se změnilo. Předchozí verze zůstane\n"
-       "jako JMÉNO.cd.bak (jedna generace). Při chybě nebo Ctrl+C zůstane katalog beze změny.\n",
+       "jako JMÉNO.cd.bak (jedna generace); čtení beze změny nechá katalog i zálohu, jak byly. Při\n"
+       "chybě nebo Ctrl+C zůstane katalog beze změny. Zapisuje-li katalog jiný proces, počká.\n",
        "Návratový kód: 0 beze změn, 1 něco se změnilo, 2 chyba nebo odmítnuto, 130 zrušeno (Ctrl+C).\n",
        {formatOption({{"text", "souhrn a řádek na změnu (výchozí)"}, {"csv", "CSV (RFC 4180)"},
                       {"json", "JSON Lines, jedna změna na řádek"}},

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "catalog/catalog_files.h"
+#include "catalog/name_encoding.h"
 #include "cli/command.h"
 #include "cli/command_definitions.h"
 #include "cli/failure_text.h"
@@ -40,6 +42,12 @@ int fail(Streams &streams, const std::string &message) {
 }
 
 int runCommandLine(const std::vector<std::string> &arguments, Streams &streams) {
+  // A scheduled job and the window may write one catalog: the command line waits its turn.
+  catalog::setWhenCatalogBusy([&streams](const std::string &name, long holder) {
+    std::fprintf(streams.err, "diskarta-cli: katalog „%s“ právě zapisuje jiný proces%s; čekám...\n",
+                 catalog::displayUtf8(name).c_str(), holder > 0 ? (" (PID " + std::to_string(holder) + ")").c_str() : "");
+    return true;
+  });
   // The common options stand before the subcommand; everything after it is the subcommand's.
   std::size_t at = 0;
   std::string directory;

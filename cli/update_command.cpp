@@ -1,5 +1,6 @@
 #include "cli/update_command.h"
 
+#include "catalog/catalog_files.h"
 #include "catalog/catalog_name.h"
 #include "catalog/catalog_update.h"
 #include "catalog/checksum_scan.h"
@@ -48,12 +49,12 @@ int runUpdate(const std::vector<std::string> &arguments, Streams &streams) {
     if (hadChecksums) previous = catalog::readChecksumFile(catalog::checksumFileFor(name));
     bool refusedEmpty = false;
     bool hashingCancelled = false;
-    std::optional<catalog::CatalogDiff> diff;
+    std::optional<catalog::UpdateOutcome> outcome;
     {
       // The progress line is gone before the report.
       ScanProgress progress(streams.err);
       catalog::DiscFileCollector files;
-      diff = catalog::updateCatalog(
+      outcome = catalog::updateCatalog(
           name, options->last("description").value_or(description), options->last("owner").value_or(owner),
           [&](catalog::TreeSink &out) {
             return catalog::ScanDirectory(*root, out, &progress, withChecksums ? &files : nullptr);
@@ -62,7 +63,7 @@ int runUpdate(const std::vector<std::string> &arguments, Streams &streams) {
             refusedEmpty = !force;
             return force;
           });
-      if (diff && withChecksums)
+      if (outcome && withChecksums)
         catalog::writeChecksumFile(
             catalog::checksumFileFor(name),
             catalog::carryOverChecksums(files.files(), previous, options->has("rehash"), catalog::defaultHashThreads(),
@@ -75,11 +76,16 @@ int runUpdate(const std::vector<std::string> &arguments, Streams &streams) {
     }
     if (refusedEmpty)
       return fail(streams, "čtení nenašlo nic, katalog má položky: ponechán beze změny (nahradit: --force)");
-    if (!diff) {
+    if (!outcome) {
       fail(streams, "čtení zrušeno; katalog „" + catalog::displayUtf8(name) + "“ nezměněn");
       return kCancelled;
     }
-    return printDiffReport(*diff, *format, streams, true);
+    // The catalog is the new version: the report stands, and only the backup's trouble is told.
+    if (outcome->backupNotKept)
+      fail(streams, "katalog „" + catalog::displayUtf8(name) + "“ je nahrazen novou verzí, ale předchozí verze " +
+                        "nezůstala jako záloha (" + outcome->backupNotKept->what() + "); čeká v „" +
+                        catalog::displayUtf8(catalog::CatalogFiles(name).pendingOf("")) + "“");
+    return printDiffReport(outcome->diff, *format, streams, true);
   } catch (const platform::IoError &e) {
     return fail(streams, catalogError(name, e));
   } catch (const catalog::ChecksumFileError &e) {

@@ -1,5 +1,6 @@
 #include "platform/file_ops.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
 #include <sys/stat.h>
@@ -7,6 +8,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstring>
 #include <random>
 
 #include "platform/io_error.h"
@@ -68,12 +70,35 @@ std::string resolveLinks(std::string path, struct stat &st) {
   throw IoError::fromErrno(ELOOP);
 }
 
+constexpr std::string_view kSuffixDigits = "0123456789abcdefghijklmnopqrstuvwxyz";
+constexpr std::size_t kSuffixLength = 12;
+
 std::string randomSuffix() {
-  static constexpr char kDigits[] = "0123456789abcdefghijklmnopqrstuvwxyz";
   thread_local std::mt19937_64 generator{std::random_device{}()};
-  std::string suffix(12, '0');
-  for (char &c : suffix) c = kDigits[generator() % (sizeof kDigits - 1)];
+  std::string suffix(kSuffixLength, '0');
+  for (char &c : suffix) c = kSuffixDigits[generator() % kSuffixDigits.size()];
   return suffix;
+}
+
+// The start of every temporary name of the file `baseName`: ".NAME.".
+std::string temporaryStem(const std::string &baseName) { return "." + baseName.substr(0, kNameStemLength) + "."; }
+
+// A name that the temporaries of `baseName` have: its stem and a random suffix, nothing else.
+bool isTemporaryOf(std::string_view name, const std::string &stem) {
+  if (name.size() != stem.size() + kSuffixLength || !name.starts_with(stem)) return false;
+  return name.substr(stem.size()).find_first_not_of(kSuffixDigits) == std::string_view::npos;
+}
+
+// Creates a new file of a fresh temporary name of `baseName` in the directory `directoryFd` by
+// `create` (given the name; false when it exists already). Returns the name.
+template <typename Create>
+std::string createTemporary(const std::string &baseName, const Create &create) {
+  const std::string stem = temporaryStem(baseName);
+  for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
+    std::string name = stem + randomSuffix();
+    if (create(name)) return name;
+  }
+  throw IoError::fromErrno(EEXIST);
 }
 
 // Whether an existing file may be written by the effective user, and is not read-only for
@@ -109,6 +134,51 @@ bool liesInWorkingDirectory(const std::string &path) noexcept {
 
 bool removeFile(const std::string &path) noexcept { return ::unlink(path.c_str()) == 0; }
 
+bool sameFile(const std::string &a, const std::string &b) {
+  struct stat sa, sb;
+  if (::stat(a.c_str(), &sa) != 0 || ::stat(b.c_str(), &sb) != 0) return false;
+  if (sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino) return true;
+  if (!S_ISREG(sa.st_mode) || !S_ISREG(sb.st_mode) || sa.st_size != sb.st_size) return false;
+  const UniqueFd fa(::open(a.c_str(), O_RDONLY | O_CLOEXEC)), fb(::open(b.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fa.valid() || !fb.valid()) throwErrno();
+  char blockA[64 * 1024], blockB[sizeof blockA];
+  for (;;) {
+    const ssize_t gotA = ::read(fa.get(), blockA, sizeof blockA);
+    if (gotA < 0) throwErrno();
+    if (gotA == 0) return true;
+    for (ssize_t done = 0; done < gotA;) {
+      const ssize_t gotB = ::read(fb.get(), blockB + done, static_cast<std::size_t>(gotA - done));
+      if (gotB < 0) throwErrno();
+      if (gotB == 0) return false;
+      done += gotB;
+    }
+    if (std::memcmp(blockA, blockB, static_cast<std::size_t>(gotA)) != 0) return false;
+  }
+}
+
+void syncFile(const std::string &path) {
+  const UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!file.valid()) throw IoError::fromOpen(path, errno);
+  if (::fsync(file.get()) != 0) throwErrno();
+}
+
+void removeLeftoverTemporaries(const std::string &path) noexcept {
+  const std::string baseName = baseNameOf(path);
+  // A cut stem is shared with other names, whose temporaries may be in use.
+  if (baseName.size() > kNameStemLength) return;
+  const std::string stem = temporaryStem(baseName);
+  DIR *dir = ::opendir(directoryOf(path).c_str());
+  if (dir == nullptr) return;
+  const int dirFd = ::dirfd(dir);
+  while (const dirent *entry = ::readdir(dir)) {
+    struct stat st;
+    if (isTemporaryOf(entry->d_name, stem) && ::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 &&
+        S_ISREG(st.st_mode))
+      (void)::unlinkat(dirFd, entry->d_name, 0);
+  }
+  ::closedir(dir);
+}
+
 void renameNoReplace(const std::string &from, const std::string &to) {
   if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return;
   if (errno != EINVAL && errno != ENOSYS) throwErrno();
@@ -125,45 +195,45 @@ void renameReplacing(const std::string &from, const std::string &to) {
   if (::rename(from.c_str(), to.c_str()) != 0) throwErrno();
 }
 
-void exchangeFiles(const std::string &a, const std::string &b) {
-  if (::renameat2(AT_FDCWD, a.c_str(), AT_FDCWD, b.c_str(), RENAME_EXCHANGE) == 0) return;
-  if (errno != EINVAL && errno != ENOSYS) throwErrno();
-  const std::string parked = directoryOf(a) + "/." + baseNameOf(a) + "." + randomSuffix();
-  renameNoReplace(a, parked);
-  try {
-    renameReplacing(b, a);
-  } catch (...) {
-    renameReplacing(parked, a);
-    throw;
-  }
-  renameReplacing(parked, b);
-}
-
 namespace {
 
+// Copies the bytes of `in` into `out` and to the disk.
+void copyBytes(int inFd, int outFd) {
+  char block[64 * 1024];
+  for (;;) {
+    const ssize_t got = ::read(inFd, block, sizeof block);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) throwErrno();
+    if (got == 0) break;
+    for (ssize_t done = 0; done < got;) {
+      const ssize_t put = ::write(outFd, block + done, static_cast<std::size_t>(got - done));
+      if (put < 0 && errno == EINTR) continue;
+      if (put < 0) throwErrno();
+      done += put;
+    }
+  }
+  if (::fsync(outFd) != 0) throwErrno();
+}
+
+// A copy of `from` under the free name `to`, whole or not at all: written under a temporary
+// name first, so that a kill never leaves a part of it under `to`.
 void copyBytes(const std::string &from, const std::string &to) {
   const UniqueFd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC));
   if (!in.valid()) throw IoError::fromOpen(from, errno);
-  UniqueFd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-  if (!out.valid()) throw IoError::fromOpen(to, errno);
+  UniqueFd out;
+  const std::string directory = directoryOf(to);
+  const std::string temporary = directory + "/" + createTemporary(baseNameOf(to), [&](const std::string &name) {
+    out.reset(::open((directory + "/" + name).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+    if (!out.valid() && errno != EEXIST) throw IoError::fromOpen(to, errno);
+    return out.valid();
+  });
   try {
-    char block[64 * 1024];
-    for (;;) {
-      const ssize_t got = ::read(in.get(), block, sizeof block);
-      if (got < 0 && errno == EINTR) continue;
-      if (got < 0) throwErrno();
-      if (got == 0) break;
-      for (ssize_t done = 0; done < got;) {
-        const ssize_t put = ::write(out.get(), block + done, static_cast<std::size_t>(got - done));
-        if (put < 0 && errno == EINTR) continue;
-        if (put < 0) throwErrno();
-        done += put;
-      }
-    }
-    if (::fsync(out.get()) != 0) throwErrno();
+    copyBytes(in.get(), out.get());
+    out.close();
+    renameNoReplace(temporary, to);
   } catch (...) {
     out.reset();
-    (void)::unlink(to.c_str());
+    (void)::unlink(temporary.c_str());
     throw;
   }
 }
@@ -186,17 +256,35 @@ FileReplacement::FileReplacement(const std::string &target, Protection protectio
   m_directoryFd.reset(::open(m_directory.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (!m_directoryFd.valid()) throw IoError::fromOpen(m_target, errno);
 
-  const std::string stem = "." + baseNameOf(m_target).substr(0, kNameStemLength) + ".";
-  for (int attempt = 0; attempt < kMaxNameAttempts && !m_file.valid(); ++attempt) {
-    m_temporaryName = stem + randomSuffix();
-    m_file.reset(::openat(m_directoryFd.get(), m_temporaryName.c_str(),
-                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+  m_temporaryName = createTemporary(baseNameOf(m_target), [&](const std::string &name) {
+    m_file.reset(
+        ::openat(m_directoryFd.get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
     if (!m_file.valid() && errno != EEXIST) throw IoError::fromOpen(m_target, errno);
-  }
-  if (!m_file.valid()) throw IoError::fromErrno(EEXIST);
+    return m_file.valid();
+  });
+  m_removedBySignal = std::make_unique<TemporaryName>(temporaryPath());
   // The replacement keeps the old file's permissions (best effort: another user's file may be
   // replaced in a directory we may write, but not given its mode by us).
   if (exists) (void)::fchmod(m_file.get(), st.st_mode & 07777);
+}
+
+FileReplacement::FileReplacement(const std::string &target, const std::string &contentsOf)
+    : FileReplacement(target, kReplaceAny) {
+  // The same file under the temporary name where the file system takes hard links, else a copy.
+  const std::string temporary = temporaryPath();
+  if (::unlinkat(m_directoryFd.get(), m_temporaryName.c_str(), 0) == 0 &&
+      ::linkat(AT_FDCWD, contentsOf.c_str(), m_directoryFd.get(), m_temporaryName.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+    m_file.reset(::openat(m_directoryFd.get(), m_temporaryName.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+    if (m_file.valid()) return;
+    throw IoError::fromOpen(temporary, errno);
+  }
+  if (errno != EPERM && errno != EXDEV && errno != EOPNOTSUPP && errno != EMLINK && errno != ENOENT) throwErrno();
+  m_file.reset(::openat(m_directoryFd.get(), m_temporaryName.c_str(),
+                        O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+  if (!m_file.valid()) throw IoError::fromOpen(temporary, errno);
+  const UniqueFd in(::open(contentsOf.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!in.valid()) throw IoError::fromOpen(contentsOf, errno);
+  copyBytes(in.get(), m_file.get());
 }
 
 FileReplacement::~FileReplacement() { abort(); }
@@ -213,6 +301,7 @@ void FileReplacement::commit() {
     throw;
   }
   m_done = true;
+  m_removedBySignal.reset();
   // The rename itself reaches the disk with the directory; a failure here loses nothing that
   // is not already in place, so it is not reported.
   const UniqueFd directory(::openat(m_directoryFd.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -224,6 +313,7 @@ void FileReplacement::abort() noexcept {
   m_done = true;
   m_file.reset();
   (void)::unlinkat(m_directoryFd.get(), m_temporaryName.c_str(), 0);
+  m_removedBySignal.reset();
 }
 
 void replaceTextFile(const std::string &target, const std::function<void(TextWriter &)> &writeLines,

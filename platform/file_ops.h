@@ -3,8 +3,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
+#include "platform/signal_cleanup.h"
 #include "platform/unique_fd.h"
 
 namespace platform {
@@ -27,15 +29,12 @@ bool removeFile(const std::string &path) noexcept;
 // lacks it. Throws IoError.
 void renameNoReplace(const std::string &from, const std::string &to);
 
-// Swaps the files under two names, at once where the file system can (RENAME_EXCHANGE), else
-// through a third name beside them. Throws IoError; both names then stay as they were.
-void exchangeFiles(const std::string &a, const std::string &b);
-
 // Puts `to` in place of `from`, replacing it (rename). Throws IoError.
 void renameReplacing(const std::string &from, const std::string &to);
 
 // A second name `to` (which must be free) for the file `from` (links followed): a hard link, or
-// a copy of its bytes where the file system takes no hard links. Throws IoError.
+// a copy of its bytes where the file system takes no hard links, which appears under `to` only
+// when whole. Throws IoError.
 void keepSecondName(const std::string &from, const std::string &to);
 // The file that writing to `path` would reach: symbolic links followed, link by link, to the
 // first name that is not a link (which need not exist yet). Throws IoError (a loop of links).
@@ -44,6 +43,18 @@ std::string writeTargetOf(const std::string &path);
 // Whether the file `path` (which need not exist) lies in the working directory itself, however
 // the path reaches it.
 bool liesInWorkingDirectory(const std::string &path) noexcept;
+
+// Whether two names lead to the same file (links followed), or to files of the same bytes: a
+// second name that keepSecondName made is the same file either way. False when either is
+// missing. Throws IoError when the bytes cannot be read.
+bool sameFile(const std::string &a, const std::string &b);
+
+// Brings the file's bytes to the disk (fsync). Throws IoError.
+void syncFile(const std::string &path);
+
+// Removes what a killed FileReplacement of `path` left: the plain files of its temporary names,
+// never a link or anything else. Only while no one else may be writing `path`.
+void removeLeftoverTemporaries(const std::string &path) noexcept;
 
 // The size in bytes of a file, or 0 when it cannot be told: for sizing buffers, never for
 // deciding what to read.
@@ -74,6 +85,9 @@ class FileReplacement {
  public:
   enum Protection { kReplaceAny, kRefuseUnwritable };
   explicit FileReplacement(const std::string &target, Protection protection = kReplaceAny);
+  // A replacement whose new content is that of the file `contentsOf`, complete already: the same
+  // file where the file system takes hard links, else a copy. Only to be committed.
+  FileReplacement(const std::string &target, const std::string &contentsOf);
   ~FileReplacement();  // abort() unless committed
   FileReplacement(const FileReplacement &) = delete;
   FileReplacement &operator=(const FileReplacement &) = delete;
@@ -94,6 +108,7 @@ class FileReplacement {
   std::string m_temporaryName;  // the temporary file's name in m_directory
   UniqueFd m_directoryFd;       // m_directory, held so that create and rename happen in the same place
   UniqueFd m_file;              // the temporary file, while it is being written
+  std::unique_ptr<TemporaryName> m_removedBySignal;  // the temporary file, while it is there
   bool m_done = false;
 };
 

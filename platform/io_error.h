@@ -27,6 +27,8 @@ class IoError : public std::runtime_error {
   // The error of opening or creating `path`: as fromErrno, except that ENOENT becomes
   // "Invalid filename" (code 3) when the directory part of the path does not exist.
   static IoError fromOpen(const std::string &path, int err);
+  // An error of the program's own with a message of its own (Czech, for the user), under `code`.
+  static IoError withMessage(int code, const std::string &message) { return IoError(code, message); }
 
   int code() const noexcept { return m_code; }
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <iterator>
 
 namespace platform {
 
@@ -14,7 +15,9 @@ volatile std::sig_atomic_t g_interrupted = 0;
 
 extern "C" void noteInterrupt(int) { g_interrupted = 1; }
 
-struct sigaction g_previous;
+// Ended as Ctrl+C is: a closed terminal or ssh (SIGHUP), `timeout` and `systemctl stop` (SIGTERM).
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction g_previous[std::size(kEndingSignals)];
 
 }  // namespace
 
@@ -33,10 +36,12 @@ InterruptRequest::InterruptRequest() {
   // Every Ctrl+C only sets the flag: a second one during the clean-up must not leave the
   // temporary file behind.
   action.sa_flags = SA_RESTART;
-  ::sigaction(SIGINT, &action, &g_previous);
+  for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) ::sigaction(kEndingSignals[i], &action, &g_previous[i]);
 }
 
-InterruptRequest::~InterruptRequest() { ::sigaction(SIGINT, &g_previous, nullptr); }
+InterruptRequest::~InterruptRequest() {
+  for (std::size_t i = 0; i < std::size(kEndingSignals); ++i) ::sigaction(kEndingSignals[i], &g_previous[i], nullptr);
+}
 
 bool InterruptRequest::requested() const noexcept { return g_interrupted != 0; }
 

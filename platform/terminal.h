@@ -12,7 +12,7 @@ bool isTerminal(std::FILE *stream) noexcept;
 // Whether `path` names a directory (a symbolic link to one counts).
 bool isDirectory(const std::string &path) noexcept;
 
-// While one lives, Ctrl+C (SIGINT) no longer ends the process but sets a flag that a long
+// While one lives, Ctrl+C (SIGINT), SIGTERM and SIGHUP no longer end the process but set a flag that a long
 // operation asks, so that it can end cleanly (remove its temporary file, keep the old one). The
 // handler it replaces comes back when it ends.
 class InterruptRequest {

@@ -6,6 +6,7 @@
 #include <sys/mount.h>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -31,9 +32,11 @@ class CatalogUpdateTest : public ::testing::Test {
   std::string backupFile() const { return name() + ".cd.bak"; }
 
   std::optional<catalog::CatalogDiff> update(const std::string &root, bool confirmEmpty = false) {
-    return catalog::updateCatalog(
+    std::optional<catalog::UpdateOutcome> outcome = catalog::updateCatalog(
         name(), "nový", "já", [&](catalog::TreeSink &out) { return catalog::ScanDirectory(root, out); },
         [&] { return confirmEmpty; });
+    if (!outcome) return std::nullopt;
+    return std::move(outcome->diff);
   }
   // The catalog and its backup as they stand, to compare byte for byte.
   std::string both() const {
@@ -151,6 +154,110 @@ TEST_F(CatalogUpdateTest, RestoreWithoutBackupFails) {
   writeFile(catalogFile(), "x\r\n\r\n\r\n");
   EXPECT_THROW(catalog::restorePreviousVersion(name()), platform::IoError);
   EXPECT_EQ(readFile(catalogFile()), "x\r\n\r\n\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+class UpdateKeepsEveryVersionTest : public CatalogUpdateTest {};
+
+TEST_F(UpdateKeepsEveryVersionTest, AnUpdateThatFindsNoChangeKeepsTheRestorePoint) {
+  ASSERT_TRUE(catalog::CreateFolderCatalog(m_dir / "disc", name(), "nový", "já"));
+  writeFile(backupFile(), "the restore point\r\n\r\n\r\n");
+  const std::string before = both();
+  const std::optional<catalog::UpdateOutcome> outcome = catalog::updateCatalog(
+      name(), "nový", "já", [&](catalog::TreeSink &out) { return catalog::ScanDirectory(m_dir / "disc", out); },
+      [] { return true; });
+  ASSERT_TRUE(outcome);
+  EXPECT_FALSE(outcome->replaced);
+  EXPECT_TRUE(outcome->diff.changes.empty());
+  EXPECT_EQ(both(), before);
+  // A new description alone is a change.
+  const std::optional<catalog::UpdateOutcome> described = catalog::updateCatalog(
+      name(), "jiný popis", "já",
+      [&](catalog::TreeSink &out) { return catalog::ScanDirectory(m_dir / "disc", out); }, [] { return true; });
+  ASSERT_TRUE(described);
+  EXPECT_TRUE(described->replaced);
+  EXPECT_TRUE(readFile(catalogFile()).starts_with("jiný popis\r\n"));
+}
+
+TEST_F(UpdateKeepsEveryVersionTest, RestoreTakesOnlyABackupThatReadsAsACatalog) {
+  writeFile(catalogFile(), "nový\r\njá\r\n\r\n");
+  const struct {
+    const char *what;
+    std::function<void()> make;
+    std::string error;
+  } cases[] = {
+      {"twelve garbage bytes", [&] { writeFile(backupFile(), "garbage\x01\x02\xff\xfe!!!"); },
+       "106 Předchozí verze (disc.cd.bak) není čitelný katalog"},
+      {"cut inside a listing", [&] { writeFile(backupFile(), "d\r\no\r\nx\r\n1\r\n"); },
+       "106 Předchozí verze (disc.cd.bak) není čitelný katalog"},
+      {"a size that is no number", [&] { writeFile(backupFile(), "d\r\no\r\nx\r\nabc\r\n1.1.2000\r\n -a--\r\n\r\n"); },
+       "106 Předchozí verze (disc.cd.bak) není čitelný katalog"},
+      {"missing", [] {}, "2 File not found"},
+      {"a folder", [&] { fixture::makeDir(backupFile()); }, "106 Předchozí verze (disc.cd.bak) není čitelný katalog"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(backupFile());
+    c.make();
+    EXPECT_EQ(fixture::ioErrorOf([&] { catalog::restorePreviousVersion(name()); }), c.error);
+    EXPECT_EQ(readFile(catalogFile()), "nový\r\njá\r\n\r\n");
+  }
+  std::filesystem::remove_all(backupFile());
+  // A report restores the version it shows, and no other.
+  writeFile(backupFile(), "starý\r\nmajitel\r\nx.txt\r\n1\r\n1.1.2000\r\n -a--\r\n\r\n");
+  catalog::CatalogTotals shown{.files = 2, .directories = 0, .bytes = 0};
+  EXPECT_EQ(fixture::ioErrorOf([&] { catalog::restorePreviousVersion(name(), &shown); }),
+            "2 Předchozí verze, kterou zpráva ukazuje, už v záloze není");
+  shown.files = 1;
+  const catalog::CatalogFacts restored = catalog::restorePreviousVersion(name(), &shown);
+  EXPECT_EQ(restored.files, 1u);
+  EXPECT_TRUE(readFile(catalogFile()).starts_with("starý\r\n"));
+  EXPECT_EQ(readFile(backupFile()), "nový\r\njá\r\n\r\n");
+}
+
+TEST_F(UpdateKeepsEveryVersionTest, ABackupThatCannotBeKeptIsToldAfterTheCatalogIsReplaced) {
+  writeFile(catalogFile(), "starý\r\nmajitel\r\n\r\n");
+  fixture::makeDir(backupFile());
+  writeFile(backupFile() + "/inside", "");
+  const std::optional<catalog::UpdateOutcome> outcome = catalog::updateCatalog(
+      name(), "nový", "já", [&](catalog::TreeSink &out) { return catalog::ScanDirectory(m_dir / "disc", out); },
+      [] { return true; });
+  ASSERT_TRUE(outcome);
+  EXPECT_TRUE(outcome->replaced);
+  ASSERT_TRUE(outcome->backupNotKept);
+  EXPECT_TRUE(readFile(catalogFile()).starts_with("nový\r\n"));
+  // The version before waits under its pending name, which no later update throws away.
+  EXPECT_EQ(readFile(backupFile() + ".new"), "starý\r\nmajitel\r\n\r\n");
+  EXPECT_THROW(update(m_dir / "disc", true), platform::IoError);
+  EXPECT_EQ(readFile(backupFile() + ".new"), "starý\r\nmajitel\r\n\r\n");
+  // Once the folder is out of the way, the next writer puts it where it belongs.
+  std::filesystem::remove_all(backupFile());
+  writeFile(m_dir / "disc/b.txt", "b");
+  ASSERT_TRUE(update(m_dir / "disc", true));
+  EXPECT_TRUE(readFile(backupFile()).starts_with("nový\r\n"));
+  EXPECT_FALSE(platform::nameIsTaken(backupFile() + ".new"));
+}
+
+TEST_F(UpdateKeepsEveryVersionTest, AStalePendingBackupIsTheVersionBeforeOrRemoved) {
+  // What an earlier program left when it was killed: without a lock file or a note.
+  makeCatalogAndBackup();
+  const std::string catalog = readFile(catalogFile());
+  fixture::check(::link(catalogFile().c_str(), (backupFile() + ".new").c_str()) == 0, "link");
+  writeFile(m_dir / "disc/b.txt", "b");
+  ASSERT_TRUE(update(m_dir / "disc", true));
+  EXPECT_EQ(readFile(backupFile()), catalog) << "a second name of the catalog itself is dropped";
+  EXPECT_FALSE(platform::nameIsTaken(backupFile() + ".new"));
+
+  // Killed after the new catalog was in place: the pending name holds the version before it.
+  const std::string current = readFile(catalogFile());
+  writeFile(backupFile() + ".new", "the version before\r\n\r\n\r\n");
+  writeFile(m_dir / "disc/c.txt", "c");
+  ASSERT_TRUE(update(m_dir / "disc", true));
+  EXPECT_EQ(readFile(backupFile()), current);
+  EXPECT_FALSE(platform::nameIsTaken(backupFile() + ".new"));
 }
 
 }  // namespace

@@ -206,13 +206,19 @@ TEST_F(ChecksumScanTest, SideFileGoesWithItsCatalog) {
   file("a", "a");
   ASSERT_EQ(createCatalogWithChecksums(root(), name(), "", "", nullptr, nullptr, 1), ChecksumScanEnd::kComplete);
   const CatalogFiles renamed(m_tmp / "jiny");
-  ASSERT_TRUE(CatalogFiles(name()).renameTo(renamed.name()));
+  {
+    platform::FileLock from = CatalogFiles(name()).lock(), to = renamed.lock();
+    ASSERT_TRUE(CatalogFiles(name()).renameTo(renamed.name(), to));
+  }
   EXPECT_FALSE(platform::nameIsTaken(checksumFileFor(name())));
   EXPECT_EQ(readChecksumFile(checksumFileFor(renamed.name())).size(), 1u);
   ASSERT_TRUE(CreateFolderCatalog(root(), renamed.name(), "", ""));
   EXPECT_FALSE(platform::nameIsTaken(checksumFileFor(renamed.name())));
   ASSERT_EQ(createCatalogWithChecksums(root(), renamed.name(), "", "", nullptr, nullptr, 1), ChecksumScanEnd::kComplete);
-  ASSERT_TRUE(renamed.remove());
+  {
+    platform::FileLock lock = renamed.lock();
+    ASSERT_TRUE(renamed.remove());
+  }
   EXPECT_FALSE(platform::nameIsTaken(checksumFileFor(renamed.name())));
 }
 

@@ -1,6 +1,7 @@
 // Writing a catalog file safely: which typed names may name one, header lines that stay one line
 // each, a rescan that either replaces the old catalog whole or leaves it exactly as it was, and
 // any folder read as a drive's root.
+#include "catalog/catalog_files.h"
 #include "catalog/catalog_name.h"
 #include "catalog/loader.h"
 #include "catalog/records.h"
@@ -13,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -26,6 +28,10 @@ namespace {
 
 using fixture::ioErrorOf;
 using Names = std::vector<std::string>;
+
+// The longest name leaves room for the longest name of its family (NAME.cd.sha256.bak.new, say).
+const std::size_t kLongest = NAME_MAX - catalog::CatalogFiles("").longestEnding();
+const std::string kTooLong = "3 Název katalogu je příliš dlouhý (nejvýš " + std::to_string(kLongest) + " bajtů)";
 
 // The names in a directory, sorted; a temporary file left behind shows here.
 Names namesIn(const std::string &dir) {
@@ -128,16 +134,18 @@ TEST(TypedCatalogName, RefusedOrUsedAsTyped) {
       {"Ctrl-Z", "a\x1a", false},
       {"DEL", "a\x7f", false},
       {"NUL inside", std::string("victim\0x", 8), false},
-      {"as long as a file name can be", std::string(252, 'n'), true},
-      {"one byte longer", std::string(253, 'n'), false},
-      {"126 Czech letters: 252 bytes", repeated("č", 126), true},
-      {"127 Czech letters: 254 bytes", repeated("č", 127), false},
+      {"as long as a name can be", std::string(kLongest, 'n'), true},
+      {"one byte longer", std::string(kLongest + 1, 'n'), false},
+      {"Czech letters up to the limit", repeated("č", kLongest / 2), true},
+      {"Czech letters over the limit", repeated("č", kLongest / 2 + 1), false},
   };
   for (const Case &c : cases) {
     EXPECT_EQ(catalog::isValidCatalogName(c.name), c.valid) << c.what;
-    EXPECT_EQ(ioErrorOf([&] { catalog::checkCatalogName(c.name); }), c.valid ? "no error" : "3 Invalid filename")
-        << c.what;
+    const std::string refusal = c.name.size() > kLongest ? kTooLong : "3 Invalid filename";
+    EXPECT_EQ(ioErrorOf([&] { catalog::checkCatalogName(c.name); }), c.valid ? "no error" : refusal) << c.what;
   }
+  EXPECT_EQ(catalog::maxCatalogName(), kLongest);
+  EXPECT_LE(kLongest, NAME_MAX - std::string(".cd.bak.new").size());
 }
 
 TEST_F(CreateCatalogTest, NulInTheNameTouchesNoOtherFile) {
@@ -152,11 +160,13 @@ TEST_F(CreateCatalogTest, NulInTheNameTouchesNoOtherFile) {
 TEST_F(CreateCatalogTest, NameTooLongIsRefusedBeforeTheScan) {
   CancelAfter failIfWalked(0);  // a walk that began would end as cancelled, not with an error
   EXPECT_EQ(
-      ioErrorOf([&] { catalog::CreateCatalog('W', work() + "/" + std::string(253, 'n'), "a", "b", &failIfWalked); }),
-      "3 Invalid filename");
+      ioErrorOf([&] { catalog::CreateCatalog('W', work() + "/" + std::string(kLongest + 1, 'n'), "a", "b", &failIfWalked); }),
+      kTooLong);
   EXPECT_EQ(namesIn(work()), Names{});
-  EXPECT_TRUE(catalog::CreateCatalog('Q', work() + "/" + std::string(252, 'n'), "a", "b"));
-  EXPECT_EQ(namesIn(work()), Names{std::string(252, 'n') + ".cd"});
+  EXPECT_TRUE(catalog::CreateCatalog('Q', work() + "/" + std::string(kLongest, 'n'), "a", "b"));
+  // Its scan again keeps the first as the backup, under the family's longest name on the way.
+  EXPECT_TRUE(catalog::CreateCatalog('Q', work() + "/" + std::string(kLongest, 'n'), "a", "b"));
+  EXPECT_EQ(namesIn(work()), (Names{std::string(kLongest, 'n') + ".cd", std::string(kLongest, 'n') + ".cd.bak"}));
 }
 
 TEST_F(CreateCatalogTest, HeaderTextsLoadBackAsOneLineEach) {
@@ -194,7 +204,8 @@ TEST_F(CreateCatalogTest, RescanReplacesTheCatalogWhole) {
   struct stat st;
   ASSERT_EQ(::stat(catalogFile().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u) << "the replacement keeps the catalog's permissions";
-  EXPECT_EQ(namesIn(work()), Names{"disc.cd"}) << "no temporary file is left";
+  EXPECT_EQ(namesIn(work()), (Names{"disc.cd", "disc.cd.bak"})) << "no temporary file is left";
+  EXPECT_EQ(catalog::ReadCatalogHeader(catalogFile() + ".bak").first, "old") << "the earlier scan is the backup";
 }
 
 TEST_F(CreateCatalogTest, CancelledRescanKeepsTheEarlierCatalog) {
@@ -245,8 +256,9 @@ TEST_F(CreateCatalogTest, RescanOnAFullFileSystemKeepsTheEarlierCatalog) {
 }
 
 TEST_F(CreateCatalogTest, TwoScansUnderOneNameNeverShareAFile) {
-  // Two programs in one folder: each writes a temporary file of its own, and the catalog that
-  // is put in place last is whole.
+  // Two programs in one folder: the second waits for the first, and the catalog that is put in
+  // place last is whole, the one before it its backup.
+  catalog::setWhenCatalogBusy([](const std::string &, long) { return true; });
   std::string errors[2];
   std::thread first([&] { errors[0] = ioErrorOf([&] { catalog::CreateCatalog('W', catalogName(), "první", "b"); }); });
   std::thread second([&] { errors[1] = ioErrorOf([&] { catalog::CreateCatalog('W', catalogName(), "druhý", "b"); }); });
@@ -259,7 +271,9 @@ TEST_F(CreateCatalogTest, TwoScansUnderOneNameNeverShareAFile) {
   EXPECT_TRUE(lines[0] == "první" || lines[0] == "druhý") << lines[0];
   // Ten nested directories of sixty files each: 610 entries, and eleven listings with the root.
   EXPECT_EQ(lines.size(), 2 + 4 * 610u + 11);
-  EXPECT_EQ(namesIn(work()), Names{"disc.cd"});
+  EXPECT_EQ(namesIn(work()), (Names{"disc.cd", "disc.cd.bak"}));
+  EXPECT_NE(testsupport::catalogLines(catalogFile() + ".bak")[0], lines[0]);
+  catalog::setWhenCatalogBusy([](const std::string &, long) { return false; });
 }
 
 TEST_F(CreateCatalogTest, SymbolicLinkStaysAndItsFileIsReplaced) {
@@ -272,7 +286,8 @@ TEST_F(CreateCatalogTest, SymbolicLinkStaysAndItsFileIsReplaced) {
   ASSERT_EQ(::lstat(catalogFile().c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
   EXPECT_EQ(catalog::ReadCatalogHeader(real).first, "new");
-  EXPECT_EQ(namesIn(work()), Names{"disc.cd"});
+  EXPECT_EQ(namesIn(work()), (Names{"disc.cd", "disc.cd.bak"}));
+  EXPECT_EQ(catalog::ReadCatalogHeader(catalogFile() + ".bak").first, "old");
   EXPECT_EQ(namesIn(m_tmp / "elsewhere"), Names{"real.cd"});
 }
 
@@ -367,7 +382,8 @@ TEST_F(CreateCatalogTest, FolderReadAsRootGivesTheCatalogOfItsDrive) {
   std::filesystem::remove(catalogFile());
   CancelAfter cancel(1);
   EXPECT_FALSE(catalog::CreateFolderCatalog(m_tmp / "wide", catalogName(), "a", "b", &cancel));
-  EXPECT_EQ(namesIn(work()), (Names{"by folder.cd", "by letter.cd"}));
+  // Each case's scan kept the one before as the backup.
+  EXPECT_EQ(namesIn(work()), (Names{"by folder.cd", "by folder.cd.bak", "by letter.cd", "by letter.cd.bak"}));
 }
 
 }  // namespace

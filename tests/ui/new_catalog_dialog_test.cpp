@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/catalog_name.h"
 #include "catalog/shelf.h"
 #include "platform/drives.h"
 #include "tests/support/catalog_lines.h"
@@ -373,7 +374,7 @@ void NewCatalogDialogTest::typedNames_data() {
                            << "";
   QTest::newRow("with NUL") << QString("victim") + QChar(0) + "x"
                             << "";
-  QTest::newRow("too long for a file name") << QString(253, 'n') << "";
+  QTest::newRow("too long for its family of files") << QString(int(catalog::maxCatalogName()) + 1, 'n') << "";
 }
 
 void NewCatalogDialogTest::typedNames() {
@@ -393,7 +394,11 @@ void NewCatalogDialogTest::typedNames() {
 
   QMap<QString, QByteArray> after = snapshot(m_root.path());
   if (written.isEmpty()) {
-    QCOMPARE(m_errorBoxes, QStringList{"Invalid filename."});
+    // A long name is told by its limit.
+    const int longest = int(catalog::maxCatalogName());
+    QCOMPARE(m_errorBoxes, QStringList{name.size() > longest
+                                           ? QStringLiteral("Název katalogu je příliš dlouhý (nejvýš %1 bajtů)").arg(longest)
+                                           : QStringLiteral("Invalid filename.")});
     QVERIFY(m_dialog->isVisible());
     QCOMPARE(shownControls(m_dialog.get()), kInputLook);  // the user may mend the name
     QCOMPARE(after, before);

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "platform/signal_cleanup.h"
 #include "ui/main_window/main_window.h"
 #include "ui/app/command_line.h"
 #include "ui/app/desktop_application.h"
@@ -20,6 +21,8 @@ int main(int argc, char **argv) {
   }
 
   platform::keepTimeZoneOfStart();
+  // A window ended by SIGTERM or SIGHUP in the middle of a scan leaves no hidden temporary.
+  platform::removeTemporariesOnEndingSignals();
   ui::watchPlatformStart();
   QApplication app(argc, argv);
   ui::platformStarted();

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 
 #include "catalog/catalog_facts.h"
+#include "catalog/catalog_files.h"
 #include "catalog/catalog_update.h"
 #include "catalog/shelf.h"
 #include "ui/main_window/main_window.h"
@@ -40,17 +41,24 @@ void TForm1::Aktualizovat1Click() {
   FormCD->setUpdateLook(caption, description, owner);
   FormCD->exec();
   FormCD->setNewLook();
-  std::optional<catalog::CatalogDiff> report = FormCD->takeUpdateReport();
+  std::optional<catalog::UpdateOutcome> report = FormCD->takeUpdateReport();
   if (!report) {
     NactiSoubory();
     selectShelfCatalog(caption);
     return;
   }
-  catalogFileReplaced(caption);
-  FormChanges->showReport(caption, std::move(*report));
+  if (report->replaced) catalogFileReplaced(caption);
+  FormChanges->showReport(caption, std::move(report->diff));
   FormChanges->show();
   FormChanges->raise();
   FormChanges->activateWindow();
+  // The catalog is the new version, as the report says; only its backup is missing.
+  if (report->backupNotKept)
+    ui::showErrorBox(FormChanges,
+                     QStringLiteral("Katalog je nahrazen novou verzí, ale předchozí verze nezůstala jako záloha: %1. "
+                                    "Čeká v souboru „%2“.")
+                         .arg(QString::fromUtf8(report->backupNotKept->what()),
+                              ui::decodeForDisplay(catalog::CatalogFiles(caption).pendingOf(""))));
 }
 
 void TForm1::Pejmenovat1Click() {

@@ -9,7 +9,7 @@
 #include <string>
 #include <utility>
 
-#include "catalog/catalog_diff.h"
+#include "catalog/catalog_update.h"
 
 class QComboBox;
 class QLabel;
@@ -61,7 +61,7 @@ class TFormCD : public QDialog {
   void setNewLook();
   bool updating() const { return m_updating; }
   // The changes of the last update that replaced its catalog, once; nullopt otherwise.
-  std::optional<catalog::CatalogDiff> takeUpdateReport() { return std::exchange(m_updateReport, std::nullopt); }
+  std::optional<catalog::UpdateOutcome> takeUpdateReport() { return std::exchange(m_updateReport, std::nullopt); }
   // The name (as bytes) of the catalog that the last successful scan wrote.
   const std::string &readCatalogName() const { return m_readCatalog; }
 
@@ -104,7 +104,7 @@ class TFormCD : public QDialog {
   bool m_updating = false;
   std::string m_updateName;                            // the catalog being updated, as bytes
   QString m_newLookTexts[3];                           // the name, description and owner of the new-catalog look
-  std::optional<catalog::CatalogDiff> m_updateReport;  // written by the update's thread before it ends
+  std::optional<catalog::UpdateOutcome> m_updateReport;  // written by the update's thread before it ends
   std::string m_scanName;                              // the name it writes
   std::string m_readCatalog;
   QString m_driveText;            // the drive field's text before "Jiná složka ..." was picked
