@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "bench/realistic_data.h"
+#include "bench/run_quietly.h"
 #include "bench/scratch_dir.h"
 #include "catalog/name_encoding.h"
 #include "catalog/record_reader.h"
@@ -50,22 +51,7 @@ Shelf &shelf() {
 
 unsigned threads() { return std::max(1u, std::thread::hardware_concurrency()); }
 
-// Runs a command (no shell unless asked), its output into /dev/null; returns its exit status.
-int run(const std::vector<std::string> &arguments) {
-  std::vector<char *> argv;
-  for (const std::string &a : arguments) argv.push_back(const_cast<char *>(a.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  pid_t pid = 0;
-  const int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (failed != 0) return -1;
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int run(const std::vector<std::string> &arguments) { return bench::runQuietly(arguments, true); }
 
 void BM_FindNothing_By_Cli(benchmark::State &state) {
   if (!shelf().written) state.SkipWithError("the shelf could not be written");
