@@ -58,7 +58,8 @@ const char *const kReportFormatsManual =
     ".B text\ngives a summary (counts, byte sums, totals before and after) and one line a change;\n.B csv\n"
     "(RFC 4180, UTF-8, CR LF) has the header\n.BR kind,path,old_path,old_size,new_size,old_date,new_date ;\n.B json\n"
     "is JSON Lines, one object a change with the keys kind, path (folders and name joined by \"/\"),\nold_path (for "
-    "moved), old_size, new_size, old_date, new_date, old_attributes, new_attributes.";
+    "moved), old_size, new_size, old_date, new_date, old_attributes, new_attributes.\nCSV and JSON list each file of "
+    "the one-hour shift too, as a record of kind\n.BR hour_shift .";
 
 std::vector<CommandDefinition> makeDefinitions() {
   return {
