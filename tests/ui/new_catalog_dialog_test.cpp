@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTemporaryDir>
+#include <QCheckBox>
 #include <QTimer>
 #include <QtTest>
 
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "catalog/catalog_name.h"
+#include "catalog/checksum_file.h"
 #include "catalog/shelf.h"
 #include "platform/drives.h"
 #include "tests/support/catalog_lines.h"
@@ -156,6 +158,7 @@ class NewCatalogDialogTest : public QObject {
   void otherFolderIsReadAsTheRoot_data();
   void otherFolderIsReadAsTheRoot();
   void newCatalogIsSelectedOnTheShelf();
+  void checksumsBoxWritesTheSideFile();
 
  private:
   void mapDrives();
@@ -598,6 +601,33 @@ void NewCatalogDialogTest::usesFirstCharacterOfDriveField() {
   } else {
     QCOMPARE(lines, (Lines{"Popis", "Majitel", ""}));
   }
+}
+
+// "Kontrolní součty (SHA-256)" is off at first; checked, the scan also writes the checksums
+// beside the catalog, and the dialog keeps the choice for its next showing.
+void NewCatalogDialogTest::checksumsBoxWritesTheSideFile() {
+  QCOMPARE(m_dialog->CheckBox1->text(), QString::fromUtf8("Kontrolní součty (SHA-256)"));
+  QVERIFY(!m_dialog->CheckBox1->isChecked());
+  m_dialog->show();
+  QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
+  QVERIFY(m_dialog->CheckBox1->isVisible());
+  m_dialog->Edit1->setText("Součty");
+  m_dialog->ComboBox1->setEditText("D");
+  runScan();
+  QVERIFY(!QFile::exists(work() + "/Součty.cd.sha256"));
+  m_dialog->show();
+  m_dialog->CheckBox1->setChecked(true);
+  runScan();
+  QCOMPARE(m_errorBoxes, QStringList());
+  QCOMPARE(catalogFiles(), QStringList{QString::fromUtf8("Součty.cd")});
+  const std::vector<catalog::FileChecksum> sums =
+      catalog::readChecksumFile((work() + QString::fromUtf8("/Součty.cd.sha256")).toStdString());
+  QStringList paths;
+  for (const catalog::FileChecksum &sum : sums) paths << QString::fromStdString(sum.path);
+  paths.sort();
+  QCOMPARE(paths, (QStringList{"DATA/FOTO/leto.jpg", "readme.txt"}));
+  m_dialog->show();
+  QVERIFY(m_dialog->CheckBox1->isChecked());
 }
 
 void NewCatalogDialogTest::progressLineMovesAndCancelKeepsTheOldCatalog_data() {

@@ -2,6 +2,7 @@
 #include "ui/new_catalog/new_catalog_dialog.h"
 
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFontMetrics>
@@ -14,6 +15,8 @@
 #include <algorithm>
 
 #include "catalog/catalog_name.h"
+#include "catalog/checksum_scan.h"
+#include "catalog/hash_progress.h"
 #include "catalog/scanner.h"
 #include "platform/drives.h"
 #include "ui/new_catalog/scan_job.h"
@@ -82,10 +85,14 @@ std::string scanRootOf(const QString &driveText) {
 }
 
 // The scan of what the drive field names: a folder's tree, or the drive of its first character.
+// With checksums, a cancel while the contents are read keeps the catalog and what is hashed:
+// the catalog is written, and the dialog closes as after a whole scan.
 ui::ScanJob::Scan catalogScanOf(const QString &driveText, const std::string &name, const std::string &description,
-                                const std::string &owner) {
-  return [=, root = scanRootOf(driveText)](platform::WalkObserver *observer) {
-    return catalog::CreateFolderCatalog(root, name, description, owner, observer);
+                                const std::string &owner, bool checksums) {
+  return [=, root = scanRootOf(driveText)](platform::WalkObserver *walk, catalog::HashObserver *hash) {
+    if (!checksums) return catalog::CreateFolderCatalog(root, name, description, owner, walk);
+    return catalog::createCatalogWithChecksums(root, name, description, owner, walk, hash,
+                                               catalog::defaultHashThreads()) != catalog::ChecksumScanEnd::kWalkCancelled;
   };
 }
 
@@ -137,10 +144,19 @@ void TFormCD::createControls() {
 
   Edit1 = makeEdit(this, "Edit1", QStringLiteral("Nazev CD"), 10);
 
+  // Off by default; the dialog keeps it from one showing to the next.
+  CheckBox1 = new QCheckBox(QStringLiteral("Kontrolní součty (SHA-256)"), this);
+  CheckBox1->setObjectName("CheckBox1");
+  CheckBox1->setFont(ui::designFont(14, false));
+  CheckBox1->setGeometry(20, 106, 295, 22);
+  CheckBox1->setToolTip(QStringLiteral("Po načtení složek přečte obsah souborů a uloží jejich SHA-256 vedle katalogu"));
+
   setTabOrder(Edit2, Edit3);
   setTabOrder(Edit3, Button1);
   setTabOrder(Button1, ComboBox1);
   setTabOrder(ComboBox1, Edit1);
+  setTabOrder(Edit3, CheckBox1);
+  setTabOrder(CheckBox1, Button1);
 
   Label1 = makeLabel(this, "Label1", QStringLiteral("Název CD"), 20, 20);
   Label2 = makeLabel(this, "Label2", QStringLiteral("Popis"), 20, 49);
@@ -276,7 +292,8 @@ void TFormCD::Button1Click() {
   const std::string description = ui::encodeTyped(Edit2->text()), owner = ui::encodeTyped(Edit3->text());
   m_scan = m_updating ? startUpdate(scanRootOf(ComboBox1->currentText()), description, owner)
                       : std::make_unique<ui::ScanJob>(
-                            catalogScanOf(ComboBox1->currentText(), name, description, owner),
+                            catalogScanOf(ComboBox1->currentText(), name, description, owner,
+                                          CheckBox1->isChecked()),
                             [this] { QMetaObject::invokeMethod(this, &TFormCD::scanEnded, Qt::QueuedConnection); });
   showProgress();
   m_progressTimer->start();
@@ -298,6 +315,12 @@ void TFormCD::reject() {
 void TFormCD::showProgress() {
   if (!m_scan) return;
   const ui::ScanJob::Progress progress = m_scan->progress();
+  if (progress.hashing) {
+    const QString text = QString::fromStdString(
+        catalog::hashProgressText(progress.bytesRead, progress.bytesTotal, progress.hashingSeconds));
+    if (Label6->text() != text) Label6->setText(text);
+    return;
+  }
   const QString count = QStringLiteral("Načteno položek: %1").arg(progress.entries);
   const QString gap = QStringLiteral("   ");
   const QFontMetrics metrics(Label6->font());
@@ -333,5 +356,7 @@ void TFormCD::setScanningLook(bool scanning) {
   for (QWidget *w :
        std::initializer_list<QWidget *>{Edit1, Edit2, Edit3, Button1, ComboBox1, Label1, Label2, Label3, Label4})
     w->setVisible(inputs);
+  // An update reads its catalog as it was read: no choice of checksums there.
+  CheckBox1->setVisible(inputs && !m_updating);
   for (QWidget *w : std::initializer_list<QWidget *>{Label5, Label6, Button2}) w->setVisible(scanning);
 }

@@ -11,6 +11,7 @@
 
 #include "catalog/catalog_update.h"
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -74,6 +75,7 @@ class TFormCD : public QDialog {
   QLineEdit *Edit3 = nullptr;  // owner
   QLabel *Label4 = nullptr;
   QComboBox *ComboBox1 = nullptr;  // drive: the first character counts, or a folder's path
+  QCheckBox *CheckBox1 = nullptr;  // "Kontrolní součty (SHA-256)"
   QPushButton *Button1 = nullptr;
   QLabel *Label5 = nullptr;        // the wait text
   QLabel *Label6 = nullptr;        // the progress line below it, while scanning

@@ -14,7 +14,7 @@ ScanJob::~ScanJob() {
 
 void ScanJob::run(const Scan &scan) {
   try {
-    m_complete = scan(this);
+    m_complete = scan(this, this);
   } catch (...) {
     m_error = std::current_exception();
   }
@@ -25,6 +25,20 @@ void ScanJob::reading(std::string_view directory, std::uint64_t entriesSoFar) {
   const std::lock_guard<std::mutex> lock(m_progressLock);
   m_progress.entries = entriesSoFar;
   m_progress.directory.assign(directory);
+}
+
+void ScanJob::starting(std::uint64_t totalBytes) {
+  m_hashStart = std::chrono::steady_clock::now();
+  const std::lock_guard<std::mutex> lock(m_progressLock);
+  m_progress.hashing = true;
+  m_progress.bytesTotal = totalBytes;
+}
+
+void ScanJob::bytesRead(std::uint64_t total) {
+  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - m_hashStart;
+  const std::lock_guard<std::mutex> lock(m_progressLock);
+  m_progress.bytesRead = total;
+  m_progress.hashingSeconds = elapsed.count();
 }
 
 ScanJob::Progress ScanJob::progress() const {

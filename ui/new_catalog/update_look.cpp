@@ -41,7 +41,8 @@ std::unique_ptr<ui::ScanJob> TFormCD::startUpdate(const std::string &root, const
                                                   const std::string &owner) {
   // The catalog's own name, byte for byte, not the name as the field shows it decoded.
   return std::make_unique<ui::ScanJob>(
-      [this, name = m_updateName, root, description, owner](platform::WalkObserver *observer) {
+      [this, name = m_updateName, root, description, owner](platform::WalkObserver *observer,
+                                                            catalog::HashObserver *) {
         m_updateReport = catalog::updateCatalog(
             name, description, owner,
             [&](catalog::TreeSink &out) { return catalog::ScanDirectory(root, out, observer); },
