@@ -112,7 +112,8 @@ void writeDiffText(const CatalogDiff &diff, const LineSink &line) {
 
 void writeDiffJsonLines(const CatalogDiff &diff, const LineSink &line) {
   forEachListedChange(diff, [&](std::string_view kind, const Change &c) {
-    std::string object = "{\"kind\":" + jsonString(kind) + ",\"path\":" + jsonString(displayReportPath(c.path()));
+    std::string object = kJsonObjectStart + std::string("\"kind\":") + jsonString(kind) +
+                         ",\"path\":" + jsonString(displayReportPath(c.path()));
     if (c.kind == ChangeKind::kMoved) object += ",\"old_path\":" + jsonString(oldPathOf(c));
     const std::pair<const char *, std::string> fields[] = {{"old_size", c.before.size},
                                                            {"new_size", c.after.size},
@@ -124,8 +125,11 @@ void writeDiffJsonLines(const CatalogDiff &diff, const LineSink &line) {
     for (const auto &[key, value] : fields) {
       const bool old = std::string_view(key).starts_with("old_");
       if (old ? !hasOld : !hasNew) continue;
-      const bool number = std::string_view(key).ends_with("_size") && isNumber(value);
-      object += ",\"" + std::string(key) + "\":" + (number ? value : jsonString(value));
+      // A size is a number, null where there is none (a directory), as in every JSON output; a
+      // size line that is no number stays as its text.
+      const bool size = std::string_view(key).ends_with("_size");
+      object += ",\"" + std::string(key) + "\":" +
+                (size && isNumber(value) ? value : size && value.empty() ? "null" : jsonString(value));
     }
     line(object + "}");
   });

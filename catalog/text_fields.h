@@ -7,6 +7,11 @@
 
 namespace catalog {
 
+// How every object of a JSON output begins: the version of its keys, 1 for the keys the manual
+// page of diskarta-cli lists. A key is only ever added under the same version; one renamed or
+// removed, or a value of another type, makes it 2.
+inline constexpr const char *kJsonObjectStart = "{\"v\":1,";
+
 // A JSON string literal, quotes included, of UTF-8 text (control characters escaped).
 std::string jsonString(std::string_view utf8);
 // The same appended to `out`.

@@ -65,9 +65,9 @@ void printGroups(std::FILE *out, EntryFormat format, const catalog::DuplicateRes
         break;
       case EntryFormat::kJson:
         std::fprintf(out,
-                     "{\"group\":%zu,\"catalog\":%s,\"path\":%s,\"name\":%s,\"size\":%s,\"date\":%s,"
+                     "%s\"group\":%zu,\"catalog\":%s,\"path\":%s,\"name\":%s,\"size\":%s,\"date\":%s,"
                      "\"attributes\":%s}\n",
-                     f.group, catalog::jsonString(f.catalog).c_str(), catalog::jsonString(f.path).c_str(),
+                     catalog::kJsonObjectStart, f.group, catalog::jsonString(f.catalog).c_str(), catalog::jsonString(f.path).c_str(),
                      catalog::jsonString(f.name).c_str(), f.size.c_str(), catalog::jsonString(f.date).c_str(),
                      catalog::jsonString(f.attributes).c_str());
         break;
@@ -93,7 +93,7 @@ void printCatalogTable(std::FILE *out, EntryFormat format, const catalog::Duplic
     const unsigned long long numbers[] = {k.files,          k.bytes,           k.filesElsewhere,
                                           k.bytesElsewhere, k.filesOnlyHere(), k.bytesOnlyHere()};
     if (format == EntryFormat::kJson) {
-      std::fprintf(out, "{\"catalog\":%s", catalog::jsonString(name).c_str());
+      std::fprintf(out, "%s\"catalog\":%s", catalog::kJsonObjectStart, catalog::jsonString(name).c_str());
       for (std::size_t i = 0; i < std::size(numbers); ++i)
         std::fprintf(out, ",\"%s\":%llu", kColumns[i + 1], numbers[i]);
       std::fputs("}\n", out);

@@ -71,7 +71,7 @@ void EntryPrinter::print(const EntryFields &entry) {
       break;
     case EntryFormat::kJson: {
       const std::string size = sizeText(entry.size);
-      line.push_back('{');
+      line.append(catalog::kJsonObjectStart);
       catalog::appendJsonBytes(line, "catalog", entry.catalog, catalogText);
       line.push_back(',');
       catalog::appendJsonBytes(line, "path", catalog::joinedPathBytes(entry.trackedPath), folders);

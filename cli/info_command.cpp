@@ -74,7 +74,7 @@ std::string jsonDate(const std::optional<catalog::DatedEntry> &entry) {
 }
 
 void printJson(std::FILE *out, const std::string &name, const catalog::CatalogFacts &facts) {
-  std::string text = "{\"name\":" + catalog::jsonString(catalog::displayUtf8(name));
+  std::string text = catalog::kJsonObjectStart + std::string("\"name\":") + catalog::jsonString(catalog::displayUtf8(name));
   text += ",\"description\":" + catalog::jsonString(catalog::displayPathUtf8(facts.description));
   text += ",\"owner\":" + catalog::jsonString(catalog::displayPathUtf8(facts.owner));
   text += ",\"files\":" + std::to_string(facts.files);

@@ -21,7 +21,7 @@ void printRow(std::FILE *out, bool json, const std::string &name, const std::str
                                catalog::displayPathUtf8(owner)};
   std::string line;
   if (json) {
-    line = "{\"name\":" + catalog::jsonString(texts[0]) + ",\"description\":" + catalog::jsonString(texts[1]) +
+    line = catalog::kJsonObjectStart + std::string("\"name\":") + catalog::jsonString(texts[0]) + ",\"description\":" + catalog::jsonString(texts[1]) +
            ",\"owner\":" + catalog::jsonString(texts[2]) + "}";
   } else {
     line = catalog::tsvField(texts[0]) + '\t' + catalog::tsvField(texts[1]) + '\t' + catalog::tsvField(texts[2]);

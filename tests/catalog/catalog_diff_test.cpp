@@ -209,7 +209,7 @@ TEST_F(CatalogDiffTest, TheHourShiftInEveryForm) {
   EXPECT_EQ(csv[10], "hour_shift,f9,,10,10,1.3.2020 10:00:00,1.3.2020 11:00:00");
   ASSERT_EQ(json.size(), 10u);
   EXPECT_EQ(json[0],
-            "{\"kind\":\"hour_shift\",\"path\":\"f0\",\"old_size\":10,\"new_size\":10,"
+            "{\"v\":1,\"kind\":\"hour_shift\",\"path\":\"f0\",\"old_size\":10,\"new_size\":10,"
             "\"old_date\":\"1.3.2020 10:00:00\",\"new_date\":\"1.3.2020 11:00:00\",\"old_attributes\":\" -a--\","
             "\"new_attributes\":\" -a--\"}");
   EXPECT_NE(std::find_if(text.begin(), text.end(),
@@ -286,7 +286,7 @@ TEST_F(CatalogDiffTest, ReportForms) {
                  }));
   ASSERT_EQ(json.size(), 4u);
   EXPECT_EQ(json[2],
-            "{\"kind\":\"changed\",\"path\":\"Žluť.txt\",\"old_size\":3,\"new_size\":4,\"old_date\":\"1.1.2000\","
+            "{\"v\":1,\"kind\":\"changed\",\"path\":\"Žluť.txt\",\"old_size\":3,\"new_size\":4,\"old_date\":\"1.1.2000\","
             "\"new_date\":\"1.1.2000\",\"old_attributes\":\" -a--\",\"new_attributes\":\" -a--\"}");
   EXPECT_EQ(json[1].find("\"old_path\":\"D/x,\\\"y\\\"\""), json[1].find("\"old_path\""));
   EXPECT_NE(json[1].find("\"old_path\""), std::string::npos);

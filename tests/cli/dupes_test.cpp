@@ -46,9 +46,9 @@ TEST_F(DupesCommandTest, PrintsTheGroupsInEachFormat) {
       {{}, 0, "Kůň.avi, 2147483648 B, kopií: 2\n  Alfa:Kůň.avi\n  Beta:Filmy/Kůň.AVI\n"},
       {{"--format=json"},
        0,
-       "{\"group\":1,\"catalog\":\"Alfa\",\"path\":\"\",\"name\":\"Kůň.avi\",\"size\":2147483648,\"date\":\"1.1.2000\","
+       "{\"v\":1,\"group\":1,\"catalog\":\"Alfa\",\"path\":\"\",\"name\":\"Kůň.avi\",\"size\":2147483648,\"date\":\"1.1.2000\","
        "\"attributes\":\" -a--\"}\n"
-       "{\"group\":1,\"catalog\":\"Beta\",\"path\":\"Filmy\",\"name\":\"Kůň.AVI\",\"size\":2147483648,\"date\":"
+       "{\"v\":1,\"group\":1,\"catalog\":\"Beta\",\"path\":\"Filmy\",\"name\":\"Kůň.AVI\",\"size\":2147483648,\"date\":"
        "\"2.2.2002\",\"attributes\":\" -a--\"}\n"},
       {{"--format", "csv", "--key", "name+size+date"}, 1, "group,catalog,path,name,size,date,attributes\r\n"},
       {{"--format=tsv", "--min-size", "0", "--pattern", "*.txt"},

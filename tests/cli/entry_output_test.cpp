@@ -39,7 +39,7 @@ TEST(EntryOutput, EveryFormat) {
       {cli::EntryFormat::kCsv,
        "catalog,path,name,size,date,attributes\nDisk 1,Česká/fotky,\"a,\"\"b\"\".jpg\",3221225472,1.1.2000, -a--\n"},
       {cli::EntryFormat::kJson,
-       "{\"catalog\":\"Disk 1\",\"path\":\"Česká/fotky\",\"path_bytes\":\"yGVza+EvZm90a3k=\",\"name\":\"a,\\\"b\\\".jpg\",\"size\":3221225472,"
+       "{\"v\":1,\"catalog\":\"Disk 1\",\"path\":\"Česká/fotky\",\"path_bytes\":\"yGVza+EvZm90a3k=\",\"name\":\"a,\\\"b\\\".jpg\",\"size\":3221225472,"
        "\"date\":\"1.1.2000\",\"attributes\":\" -a--\"}\n"},
   };
   for (const Case &c : cases) EXPECT_EQ(printed(c.format, kEntry), c.expected) << int(c.format);
@@ -55,7 +55,7 @@ TEST(EntryOutput, StoredBytes) {
   EXPECT_EQ(printed(cli::EntryFormat::kText, entry), "kůň:děti/kůň.txt\n");
   for (const cli::NameBytes names : {cli::NameBytes::kShown, cli::NameBytes::kStored})
     EXPECT_EQ(printed(cli::EntryFormat::kJson, entry, false, names),
-              "{\"catalog\":\"kůň\",\"catalog_bytes\":\"a/ny\",\"path\":\"děti\",\"path_bytes\":\"ZOx0aQ==\","
+              "{\"v\":1,\"catalog\":\"kůň\",\"catalog_bytes\":\"a/ny\",\"path\":\"děti\",\"path_bytes\":\"ZOx0aQ==\","
               "\"name\":\"kůň.txt\",\"name_bytes\":\"a/nyLnR4dA==\",\"size\":5,\"date\":\"1.1.2000\","
               "\"attributes\":\" -a--\"}\n");
   EXPECT_EQ(printed(cli::EntryFormat::kCsv, entry, false, cli::NameBytes::kStored),
