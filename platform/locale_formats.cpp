@@ -131,6 +131,12 @@ namespace {
 // digits, the earlier one where two do: 80..99 are 1980..1999, 00..79 are 2000..2079.
 int yearOfTwoDigits(int twoDigits) { return twoDigits >= 80 ? 1900 + twoDigits : 2000 + twoDigits; }
 
+int daysInMonth(int year, int month) {
+  constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  return month == 1 && leap ? 29 : kDays[month];
+}
+
 bool writesTwoDigitYear(const std::string &format) {
   return format.find("%y") != std::string::npos || format.find("%D") != std::string::npos;
 }
@@ -143,13 +149,8 @@ const char *readDate(const char *text, const std::string &format, struct tm &tm)
   if (rest == nullptr) return nullptr;
   const int year = tm.tm_year + 1900;
   if (writesTwoDigitYear(format) || (year >= 0 && year < 100)) tm.tm_year = yearOfTwoDigits(year % 100) - 1900;
-  struct tm day {};
-  day.tm_year = tm.tm_year;
-  day.tm_mon = tm.tm_mon;
-  day.tm_mday = tm.tm_mday;
-  day.tm_hour = 12;
-  ::timegm(&day);  // moves a day past the month's end into the next month
-  if (day.tm_mday != tm.tm_mday || day.tm_mon != tm.tm_mon) return nullptr;
+  if (tm.tm_mon < 0 || tm.tm_mon > 11 || tm.tm_mday < 1 || tm.tm_mday > daysInMonth(tm.tm_year + 1900, tm.tm_mon))
+    return nullptr;
   return rest;
 }
 
