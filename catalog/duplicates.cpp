@@ -12,7 +12,7 @@
 
 #include "catalog/bit_mix.h"
 #include "catalog/name_encoding.h"
-#include "catalog/record_reader.h"
+#include "catalog/catalog_replay.h"
 #include "catalog/search.h"
 #include "catalog/search_pattern.h"
 #include "catalog/shelf.h"
@@ -68,24 +68,32 @@ class KeyMaker {
 bool forEachFile(RecordReader &reader, const std::string &fileName, SearchPattern *pattern, std::uint64_t minSize,
                  const std::atomic<bool> *stop, const std::function<void(const CatalogRecord *directory)> &folder,
                  const std::function<void(const FileSeen &)> &file) {
-  constexpr int kRecordsPerCheck = 4096;
-  reader.open(fileName);
-  CatalogRecord record;
-  for (int sinceCheck = 0; reader.next(record);) {
-    if (++sinceCheck == kRecordsPerCheck) {
-      sinceCheck = 0;
-      if (stop != nullptr && *stop) return false;
+  // A pass as a sink of the catalog's replay; the records come with the entries.
+  class Pass final : public TreeSink {
+   public:
+    Pass(SearchPattern *pattern, std::uint64_t minSize, const std::function<void(const CatalogRecord *)> &folder,
+         const std::function<void(const FileSeen &)> &file)
+        : m_pattern(pattern), m_minSize(minSize), m_folder(folder), m_file(file) {}
+    void entry(const TreeEntry &entry) override {
+      const CatalogRecord &record = *entry.record;
+      if (record.directory) return m_folder(&record);
+      const std::uint32_t size = sizeFromLine(record.size.view()).value_or(0);
+      if (size < m_minSize) return;
+      if (m_pattern != nullptr && !m_pattern->matches(record.name)) return;
+      m_file({record, size});
     }
-    if (record.end || record.directory) {
-      folder(record.end ? nullptr : &record);
-      continue;
-    }
-    const std::uint32_t size = sizeFromLine(record.size.view()).value_or(0);
-    if (size < minSize) continue;
-    if (pattern != nullptr && !pattern->matches(record.name)) continue;
-    file({record, size});
-  }
-  return true;
+    void endListing() override { m_folder(nullptr); }
+
+   private:
+    SearchPattern *m_pattern;
+    std::uint64_t m_minSize;
+    const std::function<void(const CatalogRecord *)> &m_folder;
+    const std::function<void(const FileSeen &)> &m_file;
+  } pass(pattern, minSize, folder, file);
+  ReplayOptions options;
+  options.paths = false;
+  options.keepGoing = [stop] { return stop == nullptr || !*stop; };
+  return replayCatalogInto(reader, fileName, pass, options) != ReplayEnd::kStopped;
 }
 
 // The folders of one catalog that hold copies, each by its parent and its own name, so that
