@@ -18,7 +18,9 @@ void appendJsonString(std::string &text, std::string_view utf8) {
   std::size_t run = 0;  // start of the bytes that need no escape, appended at once
   for (std::size_t i = 0; i < utf8.size(); ++i) {
     const char c = utf8[i];
-    if (c != '"' && c != '\\' && static_cast<unsigned char>(c) >= 0x20) continue;
+    // DEL too: valid JSON either way, but ncdu refuses it unescaped.
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (c != '"' && c != '\\' && byte >= 0x20 && byte != 0x7F) continue;
     text.append(utf8, run, i - run);
     run = i + 1;
     switch (c) {

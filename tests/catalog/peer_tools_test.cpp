@@ -80,6 +80,17 @@ TEST_F(PeerToolsTest, NcduReadsTheExportAndWritesTheSameTreeBack) {
   EXPECT_EQ(readFile("again.json"), expected);
 }
 
+// A name with the byte DEL (0x7F) reaches ncdu and comes back: ncdu refuses it unescaped.
+TEST_F(PeerToolsTest, NcduReadsANameWithDel) {
+  REQUIRE_TOOL("ncdu");
+  const std::string name = std::string("a") + '\x7F' + "b.txt";
+  testsupport::writeCatalog("Del.cd", testsupport::concat({{"", ""}, testsupport::fileEntry(name), {""}}));
+  catalog::exportCatalogToFile("Del", catalog::ExportFormat::kNcdu, "del.json", {1});
+  outputOf("ncdu -e -f del.json -o back.json 2>&1");
+  catalog::importNcdu("back.json", "Back", std::nullopt, "");
+  EXPECT_EQ(catalogLines("Back.cd").at(2), name);
+}
+
 // gdu lists the root's entries with their apparent sizes (a directory's its files' and 4096
 // bytes a directory, as gdu counts them) and the total.
 TEST_F(PeerToolsTest, GduShowsTheSameTreeAndTotals) {

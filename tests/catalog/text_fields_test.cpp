@@ -30,7 +30,7 @@ TEST(JsonString, EscapesQuotesBackslashesAndControlBytes) {
       {"tab\there", "\"tab\\there\""},
       {std::string("nul\0x", 5), "\"nul\\u0000x\""},
       {"\x01\x1A\x1F", "\"\\u0001\\u001a\\u001f\""},
-      {"\x7F~ ", "\"\x7F~ \""},
+      {"\x7F~ ", "\"\\u007f~ \""},  // DEL, which ncdu refuses unescaped
   };
   for (const JsonCase &c : cases) EXPECT_EQ(catalog::jsonString(c.text), c.literal) << c.literal;
 }
