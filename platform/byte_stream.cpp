@@ -125,7 +125,20 @@ struct ByteSource::Inflate {
   bool memberEnded = false;
 };
 
-ByteSource::ByteSource(const std::string &path) : m_fd(openForReading(path)), m_raw(kBlock) {
+namespace {
+
+// Every failure of reading an input is about that file.
+UniqueFd openInput(const std::string &path) {
+  try {
+    return openForReading(path);
+  } catch (const IoError &e) {
+    throw e.about(path);
+  }
+}
+
+}  // namespace
+
+ByteSource::ByteSource(const std::string &path) : m_path(path), m_fd(openInput(path)), m_raw(kBlock) {
   fillRaw();
   if (m_rawEnd >= 2 && static_cast<unsigned char>(m_raw[0]) == 0x1F && static_cast<unsigned char>(m_raw[1]) == 0x8B) {
     m_inflate = std::make_unique<Inflate>();
@@ -145,6 +158,14 @@ std::size_t ByteSource::fillRaw() {
 }
 
 std::size_t ByteSource::read(char *into, std::size_t size) {
+  try {
+    return readBytes(into, size);
+  } catch (const IoError &e) {
+    throw e.about(m_path);
+  }
+}
+
+std::size_t ByteSource::readBytes(char *into, std::size_t size) {
   if (!m_inflate) {
     if (m_rawPos == m_rawEnd && fillRaw() == 0) return 0;
     const std::size_t n = std::min(size, m_rawEnd - m_rawPos);
@@ -156,18 +177,23 @@ std::size_t ByteSource::read(char *into, std::size_t size) {
   s.next_out = reinterpret_cast<Bytef *>(into);
   s.avail_out = static_cast<uInt>(size);
   while (s.avail_out == size) {
-    if (m_rawPos == m_rawEnd && fillRaw() == 0) break;  // the end, or data cut off
+    if (m_rawPos == m_rawEnd) fillRaw();
+    const bool noMoreInput = m_rawPos == m_rawEnd;
+    if (noMoreInput && m_inflate->memberEnded) break;  // the end, after a whole member
     if (m_inflate->memberEnded) {                       // another member follows (as `cat a.gz b.gz` makes)
       inflateReset(&s);
       m_inflate->memberEnded = false;
     }
     s.next_in = reinterpret_cast<Bytef *>(m_raw.data() + m_rawPos);
     s.avail_in = static_cast<uInt>(m_rawEnd - m_rawPos);
+    // Without more input, inflate still hands out what it holds; once it has nothing, the
+    // member was cut off before its end (inside the data or its trailer, whose check is then
+    // never made).
     const int result = inflate(&s, Z_NO_FLUSH);
     m_rawPos = m_rawEnd - s.avail_in;
     if (result == Z_STREAM_END)
       m_inflate->memberEnded = true;
-    else if (result != Z_OK && result != Z_BUF_ERROR)
+    else if (result != Z_OK && !(result == Z_BUF_ERROR && !noMoreInput))
       throw IoError::fromErrno(EBADMSG);
   }
   return size - s.avail_out;

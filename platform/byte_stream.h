@@ -77,9 +77,10 @@ void replaceFileBytes(const std::string &target, bool gzip, const std::function<
                       FileReplacement::Protection protection = FileReplacement::kReplaceAny);
 
 // Reads a file's bytes in blocks; a file that begins as gzip does (1F 8B) is unpacked on the
-// way, member after member. Failures throw IoError; damaged gzip data throws IoError too
-// ("I/O error" with the code EBADMSG's number). Cut-off gzip data ends where it was cut: what
-// reads it finds its content incomplete.
+// way, member after member. Failures throw IoError about() the file; damaged gzip data throws
+// IoError too ("I/O error" with the code EBADMSG's number): a wrong check sum, and data cut off
+// anywhere before a member's end, its 8-byte trailer included, once the bytes before the cut
+// are read.
 class ByteSource {
  public:
   explicit ByteSource(const std::string &path);
@@ -93,7 +94,9 @@ class ByteSource {
 
  private:
   struct Inflate;
+  std::size_t readBytes(char *into, std::size_t size);
   std::size_t fillRaw();
+  std::string m_path;
   UniqueFd m_fd;
   std::vector<char> m_raw;
   std::size_t m_rawPos = 0;

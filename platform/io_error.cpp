@@ -56,15 +56,22 @@ std::string ioMessage(int code) {
   }
 }
 
-IoError::IoError(int code) : IoError(code, ioMessage(code)) {}
+IoError::IoError(int code) : IoError(code, ioMessage(code), 0) {}
 
-IoError::IoError(int code, const std::string &message) : std::runtime_error(message), m_code(code) {}
+IoError::IoError(int code, const std::string &message, int systemError)
+    : std::runtime_error(message), m_code(code), m_systemError(systemError) {}
 
 IoError IoError::fromErrno(int err) {
   const int named = namedCodeOf(err);
-  if (named >= 0) return IoError(named);
+  if (named >= 0) return IoError(named, ioMessage(named), err);
   // An errno such as EIO (5) must not read as the named code that shares its number.
-  return IoError(err, otherMessage(err));
+  return IoError(err, otherMessage(err), err);
+}
+
+IoError IoError::about(std::string file) const {
+  IoError error = *this;
+  error.m_file = std::move(file);
+  return error;
 }
 
 IoError IoError::fromOpen(const std::string &path, int err) {
@@ -72,7 +79,7 @@ IoError IoError::fromOpen(const std::string &path, int err) {
     const auto slash = path.rfind('/');
     const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     struct stat st;
-    if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return IoError(kPathNotFound);
+    if (stat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return IoError(kPathNotFound, ioMessage(kPathNotFound), err);
   }
   return fromErrno(err);
 }

@@ -31,10 +31,18 @@ class IoError : public std::runtime_error {
   static IoError withMessage(int code, const std::string &message) { return IoError(code, message); }
 
   int code() const noexcept { return m_code; }
+  // The system's error number the error came from; 0 for one of the platform's own numbering.
+  int systemError() const noexcept { return m_systemError; }
+  // The file the error is about, where the code that met it said so; "" otherwise.
+  const std::string &file() const noexcept { return m_file; }
+  // The same error, about `file`.
+  IoError about(std::string file) const;
 
  private:
-  IoError(int code, const std::string &message);
+  IoError(int code, const std::string &message, int systemError);
   int m_code;
+  int m_systemError = 0;
+  std::string m_file;
 };
 
 // The message shown for a code: "File not found", "Disk full", ... or "I/O error <code>".

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <cerrno>
 #include <string>
 
 #include "platform/byte_stream.h"
@@ -199,12 +200,41 @@ TEST_F(ImportNcduTest, RefusesWhatIsNoExportAndKeepsTheOldCatalog) {
     EXPECT_EQ(readFile("Old.cd"), oldCatalog);
     EXPECT_EQ(fixture::filesIn(m_tmp.path()).size(), 2u);
   }
-  // Cut off gzip data: the unpacked bytes end early.
-  platform::replaceFileBytes("cut.gz", true, [&](platform::ByteSink &out) { out.write(good); });
-  const std::string packed = readFile("cut.gz");
-  writeFile("cut.gz", packed.substr(0, packed.size() - 12));
-  EXPECT_THROW(catalog::importNcdu("cut.gz", "Old", std::nullopt, ""), catalog::JsonError);
-  EXPECT_EQ(readFile("Old.cd"), oldCatalog);
+  // Damaged gzip data, cut off or with a wrong check: an error about the input, whose unpacked
+  // bytes may be whole JSON (a cut inside the 8-byte trailer of CRC and length).
+  platform::replaceFileBytes("whole.gz", true, [&](platform::ByteSink &out) { out.write(good); });
+  const std::string packed = readFile("whole.gz");
+  const std::size_t trailer = packed.size() - 8;
+  const auto flipped = [&](std::size_t at) {
+    std::string damaged = packed;
+    damaged[at] = static_cast<char>(damaged[at] ^ 1);
+    return damaged;
+  };
+  const struct {
+    const char *what;
+    std::string bytes;
+  } damaged[] = {
+      {"cut inside the data", packed.substr(0, trailer - 4)},
+      {"cut before the trailer", packed.substr(0, trailer)},
+      {"cut inside the CRC", packed.substr(0, trailer + 2)},
+      {"cut inside the length", packed.substr(0, packed.size() - 1)},
+      {"a wrong CRC", flipped(trailer)},
+      {"a wrong length", flipped(packed.size() - 1)},
+  };
+  for (const auto &c : damaged) {
+    SCOPED_TRACE(c.what);
+    writeFile("cut.gz", c.bytes);
+    try {
+      catalog::importNcdu("cut.gz", "Old", std::nullopt, "");
+      ADD_FAILURE() << "imported";
+    } catch (const platform::IoError &e) {
+      EXPECT_EQ(e.systemError(), EBADMSG) << e.what();
+      EXPECT_EQ(e.file(), "cut.gz");
+    }
+    EXPECT_EQ(readFile("Old.cd"), oldCatalog);
+  }
+  catalog::importNcdu("whole.gz", "Old", std::nullopt, "");
+  EXPECT_NE(readFile("Old.cd"), oldCatalog);
 }
 
 }  // namespace
