@@ -10,6 +10,7 @@
 #include "catalog/record_reader.h"
 #include "catalog/records.h"
 #include "catalog/tree_sink.h"
+#include "platform/io_error.h"
 
 namespace catalog {
 
@@ -98,15 +99,21 @@ ReplayEnd replayRecords(RecordReader &reader, Sink &sink, const ReplayOptions &o
 template <class Sink>
 ReplayEnd replayCatalogInto(RecordReader &reader, const std::string &fileName, Sink &sink,
                             const ReplayOptions &options) {
-  reader.open(fileName, options.headerKept);
-  struct Closer {
-    RecordReader &reader;
-    ~Closer() { reader.close(); }
-  } closer{reader};
-  sink.begin({reader.description(), reader.owner()});
-  const ReplayEnd end = detail::replayRecords(reader, sink, options);
-  sink.finish();
-  return end;
+  try {
+    reader.open(fileName, options.headerKept);
+    struct Closer {
+      RecordReader &reader;
+      ~Closer() { reader.close(); }
+    } closer{reader};
+    sink.begin({reader.description(), reader.owner()});
+    const ReplayEnd end = detail::replayRecords(reader, sink, options);
+    sink.finish();
+    return end;
+  } catch (const platform::IoError &e) {
+    // What fails is the catalog file, unless the sink said which of its own files failed.
+    if (!e.file().empty()) throw;
+    throw e.about(fileName);
+  }
 }
 
 }  // namespace catalog

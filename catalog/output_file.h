@@ -28,7 +28,8 @@ void checkOutputTarget(const std::string &target);
 
 // Writes `target` anew as platform::replaceFileBytes does, after checkOutputTarget, and refusing
 // a file that the user may not write or that is read-only (for root too), with "File access
-// denied". A refusal writes nothing.
+// denied". A refusal writes nothing. Every IoError of the output itself is about() `target`;
+// what `writeBytes` throws otherwise passes as it is.
 void replaceOutputFile(const std::string &target, bool gzip,
                        const std::function<void(platform::ByteSink &)> &writeBytes);
 

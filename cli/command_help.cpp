@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "catalog/name_encoding.h"
+#include "cli/failure_text.h"
 
 namespace cli {
 
@@ -18,7 +19,7 @@ int failWithUsage(Streams &streams, const std::string &message, const std::strin
 }
 
 std::string catalogError(const std::string &name, const platform::IoError &error) {
-  return "katalog „" + catalog::displayUtf8(name) + "“: " + error.what();
+  return "katalog „" + catalog::displayUtf8(name) + "“: " + failureReason(error);
 }
 
 }  // namespace cli

@@ -86,7 +86,7 @@ int runCommandLine(const std::vector<std::string> &arguments, Streams &streams) 
     try {
       platform::changeDirectory(directory);
     } catch (const platform::IoError &e) {
-      return fail(streams, "složka „" + directory + "“: " + e.what());
+      return fail(streams, pathFailure("složka", directory, e));
     }
   }
   return command->run(std::vector<std::string>(arguments.begin() + std::ptrdiff_t(at) + 1, arguments.end()), streams);

@@ -1,8 +1,11 @@
 #include "cli/diff_command.h"
 
+#include <cerrno>
+
 #include "catalog/diff_report.h"
 #include "cli/command_definitions.h"
 #include "cli/command_help.h"
+#include "cli/failure_text.h"
 #include "cli/options.h"
 #include "platform/file_ops.h"
 #include "platform/io_error.h"
@@ -56,11 +59,12 @@ int runDiff(const std::vector<std::string> &arguments, Streams &streams) {
   if (!format) return fail(streams, "neznámý formát „" + *options->last("format") + "“ (text, csv, json)");
   if (options->operands.size() != 2) return fail(streams, "diff potřebuje dva katalogy: STARÝ.cd NOVÝ.cd");
   for (const std::string &file : options->operands)
-    if (!platform::nameIsTaken(file)) return fail(streams, file + ": " + platform::ioMessage(platform::kFileNotFound));
+    if (!platform::nameIsTaken(file))
+      return fail(streams, pathFailure("katalog", file, platform::IoError::fromErrno(ENOENT)));
   try {
     return printDiffReport(catalog::diffCatalogFiles(options->operands[0], options->operands[1]), *format, streams);
   } catch (const platform::IoError &e) {
-    return fail(streams, std::string(e.what()));
+    return fail(streams, e.file().empty() ? failureReason(e) : pathFailure("katalog", e.file(), e));
   }
 }
 

@@ -8,6 +8,7 @@
 #include "cli/catalog_names.h"
 #include "cli/command_definitions.h"
 #include "cli/command_help.h"
+#include "cli/failure_text.h"
 #include "cli/options.h"
 #include "platform/io_error.h"
 
@@ -54,6 +55,8 @@ int runExport(const std::vector<std::string> &arguments, Streams &streams) {
   } catch (const platform::IoError &e) {
     // Output that could not be written is told once, by the program's check of its output.
     if (std::ferror(streams.out)) return kFailure;
+    const std::optional<std::string> target = options->last("output");
+    if (target && e.file() == *target) return fail(streams, pathFailure("výstup", *target, e));
     return fail(streams, catalogError(name, e));
   }
   return kFound;

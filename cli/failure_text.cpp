@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "catalog/name_encoding.h"
+
 namespace cli {
 
 std::string systemReason(int err) {
@@ -49,6 +51,39 @@ std::string systemReason(int err) {
     default:
       return std::string(std::strerror(err)) + " (" + std::to_string(err) + ")";
   }
+}
+
+std::string failureReason(const platform::IoError &error) {
+  if (error.systemError() != 0) return systemReason(error.systemError());
+  // A message of the program's own (Czech already) says more than its code.
+  if (error.what() != platform::ioMessage(error.code())) return error.what();
+  switch (error.code()) {
+    case platform::kFileNotFound:
+      return "neexistuje";
+    case platform::kPathNotFound:
+      return "neplatné jméno";
+    case platform::kTooManyOpenFiles:
+      return systemReason(EMFILE);
+    case platform::kAccessDenied:
+      return "přístup odepřen";
+    case platform::kReadBeyondEnd:
+      return "čtení za koncem souboru";
+    case platform::kDiskFull:
+      return systemReason(ENOSPC);
+    case platform::kInvalidNumericInput:
+      return "neplatné číslo";
+    default:
+      return "chyba vstupu/výstupu " + std::to_string(error.code());
+  }
+}
+
+std::string pathFailure(const std::string &what, const std::string &path, const platform::IoError &error) {
+  std::string reason = failureReason(error);
+  if (error.code() == platform::kPathNotFound && error.systemError() == ENOENT) {
+    const std::size_t slash = path.rfind('/');
+    reason = "složka „" + catalog::displayUtf8(slash == 0 ? "/" : path.substr(0, slash)) + "“ neexistuje";
+  }
+  return what + " „" + catalog::displayUtf8(path) + "“: " + reason;
 }
 
 }  // namespace cli

@@ -6,6 +6,8 @@
 #include "catalog/import_ncdu.h"
 #include "cli/command_definitions.h"
 #include "cli/catalog_names.h"
+#include "cli/command_help.h"
+#include "cli/failure_text.h"
 #include "cli/options.h"
 #include "platform/io_error.h"
 
@@ -32,7 +34,9 @@ int runImport(const std::vector<std::string> &arguments, Streams &streams) {
   } catch (const catalog::JsonError &e) {
     return fail(streams, file + ": není export ncdu: " + e.what());
   } catch (const platform::IoError &e) {
-    return fail(streams, file + ": " + e.what());
+    // The input's own errors are about it; any other is the catalog's being written.
+    if (e.file() == file) return fail(streams, pathFailure("soubor", file, e));
+    return fail(streams, catalogError(*name, e));
   }
   return kFound;
 }

@@ -28,7 +28,7 @@ class IoError : public std::runtime_error {
   // "Invalid filename" (code 3) when the directory part of the path does not exist.
   static IoError fromOpen(const std::string &path, int err);
   // An error of the program's own with a message of its own (Czech, for the user), under `code`.
-  static IoError withMessage(int code, const std::string &message) { return IoError(code, message); }
+  static IoError withMessage(int code, const std::string &message) { return IoError(code, message, 0); }
 
   int code() const noexcept { return m_code; }
   // The system's error number the error came from; 0 for one of the platform's own numbering.

@@ -44,11 +44,11 @@ TEST_F(ExportImportCommandTest, ExportsToStandardOutputOrAFile) {
       {{"export", "Disk"}, "chybí --format"},
       {{"export", "Disk", "--format=xml"}, "neznámý formát xml"},
       {{"export", "--format=csv"}, "právě jedno JMÉNO"},
-      {{"export", "Nic", "--format=csv"}, "katalog „Nic“: File not found"},
+      {{"export", "Nic", "--format=csv"}, "katalog „Nic“: neexistuje"},
       {{"export", "Disk", "--format=csv", "-o", "Disk.cd"}, "výstup „Disk.cd“ je soubor katalogu poličky"},
       {{"import", "in.json"}, "chybí --name"},
       {{"import", "--name", "a/b", "in.json"}, "neplatné jméno katalogu"},
-      {{"import", "--name", "X", "missing.json"}, "missing.json: File not found"},
+      {{"import", "--name", "X", "missing.json"}, "soubor „missing.json“: neexistuje"},
   };
   for (const auto &c : wrong) {
     std::vector<std::string> arguments{"-C", dir()};

@@ -62,9 +62,9 @@ TEST(Scan, RefusalsKeepTheOldCatalog) {
     std::vector<std::string> arguments;
     const char *err;
   } cases[] = {
-      {{"scan", "zamčený", tree.path()}, "diskarta-cli: katalog „zamčený“: File access denied\n"},
-      {{"scan", "a/b", tree.path()}, "diskarta-cli: katalog „a/b“: Invalid filename\n"},
-      {{"scan", "", tree.path()}, "diskarta-cli: katalog „“: Invalid filename\n"},
+      {{"scan", "zamčený", tree.path()}, "diskarta-cli: katalog „zamčený“: přístup odepřen\n"},
+      {{"scan", "a/b", tree.path()}, "diskarta-cli: katalog „a/b“: neplatné jméno\n"},
+      {{"scan", "", tree.path()}, "diskarta-cli: katalog „“: neplatné jméno\n"},
       {{"scan", "nový", tree / "nic"}, nullptr},
       {{"scan", "nový", "Q:"}, "diskarta-cli: jednotka Q: není připojena\n"},
       {{"scan", "--frob", "nový", tree.path()}, nullptr},

@@ -81,7 +81,7 @@ class Subcommands : public ::testing::Test {
 
 fixture::TempDir *Subcommands::s_dir = nullptr;
 
-constexpr const char *kLocked = "diskarta-cli: katalog „zamčený“: File access denied\n";
+constexpr const char *kLocked = "diskarta-cli: katalog „zamčený“: přístup odepřen\n";
 
 struct Case {
   std::vector<std::string> arguments;
@@ -143,7 +143,7 @@ TEST_F(Subcommands, OutputStatusAndErrors) {
        "Česká:Žluťoučký kůň.txt\n" + cesko1250 + ":" + kun1250 + "\n",
        ""},
       {{"find", "--catalog", "Česká", "nic"}, cli::kNothing, "", ""},
-      {{"find", "--catalog", "chybí", "kůň"}, cli::kFailure, "", "diskarta-cli: katalog „chybí“: File not found\n"},
+      {{"find", "--catalog", "chybí", "kůň"}, cli::kFailure, "", "diskarta-cli: katalog „chybí“: neexistuje\n"},
       {{"find", "--catalog=Česko 1250", "*přihl*ášk"}, cli::kFound, cesko1250 + ":Dokumenty/p\xF8ihl\xE1\x9Aka.doc\n", ""},
       {{"find", "--format=json", "--catalog=Česko 1250", "*přihl*ášk"},
        cli::kFound,
@@ -199,7 +199,7 @@ TEST_F(Subcommands, OutputStatusAndErrors) {
       {{"info", "--format=json", "velký"}, cli::kFound, "~\"files\":80005,\"directories\":0,", ""},
       {{"info", "--format=json", "poškozený"}, cli::kFound, "~\"complete\":false", ""},
       {{"info", "zamčený"}, cli::kFailure, "", kLocked},
-      {{"info", "chybí"}, cli::kFailure, "", "diskarta-cli: katalog „chybí“: File not found\n"},
+      {{"info", "chybí"}, cli::kFailure, "", "diskarta-cli: katalog „chybí“: neexistuje\n"},
       {{"info"}, cli::kFailure, "", "~info potřebuje právě jeden NÁZEV"},
       {{"scan", "x"}, cli::kFailure, "", "~scan potřebuje NÁZEV a disk nebo složku"},
   };
