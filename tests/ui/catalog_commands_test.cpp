@@ -200,6 +200,41 @@ class CatalogCommandsTest : public QObject {
     QCOMPARE(catalog::Records[2].Name.str(), std::string("old.txt"));
   }
 
+  // A report restores only the version it shows as before: not one the command line put in its
+  // place meanwhile, and it follows its catalog through a rename.
+  void reportRestoresOnlyItsVersionAndFollowsARename() {
+    writeOldCatalog();
+    const std::string old = readFile("Disk.cd");
+    makeDisc();
+    start();
+    update();
+    QVERIFY(FormChanges->ButtonRestore->isEnabled());
+    QVERIFY2(FormChanges->ButtonRestore->toolTip().contains("soubory"), qPrintable(FormChanges->ButtonRestore->toolTip()));
+
+    select(Form1->ListView2, "Disk");
+    whenModal("RenameDialog", [](QWidget *w) {
+      static_cast<QInputDialog *>(w)->setTextValue("Přejmenovaný");
+      static_cast<QInputDialog *>(w)->accept();
+    });
+    Form1->Pejmenovat1->trigger();
+    QCOMPARE(FormChanges->windowTitle(), QString("Změny v katalogu Přejmenovaný"));
+    QVERIFY(FormChanges->ButtonRestore->isEnabled());
+
+    // Another program's version took the backup's place: the report says so and restores nothing.
+    testsupport::writeFile("Přejmenovaný.cd.bak", "jiná\r\n\r\n\r\n");
+    const std::string current = readFile("Přejmenovaný.cd");
+    FormChanges->ButtonRestore->click();
+    QCOMPARE(m_scope->errors.size(), 1);
+    QVERIFY2(m_scope->errors[0].contains("už v záloze není"), qPrintable(m_scope->errors[0]));
+    QCOMPARE(readFile("Přejmenovaný.cd"), current);
+
+    testsupport::writeFile("Přejmenovaný.cd.bak", old);
+    FormChanges->ButtonRestore->click();
+    QCOMPARE(m_scope->errors.size(), 1);
+    QCOMPARE(readFile("Přejmenovaný.cd"), old);
+    QCOMPARE(FormChanges->ButtonRestore->text(), QString("Předchozí verze vrácena"));
+  }
+
   // Files of 2 to 4 GiB (negative size lines) show and sort by their low 32 bits unsigned, in
   // the list and in the saved CSV.
   void reportShowsLargeSizesUnsigned() {

@@ -19,6 +19,7 @@
 #include "catalog/output_file.h"
 #include "catalog/size_line.h"
 #include "platform/file_ops.h"
+#include "platform/io_error.h"
 #include "platform/locale_formats.h"
 #include "platform/text_file.h"
 #include "ui/main_window/main_window.h"
@@ -200,18 +201,52 @@ TFormChanges::TFormChanges(QWidget *parent) : QDialog(parent) {
   layout->addLayout(buttons);
 }
 
-void TFormChanges::showReport(const std::string &catalogName, catalog::CatalogDiff diff) {
+void TFormChanges::showReport(const std::string &catalogName, catalog::CatalogDiff diff, bool replaced) {
   m_catalogName = catalogName;
   m_diff = std::move(diff);
+  m_replaced = replaced;
   setWindowTitle(QStringLiteral("Změny v katalogu %1").arg(ui::decodeForDisplay(catalogName)));
   QStringList summary;
   for (const std::string &line : catalog::diffSummaryLines(m_diff)) summary << QString::fromStdString(line);
   LabelSummary->setText(summary.join('\n'));
-  ButtonRestore->setEnabled(catalog::hasPreviousVersion(catalogName));
-  ButtonRestore->setText(QStringLiteral("Vrátit předchozí verzi"));
+  showRestoreState();
   fillList();
   ComboBoxKind->setCurrentIndex(0);
   setKindFilter(-1);
+}
+
+// The button restores only the version the report shows as before, and says what it holds
+// (its counts and its newest date) before it is pressed; otherwise it says why not.
+void TFormChanges::showRestoreState() {
+  ButtonRestore->setText(QStringLiteral("Vrátit předchozí verzi"));
+  QString why;
+  if (!m_replaced) {
+    why = QStringLiteral("Čtení nic nezměnilo: katalog i jeho záloha zůstaly, jak byly.");
+  } else {
+    try {
+      const catalog::CatalogFacts backup = catalog::readPreviousVersion(m_catalogName);
+      if (backup.files != m_diff.before.files || backup.directories != m_diff.before.directories)
+        why = QStringLiteral("Předchozí verze, kterou zpráva ukazuje, už v záloze není.");
+      else
+        ButtonRestore->setToolTip(QStringLiteral("Vrátí verzi s %1 soubory a %2 složkami%3.")
+                                      .arg(backup.files)
+                                      .arg(backup.directories)
+                                      .arg(backup.newest ? QStringLiteral(", nejnovější položka z ") +
+                                                               ui::decodeForDisplay(backup.newest->date)
+                                                         : QString()));
+    } catch (const platform::IoError &e) {
+      why = QString::fromUtf8(e.what());
+    }
+  }
+  ButtonRestore->setEnabled(why.isEmpty());
+  if (!why.isEmpty()) ButtonRestore->setToolTip(why);
+}
+
+void TFormChanges::catalogRenamed(const std::string &from, const std::string &to) {
+  if (m_catalogName != from) return;
+  m_catalogName = to;
+  setWindowTitle(QStringLiteral("Změny v katalogu %1").arg(ui::decodeForDisplay(to)));
+  if (ButtonRestore->isEnabled()) showRestoreState();
 }
 
 void TFormChanges::fillList() {
@@ -246,7 +281,7 @@ void TFormChanges::ButtonSaveClick() {
 }
 
 void TFormChanges::ButtonRestoreClick() {
-  catalog::restorePreviousVersion(m_catalogName);
+  catalog::restorePreviousVersion(m_catalogName, &m_diff.before);
   ButtonRestore->setEnabled(false);
   ButtonRestore->setText(QStringLiteral("Předchozí verze vrácena"));
   if (Form1) Form1->catalogFileReplaced(m_catalogName);

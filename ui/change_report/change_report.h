@@ -22,7 +22,10 @@ class TFormChanges : public QDialog {
   explicit TFormChanges(QWidget *parent = nullptr);
 
   // Shows the changes of the catalog `catalogName` (bytes), replacing what was shown.
-  void showReport(const std::string &catalogName, catalog::CatalogDiff diff);
+  // `replaced`: false when the update found no change, so that the backup is no version before it.
+  void showReport(const std::string &catalogName, catalog::CatalogDiff diff, bool replaced = true);
+  // The catalog `from` now goes by the name `to`: the report follows it.
+  void catalogRenamed(const std::string &from, const std::string &to);
 
   // Columns of the list.
   enum Column { kKind, kPath, kOldSize, kNewSize, kOldDate, kNewDate, kOldAttr, kNewAttr, kOldPath, kColumns };
@@ -31,7 +34,8 @@ class TFormChanges : public QDialog {
   void ButtonSaveClick();
   // Writes the report as CSV (UTF-8, RFC 4180) to `path` (bytes). Throws platform::IoError.
   void saveReport(const std::string &path) const;
-  // "Vrátit předchozí verzi": the catalog and its backup change places; the main window shows it.
+  // "Vrátit předchozí verzi": the catalog and its backup change places, when the backup is still the
+  // version the report shows as before; the main window shows it.
   void ButtonRestoreClick();
   // A double click on a change: the catalog opened at that entry (its folder for a removed one).
   void openChange(int proxyRow);
@@ -49,10 +53,12 @@ class TFormChanges : public QDialog {
 
  private:
   void fillList();
+  void showRestoreState();
   void boundPathColumns();
 
   std::string m_catalogName;
   catalog::CatalogDiff m_diff;
+  bool m_replaced = true;  // the report's "before" is the backup
   ChangeTableModel *m_model = nullptr;
   QSortFilterProxyModel *m_proxy = nullptr;
 };

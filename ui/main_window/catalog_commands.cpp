@@ -48,7 +48,7 @@ void TForm1::Aktualizovat1Click() {
     return;
   }
   if (report->replaced) catalogFileReplaced(caption);
-  FormChanges->showReport(caption, std::move(report->diff));
+  FormChanges->showReport(caption, std::move(report->diff), report->replaced);
   FormChanges->show();
   FormChanges->raise();
   FormChanges->activateWindow();
@@ -87,6 +87,7 @@ void TForm1::Pejmenovat1Click() {
   }
   NactiSoubory();
   selectShelfCatalog(name);
+  if (FormChanges) FormChanges->catalogRenamed(caption, name);
   if (openCatalogName() == caption) {
     m_panel0.setBytes(name);
     setTitleFor(name);
