@@ -3,10 +3,17 @@
 #include <algorithm>
 #include <cerrno>
 #include <limits>
+#include <optional>
+#include <stdexcept>
 
+#include "catalog/archive_contents.h"
+#include "catalog/catalog_files.h"
 #include "catalog/catalog_replay.h"
+#include "catalog/catalog_writer.h"
 #include "catalog/shelf.h"
+#include "platform/dir_enum.h"
 #include "platform/file_ops.h"
+#include "platform/locale_formats.h"
 #include "platform/text_file.h"
 
 namespace catalog {
@@ -84,6 +91,59 @@ bool mayHoldHits(const std::string &fileName, const RecordTest &test, std::strin
   }
 }
 
+// A path of the side file ("a/b", "/" between the steps) in the catalog's form ("a\\b"), each step
+// made safe as a stored name is.
+std::string catalogPathOf(std::string_view path) {
+  std::string out;
+  for (std::size_t start = 0;;) {
+    const std::size_t slash = path.find('/', start);
+    out += storedEntryName(path.substr(start, slash - start));
+    if (slash == std::string_view::npos) return out;
+    out += '\\';
+    start = slash + 1;
+  }
+}
+
+// Hands the members of the catalog's archives to the sink as entries: each in the folder of its
+// archive's place with "!" after the archive's name ("SW\pack.zip!\docs\"), its size's low 32
+// bits and its date in the catalog's forms. A side file that is missing or of another version
+// adds nothing.
+void searchArchiveMembers(const std::string &catalogFile, HitSink &sink) {
+  const std::string sideFile = CatalogFiles(catalogNameOf(catalogFile)).member(kArchiveContentsEnding);
+  if (!platform::nameIsTaken(sideFile)) return;
+  std::optional<ArchiveContentsReader> reader;
+  try {
+    reader.emplace(sideFile);
+  } catch (const std::runtime_error &) {
+    return;
+  }
+  platform::DateFormatter dates(platform::LocaleFormats::fromLocale());
+  ArchiveContentsLine line;
+  std::string archive, parent, name, date, size;
+  while (sink.wantsMore() && reader->next(line)) {
+    if (line.kind == ArchiveContentsLine::Archive) {
+      archive = catalogPathOf(line.path) + "!\\";
+      continue;
+    }
+    const std::size_t slash = line.path.rfind('/');
+    parent = archive;
+    if (slash != std::string::npos) parent += catalogPathOf(line.path.substr(0, slash)) + "\\";
+    name = storedEntryName(line.path.substr(slash == std::string::npos ? 0 : slash + 1));
+    date = line.mtime ? dates.format(*line.mtime) : std::string();
+    size = std::to_string(static_cast<std::int32_t>(static_cast<std::uint32_t>(line.size)));
+    const std::string attr = AttrToStr(platform::kAttrArchive | (line.isDirectory ? platform::kAttrDirectory : 0));
+    TreeEntry entry;
+    entry.name = name;
+    entry.sizeLine = line.isDirectory ? std::string_view("0") : std::string_view(size);
+    entry.date = date;
+    entry.attr = attr;
+    entry.directory = line.isDirectory;
+    entry.parentPath = parent;
+    sink.entry(entry);
+  }
+  sink.endListing();  // the last member's hit counts under the table's rule too
+}
+
 }  // namespace
 
 FileSearchEnd searchCatalogFile(RecordReader &reader, const std::string &fileName, RecordTest &test, std::size_t limit,
@@ -100,6 +160,7 @@ FileSearchEnd searchCatalogFile(RecordReader &reader, const std::string &fileNam
     case ReplayEnd::kStopped:
       return sink.full() ? FileSearchEnd::kDone : FileSearchEnd::kStopped;
     default:
+      if (how.archiveMembers) searchArchiveMembers(fileName, sink);
       return FileSearchEnd::kDone;
   }
 }
@@ -207,7 +268,10 @@ void ShelfSearch::searchOne(std::size_t catalog, RecordTest &test, RecordReader 
   test.beginCatalog(m_names[catalog]);
   Slot slot{SlotState::Read, {}, {}};
   std::size_t handedOn = 0;  // hits already in the result
-  if (!mayHoldHits(fileName, test, bytes)) return publish(catalog, std::move(slot), 0);
+  // The catalog's own bytes tell nothing of its archives' members.
+  const bool membersToo =
+      m_file.archiveMembers && platform::nameIsTaken(CatalogFiles(m_names[catalog]).member(kArchiveContentsEnding));
+  if (!membersToo && !mayHoldHits(fileName, test, bytes)) return publish(catalog, std::move(slot), 0);
   try {
     const FileSearchEnd end =
         searchCatalogFile(reader, fileName, test, m_limit, m_file, slot.hits, [&](std::size_t found) {

@@ -37,6 +37,9 @@ enum class HitNames {
 struct FileSearch {
   RecordRange range = RecordRange::kTable;
   HitNames names = HitNames::kTable;
+  // The members of the catalog's archives (its side file of archive contents) are searched too,
+  // after its records, as entries of the folder "ARCHIVE!\" under the archive's place.
+  bool archiveMembers = false;
 };
 
 // One hit read from a catalog file: what a hit row and a hit line show of it.

@@ -100,6 +100,9 @@ std::vector<CommandDefinition> makeDefinitions() {
          "Letters exactly as typed (before\n.BR \\-\\-ascii\\-case ,\nwhen both are given)."},
         catalogOption("hledat jen v tomto katalogu (lze opakovat)",
                       "Search only this catalog; may be given more than once."),
+        {"no-archives", 0, false, nullptr, "nehledat v obsahu archivů (KATALOG:CESTA/ARCHIV.zip!/JMÉNO)", nullptr,
+         "Leave out the members of the catalogs' archives, which are found otherwise as\n"
+         ".IB CATALOG : PATH / ARCHIVE ! / MEMBER ."},
         {"limit", 'l', true, "N", "skončit po N nálezech (0: nic nehledat, jako locate)", "N",
          "Stop after N hits (default: no limit); 0 prints nothing and exits with 0, as\n.B locate \-l 0\ndoes."},
         {"count", 'c', false, nullptr, "vypsat jen počet nálezů", nullptr, "Print only the number of hits."},

@@ -97,6 +97,7 @@ int runFind(const std::vector<std::string> &arguments, Streams &streams) {
   bool failed = false;
   const MatchTarget target = options->has("path") ? MatchTarget::kPath : MatchTarget::kName;
   searchShelf(names, FindQuery(std::move(patterns), std::move(excluded), {}, *narrowing, target), *limit, 0,
+              !options->has("no-archives"),
               [&](std::size_t catalog, CatalogHits &result) {
                 if (result.error) failed = fail(streams, catalogError(names[catalog], *result.error)) != 0;
                 for (const FindHit &hit : result.hits) {

@@ -48,10 +48,11 @@ class Delivery {
 }  // namespace
 
 void searchShelf(const std::vector<std::string> &names, const FindQuery &query, std::size_t limit, unsigned workers,
-                 const std::function<bool(std::size_t catalog, CatalogHits &hits)> &deliver) {
+                 bool archiveMembers, const std::function<bool(std::size_t catalog, CatalogHits &hits)> &deliver) {
   if (names.empty()) return;
-  catalog::ShelfSearch search(names, query.clone(), limit,
-                              {workers, {catalog::RecordRange::kWholeFile, catalog::HitNames::kStored}, nullptr});
+  catalog::ShelfSearch search(
+      names, query.clone(), limit,
+      {workers, {catalog::RecordRange::kWholeFile, catalog::HitNames::kStored, archiveMembers}, nullptr});
   Delivery delivery(search, deliver);
   std::vector<catalog::ShelfHit> hits;
   for (;;) {
