@@ -60,12 +60,12 @@ bool tourChangeReport(const QString &tree, const std::string &name, const QStrin
   const std::string root = QFile::encodeName(QDir(tree).filePath(QString::fromStdString(name))).toStdString();
   changeDisc(root);
   const auto [description, owner] = catalog::ReadCatalogHeader(catalog::catalogFileName(name));
-  std::optional<catalog::CatalogDiff> diff = catalog::updateCatalog(
-      name, description, owner, [&](catalog::CatalogWriter &out) { return catalog::ScanDirectory(root, out); },
+  std::optional<catalog::UpdateOutcome> outcome = catalog::updateCatalog(
+      name, description, owner, [&](catalog::TreeSink &out) { return catalog::ScanDirectory(root, out); },
       [] { return true; });
-  if (!diff) return false;
+  if (!outcome) return false;
   Form1->catalogFileReplaced(name);
-  FormChanges->showReport(name, std::move(*diff));
+  FormChanges->showReport(name, std::move(outcome->diff));
   return photograph(FormChanges, file);
 }
 
