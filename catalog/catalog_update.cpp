@@ -80,6 +80,9 @@ std::optional<UpdateOutcome> updateCatalog(const std::string &name, std::string_
   const std::string catalogFile = catalogFileFor(name);
   const CatalogFiles files(name);
   platform::FileLock lock = files.lock();
+  // A previous version that the user protected is kept: the update is refused before it reads.
+  if (platform::isReadOnlyFile(files.backup()))
+    throw platform::IoError(platform::kAccessDenied).about(files.backup());
   const std::pair<std::string, std::string> oldHeader = ReadCatalogHeader(catalogFile);
   UpdateComparison comparison(catalogFile);
   const auto writeAndBuild = [&](TreeSink &writer) {

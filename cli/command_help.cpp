@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "catalog/name_encoding.h"
+#include "catalog/shelf.h"
 #include "cli/failure_text.h"
 
 namespace cli {
@@ -19,7 +20,10 @@ int failWithUsage(Streams &streams, const std::string &message, const std::strin
 }
 
 std::string catalogError(const std::string &name, const platform::IoError &error) {
-  return "katalog „" + catalog::displayUtf8(name) + "“: " + failureReason(error);
+  // Another file of the catalog's (its backup, a side file) is named itself.
+  if (!error.file().empty() && error.file() != catalog::catalogFileName(name))
+    return pathFailure("soubor", error.file(), error);
+  return "katalog „" + catalog::displayUtf8(name) + "“: " + fileReason(catalog::catalogFileName(name), error);
 }
 
 }  // namespace cli

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "catalog/name_encoding.h"
+#include "platform/file_ops.h"
 
 namespace cli {
 
@@ -77,13 +78,18 @@ std::string failureReason(const platform::IoError &error) {
   }
 }
 
-std::string pathFailure(const std::string &what, const std::string &path, const platform::IoError &error) {
-  std::string reason = failureReason(error);
+std::string fileReason(const std::string &path, const platform::IoError &error) {
   if (error.code() == platform::kPathNotFound && error.systemError() == ENOENT) {
     const std::size_t slash = path.rfind('/');
-    reason = "složka „" + catalog::displayUtf8(slash == 0 ? "/" : path.substr(0, slash)) + "“ neexistuje";
+    return "složka „" + catalog::displayUtf8(slash == 0 ? "/" : path.substr(0, slash)) + "“ neexistuje";
   }
-  return what + " „" + catalog::displayUtf8(path) + "“: " + reason;
+  if (error.code() == platform::kAccessDenied && error.systemError() == 0 && platform::isSpecialFile(path))
+    return "není obyčejný soubor (roura, zařízení)";
+  return failureReason(error);
+}
+
+std::string pathFailure(const std::string &what, const std::string &path, const platform::IoError &error) {
+  return what + " „" + catalog::displayUtf8(path) + "“: " + fileReason(path, error);
 }
 
 }  // namespace cli

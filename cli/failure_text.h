@@ -14,8 +14,12 @@ std::string systemReason(int err);
 // The reason of an input/output error in Czech: the system's, else that of the platform's code.
 std::string failureReason(const platform::IoError &error);
 
-// "WHAT „PATH“: REASON", the path decoded for display; a file that could not be created because
-// its folder is missing says which folder.
+// The reason of an error about the file `path`, told more exactly where the file shows it: a
+// file that could not be created because its folder is missing names that folder, and a fifo
+// or a device refused as no file says so.
+std::string fileReason(const std::string &path, const platform::IoError &error);
+
+// "WHAT „PATH“: REASON" (fileReason), the path decoded for display.
 std::string pathFailure(const std::string &what, const std::string &path, const platform::IoError &error);
 
 }  // namespace cli

@@ -11,6 +11,7 @@
 #include "cli/catalog_names.h"
 #include "cli/command_help.h"
 #include "cli/diff_command.h"
+#include "cli/failure_text.h"
 #include "cli/options.h"
 #include "cli/scan_source.h"
 #include "platform/file_ops.h"
@@ -83,7 +84,7 @@ int runUpdate(const std::vector<std::string> &arguments, Streams &streams) {
     // The catalog is the new version: the report stands, and only the backup's trouble is told.
     if (outcome->backupNotKept)
       fail(streams, "katalog „" + catalog::displayUtf8(name) + "“ je nahrazen novou verzí, ale předchozí verze " +
-                        "nezůstala jako záloha (" + outcome->backupNotKept->what() + "); čeká v „" +
+                        "nezůstala jako záloha (" + failureReason(*outcome->backupNotKept) + "); čeká v „" +
                         catalog::displayUtf8(catalog::CatalogFiles(name).pendingOf("")) + "“");
     return printDiffReport(outcome->diff, *format, streams, true);
   } catch (const platform::IoError &e) {

@@ -126,6 +126,16 @@ std::string writeTargetOf(const std::string &path) {
   return resolveLinks(path, st);
 }
 
+bool isReadOnlyFile(const std::string &path) noexcept {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0;
+}
+
+bool isSpecialFile(const std::string &path) noexcept {
+  struct stat st;
+  return ::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
 bool liesInWorkingDirectory(const std::string &path) noexcept {
   struct stat directory, working;
   return ::stat(directoryOf(path).c_str(), &directory) == 0 && ::stat(".", &working) == 0 &&

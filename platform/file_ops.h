@@ -40,6 +40,14 @@ void keepSecondName(const std::string &from, const std::string &to);
 // first name that is not a link (which need not exist yet). Throws IoError (a loop of links).
 std::string writeTargetOf(const std::string &path);
 
+// Whether a file stands under `path` (links followed) that nobody may write: no write bit at all,
+// the mark of a file its owner protected (root passes over the permissions, but not over that).
+bool isReadOnlyFile(const std::string &path) noexcept;
+
+// Whether what stands under `path` (links followed) is neither a plain file nor a directory: a
+// fifo, a device, a socket.
+bool isSpecialFile(const std::string &path) noexcept;
+
 // Whether the file `path` (which need not exist) lies in the working directory itself, however
 // the path reaches it.
 bool liesInWorkingDirectory(const std::string &path) noexcept;
