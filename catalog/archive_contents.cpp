@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/file_ops.h"
+
 namespace catalog {
 namespace {
 
@@ -170,6 +172,26 @@ bool ArchiveContentsReader::next(ArchiveContentsLine &line) {
     }
   }
   return false;
+}
+
+ArchiveContentsCounts countArchiveContents(const std::string &path) {
+  ArchiveContentsCounts counts;
+  if (!platform::nameIsTaken(path)) return counts;
+  try {
+    ArchiveContentsReader reader(path);
+    ArchiveContentsLine line;
+    while (reader.next(line)) {
+      if (line.kind == ArchiveContentsLine::Member)
+        ++counts.members;
+      else if (line.state == ArchiveState::Unreadable)
+        ++counts.unreadable;
+      else
+        ++counts.archives;
+    }
+  } catch (const std::runtime_error &) {
+    // another version's file: nothing this program can count
+  }
+  return counts;
 }
 
 }  // namespace catalog

@@ -61,6 +61,14 @@ class ArchiveContentsReader {
   std::string m_text;
 };
 
+// What a side file holds in all; a file that is missing or of another version holds nothing.
+struct ArchiveContentsCounts {
+  std::uint64_t archives = 0;  // listed, wholly or up to the cap
+  std::uint64_t unreadable = 0;
+  std::uint64_t members = 0;
+};
+ArchiveContentsCounts countArchiveContents(const std::string &path);
+
 // A path's bytes in the side file's form and back; unescape gives nullopt for a broken escape.
 std::string escapeArchivePath(std::string_view bytes);
 std::optional<std::string> unescapeArchivePath(std::string_view text);

@@ -104,7 +104,7 @@ std::vector<CommandDefinition> makeDefinitions() {
          "Leave out the members of the catalogs' archives, which are found otherwise as\n"
          ".IB CATALOG : PATH / ARCHIVE ! / MEMBER ."},
         {"limit", 'l', true, "N", "skončit po N nálezech (0: nic nehledat, jako locate)", "N",
-         "Stop after N hits (default: no limit); 0 prints nothing and exits with 0, as\n.B locate \-l 0\ndoes."},
+         "Stop after N hits (default: no limit); 0 prints nothing and exits with 0, as\n.B locate \\-l 0\ndoes."},
         {"count", 'c', false, nullptr, "vypsat jen počet nálezů", nullptr, "Print only the number of hits."},
         {"null", '0', false, nullptr,
          "každý nález ukončit znakem NUL místo konce řádku\n"
@@ -189,7 +189,8 @@ std::vector<CommandDefinition> makeDefinitions() {
        {formatOption({{"text", "pro čtení (výchozí)", "The default."},
                       {"json", "jeden objekt JSON",
                        "One JSON object with the keys\n.BR name \", \" description \", \" owner \", \" files \", \" "
-                       "directories \", \" size \", \" oldest \", \"\n.BR newest \", \" groups \" and \" largest ."}}),
+                       "directories \", \" archives \", \" archiveMembers \", \" unreadableArchives \", \"\n"
+                       ".BR size \", \" oldest \", \" newest \", \" groups \" and \" largest ."}}),
         kHelpOption},
        {Completion::kCatalog}},
       {"dupes",

@@ -2,7 +2,9 @@
 
 #include <cinttypes>
 
+#include "catalog/archive_contents.h"
 #include "catalog/catalog_facts.h"
+#include "catalog/catalog_files.h"
 #include "catalog/images.h"
 #include "catalog/name_encoding.h"
 #include "catalog/shelf.h"
@@ -45,12 +47,16 @@ std::string dateText(const std::optional<catalog::DatedEntry> &entry) {
   return entry ? catalog::displayUtf8(entry->date) : "–";
 }
 
-void printText(std::FILE *out, const std::string &name, const catalog::CatalogFacts &facts) {
+void printText(std::FILE *out, const std::string &name, const catalog::CatalogFacts &facts,
+               const catalog::ArchiveContentsCounts &archives) {
   std::fprintf(out, "Katalog:     %s\n", catalog::displayUtf8(name).c_str());
   std::fprintf(out, "Popis:       %s\n", catalog::displayPathUtf8(facts.description).c_str());
   std::fprintf(out, "Majitel:     %s\n", catalog::displayPathUtf8(facts.owner).c_str());
   std::fprintf(out, "Souborů:     %" PRIu64 "\n", facts.files);
   std::fprintf(out, "Složek:      %" PRIu64 "\n", facts.directories);
+  std::fprintf(out, "Archivy:     %" PRIu64 " s %" PRIu64 " položkami", archives.archives, archives.members);
+  if (archives.unreadable > 0) std::fprintf(out, ", %" PRIu64 " nečitelné", archives.unreadable);
+  std::fputc('\n', out);
   std::fprintf(out, "Velikost:    %" PRIu64 " B\n             %s\n", facts.totalBytes, kLow32BitsNote);
   if (facts.unreadableSizes > 0)
     std::fprintf(out, "             %" PRIu64 " souborů bez čitelné velikosti\n", facts.unreadableSizes);
@@ -73,12 +79,16 @@ std::string jsonDate(const std::optional<catalog::DatedEntry> &entry) {
   return entry ? catalog::jsonString(catalog::displayUtf8(entry->date)) : "null";
 }
 
-void printJson(std::FILE *out, const std::string &name, const catalog::CatalogFacts &facts) {
+void printJson(std::FILE *out, const std::string &name, const catalog::CatalogFacts &facts,
+               const catalog::ArchiveContentsCounts &archives) {
   std::string text = catalog::kJsonObjectStart + std::string("\"name\":") + catalog::jsonString(catalog::displayUtf8(name));
   text += ",\"description\":" + catalog::jsonString(catalog::displayPathUtf8(facts.description));
   text += ",\"owner\":" + catalog::jsonString(catalog::displayPathUtf8(facts.owner));
   text += ",\"files\":" + std::to_string(facts.files);
   text += ",\"directories\":" + std::to_string(facts.directories);
+  text += ",\"archives\":" + std::to_string(archives.archives);
+  text += ",\"archiveMembers\":" + std::to_string(archives.members);
+  text += ",\"unreadableArchives\":" + std::to_string(archives.unreadable);
   text += ",\"size\":" + std::to_string(facts.totalBytes);
   text += ",\"sizesLow32Bits\":true";
   text += ",\"unreadableSizes\":" + std::to_string(facts.unreadableSizes);
@@ -124,10 +134,12 @@ int runInfo(const std::vector<std::string> &arguments, Streams &streams) {
   } catch (const platform::IoError &e) {
     return fail(streams, catalogError(name, e));
   }
+  const catalog::ArchiveContentsCounts archives =
+      catalog::countArchiveContents(catalog::CatalogFiles(name).member(catalog::kArchiveContentsEnding));
   if (format == "json")
-    printJson(streams.out, name, facts);
+    printJson(streams.out, name, facts, archives);
   else
-    printText(streams.out, name, facts);
+    printText(streams.out, name, facts, archives);
   return kFound;
 }
 

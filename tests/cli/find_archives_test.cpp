@@ -1,5 +1,6 @@
 // find reaches into the catalogs' archives: a member is a hit under its archive's place with "!",
-// also in a catalog whose own records could hold no hit, and --no-archives leaves members out.
+// also in a catalog whose own records could hold no hit, and --no-archives leaves members out;
+// info counts the archives and their members.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -32,6 +33,8 @@ TEST(FindArchives, MembersAreHitsUnderTheirArchive) {
   EXPECT_EQ(testsupport::runCli({"-C", shelf, "find", "--dirs", "léto"}).out, "K:SW/fotky.zip!/Fotky 2009/léto\n");
   EXPECT_EQ(testsupport::runCli({"-C", shelf, "find", "-p", "K:SW/fotky.zip!/*/čtení.txt"}).out,
             "K:SW/fotky.zip!/Fotky 2009/čtení.txt\n");
+  // Two folders and three files, zip's own entries for the folders included.
+  EXPECT_NE(testsupport::runCli({"-C", shelf, "info", "K"}).out.find("\nArchivy:     1 s 5 položkami\n"), std::string::npos);
 }
 
 }  // namespace

@@ -186,7 +186,7 @@ TEST_F(Subcommands, OutputStatusAndErrors) {
       {{"find", "--format=xml", "x"}, cli::kFailure, "", "~neznámý formát „xml“"},
       {{"find", "--help"}, cli::kFound, "~Použití: diskarta-cli find", ""},
       // info: whole catalogs, the locked one and a missing one
-      {{"info", "Česká"}, cli::kFound, "~Souborů:     2\nSložek:      1\nVelikost:    4294969343 B\n", ""},
+      {{"info", "Česká"}, cli::kFound, "~Souborů:     2\nSložek:      1\nArchivy:     0 s 0 položkami\nVelikost:    4294969343 B\n", ""},
       {{"info", "Česká"}, cli::kFound, "~  4294967295 B  2.7.2020             Žluťoučký kůň.txt\n", ""},
       {{"info", "Česká"}, cli::kFound, "~Nejstarší:   2.2.2002 10:00:00\nNejnovější:  2.7.2020\n", ""},
       {{"info", "Česko 1250"}, cli::kFound, "~Dokumenty/přihláška.doc", ""},
