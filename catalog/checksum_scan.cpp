@@ -106,6 +106,30 @@ std::vector<FileChecksum> carryOverChecksums(const std::vector<DiscFile> &files,
   return sums;
 }
 
+std::optional<UpdateOutcome> updateCatalogWithChecksums(const std::string &name, std::string_view description,
+                                                        std::string_view owner, const std::string &root,
+                                                        const ChecksumUpdate &wanted,
+                                                        platform::WalkObserver *walkObserver,
+                                                        HashObserver *hashObserver,
+                                                        const ConfirmEmptyScan &confirmEmptyScan,
+                                                        bool &hashingCancelled) {
+  hashingCancelled = false;
+  const std::string side = checksumFileFor(name);
+  const bool had = platform::nameIsTaken(side);
+  const bool withChecksums = had || wanted.checksums || wanted.rehash;
+  std::vector<FileChecksum> previous;
+  if (had) previous = readChecksumFile(side);
+  DiscFileCollector files;
+  std::optional<UpdateOutcome> outcome = updateCatalog(
+      name, description, owner,
+      [&](TreeSink &out) { return ScanDirectory(root, out, walkObserver, withChecksums ? &files : nullptr); },
+      confirmEmptyScan);
+  if (outcome && withChecksums)
+    writeChecksumFile(side, carryOverChecksums(files.files(), previous, wanted.rehash, wanted.threads, hashObserver,
+                                               hashingCancelled));
+  return outcome;
+}
+
 ChecksumScanEnd createCatalogWithChecksums(const std::string &root, const std::string &name,
                                            const std::string &description, const std::string &owner,
                                            platform::WalkObserver *walkObserver, HashObserver *hashObserver,

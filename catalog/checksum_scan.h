@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "catalog/archive_scan.h"
+#include "catalog/catalog_update.h"
 #include "catalog/checksum_file.h"
 #include "catalog/content_hasher.h"
 #include "platform/tree_walk.h"
@@ -48,6 +49,27 @@ std::vector<FileChecksum> hashDiscFiles(const std::vector<DiscFile> &files, unsi
 std::vector<FileChecksum> carryOverChecksums(const std::vector<DiscFile> &files,
                                              const std::vector<FileChecksum> &previous, bool rehash, unsigned threads,
                                              HashObserver *observer, bool &cancelled);
+
+// What an update asks of the checksums.
+struct ChecksumUpdate {
+  bool checksums = false;  // give a catalog without checksums its checksums
+  bool rehash = false;     // read every file again
+  unsigned threads = 1;
+};
+
+// Updates the catalog `name` from the disc at `root` as updateCatalog does and, when the catalog
+// had checksums (or `wanted.checksums`), writes those of the new version: a file whose path, size
+// and date are unchanged keeps its checksum without being read. The old side file is read before
+// anything changes: one that cannot be read throws ChecksumFileError, and nothing changes.
+// `hashingCancelled` tells whether the hash observer stopped the reading of contents: the
+// catalog is updated then, with the checksums read by then.
+std::optional<UpdateOutcome> updateCatalogWithChecksums(const std::string &name, std::string_view description,
+                                                        std::string_view owner, const std::string &root,
+                                                        const ChecksumUpdate &wanted,
+                                                        platform::WalkObserver *walkObserver,
+                                                        HashObserver *hashObserver,
+                                                        const ConfirmEmptyScan &confirmEmptyScan,
+                                                        bool &hashingCancelled);
 
 enum class ChecksumScanEnd { kComplete, kWalkCancelled, kHashingCancelled };
 

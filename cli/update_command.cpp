@@ -42,33 +42,22 @@ int runUpdate(const std::vector<std::string> &arguments, Streams &streams) {
     if (!platform::nameIsTaken(catalogFile))
       return fail(streams, "katalog „" + catalog::displayUtf8(name) + "“ neexistuje (nový vytvoří scan)");
     const auto [description, owner] = catalog::ReadCatalogHeader(catalogFile);
-    // The checksums to carry over are read first: a side file that cannot be read stops the
-    // update before anything changes.
-    const bool hadChecksums = platform::nameIsTaken(catalog::checksumFileFor(name));
-    const bool withChecksums = hadChecksums || options->has("checksums") || options->has("rehash");
-    std::vector<catalog::FileChecksum> previous;
-    if (hadChecksums) previous = catalog::readChecksumFile(catalog::checksumFileFor(name));
     bool refusedEmpty = false;
     bool hashingCancelled = false;
     std::optional<catalog::UpdateOutcome> outcome;
     {
       // The progress line is gone before the report.
       ScanProgress progress(streams.err);
-      catalog::DiscFileCollector files;
-      outcome = catalog::updateCatalog(
-          name, options->last("description").value_or(description), options->last("owner").value_or(owner),
-          [&](catalog::TreeSink &out) {
-            return catalog::ScanDirectory(*root, out, &progress, withChecksums ? &files : nullptr);
-          },
+      const catalog::ChecksumUpdate wanted{options->has("checksums"), options->has("rehash"),
+                                           catalog::defaultHashThreads()};
+      outcome = catalog::updateCatalogWithChecksums(
+          name, options->last("description").value_or(description), options->last("owner").value_or(owner), *root,
+          wanted, &progress, &progress,
           [&] {
             refusedEmpty = !force;
             return force;
-          });
-      if (outcome && withChecksums)
-        catalog::writeChecksumFile(
-            catalog::checksumFileFor(name),
-            catalog::carryOverChecksums(files.files(), previous, options->has("rehash"), catalog::defaultHashThreads(),
-                                        &progress, hashingCancelled));
+          },
+          hashingCancelled);
     }
     if (hashingCancelled) {
       fail(streams, "čtení obsahu zrušeno; katalog „" + catalog::displayUtf8(name) +

@@ -159,6 +159,7 @@ class NewCatalogDialogTest : public QObject {
   void otherFolderIsReadAsTheRoot();
   void newCatalogIsSelectedOnTheShelf();
   void checksumsBoxWritesTheSideFile();
+  void updateKeepsTheChecksums();
 
  private:
   void mapDrives();
@@ -628,6 +629,39 @@ void NewCatalogDialogTest::checksumsBoxWritesTheSideFile() {
   QCOMPARE(paths, (QStringList{"DATA/FOTO/leto.jpg", "readme.txt"}));
   m_dialog->show();
   QVERIFY(m_dialog->CheckBox1->isChecked());
+}
+
+// "Aktualizovat ..." of a catalog with checksums gives its new version checksums too: the new
+// file's is added, and the old ones stay beside the backup.
+void NewCatalogDialogTest::updateKeepsTheChecksums() {
+  QTemporaryDir disc;
+  writeFile(disc.filePath("a.txt"), "a");
+  platform::DriveTable table;
+  table.map('D', disc.path().toStdString(), platform::kDriveCdRom);
+  platform::setDrives(table);
+  const auto pathsIn = [](const QString &file) {
+    QStringList paths;
+    for (const catalog::FileChecksum &sum : catalog::readChecksumFile(file.toStdString()))
+      paths << QString::fromStdString(sum.path);
+    paths.sort();
+    return paths;
+  };
+  m_dialog->show();
+  m_dialog->Edit1->setText("Upd");
+  m_dialog->ComboBox1->setEditText("D");
+  m_dialog->CheckBox1->setChecked(true);
+  runScan();
+  QCOMPARE(pathsIn(work() + "/Upd.cd.sha256"), QStringList{"a.txt"});
+  writeFile(disc.filePath("b.txt"), "b");
+  m_dialog->setUpdateLook("Upd", "", "");
+  m_dialog->show();
+  QVERIFY(!m_dialog->CheckBox1->isVisible());
+  m_dialog->ComboBox1->setEditText("D");
+  runScan();
+  QCOMPARE(m_errorBoxes, QStringList());
+  QCOMPARE(pathsIn(work() + "/Upd.cd.sha256"), (QStringList{"a.txt", "b.txt"}));
+  QCOMPARE(pathsIn(work() + "/Upd.cd.sha256.bak"), QStringList{"a.txt"});
+  m_dialog->setNewLook();
 }
 
 void NewCatalogDialogTest::progressLineMovesAndCancelKeepsTheOldCatalog_data() {

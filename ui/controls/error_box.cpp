@@ -1,5 +1,6 @@
 #include "ui/controls/error_box.h"
 
+#include "catalog/checksum_file.h"
 #include "platform/io_error.h"
 #include "ui/controls/program_info.h"
 
@@ -58,6 +59,10 @@ bool runGuarded(QWidget *parent, const std::function<void()> &steps) {
     steps();
     return true;
   } catch (const platform::IoError &error) {
+    showErrorBox(parent, QString::fromUtf8(error.what()));
+    return false;
+  } catch (const catalog::ChecksumFileError &error) {
+    // A side file that cannot be read stops what needs it, with the line it names.
     showErrorBox(parent, QString::fromUtf8(error.what()));
     return false;
   }

@@ -4,6 +4,7 @@
 #include <QPushButton>
 
 #include "catalog/catalog_update.h"
+#include "catalog/checksum_scan.h"
 #include "catalog/scanner.h"
 #include "ui/new_catalog/new_catalog_dialog.h"
 #include "ui/new_catalog/scan_job.h"
@@ -42,16 +43,20 @@ std::unique_ptr<ui::ScanJob> TFormCD::startUpdate(const std::string &root, const
   // The catalog's own name, byte for byte, not the name as the field shows it decoded.
   return std::make_unique<ui::ScanJob>(
       [this, name = m_updateName, root, description, owner](platform::WalkObserver *observer,
-                                                            catalog::HashObserver *) {
-        m_updateReport = catalog::updateCatalog(
-            name, description, owner,
-            [&](catalog::TreeSink &out) { return catalog::ScanDirectory(root, out, observer); },
+                                                            catalog::HashObserver *hash) {
+        // A catalog with checksums keeps them: the new and changed files are read for theirs.
+        catalog::ChecksumUpdate wanted;
+        wanted.threads = catalog::defaultHashThreads();
+        bool hashingCancelled = false;
+        m_updateReport = catalog::updateCatalogWithChecksums(
+            name, description, owner, root, wanted, observer, hash,
             [this] {
               bool replace = false;
               QMetaObject::invokeMethod(
                   this, [this] { return confirmEmptyScan(); }, Qt::BlockingQueuedConnection, &replace);
               return replace;
-            });
+            },
+            hashingCancelled);
         return m_updateReport.has_value();
       },
       [this] { QMetaObject::invokeMethod(this, &TFormCD::scanEnded, Qt::QueuedConnection); });
