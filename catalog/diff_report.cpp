@@ -2,6 +2,7 @@
 
 #include "catalog/name_encoding.h"
 #include "catalog/text_fields.h"
+#include "platform/locale_formats.h"
 
 namespace catalog {
 
@@ -111,14 +112,22 @@ void writeDiffText(const CatalogDiff &diff, const LineSink &line) {
 }
 
 void writeDiffJsonLines(const CatalogDiff &diff, const LineSink &line) {
+  platform::DateReader dates(platform::LocaleFormats::fromLocale());
+  // A date as programs read it (ISO 8601 local time), null where the stored text is no date.
+  const auto isoDate = [&](const std::string &stored) {
+    const std::optional<std::time_t> time = dates.parse(stored);
+    return time ? "\"" + platform::isoLocalTime(*time) + "\"" : std::string("null");
+  };
   forEachListedChange(diff, [&](std::string_view kind, const Change &c) {
     std::string object = kJsonObjectStart + std::string("\"kind\":") + jsonString(kind) +
                          ",\"path\":" + jsonString(displayReportPath(c.path()));
     if (c.kind == ChangeKind::kMoved) object += ",\"old_path\":" + jsonString(oldPathOf(c));
     const std::pair<const char *, std::string> fields[] = {{"old_size", c.before.size},
                                                            {"new_size", c.after.size},
-                                                           {"old_date", displayUtf8(c.before.date)},
-                                                           {"new_date", displayUtf8(c.after.date)},
+                                                           {"old_date", isoDate(c.before.date)},
+                                                           {"old_date_text", displayUtf8(c.before.date)},
+                                                           {"new_date", isoDate(c.after.date)},
+                                                           {"new_date_text", displayUtf8(c.after.date)},
                                                            {"old_attributes", c.before.attr},
                                                            {"new_attributes", c.after.attr}};
     const bool hasOld = c.kind != ChangeKind::kAdded, hasNew = c.kind != ChangeKind::kRemoved;
@@ -128,8 +137,12 @@ void writeDiffJsonLines(const CatalogDiff &diff, const LineSink &line) {
       // A size is a number, null where there is none (a directory), as in every JSON output; a
       // size line that is no number stays as its text.
       const bool size = std::string_view(key).ends_with("_size");
+      const bool date = std::string_view(key).ends_with("_date");  // already a JSON value
       object += ",\"" + std::string(key) + "\":" +
-                (size && isNumber(value) ? value : size && value.empty() ? "null" : jsonString(value));
+                (date                        ? value
+                 : size && isNumber(value)   ? value
+                 : size && value.empty()     ? "null"
+                                             : jsonString(value));
     }
     line(object + "}");
   });

@@ -57,8 +57,9 @@ std::vector<Choice> groupChoices() {
 const char *const kReportFormatsManual =
     ".B text\ngives a summary (counts, byte sums, totals before and after) and one line a change;\n.B csv\n"
     "(RFC 4180, UTF-8, CR LF) has the header\n.BR kind,path,old_path,old_size,new_size,old_date,new_date ;\n.B json\n"
-    "is JSON Lines, one object a change with the keys kind, path (folders and name joined by \"/\"),\nold_path (for "
-    "moved), old_size, new_size, old_date, new_date, old_attributes, new_attributes.\nCSV and JSON list each file of "
+    "is JSON Lines, one object a change with the keys v, kind, path (folders and name joined by \"/\"),\nold_path "
+    "(for moved), old_size, new_size (null for a directory), old_date, new_date (ISO 8601 local\ntime, or null where "
+    "the stored text is no date), old_date_text, new_date_text (the stored texts),\nold_attributes, new_attributes.\nCSV and JSON list each file of "
     "the one-hour shift too, as a record of kind\n.BR hour_shift .";
 
 std::vector<CommandDefinition> makeDefinitions() {
@@ -115,7 +116,9 @@ std::vector<CommandDefinition> makeDefinitions() {
          "the mounted disc as it is printed.\nAt a terminal, names are decoded to UTF-8 for reading."},
         formatOption({{"text", "KATALOG:CESTA/JMÉNO", "(the default) prints\n.IB CATALOG : PATH / NAME\na line."},
                       {"tsv", "šest polí oddělených tabulátorem", "the six fields of json, TAB between them."},
-                      {"csv", "šest polí CSV (RFC 4180) po řádku záhlaví", "the six fields, RFC 4180, after a header line."},
+                      {"csv", "pole CSV (RFC 4180, CR LF) po řádku záhlaví",
+                       "RFC 4180 with CR LF, after the header line\n.BR catalog,path,name,size,date,date_text,attributes :\nthe "
+                       "fields of json."},
                       {"json", "JSON Lines, jeden objekt na nález",
                        "JSON Lines, one object a hit with the keys\n.B catalog\n(the catalog's name),\n.B path\n(the "
                        "folders from the catalog's root to the hit, joined by \\(lq/\\(rq, empty at the root),\n.B name\n"
@@ -123,8 +126,9 @@ std::vector<CommandDefinition> makeDefinitions() {
                        "of the three as UTF-8 text; when the stored bytes are not UTF-8, the key with\n.B _bytes\nafter "
                        "it\n.RB ( catalog_bytes \", \" path_bytes \", \" name_bytes )\nholds them in base64 beside the "
                        "decoded text, as ripgrep's JSON does,\n.B size\n(the size line as an unsigned 32-bit number; null "
-                       "for a directory),\n.B date\n(the catalog's date text) and\n.B attributes\n(the five letters: d, r, "
-                       "a, h, s or \\(lq\\-\\(rq)."}}),
+                       "for a directory),\n.B date\n(ISO 8601 local time, 2022\\-09\\-20T10:22:50, or null where the "
+                       "stored text is no date),\n.B date_text\n(the catalog's date text) and\n.B attributes\n(the five "
+                       "letters: d, r, a, h, s or \\(lq\\-\\(rq)."}}),
         {"not", 0, true, "VZOR", "vynechat jména, která odpovídají vzoru (lze opakovat)", "PATTERN",
          "Leave out the names that match PATTERN, a pattern of the same kind and letter rule; may be given\nmore "
          "than once."},

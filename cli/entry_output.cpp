@@ -34,8 +34,13 @@ EntryPrinter::EntryPrinter(std::FILE *out, EntryFormat format, bool nullTerminat
 
 void EntryPrinter::begin() {
   if (m_format != EntryFormat::kCsv) return;
-  std::fputs("catalog,path,name,size,date,attributes", m_out);
-  std::fputc(m_end, m_out);
+  std::fputs("catalog,path,name,size,date,date_text,attributes", m_out);
+  std::fputs(m_end == '\n' ? "\r\n" : std::string(1, m_end).c_str(), m_out);
+}
+
+std::string EntryPrinter::isoDate(std::string_view stored) {
+  const std::optional<std::time_t> time = m_dates.parse(stored);
+  return time ? platform::isoLocalTime(*time) : std::string();
 }
 
 void EntryPrinter::print(const EntryFields &entry) {
@@ -65,9 +70,10 @@ void EntryPrinter::print(const EntryFields &entry) {
       line.pop_back();
       break;
     case EntryFormat::kCsv:
-      for (const std::string &field : {catalogText, folders, name, sizeText(entry.size), date, attr})
+      for (const std::string &field : {catalogText, folders, name, sizeText(entry.size), isoDate(entry.date), date, attr})
         line.append(catalog::csvField(field)).push_back(',');
-      line.pop_back();
+      line.back() = '\r';  // RFC 4180's line end, unless a NUL ends each record
+      if (m_end != '\n') line.pop_back();
       break;
     case EntryFormat::kJson: {
       const std::string size = sizeText(entry.size);
@@ -78,7 +84,9 @@ void EntryPrinter::print(const EntryFields &entry) {
       line.push_back(',');
       catalog::appendJsonBytes(line, "name", entry.name, name);
       line.append(",\"size\":").append(size.empty() ? "null" : size);
-      line.append(",\"date\":").append(catalog::jsonString(date));
+      const std::string iso = isoDate(entry.date);
+      line.append(",\"date\":").append(iso.empty() ? "null" : "\"" + iso + "\"");
+      line.append(",\"date_text\":").append(catalog::jsonString(date));
       line.append(",\"attributes\":").append(catalog::jsonString(attr)).append("}");
       break;
     }

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/locale_formats.h"
+
 namespace cli {
 
 enum class EntryFormat { kText, kTsv, kCsv, kJson };
@@ -33,13 +35,17 @@ enum class NameBytes { kShown, kStored };
 
 // Prints entries one a record:
 //  - text: CATALOG:PATH/NAME, decoded or as stored bytes;
-//  - tsv and csv: the six fields (csv after a header line, RFC 4180), decoded;
-//  - json: one object a line with the keys catalog, path, name, size, date, attributes; a
+//  - tsv: the six fields catalog, path, name, size, date, attributes, decoded;
+//  - csv: the same after a header line (RFC 4180, CR LF), with date_text after date;
+//  - json: one object a line with the keys v, catalog, path, name, size, date, date_text,
+//    attributes; a
 //    catalog, path or name that is not UTF-8 has its bytes in base64 beside it (catalog_bytes,
 //    path_bytes, name_bytes), as ripgrep's JSON printer gives them.
 // The path joins the folders from the root by "/"; size is the size line as an unsigned 32-bit
-// number (empty, or null in json, when it is none). Every record ends with a newline, or with a
-// NUL when `nullTerminated`.
+// number (empty, or null in json, when it is none). In csv and json, date is ISO 8601 local time
+// (2022-09-20T10:22:50) where the stored text reads as a date (empty, or null, where it does
+// not), and date_text the text as stored. Every record ends with a newline (CR LF in csv), or
+// with a NUL when `nullTerminated`.
 class EntryPrinter {
  public:
   EntryPrinter(std::FILE *out, EntryFormat format, bool nullTerminated = false, NameBytes names = NameBytes::kShown);
@@ -48,10 +54,13 @@ class EntryPrinter {
   void print(const EntryFields &entry);
 
  private:
+  std::string isoDate(std::string_view stored);  // "" where the text reads as no date
+
   std::FILE *m_out;
   EntryFormat m_format;
   char m_end;
   NameBytes m_names;
+  platform::DateReader m_dates{platform::LocaleFormats::fromLocale()};
   std::string m_line;  // reused for every record
 };
 

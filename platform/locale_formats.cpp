@@ -314,4 +314,12 @@ std::optional<std::time_t> parseIsoDay(std::string_view text) {
   return t;
 }
 
+std::string isoLocalTime(std::time_t t) {
+  struct tm local {};
+  localtime_r(&t, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
+  return text;
+}
+
 }  // namespace platform

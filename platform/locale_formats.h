@@ -88,4 +88,7 @@ std::time_t nextLocalDayStart(std::time_t t);
 // nothing for any other text or a day that does not exist.
 std::optional<std::time_t> parseIsoDay(std::string_view text);
 
+// A time as ISO 8601 local time without a zone, as programs read dates: "2022-09-20T10:22:50".
+std::string isoLocalTime(std::time_t t);
+
 }  // namespace platform

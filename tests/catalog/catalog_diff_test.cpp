@@ -210,7 +210,7 @@ TEST_F(CatalogDiffTest, TheHourShiftInEveryForm) {
   ASSERT_EQ(json.size(), 10u);
   EXPECT_EQ(json[0],
             "{\"v\":1,\"kind\":\"hour_shift\",\"path\":\"f0\",\"old_size\":10,\"new_size\":10,"
-            "\"old_date\":\"1.3.2020 10:00:00\",\"new_date\":\"1.3.2020 11:00:00\",\"old_attributes\":\" -a--\","
+            "\"old_date\":\"2020-03-01T10:00:00\",\"old_date_text\":\"1.3.2020 10:00:00\",\"new_date\":\"2020-03-01T11:00:00\",\"new_date_text\":\"1.3.2020 11:00:00\",\"old_attributes\":\" -a--\","
             "\"new_attributes\":\" -a--\"}");
   EXPECT_NE(std::find_if(text.begin(), text.end(),
                          [](const std::string &l) { return l.starts_with("U 10 souborů se datum liší přesně o hodinu"); }),
@@ -286,8 +286,8 @@ TEST_F(CatalogDiffTest, ReportForms) {
                  }));
   ASSERT_EQ(json.size(), 4u);
   EXPECT_EQ(json[2],
-            "{\"v\":1,\"kind\":\"changed\",\"path\":\"Žluť.txt\",\"old_size\":3,\"new_size\":4,\"old_date\":\"1.1.2000\","
-            "\"new_date\":\"1.1.2000\",\"old_attributes\":\" -a--\",\"new_attributes\":\" -a--\"}");
+            "{\"v\":1,\"kind\":\"changed\",\"path\":\"Žluť.txt\",\"old_size\":3,\"new_size\":4,\"old_date\":\"2000-01-01T00:00:00\",\"old_date_text\":\"1.1.2000\","
+            "\"new_date\":\"2000-01-01T00:00:00\",\"new_date_text\":\"1.1.2000\",\"old_attributes\":\" -a--\",\"new_attributes\":\" -a--\"}");
   EXPECT_EQ(json[1].find("\"old_path\":\"D/x,\\\"y\\\"\""), json[1].find("\"old_path\""));
   EXPECT_NE(json[1].find("\"old_path\""), std::string::npos);
   EXPECT_EQ(json[0].find("old_"), std::string::npos);  // an added entry has no old side

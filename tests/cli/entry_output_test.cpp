@@ -37,10 +37,10 @@ TEST(EntryOutput, EveryFormat) {
       {cli::EntryFormat::kText, "Disk 1:Česká/fotky/a,\"b\".jpg\n"},
       {cli::EntryFormat::kTsv, "Disk 1\tČeská/fotky\ta,\"b\".jpg\t3221225472\t1.1.2000\t -a--\n"},
       {cli::EntryFormat::kCsv,
-       "catalog,path,name,size,date,attributes\nDisk 1,Česká/fotky,\"a,\"\"b\"\".jpg\",3221225472,1.1.2000, -a--\n"},
+       "catalog,path,name,size,date,date_text,attributes\r\nDisk 1,Česká/fotky,\"a,\"\"b\"\".jpg\",3221225472,2000-01-01T00:00:00,1.1.2000, -a--\r\n"},
       {cli::EntryFormat::kJson,
        "{\"v\":1,\"catalog\":\"Disk 1\",\"path\":\"Česká/fotky\",\"path_bytes\":\"yGVza+EvZm90a3k=\",\"name\":\"a,\\\"b\\\".jpg\",\"size\":3221225472,"
-       "\"date\":\"1.1.2000\",\"attributes\":\" -a--\"}\n"},
+       "\"date\":\"2000-01-01T00:00:00\",\"date_text\":\"1.1.2000\",\"attributes\":\" -a--\"}\n"},
   };
   for (const Case &c : cases) EXPECT_EQ(printed(c.format, kEntry), c.expected) << int(c.format);
 }
@@ -56,10 +56,29 @@ TEST(EntryOutput, StoredBytes) {
   for (const cli::NameBytes names : {cli::NameBytes::kShown, cli::NameBytes::kStored})
     EXPECT_EQ(printed(cli::EntryFormat::kJson, entry, false, names),
               "{\"v\":1,\"catalog\":\"kůň\",\"catalog_bytes\":\"a/ny\",\"path\":\"děti\",\"path_bytes\":\"ZOx0aQ==\","
-              "\"name\":\"kůň.txt\",\"name_bytes\":\"a/nyLnR4dA==\",\"size\":5,\"date\":\"1.1.2000\","
+              "\"name\":\"kůň.txt\",\"name_bytes\":\"a/nyLnR4dA==\",\"size\":5,\"date\":\"2000-01-01T00:00:00\",\"date_text\":\"1.1.2000\","
               "\"attributes\":\" -a--\"}\n");
   EXPECT_EQ(printed(cli::EntryFormat::kCsv, entry, false, cli::NameBytes::kStored),
-            "catalog,path,name,size,date,attributes\nkůň,děti,kůň.txt,5,1.1.2000, -a--\n");
+            "catalog,path,name,size,date,date_text,attributes\r\nkůň,děti,kůň.txt,5,2000-01-01T00:00:00,1.1.2000, -a--\r\n");
+}
+
+// A date a program can read: ISO 8601 local time where the stored text reads as a date, null (or
+// an empty field) where it does not, and the stored text beside it either way.
+TEST(EntryOutput, DatesAsIso8601) {
+  const struct {
+    const char *stored, *json, *csv;
+  } cases[] = {
+      {"20.9.2022 10:22:50", "\"date\":\"2022-09-20T10:22:50\",\"date_text\":\"20.9.2022 10:22:50\"",
+       ",2022-09-20T10:22:50,20.9.2022 10:22:50,"},
+      {"2022-09-20", "\"date\":\"2022-09-20T00:00:00\",\"date_text\":\"2022-09-20\"", ",2022-09-20T00:00:00,2022-09-20,"},
+      {"31.2.2022", "\"date\":null,\"date_text\":\"31.2.2022\"", ",,31.2.2022,"},
+      {"", "\"date\":null,\"date_text\":\"\"", ",,,"},
+  };
+  for (const auto &c : cases) {
+    const cli::EntryFields entry{"cd", "", "a.txt", "1", c.stored, " -a--"};
+    EXPECT_NE(printed(cli::EntryFormat::kJson, entry).find(c.json), std::string::npos) << c.stored;
+    EXPECT_NE(printed(cli::EntryFormat::kCsv, entry).find(c.csv), std::string::npos) << c.stored;
+  }
 }
 
 TEST(EntryOutput, Base64) {

@@ -148,7 +148,7 @@ TEST_F(Subcommands, OutputStatusAndErrors) {
       {{"find", "--format=json", "--catalog=Česko 1250", "*přihl*ášk"},
        cli::kFound,
        "{\"v\":1,\"catalog\":\"Česko 1250\",\"catalog_bytes\":\"yGVza28gMTI1MA==\",\"path\":\"Dokumenty\",\"name\":"
-       "\"přihláška.doc\",\"name_bytes\":\"cPhpaGzhmmthLmRvYw==\",\"size\":7,\"date\":\"4.4.2004\",\"attributes\":\" -a--\"}\n",
+       "\"přihláška.doc\",\"name_bytes\":\"cPhpaGzhmmthLmRvYw==\",\"size\":7,\"date\":\"2004-04-04T00:00:00\",\"date_text\":\"4.4.2004\",\"attributes\":\" -a--\"}\n",
        ""},
       {{"find", "--catalog", "Česká", "["}, cli::kFound, "Česká:Fotky\n", ""},
       {{"find", "--catalog", "Česká", "kůň", "TXT"}, cli::kFound, "Česká:Žluťoučký kůň.txt\n", ""},
@@ -165,11 +165,11 @@ TEST_F(Subcommands, OutputStatusAndErrors) {
        ""},
       {{"find", "--catalog", "Česká", "--format=csv", "kůň"},
        cli::kFound,
-       "catalog,path,name,size,date,attributes\nČeská,,Žluťoučký kůň.txt,4294967295,2.7.2020, -a--\n",
+       "catalog,path,name,size,date,date_text,attributes\r\nČeská,,Žluťoučký kůň.txt,4294967295,2020-07-02T00:00:00,2.7.2020, -a--\r\n",
        ""},
       {{"find", "--catalog", "Česká", "--format=json", "jpg"},
        cli::kFound,
-       "{\"v\":1,\"catalog\":\"Česká\",\"path\":\"Fotky\",\"name\":\"léto.jpg\",\"size\":2048,\"date\":\"1.7.2020 "
+       "{\"v\":1,\"catalog\":\"Česká\",\"path\":\"Fotky\",\"name\":\"léto.jpg\",\"size\":2048,\"date\":\"2020-07-01T10:00:00\",\"date_text\":\"1.7.2020 "
        "10:00:00\",\"attributes\":\" -a--\"}\n",
        ""},
       // the damaged catalog: its last record is examined too, as every command reads the whole file

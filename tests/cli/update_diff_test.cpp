@@ -61,9 +61,9 @@ TEST_F(UpdateDiffCommandTest, DiffStatusesAndFormats) {
        "added,\"b,c.txt\",,,7,,1.1.2000\r\n"},
       {{"stary.cd", "novy.cd", "--format=json"},
        1,
-       "{\"v\":1,\"kind\":\"changed\",\"path\":\"a.txt\",\"old_size\":3,\"new_size\":4,\"old_date\":\"1.1.2000\","
-       "\"new_date\":\"1.1.2000\",\"old_attributes\":\" -a--\",\"new_attributes\":\" -a--\"}\n"
-       "{\"v\":1,\"kind\":\"added\",\"path\":\"b,c.txt\",\"new_size\":7,\"new_date\":\"1.1.2000\","
+       "{\"v\":1,\"kind\":\"changed\",\"path\":\"a.txt\",\"old_size\":3,\"new_size\":4,\"old_date\":\"2000-01-01T00:00:00\",\"old_date_text\":\"1.1.2000\","
+       "\"new_date\":\"2000-01-01T00:00:00\",\"new_date_text\":\"1.1.2000\",\"old_attributes\":\" -a--\",\"new_attributes\":\" -a--\"}\n"
+       "{\"v\":1,\"kind\":\"added\",\"path\":\"b,c.txt\",\"new_size\":7,\"new_date\":\"2000-01-01T00:00:00\",\"new_date_text\":\"1.1.2000\","
        "\"new_attributes\":\" -a--\"}\n"},
       {{"novy.cd", "velky.cd", "--format=csv"},
        1,
