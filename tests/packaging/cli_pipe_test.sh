@@ -35,7 +35,7 @@ grep -qxF "[Léto:two?lines.jpg]" "$work/hits.txt" || fail "a name that held a n
 import json, sys
 for line in sys.stdin:
     hit = json.loads(line)
-    assert sorted(hit) == ["attributes", "catalog", "date", "name", "path", "size", "v"], hit
+    assert sorted(hit) == ["attributes", "catalog", "date", "date_text", "name", "path", "size", "v"], hit
     assert hit["v"] == 1, hit
 print("ok")' >"$work/json.txt" 2>&1
 [ "$(cat "$work/json.txt")" = ok ] || fail "find --format=json: $(cat "$work/json.txt")"
