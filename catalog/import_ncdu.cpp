@@ -4,8 +4,12 @@
 #include <cstdlib>
 
 #include "catalog/catalog_writer.h"
+#include "catalog/name_encoding.h"
+#include "catalog/shelf.h"
 #include "catalog/entry_feed.h"
 #include "platform/dir_enum.h"
+#include "platform/file_ops.h"
+#include "platform/io_error.h"
 
 namespace catalog {
 
@@ -160,14 +164,24 @@ std::string ncduRootName(const std::string &path) {
 }
 
 NcduImport importNcdu(const std::string &path, const std::string &catalogName,
-                      const std::optional<std::string> &description, const std::string &owner) {
+                      const std::optional<std::string> &description, const std::string &owner,
+                      bool replaceExisting) {
+  // Asked under the catalog's lock, just before the new one would take its place.
+  const auto mayReplace = [&](const std::string &) {
+    if (!replaceExisting && platform::nameIsTaken(catalogFileName(catalogName)))
+      throw platform::IoError::withMessage(kCatalogExists, "katalog „" + displayUtf8(catalogName) + "“ už existuje");
+    return true;
+  };
   NcduReader reader(path);
   NcduImport result;
   result.rootName = reader.readHead();
-  writeCatalogFile(catalogName, description.value_or(ncduDescription(result.rootName)), owner, [&](TreeSink &out) {
-    result.entries = reader.writeListing(out);
-    return true;
-  });
+  writeCatalogFile(
+      catalogName, description.value_or(ncduDescription(result.rootName)), owner,
+      [&](TreeSink &out) {
+        result.entries = reader.writeListing(out);
+        return true;
+      },
+      mayReplace);
   return result;
 }
 

@@ -35,8 +35,14 @@ struct NcduImport {
 // Writes the catalog `catalogName` (see writeCatalogFile) from the export `path`. A file that
 // is no ncdu export of major version 1 (malformed, cut off, another version) throws JsonError
 // with the byte where it broke, and nothing is written: an old catalog of that name stays as
-// it was. No description given: ncduDescription of the root.
+// it was. No description given: ncduDescription of the root. A catalog of that name is replaced
+// (and kept as its backup) only with `replaceExisting`; otherwise it is refused with
+// kCatalogExists, also when another writer makes it meanwhile.
 NcduImport importNcdu(const std::string &path, const std::string &catalogName,
-                      const std::optional<std::string> &description, const std::string &owner);
+                      const std::optional<std::string> &description, const std::string &owner,
+                      bool replaceExisting = false);
+
+// The code of the error that refuses an import onto an existing catalog.
+inline constexpr int kCatalogExists = 17;  // EEXIST, kept by platform::IoError under its own number
 
 }  // namespace catalog

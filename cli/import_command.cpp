@@ -30,10 +30,13 @@ int runImport(const std::vector<std::string> &arguments, Streams &streams) {
   if (!catalog::isValidCatalogName(*name)) return fail(streams, "neplatné jméno katalogu „" + *name + "“");
   const std::string &file = options->operands.front();
   try {
-    catalog::importNcdu(file, *name, options->last("description"), options->last("owner").value_or(""));
+    catalog::importNcdu(file, *name, options->last("description"), options->last("owner").value_or(""),
+                        options->has("force"));
   } catch (const catalog::JsonError &e) {
     return fail(streams, file + ": není export ncdu: " + e.what());
   } catch (const platform::IoError &e) {
+    if (e.code() == catalog::kCatalogExists)
+      return fail(streams, std::string(e.what()) + " (nahradit: --force; nahrazený zůstane jako záloha)");
     // The input's own errors are about it; any other is the catalog's being written.
     if (e.file() == file) return fail(streams, pathFailure("soubor", file, e));
     return fail(streams, catalogError(*name, e));

@@ -92,7 +92,7 @@ TEST_F(ImportNcduTest, ReadsWhatEachVersionOfNcduWrites) {
   for (const auto &c : cases) {
     SCOPED_TRACE(c.what);
     writeFile("in.json", c.json);
-    catalog::importNcdu("in.json", "Imported", std::nullopt, "me");
+    catalog::importNcdu("in.json", "Imported", std::nullopt, "me", true);
     const Lines lines = catalogLines("Imported.cd");
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[0].rfind("ncdu: /", 0), 0u);
@@ -114,7 +114,7 @@ TEST_F(ImportNcduTest, NamesACatalogCannotHold) {
   for (const auto &c : mapped) {
     SCOPED_TRACE(c.json);
     writeFile("in.json", kHead + "[{\"name\":\"/\"},{\"name\":\"" + c.json + "\",\"asize\":1}]]");
-    catalog::importNcdu("in.json", "Names", std::nullopt, "");
+    catalog::importNcdu("in.json", "Names", std::nullopt, "", true);
     const Lines lines = catalogLines("Names.cd");
     ASSERT_GE(lines.size(), 3u);
     EXPECT_EQ(lines[2], c.stored);
@@ -126,7 +126,7 @@ TEST_F(ImportNcduTest, NamesACatalogCannotHold) {
     const std::string before = kHead + "[{\"name\":\"/\"},[{\"name\":\"d\"},";
     writeFile("in.json", before + "{\"name\":\"" + name + "\"}]]]");
     try {
-      catalog::importNcdu("in.json", "Names", std::nullopt, "");
+      catalog::importNcdu("in.json", "Names", std::nullopt, "", true);
       ADD_FAILURE() << "imported";
     } catch (const catalog::JsonError &e) {
       EXPECT_EQ(e.offset(), before.size()) << e.what();
@@ -192,7 +192,7 @@ TEST_F(ImportNcduTest, RefusesWhatIsNoExportAndKeepsTheOldCatalog) {
     writeFile("Old.cd", oldCatalog);
     writeFile("bad.json", c.data);
     try {
-      catalog::importNcdu("bad.json", "Old", std::nullopt, "");
+      catalog::importNcdu("bad.json", "Old", std::nullopt, "", true);
       ADD_FAILURE() << "imported";
     } catch (const catalog::JsonError &e) {
       EXPECT_EQ(e.offset(), c.offset) << e.what();
@@ -225,7 +225,7 @@ TEST_F(ImportNcduTest, RefusesWhatIsNoExportAndKeepsTheOldCatalog) {
     SCOPED_TRACE(c.what);
     writeFile("cut.gz", c.bytes);
     try {
-      catalog::importNcdu("cut.gz", "Old", std::nullopt, "");
+      catalog::importNcdu("cut.gz", "Old", std::nullopt, "", true);
       ADD_FAILURE() << "imported";
     } catch (const platform::IoError &e) {
       EXPECT_EQ(e.systemError(), EBADMSG) << e.what();
@@ -233,7 +233,7 @@ TEST_F(ImportNcduTest, RefusesWhatIsNoExportAndKeepsTheOldCatalog) {
     }
     EXPECT_EQ(readFile("Old.cd"), oldCatalog);
   }
-  catalog::importNcdu("whole.gz", "Old", std::nullopt, "");
+  catalog::importNcdu("whole.gz", "Old", std::nullopt, "", true);
   EXPECT_NE(readFile("Old.cd"), oldCatalog);
 }
 

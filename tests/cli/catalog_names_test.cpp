@@ -44,7 +44,7 @@ TEST(CatalogNames, EverySubcommandTakesTheNameListPrints) {
       {"export", name, "--format=csv"},
       {"update", name, dir / "disk"},
       {"scan", name, dir / "disk"},
-      {"import", "--name", name, "in.json"},
+      {"import", "--name", name, "--force", "in.json"},
   };
   for (const std::vector<std::string> &arguments : commandLines) {
     std::vector<std::string> inShelf = {"-C", dir.path()};

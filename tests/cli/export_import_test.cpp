@@ -2,6 +2,8 @@
 // exit statuses of wrong command lines and of files that are no ncdu export.
 #include <gtest/gtest.h>
 
+#include "platform/file_ops.h"
+
 #include <string>
 
 #include "tests/support/catalog_lines.h"
@@ -75,6 +77,22 @@ TEST_F(ExportImportCommandTest, ImportsAnExportAndRefusesWhatIsNone) {
   EXPECT_NE(bad.err.find("bad.json: není export ncdu: bajt 1: hlavní verze formátu je 2"), std::string::npos)
       << bad.err;
   EXPECT_EQ(testsupport::catalogLines(m_tmp / "Nový.cd"), lines);
+}
+
+// A catalog of the name given is replaced only with --force, and kept as the backup then.
+TEST_F(ExportImportCommandTest, ImportOntoAnExistingCatalogIsRefusedUnlessForced) {
+  testsupport::writeFile(m_tmp / "in.json", "[1,2,{},[{\"name\":\"/data\"},{\"name\":\"x\",\"asize\":2}]]");
+  const std::string old = testsupport::readFile(m_tmp / "Disk.cd");
+  const CliResult refused = runCli({"-C", dir(), "import", "--name", "Disk", "in.json"});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_NE(refused.err.find("katalog „Disk“ už existuje (nahradit: --force"), std::string::npos) << refused.err;
+  EXPECT_EQ(testsupport::readFile(m_tmp / "Disk.cd"), old);
+  EXPECT_FALSE(platform::nameIsTaken(m_tmp / "Disk.cd.bak"));
+
+  const CliResult forced = runCli({"-C", dir(), "import", "--name", "Disk", "--force", "in.json"});
+  EXPECT_EQ(forced.status, 0) << forced.err;
+  EXPECT_EQ(testsupport::catalogLines(m_tmp / "Disk.cd").at(0), "ncdu: /data");
+  EXPECT_EQ(testsupport::readFile(m_tmp / "Disk.cd.bak"), old);
 }
 
 }  // namespace

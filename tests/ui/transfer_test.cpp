@@ -5,6 +5,10 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QTimer>
+#include <QFile>
+#include <QPushButton>
+#include <QAbstractButton>
+#include <QMessageBox>
 
 #include <functional>
 #include <memory>
@@ -42,6 +46,22 @@ void whenDetailsAsked(const std::function<void(TImportDetails *)> &fill) {
       poll->stop();
       fill(details);
     }
+  });
+  poll->start(5);
+}
+
+// Answers the question box `objectName` with the button `answer` once it is up; `offered` gets
+// the text of its default button.
+void whenAsked(const QString &objectName, const QString &answer, QString *offered = nullptr) {
+  auto *poll = new QTimer(Form1);
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, objectName, answer, offered] {
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (box == nullptr || box->objectName() != objectName) return;
+    poll->deleteLater();
+    poll->stop();
+    if (offered && box->defaultButton()) *offered = box->defaultButton()->text();
+    for (QAbstractButton *button : box->buttons())
+      if (button->text() == answer) button->click();
   });
   poll->start(5);
 }
@@ -121,6 +141,7 @@ class TransferTest : public QObject {
     QVERIFY(dialog != nullptr);
     whenDetailsAsked([](TImportDetails *details) {
       details->EditName->setText("Disk");
+      whenAsked("ImportReplaceQuestion", "Ano");
       details->accept();
     });
     files(dialog)->selectFile("bad.json");
@@ -128,6 +149,36 @@ class TransferTest : public QObject {
     QTRY_COMPARE(m_scope->errors.size(), 1);
     QVERIFY2(m_scope->errors[0].contains("bajt 22"), qPrintable(m_scope->errors[0]));
     QCOMPARE(testsupport::readFile("Disk.cd"), old);
+  }
+
+  // An import under the name of a catalog asks first, "Ne" by default; "Ano" keeps the replaced
+  // catalog as the backup.
+  void importOntoAnExistingCatalogAsks() {
+    const std::string old = testsupport::readFile("Disk.cd");
+    testsupport::writeFile("scan.json", "[1,2,{},[{\"name\":\"/srv/nas\"},{\"name\":\"a\",\"asize\":2}]]");
+    for (const QString answer : {QStringLiteral("Ne"), QStringLiteral("Ano")}) {
+      Form1->Importovat1->trigger();
+      QDialog *dialog = openedFileDialog("ImportDialog");
+      QVERIFY(dialog != nullptr);
+      QString offered;
+      whenDetailsAsked([&](TImportDetails *details) {
+        details->EditName->setText("Disk");
+        whenAsked("ImportReplaceQuestion", answer, &offered);
+        details->accept();
+      });
+      files(dialog)->selectFile("scan.json");
+      dialog->accept();
+      QTRY_VERIFY(Form1->findChild<TImportDetails *>() == nullptr && !offered.isEmpty());
+      QCOMPARE(offered, QString("Ne"));
+      QVERIFY(m_scope->errors.isEmpty());
+      if (answer == "Ne") {
+        QCOMPARE(testsupport::readFile("Disk.cd"), old);
+        QVERIFY(!QFile::exists("Disk.cd.bak"));
+      } else {
+        QTRY_COMPARE(testsupport::catalogLines("Disk.cd").at(0), std::string("ncdu: /srv/nas"));
+        QCOMPARE(testsupport::readFile("Disk.cd.bak"), old);
+      }
+    }
   }
 
   void savesTheHitsOfTheSearchAsCsv() {

@@ -167,6 +167,7 @@ class TForm1 : public QMainWindow {
   void buildMenus();
   void addTransferEntries();
   void importNcduFile(const QString &file);
+  bool confirmReplaceByImport(const std::string &name);
   void buildShortcuts();
   void setTitleFor(const std::string &catalogName);
   void goUp();

@@ -4,11 +4,15 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 
 #include "catalog/catalog_name.h"
 #include "catalog/export_catalog.h"
 #include "catalog/import_ncdu.h"
+#include "catalog/shelf.h"
+#include "platform/file_ops.h"
 #include "ui/main_window/import_details_dialog.h"
 #include "ui/main_window/main_window.h"
 #include "ui/controls/error_box.h"
@@ -88,6 +92,23 @@ void TForm1::Importovat1Click() {
   dialog->open();
 }
 
+// A catalog of the name given is replaced only when the user says so ("Ne" is the default); it
+// stays as the backup.
+bool TForm1::confirmReplaceByImport(const std::string &name) {
+  QMessageBox box(QMessageBox::Question, QStringLiteral("Diskarta"),
+                  QStringLiteral("Katalog „%1“ už existuje. Nahradit jej importem? Dosavadní katalog zůstane jako "
+                                 "předchozí verze.")
+                      .arg(ui::decodeForDisplay(name)),
+                  QMessageBox::NoButton, this);
+  box.setObjectName("ImportReplaceQuestion");
+  QPushButton *yes = box.addButton(QStringLiteral("Ano"), QMessageBox::YesRole);
+  QPushButton *no = box.addButton(QStringLiteral("Ne"), QMessageBox::NoRole);
+  box.setDefaultButton(no);
+  box.setEscapeButton(no);
+  box.exec();
+  return box.clickedButton() == yes;
+}
+
 // The chosen file read up to its root, the catalog's names asked, the catalog written.
 void TForm1::importNcduFile(const QString &file) {
   const std::string path = ui::encodeTyped(file);
@@ -97,8 +118,10 @@ void TForm1::importNcduFile(const QString &file) {
     if (details.exec() != QDialog::Accepted) return;
     const std::string name = ui::encodeTyped(details.EditName->text());
     catalog::checkCatalogName(name);
+    const bool replace = platform::nameIsTaken(catalog::catalogFileName(name));
+    if (replace && !confirmReplaceByImport(name)) return;
     catalog::importNcdu(path, name, ui::encodeTyped(details.EditDescription->text()),
-                        ui::encodeTyped(details.EditOwner->text()));
+                        ui::encodeTyped(details.EditOwner->text()), replace);
   } catch (const catalog::JsonError &e) {
     ui::showErrorBox(this, QString::fromUtf8("Soubor není export ncdu (") + QString::fromUtf8(e.what()) + ")");
     return;
