@@ -67,28 +67,6 @@ using namespace shot;
 
 namespace {
 
-// What a user does before showing the window to others: each column of the details view as wide
-// as its contents (a double click on the header's divider), the window as wide as the columns.
-int fitColumns(ui::ListControl *list) {
-  QAbstractItemView *view = list->currentView();
-  auto *table = qobject_cast<QTableView *>(view);
-  int total = 2 * table->frameWidth();
-  for (int c = 0; c < list->columnCount(); ++c) {
-    const int fitted = std::max(view->sizeHintForColumn(c), table->horizontalHeader()->sectionSizeHint(c));
-    list->setColumnWidth(c, std::max(fitted, list->columnWidth(c)));
-    total += list->columnWidth(c);
-  }
-  return total;
-}
-
-void fitWindowToNames() {
-  const int shelf = fitColumns(Form1->ListView2);
-  const int browse = fitColumns(Form1->ListView1);
-  const int handle = Form1->Splitter1->handleWidth();
-  Form1->resize(std::max(Form1->width(), shelf + handle + browse), Form1->height());
-  Form1->Splitter1->setSizes({shelf, Form1->Splitter1->width() - shelf - handle});
-}
-
 int takeMainWindow(const QString &tree, const QString &output) {
   const QStringList catalogs = readCatalogs(tree);
   if (catalogs.isEmpty()) {

@@ -1,6 +1,10 @@
 #include "packaging/screenshot_steps.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QHeaderView>
+#include <QSplitter>
+#include <QTableView>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
@@ -9,6 +13,7 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "catalog/scanner.h"
@@ -57,6 +62,28 @@ void enterDirectory(const std::string &directoryRow) {
   Form1->ListView1->setSelectedRow(row);
   Form1->ListView1DblClick();
   Form1->ListView1->setSelectedRow(-1);
+}
+
+// What a user does before showing the window to others: each column of the details view as wide
+// as its contents (a double click on the header's divider), the window as wide as the columns.
+static int fitColumns(ui::ListControl *list) {
+  QAbstractItemView *view = list->currentView();
+  auto *table = qobject_cast<QTableView *>(view);
+  int total = 2 * table->frameWidth();
+  for (int c = 0; c < list->columnCount(); ++c) {
+    const int fitted = std::max(view->sizeHintForColumn(c), table->horizontalHeader()->sectionSizeHint(c));
+    list->setColumnWidth(c, std::max(fitted, list->columnWidth(c)));
+    total += list->columnWidth(c);
+  }
+  return total;
+}
+
+void fitWindowToNames() {
+  const int shelf = fitColumns(Form1->ListView2);
+  const int browse = fitColumns(Form1->ListView1);
+  const int handle = Form1->Splitter1->handleWidth();
+  Form1->resize(std::max(Form1->width(), shelf + handle + browse), Form1->height());
+  Form1->Splitter1->setSizes({shelf, Form1->Splitter1->width() - shelf - handle});
 }
 
 // Runs the event loop until `ready` holds, for at most five seconds.

@@ -23,6 +23,9 @@ int rowOf(const ui::ListControl *list, const std::string &caption);
 bool openFromShelf(const std::string &name);
 // The user's step in the open catalog: double-click a directory row.
 void enterDirectory(const std::string &directoryRow);
+// What a user does before showing the main window to others: each column of the details views
+// as wide as its contents, the window as wide as the columns.
+void fitWindowToNames();
 // Runs the event loop until `ready` holds, for at most five seconds.
 bool waitUntil(const std::function<bool()> &ready);
 void pause(int milliseconds);

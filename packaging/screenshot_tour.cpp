@@ -11,6 +11,7 @@
 #include <QToolButton>
 
 #include <cstdio>
+#include <utime.h>
 #include <filesystem>
 
 #include "catalog/catalog_facts.h"
@@ -54,6 +55,10 @@ void changeDisc(const std::filesystem::path &disc) {
   fs::resize_file(anyFile("Fotky/Trasa výletu.txt"), 4096);
   fs::permissions(anyFile("Deník z cesty.doc"), fs::perms::owner_write | fs::perms::group_write |
                                                     fs::perms::others_write, fs::perm_options::remove);
+  // A fixed date, so that every refresh of the pictures looks the same: 2024-09-02 18:20 UTC.
+  const struct utimbuf when {1725301200, 1725301200};
+  for (const char *name : {"Fotky/Nová fotka.jpg", "Fotky/Trasa výletu.txt", "Fotky"})
+    ::utime(anyFile(name).c_str(), &when);
 }
 
 bool tourChangeReport(const QString &tree, const std::string &name, const QString &file) {
@@ -122,6 +127,8 @@ int takeTour(const QString &tree, const QString &folder) {
     return 1;
   }
   enterDirectory("[Fotky]");
+  waitUntil([] { return exposed(Form1); });
+  fitWindowToNames();
   bool saved = photograph(Form1, folder + "/tour_main.png");
   saved = tourNewCatalog(folder + "/tour_new_catalog.png") && saved;
   saved = tourSearch(folder + "/tour_search.png") && saved;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Refreshes the README's screenshots of the main window with a catalog open:
-#   docs/screenshot-main.png (device pixel ratio 1) and docs/screenshot-main@2x.png (ratio 2).
+# Refreshes the README's screenshots: the main window with a catalog open, docs/screenshot-main.png
+# (device pixel ratio 1) and docs/screenshot-main@2x.png (ratio 2), and the tour of every window
+# under openbox, docs/tour_*.png (see --tour).
 # With --tour it photographs each window once (the main window, the new-catalog dialog, the
 # search with its filter row, "Duplicity", the change report, "Vlastnosti") under openbox on a
 # 1600x1000 screen, as FOLDER/tour_*.png and, at scale factor 2, FOLDER/tour_*@2x.png.
@@ -146,3 +147,9 @@ fi
 mkdir -p "$root/docs"
 shoot 1 "$work/tree" "$root/docs/screenshot-main.png"
 shoot 2 "$work/tree" "$root/docs/screenshot-main@2x.png"
+# The README's tour of the windows, framed by openbox; last, as it changes its first disc.
+if command -v xvfb-run >/dev/null && command -v openbox >/dev/null; then
+  framed 1 --tour "$root/docs" "$work/tree"
+else
+  echo "the tour's pictures need xvfb-run and openbox (scripts/setup.sh installs them)" >&2
+fi
