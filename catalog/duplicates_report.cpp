@@ -1,18 +1,83 @@
 #include "catalog/duplicates_report.h"
 
+#include <algorithm>
+
 #include "catalog/name_encoding.h"
 #include "catalog/text_fields.h"
 
 namespace catalog {
 
+namespace {
+
+// The folders of the copies as text, each folder's name decoded once, however many copies it
+// holds: a path is then its folders' texts joined, with no check or decoding per copy.
+class FolderTexts {
+ public:
+  explicit FolderTexts(const DuplicateResult &result) : m_result(result), m_catalogs(result.folders.size()) {}
+
+  // What displayJoinedPath(result.folderOf(copy)) gives, into `path`.
+  void pathOf(const DuplicateCopy &copy, std::string &path) {
+    const Catalog &texts = catalogOf(copy.catalog);
+    const std::vector<DuplicateFolder> &tree = m_result.folders[copy.catalog];
+    m_chain.clear();
+    for (std::uint32_t f = copy.folder; f != kNoFolder && f != 0; f = tree[f].parent) m_chain.push_back(f);
+    path.clear();
+    for (auto f = m_chain.rbegin(); f != m_chain.rend(); ++f) {
+      if (!path.empty()) path.push_back('/');
+      path.append(texts.text, texts.at[*f], texts.at[*f + 1] - texts.at[*f]);
+    }
+  }
+
+ private:
+  struct Catalog {
+    bool made = false;
+    std::string text;               // every folder's name as text, end to end
+    std::vector<std::size_t> at;    // where folder f's text starts; one more for the end
+  };
+
+  const Catalog &catalogOf(std::uint32_t c) {
+    Catalog &texts = m_catalogs[c];
+    if (texts.made) return texts;
+    texts.made = true;
+    const std::string &names = m_result.folderNames[c];
+    for (const DuplicateFolder &folder : m_result.folders[c]) {
+      texts.at.push_back(texts.text.size());
+      // As the joined path reads it: a backslash is a separator too, and each piece between
+      // separators is decoded on its own.
+      std::string bytes = names.substr(folder.nameAt, folder.nameLength);
+      std::replace(bytes.begin(), bytes.end(), '\\', '/');
+      texts.text += displayPathUtf8(bytes, '/');
+    }
+    texts.at.push_back(texts.text.size());
+    return texts;
+  }
+
+  const DuplicateResult &m_result;
+  std::vector<Catalog> m_catalogs;
+  std::vector<std::uint32_t> m_chain;
+};
+
+}  // namespace
+
 void forEachDuplicateRow(const DuplicateResult &result, const std::vector<std::string> &catalogNames,
                          const std::function<void(const DuplicateRow &)> &row) {
-  std::size_t number = 0;
+  std::vector<std::string> catalogTexts;
+  catalogTexts.reserve(catalogNames.size());
+  for (const std::string &name : catalogNames) catalogTexts.push_back(displayUtf8(name));
+  FolderTexts folders(result);
+  // One row, its texts' room kept from copy to copy.
+  DuplicateRow shown{};
   for (const DuplicateGroup &group : result.groups) {
-    ++number;
-    for (const DuplicateCopy *copy : group.copies)
-      row({number, displayUtf8(catalogNames[copy->catalog]), displayJoinedPath(result.folderOf(*copy)),
-           displayUtf8(result.nameOf(*copy)), std::to_string(copy->size), copy->date.str(), copy->attr.str()});
+    ++shown.group;
+    for (const DuplicateCopy *copy : group.copies) {
+      shown.catalog = catalogTexts[copy->catalog];
+      folders.pathOf(*copy, shown.path);
+      shown.name = displayUtf8(result.nameOf(*copy));
+      shown.size = std::to_string(copy->size);
+      shown.date = copy->date.str();
+      shown.attributes = copy->attr.str();
+      row(shown);
+    }
   }
 }
 

@@ -71,6 +71,40 @@ TEST_F(DupesCommandTest, PrintsTheGroupsInEachFormat) {
   }
 }
 
+// Copies folders deep, under names in both encodings, several in one folder: each path shows
+// its own folders, every name read in its own encoding.
+TEST_F(DupesCommandTest, ShowsEachCopysFoldersDeepInEitherEncoding) {
+  testsupport::writeCatalog(m_tmp / "Gama.cd", concat({{"g", "g"},
+                                                       dirEntry("Hudba"),
+                                                       dirEntry("\xC8" "echy"),
+                                                       dirEntry("Žluťoučký kůň"),
+                                                       fileEntry("a.mp3", "5"),
+                                                       fileEntry("b.mp3", "6"),
+                                                       {""},
+                                                       fileEntry("c.mp3", "7"),
+                                                       {""},
+                                                       {""},
+                                                       dirEntry("Filmy"),
+                                                       fileEntry("d.avi", "8"),
+                                                       {""},
+                                                       {""}}));
+  testsupport::writeCatalog(m_tmp / "Delta.cd", concat({{"d", "d"},
+                                                        fileEntry("a.mp3", "5"),
+                                                        fileEntry("b.mp3", "6"),
+                                                        fileEntry("c.mp3", "7"),
+                                                        fileEntry("d.avi", "8"),
+                                                        {""}}));
+  const testsupport::CliResult result =
+      runCli({"-C", dir(), "dupes", "--format=tsv", "--min-size=0", "--catalog", "Gama", "--catalog", "Delta"});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out,
+            "1\tGama\tFilmy\td.avi\t8\t1.1.2000\t -a--\n1\tDelta\t\td.avi\t8\t1.1.2000\t -a--\n"
+            "2\tGama\tHudba/Čechy\tc.mp3\t7\t1.1.2000\t -a--\n2\tDelta\t\tc.mp3\t7\t1.1.2000\t -a--\n"
+            "3\tGama\tHudba/Čechy/Žluťoučký kůň\tb.mp3\t6\t1.1.2000\t -a--\n3\tDelta\t\tb.mp3\t6\t1.1.2000\t -a--\n"
+            "4\tGama\tHudba/Čechy/Žluťoučký kůň\ta.mp3\t5\t1.1.2000\t -a--\n4\tDelta\t\ta.mp3\t5\t1.1.2000\t -a--\n");
+  EXPECT_EQ(result.err, "");
+}
+
 // An unreadable catalog (a fifo, which is never read as text) is named on stderr and makes the
 // status 2; the others are grouped.
 TEST_F(DupesCommandTest, AnUnreadableCatalogIsNamedAndTheOthersGrouped) {
