@@ -28,7 +28,9 @@
 #include <QDialog>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QHeaderView>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
@@ -256,6 +258,30 @@ void photographModal(QTimer &watch, const QString &file, bool &saved) {
   watch.start(50);
 }
 
+// "Kontrolní součty (SHA-256)" checked, then the progress line while a folder of large files is
+// read for its checksums, and "Zrušit" there, which keeps the catalog.
+bool takeChecksumScan(TFormCD &dialog, const QString &folder) {
+  QDir().rmdir(QString::fromUtf8("Dovolená 2024.cd"));
+  dialog.CheckBox1->setChecked(true);
+  bool saved = saveScreenOfWindows(folder + "/new_catalog_checksums.png");
+  const QString big = QDir::temp().filePath(QString::fromUtf8("diskarta-screenshot-filmy"));
+  QDir(big).removeRecursively();
+  QDir().mkpath(big);
+  for (int i = 1; i <= 8; ++i) {
+    QFile film(big + QString::fromUtf8("/Dovolená na Moravě, díl %1.mkv").arg(i));
+    saved = film.open(QIODevice::WriteOnly) && film.resize(qint64(2) << 30) && saved;  // sparse
+  }
+  dialog.ComboBox1->setEditText(big);
+  dialog.Button1->click();
+  const bool shown = waitUntil([&] { return dialog.Label6->text().contains(QString::fromUtf8("zbývá")); });
+  if (!shown) std::fprintf(stderr, "the reading of contents showed no time left\n");
+  saved = shown && saveScreenOfWindows(folder + "/new_catalog_hashing.png") && saved;
+  dialog.Button2->click();
+  waitUntil([&] { return !dialog.scanning(); });
+  QDir(big).removeRecursively();
+  return saved;
+}
+
 int takeNewCatalogDialog(const QString &folder, const QString &disc) {
   platform::DriveTable table;
   table.map('C', "/", platform::kDriveFixed);
@@ -315,6 +341,8 @@ int takeNewCatalogDialog(const QString &folder, const QString &disc) {
   ui::setFolderChooserHook(nullptr);
   showTooltip(dialog.ComboBox1, dialog.ComboBox1->rect(), dialog.ComboBox1->toolTip());
   saved = saveScreenOfWindows(folder + "/new_catalog_other_folder.png") && saved;
+  QToolTip::hideText();
+  saved = takeChecksumScan(dialog, folder) && saved;
   return saved ? 0 : 1;
 }
 
