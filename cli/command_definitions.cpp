@@ -211,8 +211,9 @@ std::vector<CommandDefinition> makeDefinitions() {
           {"name", "jen jméno", "the name alone"}},
          Completion::kChoices},
         {"min-size", 0, true, "VELIKOST", "nejmenší velikost souboru (výchozí 1M; k, M, G jsou mocniny 1024)", "SIZE",
-         "Leave out smaller files (default 1M; k, M and G are powers of 1024). Sizes are the low 32 bits\nof the size, "
-         "so files of 4 GiB and more are not told apart from smaller ones."},
+         "Leave out smaller files (default 1M; SIZE is read as find reads it: k, M and G are powers of\n1024). Sizes are "
+         "the low 32 bits of the size, so files of 4 GiB and more are not told apart from smaller\nones, and a SIZE of 4G "
+         "or more leaves no file."},
         {"pattern", 0, true, "VZOR", "jen jména odpovídající hvězdičkovému vzoru", "PATTERN",
          "Only names that match the star pattern."},
         catalogOption("jen tento katalog (lze opakovat)", "Only this catalog (repeatable)."),

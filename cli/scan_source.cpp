@@ -4,6 +4,7 @@
 
 #include "catalog/hash_progress.h"
 #include "catalog/name_encoding.h"
+#include "cli/failure_text.h"
 #include "platform/drives.h"
 
 namespace cli {
@@ -61,6 +62,13 @@ void ScanProgress::bytesRead(std::uint64_t total) {
   if (!due()) return;
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - m_hashStart;
   draw(catalog::hashProgressText(total, m_hashTotal, elapsed.count()));
+}
+
+void ScanProgress::unreadable(std::string_view directory, int err) {
+  if (m_shown && m_drawn) std::fputs("\r\033[K", m_err);
+  std::fprintf(m_err, "diskarta-cli: složku „%s“ nelze přečíst (%s); katalog ji má prázdnou\n",
+               catalog::displayPathUtf8(directory, '/').c_str(), systemReason(err).c_str());
+  std::fflush(m_err);
 }
 
 void ScanProgress::reading(std::string_view directory, std::uint64_t entriesSoFar) {

@@ -27,6 +27,8 @@ class ScanProgress : public platform::WalkObserver, public catalog::HashObserver
 
   void reading(std::string_view directory, std::uint64_t entriesSoFar) override;
   bool cancelRequested() override { return m_interrupt.requested(); }
+  // Says on the error stream (a terminal's or not) which folder could not be read, and why.
+  void unreadable(std::string_view directory, int err) override;
   void starting(std::uint64_t totalBytes) override;
   void bytesRead(std::uint64_t total) override;
 

@@ -3,6 +3,7 @@
 #include <stdlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <memory>
 #include <unordered_set>
@@ -91,7 +92,10 @@ class Walk {
     m_path = root;
     beginListing();
     DirHandle dir = DirHandle::openPath(root);
-    if (!dir.valid()) return endEmptyListing();
+    if (!dir.valid()) {
+      m_observer.unreadable(m_path, errno);
+      return endEmptyListing();
+    }
     m_rootDev = dir.dev();
     // The walk never leaves the root's file system, so its read-only flag holds for every
     // entry but the mount points, which are examined on their own.
@@ -152,8 +156,12 @@ class Walk {
     // The same directory as one above it (a bind mount of an ancestor) would recurse forever.
     if (m_ancestors.count(entry.ino) != 0) return false;
     DirHandle dir = DirHandle::openChild(m_stack[parentIndex].dir, entry.name);
+    if (!dir.valid()) {
+      m_observer.unreadable(m_path, errno);
+      return false;
+    }
     // Opened by name, so make sure it is still the directory that was listed.
-    if (!dir.valid() || dir.dev() != entry.dev || dir.ino() != entry.ino) return false;
+    if (dir.dev() != entry.dev || dir.ino() != entry.ino) return false;
     if (!push(std::move(dir), mounts)) return false;
     m_stack.back().parentPathLength = pathLength;
     if (parentIndex >= kHeldLevels) m_stack[parentIndex].dir.close();
@@ -162,7 +170,11 @@ class Walk {
 
   bool push(DirHandle dir, const MountNode *mounts) {
     Frame frame;
-    if (!readEntries(dir, m_readOnlyFs, frame.entries) || frame.entries.empty()) return false;
+    if (!readEntries(dir, m_readOnlyFs, frame.entries)) {
+      m_observer.unreadable(m_path, errno);
+      return false;
+    }
+    if (frame.entries.empty()) return false;
     frame.dev = dir.dev();
     frame.ino = dir.ino();
     frame.mounts = mounts;

@@ -44,6 +44,12 @@ class WalkObserver {
   // Asked before every step of the walk (each entry, each listing's end); true ends the walk
   // at once, with the listings still open left unended.
   virtual bool cancelRequested() { return false; }
+  // A directory (native path) that could not be opened or read, with the system's error number:
+  // its listing is empty, as the catalog holds one that cannot be read.
+  virtual void unreadable(std::string_view directory, int err) {
+    (void)directory;
+    (void)err;
+  }
 };
 
 enum class WalkEnd { kComplete, kCancelled };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <string>
 
 #include "catalog/scanner.h"
@@ -83,6 +84,28 @@ TEST(Scan, RefusalsKeepTheOldCatalog) {
     EXPECT_EQ(fixture::filesIn(shelf.path()).size(), 1u);
   }
   platform::changeDirectory("/");
+}
+
+}  // namespace
+
+namespace {
+
+// A folder that cannot be read is said on the error stream, by its path and the reason; the
+// catalog keeps it with an empty listing and the scan succeeds (run as nobody: root reads it).
+TEST(Scan, SaysWhichFolderItCouldNotRead) {
+  fixture::TempDir tree, shelf;
+  fixture::makeDir(tree / "otevřená");
+  testsupport::writeFile(tree / "otevřená/a.txt", "a");
+  fixture::makeDir(tree / "zamčená", 0000);
+  const fixture::ChildOutcome outcome = fixture::runInChild({.asNobody = true}, [&] {
+    const testsupport::CliResult result = testsupport::runCli({"-C", shelf.path(), "scan", "K", tree.path()});
+    return std::to_string(result.status) + "|" + result.err;
+  });
+  if (!outcome.skipped.empty()) GTEST_SKIP() << outcome.skipped;
+  EXPECT_EQ(outcome.report, "0|diskarta-cli: složku „" + tree / "zamčená" +
+                                "“ nelze přečíst (přístup odepřen); katalog ji má prázdnou\n");
+  const testsupport::Lines lines = testsupport::catalogLines(shelf / "K.cd");
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "zamčená"), lines.end());
 }
 
 }  // namespace
