@@ -72,7 +72,10 @@ ArchiveScanSummary ArchiveContentsFile::list(const std::vector<ArchiveCollector:
     const platform::ArchiveListing listing =
         platform::listArchiveAt(archive.nativePath, options.maxMembersPerArchive,
                                 [&](const platform::ArchiveMember &member) {
-                                  ArchiveContentsLine line{ArchiveContentsLine::Member, member.path, member.size};
+                                  ArchiveContentsLine line;
+                                  line.kind = ArchiveContentsLine::Member;
+                                  line.path = member.path;
+                                  line.size = member.size;
                                   if (member.hasMtime) line.mtime = member.mtime;
                                   line.isDirectory = member.isDirectory;
                                   bytes += member.path.size() + 40;
@@ -83,7 +86,10 @@ ArchiveScanSummary ArchiveContentsFile::list(const std::vector<ArchiveCollector:
                                   members.push_back(std::move(line));
                                   return true;
                                 });
-    ArchiveContentsLine head{ArchiveContentsLine::Archive, archive.discPath, listing.fileSize};
+    ArchiveContentsLine head;
+    head.kind = ArchiveContentsLine::Archive;
+    head.path = archive.discPath;
+    head.size = listing.fileSize;
     head.mtime = listing.fileMtime;
     head.state = stateOf(listing.status);
     if (head.state == ArchiveState::Unreadable) {

@@ -6,7 +6,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-${DISKARTA_FUZZ_SECONDS:-60}}
-targets=(text_reader load_catalog catalog_header settings str_to_int match_name)
+targets=(text_reader load_catalog catalog_header settings str_to_int match_name archive_listing)
 # The readers of whole catalogs spend a third of their time on inputs of up to a few MiB, so that
 # the record table's limit and the reader's 256 KiB blocks are reached; the rest, on short inputs.
 large_targets=" text_reader load_catalog "
