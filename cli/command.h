@@ -16,6 +16,7 @@ inline constexpr int kFailure = 2;  // an error, or a wrong command line
 struct Streams {
   std::FILE *out = stdout;
   std::FILE *err = stderr;
+  bool outToTerminal = false;  // whether `out` shows on a terminal (a person reads it)
 };
 
 using CommandMain = int (*)(const std::vector<std::string> &arguments, Streams &streams);

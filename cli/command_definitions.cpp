@@ -129,6 +129,13 @@ std::vector<CommandDefinition> makeDefinitions() {
                        "for a directory),\n.B date\n(ISO 8601 local time, 2022\\-09\\-20T10:22:50, or null where the "
                        "stored text is no date),\n.B date_text\n(the catalog's date text) and\n.B attributes\n(the five "
                        "letters: d, r, a, h, s or \\(lq\\-\\(rq)."}}),
+        {"color", 0, true, "KDY", "barvy textového výstupu (katalog, cesta):", "WHEN",
+         "Colour the catalog's name and the path of the text form, as fd and rg colour theirs.",
+         {{"auto", "v terminálu, není-li nastaveno NO_COLOR (výchozí)",
+           "at a terminal, unless the environment variable NO_COLOR is set (the default)"},
+          {"always", "vždy, i do roury", "also into a pipe or a file"},
+          {"never", "nikdy", "never"}},
+         Completion::kChoices},
         {"not", 0, true, "VZOR", "vynechat jména, která odpovídají vzoru (lze opakovat)", "PATTERN",
          "Leave out the names that match PATTERN, a pattern of the same kind and letter rule; may be given\nmore "
          "than once."},

@@ -12,6 +12,7 @@
 #include "platform/checked_output.h"
 #include "platform/file_ops.h"
 #include "platform/io_error.h"
+#include "platform/terminal.h"
 
 namespace cli {
 
@@ -94,7 +95,7 @@ int runCommandLine(const std::vector<std::string> &arguments, Streams &streams) 
 
 int runProgram(const std::vector<std::string> &arguments, int outFd, std::FILE *err) {
   platform::CheckedOutput out(outFd);
-  Streams streams{out.file(), err};
+  Streams streams{out.file(), err, platform::isTerminal(outFd)};
   const int status = out.file() != nullptr ? runCommandLine(arguments, streams) : kFailure;
   const int lost = out.close();
   if (lost == 0) return status;

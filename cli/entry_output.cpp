@@ -52,18 +52,19 @@ void EntryPrinter::print(const EntryFields &entry) {
   std::string &line = m_line;
   line.clear();
   switch (m_format) {
-    case EntryFormat::kText:
-      if (m_names == NameBytes::kStored) {
-        const std::string storedFolders = catalog::joinedPathBytes(entry.trackedPath);
-        line.append(entry.catalog).append(":").append(storedFolders);
-        if (!storedFolders.empty()) line.push_back('/');
-        line.append(entry.name);
-        break;
-      }
-      line.append(catalogText).append(":").append(folders);
-      if (!folders.empty()) line.push_back('/');
-      line.append(name);
+    case EntryFormat::kText: {
+      const bool stored = m_names == NameBytes::kStored;
+      const std::string shownFolders = stored ? catalog::joinedPathBytes(entry.trackedPath) : folders;
+      const auto colored = [&](const char *color, std::string_view text) {
+        if (m_colored && !text.empty()) line.append(color).append(text).append("\x1b[0m");
+        else line.append(text);
+      };
+      colored("\x1b[35m", stored ? std::string(entry.catalog) : catalogText);
+      line.push_back(':');
+      colored("\x1b[34m", shownFolders.empty() ? shownFolders : shownFolders + "/");
+      line.append(stored ? std::string(entry.name) : name);
       break;
+    }
     case EntryFormat::kTsv:
       for (const std::string &field : {catalogText, folders, name, sizeText(entry.size), date, attr})
         line.append(catalog::tsvField(field)).push_back('\t');

@@ -49,6 +49,8 @@ enum class NameBytes { kShown, kStored };
 class EntryPrinter {
  public:
   EntryPrinter(std::FILE *out, EntryFormat format, bool nullTerminated = false, NameBytes names = NameBytes::kShown);
+  // The text form with the catalog's name in magenta and the path in blue (ANSI colours).
+  void setColored(bool colored) { m_colored = colored; }
   // The csv header line; nothing for the other formats.
   void begin();
   void print(const EntryFields &entry);
@@ -60,6 +62,7 @@ class EntryPrinter {
   EntryFormat m_format;
   char m_end;
   NameBytes m_names;
+  bool m_colored = false;
   platform::DateReader m_dates{platform::LocaleFormats::fromLocale()};
   std::string m_line;  // reused for every record
 };

@@ -1,6 +1,7 @@
 #include "cli/find_command.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 #include <utility>
 
@@ -12,7 +13,6 @@
 #include "cli/find_filter_options.h"
 #include "cli/find_search.h"
 #include "cli/options.h"
-#include "platform/terminal.h"
 
 namespace cli {
 
@@ -74,6 +74,9 @@ int runFind(const std::vector<std::string> &arguments, Streams &streams) {
   const std::string formatName = options->last("format").value_or("text");
   const std::optional<EntryFormat> format = entryFormatNamed(formatName);
   if (!format) return failWithUsage(streams, "neznámý formát „" + formatName + "“", "find");
+  const std::optional<std::string> color = options->last("color").value_or("auto");
+  if (*color != "auto" && *color != "always" && *color != "never")
+    return failWithUsage(streams, "neznámá hodnota --color „" + *color + "“ (auto, always, never)", "find");
   std::optional<catalog::SearchFilterSettings> narrowing = filterSettingsOf(*options, error);
   if (!narrowing) return failWithUsage(streams, error, "find");
   const catalog::MatchRules rules = matchRulesOf(*options);
@@ -91,7 +94,9 @@ int runFind(const std::vector<std::string> &arguments, Streams &streams) {
   // A person at a terminal reads the names; a program on a pipe gets the bytes it can open.
   const bool nul = options->has("null");
   EntryPrinter printer(streams.out, *format, nul,
-                       nul || !platform::isTerminal(streams.out) ? NameBytes::kStored : NameBytes::kShown);
+                       nul || !streams.outToTerminal ? NameBytes::kStored : NameBytes::kShown);
+  printer.setColored(*color == "always" || (*color == "auto" && streams.outToTerminal &&
+                                             std::getenv("NO_COLOR") == nullptr));
   if (!countOnly) printer.begin();
   std::size_t found = 0;
   bool failed = false;

@@ -21,7 +21,9 @@ struct sigaction g_previous[std::size(kEndingSignals)];
 
 }  // namespace
 
-bool isTerminal(std::FILE *stream) noexcept { return ::isatty(::fileno(stream)) == 1; }
+bool isTerminal(std::FILE *stream) noexcept { return isTerminal(::fileno(stream)); }
+
+bool isTerminal(int fd) noexcept { return fd >= 0 && ::isatty(fd) == 1; }
 
 bool isDirectory(const std::string &path) noexcept {
   struct stat status;

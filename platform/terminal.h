@@ -8,6 +8,8 @@ namespace platform {
 
 // Whether the stream is a terminal (a progress line is for a person, not for a pipe or a file).
 bool isTerminal(std::FILE *stream) noexcept;
+// The same for a descriptor (a stream of our own over it has none that isatty could ask).
+bool isTerminal(int fd) noexcept;
 
 // Whether `path` names a directory (a symbolic link to one counts).
 bool isDirectory(const std::string &path) noexcept;

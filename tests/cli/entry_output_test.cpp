@@ -81,6 +81,22 @@ TEST(EntryOutput, DatesAsIso8601) {
   }
 }
 
+// Colours as fd and rg give them: the catalog's name and the path, never the other formats.
+TEST(EntryOutput, ColoredTextForm) {
+  const cli::EntryFields entry{"cd", "A\\B\\", "x.txt", "1", "", " -a--"};
+  const auto colored = [&](cli::EntryFormat format, const cli::EntryFields &e) {
+    std::FILE *out = std::tmpfile();
+    cli::EntryPrinter printer(out, format);
+    printer.setColored(true);
+    printer.print(e);
+    return testsupport::contentOf(out);
+  };
+  EXPECT_EQ(colored(cli::EntryFormat::kText, entry), "\x1b[35mcd\x1b[0m:\x1b[34mA/B/\x1b[0mx.txt\n");
+  EXPECT_EQ(colored(cli::EntryFormat::kText, {"cd", "", "x.txt", "1", "", " -a--"}), "\x1b[35mcd\x1b[0m:x.txt\n");
+  EXPECT_EQ(colored(cli::EntryFormat::kTsv, entry).find('\x1b'), std::string::npos);
+  EXPECT_EQ(printed(cli::EntryFormat::kText, entry), "cd:A/B/x.txt\n");
+}
+
 TEST(EntryOutput, Base64) {
   const struct {
     const char *bytes, *encoded;

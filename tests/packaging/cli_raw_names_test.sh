@@ -34,6 +34,17 @@ check() {
   done
 }
 
+# At a terminal (script(1) gives one): the names decoded for reading, the catalog and the path in
+# colour unless NO_COLOR is set.
+if command -v script >/dev/null; then
+  "$cli" -C "$work/shelf" scan TTY "$work/tree" 2>/dev/null
+  shown=$(script -qc "'$cli' -C '$work/shelf' find --catalog TTY kůň" /dev/null | tr -d '\r')
+  [ "$shown" = $'\e[35mTTY\e[0m:\e[34mděti/\e[0mkůň.txt' ] || fail "terminal: $(printf %q "$shown")"
+  plain=$(NO_COLOR=1 script -qc "'$cli' -C '$work/shelf' find --catalog TTY kůň" /dev/null | tr -d '\r')
+  [ "$plain" = "TTY:děti/kůň.txt" ] || fail "terminal with NO_COLOR: $(printf %q "$plain")"
+  rm -f "$work/shelf/TTY.cd"
+fi
+
 if [ "$(id -u)" -eq 0 ] && command -v mkfs.ext4 >/dev/null &&
   mkfs.ext4 -q -d "$work/tree" "$work/disc.ext4" 8M >/dev/null 2>&1; then
   mkdir "$work/mnt"
