@@ -1,6 +1,7 @@
 #include "catalog/checksum_scan.h"
 
 #include <ctime>
+#include <future>
 #include <unordered_map>
 
 #include "catalog/catalog_writer.h"
@@ -117,14 +118,24 @@ std::optional<UpdateOutcome> updateCatalogWithChecksums(const std::string &name,
   const std::string side = checksumFileFor(name);
   const bool had = platform::nameIsTaken(side);
   const bool withChecksums = had || wanted.checksums || wanted.rehash;
+  // The old checksums are read while the disc is walked, and are there (or their error is
+  // thrown) before the new version can take the catalog's place.
+  std::future<std::vector<FileChecksum>> reading = std::async(std::launch::async, [had, side] {
+    return had ? readChecksumFile(side) : std::vector<FileChecksum>{};
+  });
   std::vector<FileChecksum> previous;
-  if (had) previous = readChecksumFile(side);
   DiscFileCollector files;
   std::optional<UpdateOutcome> outcome = updateCatalog(
       name, description, owner,
-      [&](TreeSink &out) { return ScanDirectory(root, out, walkObserver, withChecksums ? &files : nullptr); },
+      [&](TreeSink &out) {
+        const bool walked = ScanDirectory(root, out, walkObserver, withChecksums ? &files : nullptr);
+        previous = reading.get();
+        return walked;
+      },
       confirmEmptyScan);
-  if (outcome && withChecksums)
+  // A scan that changed nothing left the catalog, and so its checksums, as they were.
+  const bool unchanged = outcome && !outcome->replaced && had && !wanted.rehash;
+  if (outcome && withChecksums && !unchanged)
     writeChecksumFile(side, carryOverChecksums(files.files(), previous, wanted.rehash, wanted.threads, hashObserver,
                                                hashingCancelled));
   return outcome;

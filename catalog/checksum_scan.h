@@ -62,7 +62,8 @@ struct ChecksumUpdate {
 // and date are unchanged keeps its checksum without being read. The old side file is read before
 // anything changes: one that cannot be read throws ChecksumFileError, and nothing changes.
 // `hashingCancelled` tells whether the hash observer stopped the reading of contents: the
-// catalog is updated then, with the checksums read by then.
+// catalog is updated then, with the checksums read by then. A scan that finds no change leaves
+// the checksums as they are, unless `wanted.rehash`.
 std::optional<UpdateOutcome> updateCatalogWithChecksums(const std::string &name, std::string_view description,
                                                         std::string_view owner, const std::string &root,
                                                         const ChecksumUpdate &wanted,
