@@ -4,8 +4,6 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QTimer>
 
 #include "catalog/catalog_name.h"
@@ -16,6 +14,7 @@
 #include "ui/main_window/import_details_dialog.h"
 #include "ui/main_window/main_window.h"
 #include "ui/controls/error_box.h"
+#include "ui/controls/question_box.h"
 #include "ui/controls/text_codec.h"
 
 namespace {
@@ -95,18 +94,10 @@ void TForm1::Importovat1Click() {
 // A catalog of the name given is replaced only when the user says so ("Ne" is the default); it
 // stays as the backup.
 bool TForm1::confirmReplaceByImport(const std::string &name) {
-  QMessageBox box(QMessageBox::Question, QStringLiteral("Diskarta"),
-                  QStringLiteral("Katalog „%1“ už existuje. Nahradit jej importem? Dosavadní katalog zůstane jako "
-                                 "předchozí verze.")
-                      .arg(ui::decodeForDisplay(name)),
-                  QMessageBox::NoButton, this);
-  box.setObjectName("ImportReplaceQuestion");
-  QPushButton *yes = box.addButton(QStringLiteral("Ano"), QMessageBox::YesRole);
-  QPushButton *no = box.addButton(QStringLiteral("Ne"), QMessageBox::NoRole);
-  box.setDefaultButton(no);
-  box.setEscapeButton(no);
-  box.exec();
-  return box.clickedButton() == yes;
+  return ui::askReplace(this, "ImportReplaceQuestion",
+                        QStringLiteral("Katalog „%1“ už existuje. Nahradit jej importem? Dosavadní katalog zůstane "
+                                       "jako předchozí verze.")
+                            .arg(ui::decodeForDisplay(name)));
 }
 
 // The chosen file read up to its root, the catalog's names asked, the catalog written.

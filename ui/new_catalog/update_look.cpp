@@ -1,13 +1,12 @@
 // The new-catalog dialog in its update look: reading a drive anew into an existing catalog.
 #include <QLineEdit>
-#include <QMessageBox>
-#include <QPushButton>
 
 #include "catalog/catalog_update.h"
 #include "catalog/checksum_scan.h"
 #include "catalog/scanner.h"
 #include "ui/new_catalog/new_catalog_dialog.h"
 #include "ui/new_catalog/scan_job.h"
+#include "ui/controls/question_box.h"
 #include "ui/controls/text_codec.h"
 
 void TFormCD::setUpdateLook(const std::string &name, const std::string &description, const std::string &owner) {
@@ -63,15 +62,7 @@ std::unique_ptr<ui::ScanJob> TFormCD::startUpdate(const std::string &root, const
 }
 
 bool TFormCD::confirmEmptyScan() {
-  QMessageBox box(QMessageBox::Question, QStringLiteral("Diskarta"),
-                  QStringLiteral("Jednotka je prázdná, katalog „%1“ má položky. Nahradit jej prázdným?")
-                      .arg(ui::decodeForDisplay(m_updateName)),
-                  QMessageBox::NoButton, this);
-  box.setObjectName("EmptyScanQuestion");
-  QPushButton *yes = box.addButton(QStringLiteral("Ano"), QMessageBox::YesRole);
-  QPushButton *no = box.addButton(QStringLiteral("Ne"), QMessageBox::NoRole);
-  box.setDefaultButton(no);
-  box.setEscapeButton(no);
-  box.exec();
-  return box.clickedButton() == yes;
+  return ui::askReplace(this, "EmptyScanQuestion",
+                        QStringLiteral("Jednotka je prázdná, katalog „%1“ má položky. Nahradit jej prázdným?")
+                            .arg(ui::decodeForDisplay(m_updateName)));
 }
