@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -189,8 +190,21 @@ void removeLeftoverTemporaries(const std::string &path) noexcept {
   ::closedir(dir);
 }
 
+namespace {
+
+std::atomic<RenameAt2> g_renameAt2{nullptr};
+
+int renameAt2(int fromDir, const char *from, int toDir, const char *to, unsigned flags) {
+  const RenameAt2 replaced = g_renameAt2.load();
+  return replaced ? replaced(fromDir, from, toDir, to, flags) : ::renameat2(fromDir, from, toDir, to, flags);
+}
+
+}  // namespace
+
+void setRenameAt2(RenameAt2 call) noexcept { g_renameAt2.store(call); }
+
 void renameNoReplace(const std::string &from, const std::string &to) {
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return;
+  if (renameAt2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return;
   if (errno != EINVAL && errno != ENOSYS) throwErrno();
   // No RENAME_NOREPLACE here: a link fails on an existing name just as well.
   if (::link(from.c_str(), to.c_str()) != 0) throwErrno();

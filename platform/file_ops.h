@@ -29,6 +29,12 @@ bool removeFile(const std::string &path) noexcept;
 // lacks it. Throws IoError.
 void renameNoReplace(const std::string &from, const std::string &to);
 
+// The renameat2 call that renameNoReplace makes: a test puts one in its place that fails as an
+// old kernel or a file system without RENAME_NOREPLACE does (EINVAL), to reach the fallback.
+// nullptr brings the system's back.
+using RenameAt2 = int (*)(int fromDir, const char *from, int toDir, const char *to, unsigned flags);
+void setRenameAt2(RenameAt2 call) noexcept;
+
 // Puts `to` in place of `from`, replacing it (rename). Throws IoError.
 void renameReplacing(const std::string &from, const std::string &to);
 

@@ -212,3 +212,32 @@ TEST(FileOps, ProtectedReplacementRefusesWhatTheUserMayNotWrite) {
 
 }  // namespace
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// A kernel or file system without RENAME_NOREPLACE: renameNoReplace falls back to a link and an
+// unlink, which must leave one name, never both, and never replace what stands under the new one.
+int withoutNoReplace(int, const char *, int, const char *, unsigned) {
+  errno = EINVAL;
+  return -1;
+}
+
+TEST(RenameNoReplace, TheLinkFallbackLeavesOneNameAndReplacesNothing) {
+  fixture::TempDir dir;
+  setRenameAt2(withoutNoReplace);
+  testsupport::writeFile(dir / "a", "a");
+  testsupport::writeFile(dir / "taken", "taken");
+  renameNoReplace(dir / "a", dir / "b");
+  EXPECT_FALSE(nameIsTaken(dir / "a")) << "the fallback left both names";
+  EXPECT_EQ(testsupport::readFile(dir / "b"), "a");
+  EXPECT_THROW(renameNoReplace(dir / "b", dir / "taken"), IoError);
+  EXPECT_EQ(testsupport::readFile(dir / "b"), "a");
+  EXPECT_EQ(testsupport::readFile(dir / "taken"), "taken");
+  setRenameAt2(nullptr);
+  renameNoReplace(dir / "b", dir / "c");
+  EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"c", "taken"}));
+}
+
+}  // namespace
+}  // namespace platform
