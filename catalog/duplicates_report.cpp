@@ -67,21 +67,22 @@ void forEachDuplicateRow(const DuplicateResult &result, const std::vector<std::s
   FolderTexts folders(result);
   // One row, its texts' room kept from copy to copy.
   DuplicateRow shown{};
-  const std::vector<const DuplicateCopy *> &all = result.groupCopies;
-  constexpr std::size_t kCopiesAhead = 16, kFoldersAhead = 8;
-  std::size_t at = 0;
-  for (const DuplicateGroup &group : result.groups) {
-    ++shown.group;
-    for (const DuplicateCopy *copy : group.copies) {
-      // The copies lie in their catalogs' order, the groups in another: each row would wait on
-      // memory for its copy, then for its folder. Asking for those of rows a little ahead hides
-      // the wait. (In the loop itself: GCC drops a call of a function that only prefetches.)
-      if (++at + kCopiesAhead < all.size()) __builtin_prefetch(all[at + kCopiesAhead]);
-      if (at + kFoldersAhead < all.size()) {
-        const DuplicateCopy &ahead = *all[at + kFoldersAhead];
-        __builtin_prefetch(&result.folders[ahead.catalog][ahead.folder]);
-        __builtin_prefetch(result.names[ahead.catalog].data() + ahead.nameAt);
+  const std::vector<DuplicateGroup> &groups = result.groups;
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    // The groups' copies lie scattered in memory: each row would wait for its copy, then for
+    // its folder. Asking for those of the groups a little ahead hides the wait. (In the loop
+    // itself: GCC drops the call of a function that does nothing but prefetch.)
+    if (g + 8 < groups.size()) __builtin_prefetch(groups[g + 8].copies.data());
+    if (g + 4 < groups.size())
+      for (const DuplicateCopy *c : groups[g + 4].copies.first(std::min<std::size_t>(2, groups[g + 4].copies.size())))
+        __builtin_prefetch(c);
+    if (g + 2 < groups.size())
+      for (const DuplicateCopy *c : groups[g + 2].copies.first(std::min<std::size_t>(2, groups[g + 2].copies.size()))) {
+        __builtin_prefetch(&result.folders[c->catalog][c->folder]);
+        __builtin_prefetch(result.names[c->catalog].data() + c->nameAt);
       }
+    ++shown.group;
+    for (const DuplicateCopy *copy : groups[g].copies) {
       shown.catalog = catalogTexts[copy->catalog];
       folders.pathOf(*copy, shown.path);
       shown.name = displayUtf8(result.nameOf(*copy));
