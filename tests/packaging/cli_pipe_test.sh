@@ -54,7 +54,7 @@ printf 'x' >"$work/shelf/zamčený.cd" && chmod 000 "$work/shelf/zamčený.cd"
 if [ "$(id -u)" -ne 0 ]; then
   out=$("$cli" -C "$work/shelf" find readme 2>"$work/err.txt"; echo "status $?")
   [ "$out" = $'Léto:readme.txt\nstatus 2' ] || fail "unreadable catalog: '$out'"
-  grep -qF "katalog „zamčený“: File access denied" "$work/err.txt" || fail "unreadable catalog: $(cat "$work/err.txt")"
+  grep -qF "katalog „zamčený“: přístup odepřen" "$work/err.txt" || fail "unreadable catalog: $(cat "$work/err.txt")"
 fi
 rm -f "$work/shelf/zamčený.cd"
 
