@@ -1,7 +1,5 @@
 #include "cli/scan_command.h"
 
-#include <cstdio>
-
 #include "catalog/catalog_name.h"
 #include "catalog/checksum_scan.h"
 #include "catalog/name_encoding.h"
@@ -27,17 +25,16 @@ std::optional<catalog::ArchiveScanOptions> archiveOptionsOf(const ParsedOptions 
   return archives;
 }
 
-void warn(Streams &streams, const std::string &message) { std::fprintf(streams.err, "diskarta-cli: %s\n", message.c_str()); }
-
 // What a user must know of the listing: the archives that could not be read or were cut short.
+// Told as failures are, though the scan itself stands.
 void reportArchives(Streams &streams, const catalog::ArchiveScanSummary &summary,
                     const catalog::ArchiveScanOptions &options) {
   for (const std::string &path : summary.unreadable)
-    warn(streams, "archiv „" + catalog::displayUtf8(path) + "“ nelze přečíst; v katalogu je jako soubor");
+    fail(streams, "archiv „" + catalog::displayUtf8(path) + "“ nelze přečíst; v katalogu je jako soubor");
   for (const std::string &path : summary.capped)
-    warn(streams, "archiv „" + catalog::displayUtf8(path) + "“ má přes " + std::to_string(options.maxMembersPerArchive) +
+    fail(streams, "archiv „" + catalog::displayUtf8(path) + "“ má přes " + std::to_string(options.maxMembersPerArchive) +
                       " položek; zapsány jsou první");
-  if (summary.sideFileFull) warn(streams, "obsah archivů přesáhl 1 GiB; další archivy nejsou vypsány");
+  if (summary.sideFileFull) fail(streams, "obsah archivů přesáhl 1 GiB; další archivy nejsou vypsány");
 }
 
 }  // namespace
