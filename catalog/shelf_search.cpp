@@ -118,6 +118,8 @@ void searchArchiveMembers(const std::string &catalogFile, HitSink &sink) {
     return;
   }
   platform::DateFormatter dates(platform::LocaleFormats::fromLocale());
+  const std::string fileAttr = AttrToStr(platform::kAttrArchive);
+  const std::string folderAttr = AttrToStr(platform::kAttrArchive | platform::kAttrDirectory);
   ArchiveContentsLine line;
   std::string archive, parent, name, date, size;
   while (sink.wantsMore() && reader->next(line)) {
@@ -131,12 +133,11 @@ void searchArchiveMembers(const std::string &catalogFile, HitSink &sink) {
     name = storedEntryName(line.path.substr(slash == std::string::npos ? 0 : slash + 1));
     date = line.mtime ? dates.format(*line.mtime) : std::string();
     size = std::to_string(static_cast<std::int32_t>(static_cast<std::uint32_t>(line.size)));
-    const std::string attr = AttrToStr(platform::kAttrArchive | (line.isDirectory ? platform::kAttrDirectory : 0));
     TreeEntry entry;
     entry.name = name;
     entry.sizeLine = line.isDirectory ? std::string_view("0") : std::string_view(size);
     entry.date = date;
-    entry.attr = attr;
+    entry.attr = line.isDirectory ? folderAttr : fileAttr;
     entry.directory = line.isDirectory;
     entry.parentPath = parent;
     sink.entry(entry);
