@@ -26,7 +26,7 @@ void HitLines::add(std::string_view catalogName, std::string_view trackedPath, s
     const std::size_t start = m_directoryTexts.size();
     m_directoryTexts.append(catalogName).append(kSeparator).append(trackedPath);
     const std::string_view text = std::string_view(m_directoryTexts).substr(start);
-    m_directories.push_back({start, text.size(), catalogName.size(), shownLengthOf(text)});
+    m_directories.push_back({start, text.size(), catalogName.size(), shownLengthOf(text), QString(), false});
   }
   m_hits.push_back(
       {std::uint32_t(m_directories.size() - 1), std::uint32_t(m_names.size()), std::uint32_t(name.size())});
