@@ -78,11 +78,13 @@ void ExportWriter::begin(const TreeHeader &) { beginExport(m_catalogName); }
 void ExportWriter::entry(const TreeEntry &e) {
   ExportEntry &entry = m_entry;
   entry.name = e.name;
-  // Most names are UTF-8 already: copied into the same buffer, entry after entry.
-  if (IsValidUtf8(e.name))
-    entry.nameUtf8.assign(e.name);
-  else
-    entry.nameUtf8 = displayUtf8(e.name);
+  // Most names are UTF-8 already and are shown as stored.
+  if (IsValidUtf8(e.name)) {
+    entry.nameUtf8 = e.name;
+  } else {
+    m_decodedName = displayUtf8(e.name);
+    entry.nameUtf8 = m_decodedName;
+  }
   entry.directory = e.directory;
   entry.size = e.directory ? 0 : sizeFromLine(e.sizeLine).value_or(0);
   entry.dateText = e.date;

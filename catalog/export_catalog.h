@@ -31,7 +31,7 @@ const char *exportFileEnding(ExportFormat format);
 // One entry as the exports see it.
 struct ExportEntry {
   std::string_view name;  // as stored, without brackets
-  std::string nameUtf8;   // as shown: UTF-8, a Windows-1250 name decoded
+  std::string_view nameUtf8;  // as shown: UTF-8, a Windows-1250 name decoded
   bool directory = false;
   std::uint32_t size = 0;            // the size line read as unsigned 32 bits (0 when it is no number)
   std::string_view dateText;         // as stored
@@ -70,6 +70,7 @@ class ExportWriter : public TreeSink {
   std::string m_parentPath;                  // "DIR\SUB\" of the open listings, as shown
   std::vector<std::size_t> m_parentLengths;  // m_parentPath's length before each open listing
   ExportEntry m_entry;
+  std::string m_decodedName;  // a Windows-1250 name's UTF-8, which m_entry.nameUtf8 may view
 };
 
 struct ExportOptions {

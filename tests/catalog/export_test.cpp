@@ -118,7 +118,7 @@ TEST_F(ExportTest, AnExportThatOutgrowsTheDiskStopsBeforeItFillsIt) {
   writeCatalog("Deep.cd", deep);
   testsupport::Lines small{"small", ""};
   for (int i = 0; i < 20000; ++i)  // about 1 MB in every format
-    for (const std::string line : {"soubor " + std::to_string(i) + ".txt", std::string("7"), std::string("1.1.2000"),
+    for (const std::string &line : {"soubor " + std::to_string(i) + ".txt", std::string("7"), std::string("1.1.2000"),
                                    std::string(" -a--")})
       small.push_back(line);
   small.push_back("");
