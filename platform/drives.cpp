@@ -45,49 +45,12 @@ bool isPseudo(const MountEntry &m) {
 
 bool isRemovableMedia(std::string_view target) { return isUnder(target, "/media") || isUnder(target, "/run/media"); }
 
-bool holdsUserData(const MountEntry &m) {
-  if (isPseudo(m)) return false;
-  return isRemovableMedia(m.target) || isUnder(m.target, "/mnt") || m.source.starts_with("/dev/") ||
-         isOneOf(m.type, kNetworkTypes);
-}
-
 int typeCodeOf(const MountEntry &m) {
   if (m.type == "iso9660" || m.type == "udf") return kDriveCdRom;
   if (isOneOf(m.type, kNetworkTypes)) return kDriveRemote;
   if (isTmpfsType(m.type)) return kDriveRamDisk;
   if (isRemovableMedia(m.target)) return kDriveRemovable;
   return kDriveFixed;
-}
-
-// A mount-table field with its \ooo escapes decoded.
-std::string decodeField(std::string_view field) {
-  std::string out;
-  out.reserve(field.size());
-  for (std::size_t i = 0; i < field.size(); ++i) {
-    const bool escape = field[i] == '\\' && i + 3 < field.size();
-    if (escape && field[i + 1] >= '0' && field[i + 1] <= '3' && field[i + 2] >= '0' && field[i + 2] <= '7' &&
-        field[i + 3] >= '0' && field[i + 3] <= '7') {
-      out.push_back(static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0')));
-      i += 3;
-      continue;
-    }
-    out.push_back(field[i]);
-  }
-  return out;
-}
-
-// Splits one line into its blank-separated fields.
-std::vector<std::string_view> fieldsOf(std::string_view line) {
-  std::vector<std::string_view> fields;
-  std::size_t pos = 0;
-  while (pos < line.size()) {
-    const std::size_t start = line.find_first_not_of(" \t", pos);
-    if (start == std::string_view::npos) break;
-    const std::size_t end = std::min(line.find_first_of(" \t", start), line.size());
-    fields.push_back(line.substr(start, end - start));
-    pos = end;
-  }
-  return fields;
 }
 
 int indexOf(char letter) {
@@ -108,14 +71,49 @@ std::unique_ptr<DriveTable> &processTable() {
 
 }  // namespace
 
+std::string decodeMountField(std::string_view field) {
+  std::string out;
+  out.reserve(field.size());
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    const bool escape = field[i] == '\\' && i + 3 < field.size();
+    if (escape && field[i + 1] >= '0' && field[i + 1] <= '3' && field[i + 2] >= '0' && field[i + 2] <= '7' &&
+        field[i + 3] >= '0' && field[i + 3] <= '7') {
+      out.push_back(static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0')));
+      i += 3;
+      continue;
+    }
+    out.push_back(field[i]);
+  }
+  return out;
+}
+
+std::vector<std::string_view> mountFields(std::string_view line) {
+  std::vector<std::string_view> fields;
+  std::size_t pos = 0;
+  while (pos < line.size()) {
+    const std::size_t start = line.find_first_not_of(" \t", pos);
+    if (start == std::string_view::npos) break;
+    const std::size_t end = std::min(line.find_first_of(" \t", start), line.size());
+    fields.push_back(line.substr(start, end - start));
+    pos = end;
+  }
+  return fields;
+}
+
+bool holdsUserData(const MountEntry &m) {
+  if (isPseudo(m)) return false;
+  return isRemovableMedia(m.target) || isUnder(m.target, "/mnt") || m.source.starts_with("/dev/") ||
+         isOneOf(m.type, kNetworkTypes);
+}
+
 std::vector<MountEntry> parseMountTable(std::string_view mountsText) {
   std::vector<MountEntry> entries;
   while (!mountsText.empty()) {
     const std::size_t eol = std::min(mountsText.find('\n'), mountsText.size());
-    const std::vector<std::string_view> fields = fieldsOf(mountsText.substr(0, eol));
+    const std::vector<std::string_view> fields = mountFields(mountsText.substr(0, eol));
     mountsText.remove_prefix(std::min(eol + 1, mountsText.size()));
     if (fields.size() < 3) continue;
-    entries.push_back({decodeField(fields[0]), decodeField(fields[1]), decodeField(fields[2])});
+    entries.push_back({decodeMountField(fields[0]), decodeMountField(fields[1]), decodeMountField(fields[2])});
   }
   return entries;
 }

@@ -27,6 +27,14 @@ struct MountEntry {
   std::string type;    // the file system type, such as iso9660
 };
 
+// A mount-table field with its \ooo escapes decoded (/proc/self/mounts and mountinfo alike).
+std::string decodeMountField(std::string_view field);
+// The blank-separated fields of one mount-table line.
+std::vector<std::string_view> mountFields(std::string_view line);
+// Whether a mount holds a user's data (under /media, /run/media, /mnt, from a /dev device, or a
+// network file system): the mounts that get a drive letter.
+bool holdsUserData(const MountEntry &mount);
+
 // The lines of mount-table text in their order; malformed lines are passed over.
 std::vector<MountEntry> parseMountTable(std::string_view mountsText);
 // The text of /proc/self/mounts; empty when it cannot be read. Throws IoError when the process
