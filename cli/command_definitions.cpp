@@ -327,6 +327,20 @@ std::vector<CommandDefinition> makeDefinitions() {
                    "The description (default: \\(lqncdu: \\(rq and the path ncdu scanned)."),
         textOption("owner", "vlastník (výchozí prázdný)", "The owner (default: none)."), kHelpOption},
        {Completion::kFile}},
+      {"drives",
+       "písmena jednotek a jejich přípojné body",
+       "",
+       "",
+       "Písmena jednotek, která berou scan a update, jako je nabízí okno „Načti nové CD“:\n"
+       "písmeno s dvojtečkou, přípojný bod a druh jednotky oddělené tabulátorem.\n",
+       "Návratový kód: 0 vypsáno, 2 chyba.\n",
+       {formatOption({{"text", "řádek na jednotku (výchozí)", "The default."},
+                      {"json", "JSON Lines s klíči letter, mount_point, type",
+                       "JSON Lines: one object a drive with the keys\n.BR letter \", \" mount_point \" (with\n"
+                       ".B mount_point_bytes\nwhen the path is not UTF-8) and\n.B type\n"
+                       "(removable, fixed, remote, cdrom or ramdisk)."}}),
+        kHelpOption},
+       {}},
   };
 }
 

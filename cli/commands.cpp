@@ -1,6 +1,7 @@
 #include "cli/command.h"
 #include "cli/command_definitions.h"
 #include "cli/diff_command.h"
+#include "cli/drives_command.h"
 #include "cli/dupes_command.h"
 #include "cli/export_command.h"
 #include "cli/find_command.h"
@@ -27,6 +28,7 @@ const std::vector<Command> &commands() {
       {"diff", definitionOf("diff").summary, runDiff},
       {"export", definitionOf("export").summary, runExport},
       {"import", definitionOf("import").summary, runImport},
+      {"drives", definitionOf("drives").summary, runDrives},
   };
   return kCommands;
 }
