@@ -6,6 +6,7 @@
 
 #include "catalog/archive_contents.h"
 #include "catalog/checksum_file.h"
+#include "catalog/verify_state.h"
 #include "platform/file_lock.h"
 #include "platform/file_ops.h"
 #include "platform/io_error.h"
@@ -24,6 +25,7 @@ std::span<const std::string_view> sideFileEndings() {
   static const std::vector<std::string_view> kEndings = {
       kChecksumEnding,
       kArchiveContentsEnding,
+      kVerifyStateEnding,
   };
   return kEndings;
 }

@@ -171,6 +171,22 @@ std::vector<FileChecksum> parseChecksumFile(std::string_view text) {
   return files;
 }
 
+std::string escapedLineText(std::string_view text) { return escaped(text); }
+
+bool takeLineNumbers(std::string_view &text, std::uint64_t *numbers, std::size_t count) {
+  return takeNumbers(text, numbers, count);
+}
+
+std::string sideFileText(const std::string &path) {
+  std::string text;
+  platform::ByteSource source(path);
+  char block[1 << 16];
+  while (const std::size_t got = source.read(block, sizeof block)) text.append(block, got);
+  return text;
+}
+
+std::string unescapedLineText(std::string_view text, std::size_t lineNumber) { return unescaped(text, lineNumber); }
+
 std::string checksumFileFor(std::string_view name) { return CatalogFiles(name).member(kChecksumEnding); }
 
 void writeChecksumFile(const std::string &path, const std::vector<FileChecksum> &files) {
@@ -179,10 +195,7 @@ void writeChecksumFile(const std::string &path, const std::vector<FileChecksum> 
 }
 
 std::vector<FileChecksum> readChecksumFile(const std::string &path) {
-  std::string text;
-  platform::ByteSource source(path);
-  char block[1 << 16];
-  while (const std::size_t got = source.read(block, sizeof block)) text.append(block, got);
+  const std::string text = sideFileText(path);
   try {
     return parseChecksumFile(text);
   } catch (const ChecksumFileError &e) {

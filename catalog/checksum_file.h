@@ -50,6 +50,17 @@ std::string checksumFileText(const std::vector<FileChecksum> &files);
 // bad escape, a line twice, a cut-off file, a line of no known form.
 std::vector<FileChecksum> parseChecksumFile(std::string_view text);
 
+// A name or message as one line holds it: \\, \n and \r for a backslash, an LF and a CR.
+std::string escapedLineText(std::string_view text);
+// And back. Throws ChecksumFileError "řádek N: chybná úniková sekvence v názvu".
+std::string unescapedLineText(std::string_view text, std::size_t lineNumber);
+
+// `count` decimal numbers, each followed by one blank; `text` keeps what follows them.
+bool takeLineNumbers(std::string_view &text, std::uint64_t *numbers, std::size_t count);
+
+// A side file's whole text. Throws platform::IoError.
+std::string sideFileText(const std::string &path);
+
 // The side file of the catalog `name` (NAME.cd.sha256).
 std::string checksumFileFor(std::string_view name);
 

@@ -70,8 +70,8 @@ struct Chunk {
 // reader finishes one file before it starts the next, so a worker hashes one file at a time.
 class Worker {
  public:
-  Worker(SlabPool &pool, std::vector<HashOutcome> &results)
-      : m_pool(pool), m_results(results), m_thread([this] { run(); }) {}
+  Worker(SlabPool &pool, std::vector<HashOutcome> &results, HashObserver *observer)
+      : m_pool(pool), m_results(results), m_observer(observer), m_thread([this] { run(); }) {}
   ~Worker() {
     push(Chunk{});
     m_thread.join();
@@ -110,6 +110,7 @@ class Worker {
           result.digest = sha.finish();
           result.stamp = chunk.stamp;
           result.done = true;
+          if (m_observer) m_observer->fileDone(chunk.file, result);
           break;
         case Chunk::kFailed:
           (void)sha.finish();
@@ -118,6 +119,7 @@ class Worker {
           result.errorMessage = chunk.errorMessage;
           result.errorOffset = chunk.errorOffset;
           result.done = true;
+          if (m_observer) m_observer->fileDone(chunk.file, result);
           break;
         case Chunk::kAbandoned:
         case Chunk::kQuit:
@@ -129,6 +131,7 @@ class Worker {
 
   SlabPool &m_pool;
   std::vector<HashOutcome> &m_results;
+  HashObserver *m_observer;
   std::deque<Chunk> m_queue;
   std::mutex m_lock;
   std::condition_variable m_ready;
@@ -154,7 +157,7 @@ std::vector<HashOutcome> hashFiles(const std::vector<platform::PlacedFile> &file
   // Enough buffers that each worker has work queued while the reader fills the next.
   SlabPool pool(4 * threads + 4);
   std::vector<std::unique_ptr<Worker>> workers;
-  for (unsigned i = 0; i < threads; ++i) workers.push_back(std::make_unique<Worker>(pool, results));
+  for (unsigned i = 0; i < threads; ++i) workers.push_back(std::make_unique<Worker>(pool, results, observer));
 
   Slab *current = nullptr;
   std::size_t used = 0;
@@ -169,6 +172,7 @@ std::vector<HashOutcome> hashFiles(const std::vector<platform::PlacedFile> &file
     } catch (const platform::NotPlainFile &) {
       results[index].done = true;
       results[index].plainFile = false;
+      if (observer) observer->fileDone(index, results[index]);
       continue;
     } catch (const platform::IoError &e) {
       if (outOfResources(e)) {
@@ -178,6 +182,7 @@ std::vector<HashOutcome> hashFiles(const std::vector<platform::PlacedFile> &file
       results[index].done = true;
       results[index].readable = false;
       results[index].errorMessage = e.what();
+      if (observer) observer->fileDone(index, results[index]);
       continue;
     }
     Worker &worker = leastBusy(workers);

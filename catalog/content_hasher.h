@@ -31,6 +31,12 @@ class HashObserver {
   virtual void bytesRead(std::uint64_t total) { (void)total; }
   // Asked before each read; true ends the run: what is hashed by then stays done.
   virtual bool cancelRequested() { return false; }
+  // When the file at `index` of the run is done: called on the hashing threads and the reading
+  // thread, several at once.
+  virtual void fileDone(std::size_t index, const HashOutcome &outcome) {
+    (void)index;
+    (void)outcome;
+  }
 };
 
 // Hashes every file with `threads` hashing threads (at least one). Results are indexed as

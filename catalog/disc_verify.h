@@ -19,6 +19,13 @@ inline constexpr std::size_t kVerifyKinds = 6;
 // "v pořádku", "poškozený", "změněný", "chybí", "nový", "nečitelný".
 std::string_view verifyKindText(VerifyKind kind);
 
+using VerifyCounts = std::array<std::uint64_t, kVerifyKinds>;
+
+// "v pořádku: 7, poškozený: 1, změněný: 0, chybí: 0, nový: 0, nečitelný: 0"
+std::string verifyCountsText(const VerifyCounts &counts);
+// {"v pořádku":7,"poškozený":1,...}
+std::string verifyCountsJson(const VerifyCounts &counts);
+
 struct VerifyFinding {
   VerifyKind kind = VerifyKind::kOk;
   std::string path;               // relative to the disc's root, "/" between names
@@ -29,8 +36,10 @@ struct VerifyFinding {
 
 struct VerifyReport {
   std::vector<VerifyFinding> findings;  // in the checksums' order, the new files last
-  std::array<std::uint64_t, kVerifyKinds> counts{};
+  VerifyCounts counts{};
   bool complete = true;  // false when cancelled: the files not read yet have no finding
+  bool resumed = false;  // a stopped verify was continued
+  std::string stateError;  // why the verify's state could not be kept (NAME.cd.verify), if so
   bool allGood() const;
 };
 
@@ -40,7 +49,11 @@ struct VerifyReport {
 // error; the rest goes on). Files that could not be read when they were hashed have no checksum
 // to verify and are only looked for. Throws ChecksumFileError for a damaged side file and
 // platform::IoError (no side file: "File not found").
+// The verify's state is kept beside the catalog (verify_state.h): now and then while it reads,
+// and when it stops or ends. With `resume`, a stopped verify goes on: the files it had read are
+// not read again and keep their findings, so the report is that of an unbroken verify; a
+// damaged state then throws VerifyStateError.
 VerifyReport verifyDisc(const std::string &name, const std::string &root, unsigned threads,
-                        platform::WalkObserver *walkObserver, HashObserver *hashObserver);
+                        platform::WalkObserver *walkObserver, HashObserver *hashObserver, bool resume = false);
 
 }  // namespace catalog

@@ -279,6 +279,13 @@ std::vector<CommandDefinition> makeDefinitions() {
                        "JSON Lines, one object a file with the keys\n.BR kind \", \" path \", \" size \",\n"
                        "and for an unreadable file\n.BR offset \" and \" error ;\nthe last line is\n"
                        ".BR {\"summary\": {...}} ,\nthe count of each kind."}}),
+        {"resume", 0, false, nullptr,
+         "navázat na přerušené ověřování: přečtené soubory se nečtou znovu, výsledek je jako\n"
+         "u nepřerušeného",
+         nullptr,
+         "Continue a verify that was stopped (Ctrl+C, a kill, \"Zrušit\"): the files it had read keep\n"
+         "their findings and are not read again, and the report is that of an unbroken verify. The\n"
+         "state of the last verify is kept as\n.IR NAME .cd.verify."},
         kHelpOption},
        {Completion::kCatalog, Completion::kDirectory}},
       {"diff",

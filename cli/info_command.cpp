@@ -10,11 +10,13 @@
 #include "catalog/shelf.h"
 #include "catalog/shelf_order.h"
 #include "catalog/text_fields.h"
+#include "catalog/verify_state.h"
 #include "cli/command_definitions.h"
 #include "cli/catalog_names.h"
 #include "cli/command_help.h"
 #include "cli/entry_output.h"
 #include "cli/options.h"
+#include "platform/locale_formats.h"
 
 namespace cli {
 
@@ -47,8 +49,41 @@ std::string dateText(const std::optional<catalog::DatedEntry> &entry) {
   return entry ? catalog::displayUtf8(entry->date) : "–";
 }
 
+// The catalog's last verify, or why it cannot be told.
+struct LastVerify {
+  std::optional<catalog::VerifyState> state;
+  std::string error;
+};
+
+LastVerify lastVerifyOf(const std::string &name) {
+  LastVerify last;
+  try {
+    last.state = catalog::readVerifyState(name);
+  } catch (const catalog::VerifyStateError &e) {
+    last.error = e.what();
+  } catch (const platform::IoError &e) {
+    last.error = e.what();
+  }
+  return last;
+}
+
+std::string lastVerifyText(const LastVerify &last) {
+  if (!last.error.empty()) return last.error;
+  if (!last.state) return "nikdy";
+  return platform::isoLocalTime(last.state->saved) + (last.state->complete ? "" : " (přerušeno)") + ", " +
+         catalog::verifyCountsText(last.state->counts);
+}
+
+std::string lastVerifyJson(const LastVerify &last) {
+  if (!last.state) return "null";
+  return "{\"date\":" + catalog::jsonString(platform::isoLocalTime(last.state->saved)) +
+         ",\"started\":" + catalog::jsonString(platform::isoLocalTime(last.state->started)) +
+         ",\"complete\":" + (last.state->complete ? "true" : "false") +
+         ",\"counts\":" + catalog::verifyCountsJson(last.state->counts) + "}";
+}
+
 void printText(std::FILE *out, const std::string &name, const catalog::CatalogFacts &facts,
-               const catalog::ArchiveContentsCounts &archives) {
+               const catalog::ArchiveContentsCounts &archives, const LastVerify &verified) {
   std::fprintf(out, "Katalog:     %s\n", catalog::displayUtf8(name).c_str());
   std::fprintf(out, "Popis:       %s\n", catalog::displayPathUtf8(facts.description).c_str());
   std::fprintf(out, "Majitel:     %s\n", catalog::displayPathUtf8(facts.owner).c_str());
@@ -64,6 +99,7 @@ void printText(std::FILE *out, const std::string &name, const catalog::CatalogFa
   std::fprintf(out, "Nejnovější:  %s\n", dateText(facts.newest).c_str());
   if (facts.undatedEntries > 0)
     std::fprintf(out, "             %" PRIu64 " položek bez čitelného data\n", facts.undatedEntries);
+  std::fprintf(out, "Ověřeno:     %s\n", lastVerifyText(verified).c_str());
   if (!facts.complete) std::fputs("Katalog je poškozený: končí uprostřed výpisu.\n", out);
   std::fputs("\nPodle druhu:\n", out);
   for (std::size_t g = 0; g < facts.groups.size(); ++g)
@@ -80,7 +116,7 @@ std::string jsonDate(const std::optional<catalog::DatedEntry> &entry) {
 }
 
 void printJson(std::FILE *out, const std::string &name, const catalog::CatalogFacts &facts,
-               const catalog::ArchiveContentsCounts &archives) {
+               const catalog::ArchiveContentsCounts &archives, const LastVerify &verified) {
   std::string text = catalog::kJsonObjectStart + std::string("\"name\":") + catalog::jsonString(catalog::displayUtf8(name));
   text += ",\"description\":" + catalog::jsonString(catalog::displayPathUtf8(facts.description));
   text += ",\"owner\":" + catalog::jsonString(catalog::displayPathUtf8(facts.owner));
@@ -96,6 +132,7 @@ void printJson(std::FILE *out, const std::string &name, const catalog::CatalogFa
   text += ",\"newest\":" + jsonDate(facts.newest);
   text += ",\"undated\":" + std::to_string(facts.undatedEntries);
   text += std::string(",\"complete\":") + (facts.complete ? "true" : "false");
+  text += ",\"lastVerify\":" + lastVerifyJson(verified);
   text += ",\"groups\":[";
   for (std::size_t g = 0; g < facts.groups.size(); ++g) {
     if (g > 0) text += ',';
@@ -136,10 +173,12 @@ int runInfo(const std::vector<std::string> &arguments, Streams &streams) {
   }
   const catalog::ArchiveContentsCounts archives =
       catalog::countArchiveContents(catalog::CatalogFiles(name).member(catalog::kArchiveContentsEnding));
+  const LastVerify verified = lastVerifyOf(name);
   if (format == "json")
-    printJson(streams.out, name, facts, archives);
+    printJson(streams.out, name, facts, archives, verified);
   else
-    printText(streams.out, name, facts, archives);
+    printText(streams.out, name, facts, archives, verified);
+  if (!verified.error.empty()) (void)fail(streams, verified.error);
   return kFound;
 }
 

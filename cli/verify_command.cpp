@@ -4,6 +4,7 @@
 #include "catalog/disc_verify.h"
 #include "catalog/name_encoding.h"
 #include "catalog/text_fields.h"
+#include "catalog/verify_state.h"
 #include "cli/catalog_names.h"
 #include "cli/command_definitions.h"
 #include "cli/command_help.h"
@@ -32,16 +33,8 @@ std::string findingText(const catalog::VerifyFinding &f, bool json) {
 }
 
 std::string summaryText(const catalog::VerifyReport &report, bool json) {
-  std::string text = json ? "{\"summary\":{" : "";
-  for (std::size_t k = 0; k < catalog::kVerifyKinds; ++k) {
-    const std::string kind(catalog::verifyKindText(static_cast<catalog::VerifyKind>(k)));
-    const std::string count = std::to_string(report.counts[k]);
-    if (json)
-      text += (k ? "," : "") + catalog::jsonString(kind) + ":" + count;
-    else
-      text += (k ? ", " : "") + kind + ": " + count;
-  }
-  return text + (json ? "}}\n" : "\n");
+  if (json) return "{\"summary\":" + catalog::verifyCountsJson(report.counts) + "}\n";
+  return catalog::verifyCountsText(report.counts) + '\n';
 }
 
 }  // namespace
@@ -60,14 +53,21 @@ int runVerify(const std::vector<std::string> &arguments, Streams &streams) {
   catalog::VerifyReport report;
   try {
     ScanProgress progress(streams.err);
-    report = catalog::verifyDisc(name, *root, catalog::defaultHashThreads(), &progress, &progress);
+    report = catalog::verifyDisc(name, *root, catalog::defaultHashThreads(), &progress, &progress,
+                                 options->has("resume"));
   } catch (const catalog::ChecksumFileError &e) {
+    return fail(streams, e.what());
+  } catch (const catalog::VerifyStateError &e) {
     return fail(streams, e.what());
   } catch (const platform::IoError &e) {
     if (e.code() == platform::kFileNotFound && !platform::nameIsTaken(catalog::checksumFileFor(name)))
       return fail(streams, "katalog „" + catalog::displayUtf8(name) + "“ nemá kontrolní součty (scan --checksums)");
     return fail(streams, catalogError(name, e));
   }
+  if (options->has("resume") && !report.resumed)
+    (void)fail(streams, "žádné přerušené ověřování; ověřen celý disk");
+  if (!report.stateError.empty())
+    (void)fail(streams, "stav ověření nebyl uložen: " + report.stateError);
   const bool json = format == "json";
   for (const catalog::VerifyFinding &f : report.findings)
     if (f.kind != catalog::VerifyKind::kOk) std::fputs(findingText(f, json).c_str(), streams.out);

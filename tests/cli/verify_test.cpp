@@ -8,6 +8,8 @@
 #include <string>
 
 #include "catalog/checksum_file.h"
+#include "catalog/disc_verify.h"
+#include "catalog/verify_state.h"
 #include "platform/content_read.h"
 #include "tests/support/catalog_lines.h"
 #include "tests/support/cli_run.h"
@@ -130,6 +132,41 @@ TEST_F(VerifyTest, DamagedSideFileIsRefusedAndKept) {
   EXPECT_EQ(cli({"update", "Archiv", disc()}).status, 2);
   EXPECT_EQ(testsupport::readFile(side), text);
   EXPECT_EQ(cli({"find", "ok.txt"}).status, 0);
+}
+
+// A verify stopped after a few files and resumed prints what an unbroken one does, and info
+// shows the last verify, stopped or complete.
+TEST_F(VerifyTest, ResumePrintsTheUnbrokenReportAndInfoShowsTheLastVerify) {
+  ASSERT_EQ(cli({"scan", "--checksums", "Archiv", disc()}).status, 0);
+  EXPECT_NE(cli({"info", "Archiv"}).out.find("Ověřeno:     nikdy\n"), std::string::npos);
+  damage();
+  const testsupport::CliResult unbroken = cli({"verify", "Archiv", disc()});
+  ASSERT_EQ(unbroken.status, 1);
+  // Stopped after its second read.
+  struct Stop : catalog::HashObserver {
+    int asked = 0;
+    bool cancelRequested() override { return ++asked > 2; }
+  } stop;
+  ASSERT_FALSE(catalog::verifyDisc(name(), disc(), 1, nullptr, &stop).complete);
+  const testsupport::CliResult info = cli({"info", "Archiv"});
+  EXPECT_NE(info.out.find(" (přerušeno), v pořádku: "), std::string::npos) << info.out;
+  const testsupport::CliResult resumed = cli({"verify", "--resume", "Archiv", disc()});
+  EXPECT_EQ(resumed.status, 1) << resumed.err;
+  EXPECT_EQ(resumed.out, unbroken.out);
+  EXPECT_EQ(resumed.err, "");
+  const testsupport::CliResult json = cli({"info", "--format=json", "Archiv"});
+  EXPECT_NE(json.out.find(",\"complete\":true,\"counts\":{\"v pořádku\":1,\"poškozený\":1,\"změněný\":2,"
+                          "\"chybí\":1,\"nový\":1,\"nečitelný\":1}}"),
+            std::string::npos)
+      << json.out;
+  const testsupport::CliResult again = cli({"verify", "--resume", "Archiv", disc()});
+  EXPECT_EQ(again.out, unbroken.out);
+  EXPECT_EQ(again.err, "diskarta-cli: žádné přerušené ověřování; ověřen celý disk\n");
+  testsupport::writeFile(catalog::verifyStateFileFor(name()), "# diskarta verify 1\n");
+  const testsupport::CliResult damaged = cli({"verify", "--resume", "Archiv", disc()});
+  EXPECT_EQ(damaged.status, 2);
+  EXPECT_NE(damaged.err.find(".cd.verify“ je poškozený: řádek 2: soubor je useknutý"), std::string::npos) << damaged.err;
+  EXPECT_NE(cli({"info", "Archiv"}).out.find("Ověřeno:     Soubor stavu ověření"), std::string::npos);
 }
 
 }  // namespace
