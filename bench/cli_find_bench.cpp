@@ -8,6 +8,7 @@
 //    catalog against `--version`: the start-up that sorting the shelf adds.
 //
 //   cli_find_bench --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true
+//   cli_find_bench --write-shelf DIR   writes the shelf into DIR and exits
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -90,6 +91,15 @@ void BM_FindNothing_By_ParallelCat(benchmark::State &state) {
     if (run({"sh", "-c", command}) != 0) state.SkipWithError("cat failed");
 }
 
+// The floor of a count of many hits: one grep counting the lines of the shelf that hold the
+// ending, without regard to case (into a pipe: GNU grep stops at the first hit when its output is
+// /dev/null).
+void BM_CountJpg_By_Grep(benchmark::State &state) {
+  if (!shelf().written) state.SkipWithError("the shelf could not be written");
+  for (auto _ : state)
+    if (run({"sh", "-c", "grep -c -i -F .jpg -- *.cd | cat"}) != 0) state.SkipWithError("grep failed");
+}
+
 // A name of the first catalog in shelf order, as typed: its first entry's name.
 std::string firstCatalogName() {
   catalog::RecordReader reader;
@@ -165,6 +175,12 @@ BENCHMARK_CAPTURE(BM_FindRule_By_Cli, czech_ascii_case, {"-c", "--ascii-case"}, 
 BENCHMARK_CAPTURE(BM_FindRule_By_Cli, czech_regex, {"-c", "-r"}, "ů.*ř|ř.*ů", 0)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+// The pattern's text stands in every catalog (as dates), so that no catalog can be passed over.
+BENCHMARK_CAPTURE(BM_FindRule_By_Cli, nothing_text_in_catalogs, {}, "*.6.2008*", 1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(BM_FindRule_By_Cli, count_jpg, {"-c"}, "*.jpg", 0)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CountJpg_By_Grep)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FindNothing_By_DialogShelfSearch)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FindNothing_By_ParallelCat)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_FirstLineOut_By_Cli)->Unit(benchmark::kMillisecond)->UseManualTime();
@@ -174,4 +190,12 @@ BENCHMARK(BM_Version_By_BinTrue)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv) {
+  // The same shelf in a folder of its own, for timing single commands beside their floors.
+  if (argc == 3 && std::string(argv[1]) == "--write-shelf")
+    return bench::writeShelf(argv[2], kCatalogs, kRecords).size() == std::size_t(kCatalogs) ? 0 : 1;
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
