@@ -63,7 +63,7 @@ class HitSink : public TreeSink {
   void countPending() {
     if (!m_pending) return;
     m_pending = false;
-    m_hits.push_back(std::move(m_candidate));
+    if (m_names != HitNames::kNone) m_hits.push_back(std::move(m_candidate));
     if (++m_found >= m_limit) done();
   }
 
@@ -147,23 +147,26 @@ void searchArchiveMembers(const std::string &catalogFile, HitSink &sink) {
 
 }  // namespace
 
-FileSearchEnd searchCatalogFile(RecordReader &reader, const std::string &fileName, RecordTest &test, std::size_t limit,
-                                FileSearch how, std::vector<FileHit> &hits,
-                                const std::function<bool(std::size_t found)> &keepGoing) {
-  if (limit == 0) return FileSearchEnd::kDone;
+FileSearchResult searchCatalogFile(RecordReader &reader, const std::string &fileName, RecordTest &test,
+                                   std::size_t limit, FileSearch how, std::vector<FileHit> &hits,
+                                   const std::function<bool(std::size_t found)> &keepGoing) {
+  if (limit == 0) return {};
   HitSink sink(test, limit, how, hits);
   ReplayOptions options;
   if (how.range == RecordRange::kTable) options.recordLimit = kRecordCapacity;
   options.keepGoing = [&] { return keepGoing(sink.found()); };
-  switch (replayCatalog(reader, fileName, sink, options)) {
-    case ReplayEnd::kRecordLimit:
-      return FileSearchEnd::kPartly;
-    case ReplayEnd::kStopped:
-      return sink.full() ? FileSearchEnd::kDone : FileSearchEnd::kStopped;
-    default:
-      if (how.archiveMembers) searchArchiveMembers(fileName, sink);
-      return FileSearchEnd::kDone;
-  }
+  const FileSearchEnd end = [&] {
+    switch (replayCatalog(reader, fileName, sink, options)) {
+      case ReplayEnd::kRecordLimit:
+        return FileSearchEnd::kPartly;
+      case ReplayEnd::kStopped:
+        return sink.full() ? FileSearchEnd::kDone : FileSearchEnd::kStopped;
+      default:
+        if (how.archiveMembers) searchArchiveMembers(fileName, sink);
+        return FileSearchEnd::kDone;
+    }
+  }();
+  return {end, sink.found()};
 }
 
 ShelfSearch::ShelfSearch(std::vector<std::string> catalogNames, std::unique_ptr<RecordTest> test, std::size_t limit,
@@ -267,20 +270,22 @@ void ShelfSearch::work() {
 void ShelfSearch::searchOne(std::size_t catalog, RecordTest &test, RecordReader &reader, std::string &bytes) {
   const std::string fileName = catalogFileName(m_names[catalog]);
   test.beginCatalog(m_names[catalog]);
-  Slot slot{SlotState::Read, {}, {}};
+  Slot slot{SlotState::Read, {}, 0, {}};
   std::size_t handedOn = 0;  // hits already in the result
   // The catalog's own bytes tell nothing of its archives' members.
   const bool membersToo =
       m_file.archiveMembers && platform::nameIsTaken(CatalogFiles(m_names[catalog]).member(kArchiveContentsEnding));
   if (!membersToo && !mayHoldHits(fileName, test, bytes)) return publish(catalog, std::move(slot), 0);
   try {
-    const FileSearchEnd end =
+    const FileSearchResult result =
         searchCatalogFile(reader, fileName, test, m_limit, m_file, slot.hits, [&](std::size_t found) {
           m_found[catalog] = found;
           const bool more = wanted(catalog, found);
           handedOn += offer(catalog, slot.hits);
           return more;
         });
+    const FileSearchEnd end = result.end;
+    if (m_file.names == HitNames::kNone) slot.counted = result.found;
     // Ended early by a stop, the catalog's hits are a prefix that ends the result. Ended early
     // because its later hits fall behind the limit, it holds every hit the result takes of it.
     if (end == FileSearchEnd::kStopped && m_stop) slot.state = SlotState::Stopped;
@@ -311,7 +316,7 @@ std::size_t ShelfSearch::offer(std::size_t catalog, std::vector<FileHit> &hits) 
 void ShelfSearch::publish(std::size_t catalog, Slot slot, std::size_t handedOn) {
   {
     std::lock_guard lock(m_mutex);
-    m_found[catalog] = handedOn + slot.hits.size();
+    m_found[catalog] = handedOn + slot.hits.size() + slot.counted;
     m_heldHits += slot.hits.size();
     m_slots[catalog] = std::move(slot);
     mergeReadySlots();
@@ -337,6 +342,7 @@ void ShelfSearch::mergeReadySlots() {
     if (slot.state == SlotState::Partly) m_partly.push_back(m_merged);
     m_heldHits -= slot.hits.size();
     appendToResult(m_merged, slot.hits);
+    m_hits += std::min(slot.counted, m_limit - m_hits);
     // A catalog read only in part ends the result: what follows it would leave a gap.
     if (slot.state == SlotState::Stopped) m_endsInStoppedSlot = m_hits < m_limit;
     if (slot.state == SlotState::Stopped || m_hits >= m_limit) m_complete = true;

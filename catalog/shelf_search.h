@@ -32,6 +32,7 @@ enum class RecordRange {
 enum class HitNames {
   kTable,   // as the record table keeps it: a directory's in brackets (the dialog's rows)
   kStored,  // as stored (the command line's)
+  kNone,    // only counted: a hit carries nothing of its entry
 };
 
 struct FileSearch {
@@ -57,11 +58,18 @@ enum class FileSearchEnd {
   kStopped,  // keepGoing said no: the hits are a prefix
 };
 
+// How a search of one catalog file ended, and how many hits it found in all.
+struct FileSearchResult {
+  FileSearchEnd end = FileSearchEnd::kDone;
+  std::size_t found = 0;
+};
+
 // The search of the loaded catalog from its root, over a catalog file instead of the table: the
-// hits in record order, at most `limit`, of the records of `how.range`. `keepGoing` is asked every few hundred records with
-// the hits found so far (it may take them away). Throws platform::IoError when the file cannot be
+// hits in record order, at most `limit`, of the records of `how.range` (with HitNames::kNone
+// only counted, `hits` left as it is). `keepGoing` is asked every few hundred records with the
+// hits found so far (it may take them away). Throws platform::IoError when the file cannot be
 // read; the hits before a read error stay in `hits`.
-FileSearchEnd searchCatalogFile(RecordReader &reader, const std::string &fileName, RecordTest &test, std::size_t limit,
+FileSearchResult searchCatalogFile(RecordReader &reader, const std::string &fileName, RecordTest &test, std::size_t limit,
                                 FileSearch how, std::vector<FileHit> &hits,
                                 const std::function<bool(std::size_t found)> &keepGoing);
 
@@ -160,6 +168,7 @@ class ShelfSearch {
   struct Slot {
     SlotState state = SlotState::Waiting;
     std::vector<FileHit> hits;
+    std::size_t counted = 0;  // hits only counted (HitNames::kNone), not in `hits`
     std::optional<platform::IoError> error;
   };
 

@@ -101,23 +101,28 @@ int runFind(const std::vector<std::string> &arguments, Streams &streams) {
   std::size_t found = 0;
   bool failed = false;
   const MatchTarget target = options->has("path") ? MatchTarget::kPath : MatchTarget::kName;
-  searchShelf(names, FindQuery(std::move(patterns), std::move(excluded), {}, *narrowing, target), *limit, 0,
-              !options->has("no-archives"),
-              [&](std::size_t catalog, CatalogHits &result) {
-                if (result.error) failed = fail(streams, catalogError(names[catalog], *result.error)) != 0;
-                for (const FindHit &hit : result.hits) {
-                  if (found == *limit) break;
-                  ++found;
-                  if (!countOnly)
-                    printer.print(
-                        {names[catalog], hit.trackedPath, hit.name, hit.size.view(), hit.date.view(), hit.attr.view()});
-                }
-                // Each catalog's hits reach a reader at once, also through a pipe.
-                if (!countOnly) std::fflush(streams.out);
-                // Output that cannot be written ends the search; the program says why.
-                return found < *limit && !std::ferror(streams.out);
-              });
-  if (countOnly) std::fprintf(streams.out, "%zu\n", found);
+  // A count needs nothing of a hit but that it is one.
+  const catalog::FileSearch how{catalog::RecordRange::kWholeFile,
+                                countOnly ? catalog::HitNames::kNone : catalog::HitNames::kStored,
+                                !options->has("no-archives")};
+  const std::size_t counted = searchShelf(
+      names, FindQuery(std::move(patterns), std::move(excluded), {}, *narrowing, target), *limit, 0, how,
+      [&](std::size_t catalog, CatalogHits &result) {
+        if (result.error) failed = fail(streams, catalogError(names[catalog], *result.error)) != 0;
+        for (const FindHit &hit : result.hits) {
+          if (found == *limit) break;
+          ++found;
+          printer.print({names[catalog], hit.trackedPath, hit.name, hit.size.view(), hit.date.view(), hit.attr.view()});
+        }
+        // Each catalog's hits reach a reader at once, also through a pipe.
+        std::fflush(streams.out);
+        // Output that cannot be written ends the search; the program says why.
+        return found < *limit && !std::ferror(streams.out);
+      });
+  if (countOnly) {
+    found = counted;
+    std::fprintf(streams.out, "%zu\n", found);
+  }
   if (failed) return kFailure;
   return found > 0 ? kFound : kNothing;
 }

@@ -47,18 +47,18 @@ class Delivery {
 
 }  // namespace
 
-void searchShelf(const std::vector<std::string> &names, const FindQuery &query, std::size_t limit, unsigned workers,
-                 bool archiveMembers, const std::function<bool(std::size_t catalog, CatalogHits &hits)> &deliver) {
-  if (names.empty()) return;
-  catalog::ShelfSearch search(
-      names, query.clone(), limit,
-      {workers, {catalog::RecordRange::kWholeFile, catalog::HitNames::kStored, archiveMembers}, nullptr});
+std::size_t searchShelf(const std::vector<std::string> &names, const FindQuery &query, std::size_t limit,
+                        unsigned workers, catalog::FileSearch how,
+                        const std::function<bool(std::size_t catalog, CatalogHits &hits)> &deliver) {
+  if (names.empty()) return 0;
+  how.range = catalog::RecordRange::kWholeFile;
+  catalog::ShelfSearch search(names, query.clone(), limit, {workers, how, nullptr});
   Delivery delivery(search, deliver);
   std::vector<catalog::ShelfHit> hits;
   for (;;) {
     hits.clear();
     const catalog::ShelfSearchProgress progress = search.awaitTake(hits);
-    if (!delivery.hand(hits, progress) || progress.finished) break;
+    if (!delivery.hand(hits, progress) || progress.finished) return progress.hits;
   }
 }
 

@@ -28,9 +28,10 @@ struct CatalogHits {
 // calling thread with each catalog's index and hits, in the given order: the catalogs before it
 // read whole, its own hits as they are found, one batch or more, its error with the last; once
 // it returns false, the search ends. The hits held at once stay bounded (see
-// catalog::ShelfSearch). With `archiveMembers`, the members of each catalog's archives follow its
-// own records.
-void searchShelf(const std::vector<std::string> &names, const FindQuery &query, std::size_t limit, unsigned workers,
-                 bool archiveMembers, const std::function<bool(std::size_t catalog, CatalogHits &hits)> &deliver);
+// catalog::ShelfSearch). `how` says how hits are named and whether the members of each catalog's
+// archives follow its own records; every record is read whatever its range says. Returns the
+// number of hits in the result (with HitNames::kNone the only word of them).
+std::size_t searchShelf(const std::vector<std::string> &names, const FindQuery &query, std::size_t limit, unsigned workers,
+                 catalog::FileSearch how, const std::function<bool(std::size_t catalog, CatalogHits &hits)> &deliver);
 
 }  // namespace cli

@@ -29,6 +29,7 @@ TEST(FindArchives, MembersAreHitsUnderTheirArchive) {
   EXPECT_EQ(found.out, "K:SW/fotky.zip!/Fotky 2009/jenvarchivu.txt\n");
   EXPECT_EQ(testsupport::runCli({"-C", shelf, "find", "pláž*"}).out, "K:SW/fotky.zip!/Fotky 2009/léto/pláž.jpg\n");
   EXPECT_EQ(testsupport::runCli({"-C", shelf, "find", "--no-archives", "pláž*"}).status, cli::kNothing);
+  EXPECT_EQ(testsupport::runCli({"-C", shelf, "find", "-c", "pláž*"}).out, "1\n");  // counted as found
   // A folder of an archive is found as a folder, and a path pattern sees the archive as a step.
   EXPECT_EQ(testsupport::runCli({"-C", shelf, "find", "--dirs", "léto"}).out, "K:SW/fotky.zip!/Fotky 2009/léto\n");
   EXPECT_EQ(testsupport::runCli({"-C", shelf, "find", "-p", "K:SW/fotky.zip!/*/čtení.txt"}).out,

@@ -158,6 +158,9 @@ TEST_F(Subcommands, OutputStatusAndErrors) {
       {{"find", "--catalog", "Česká", "kůň", "jpg"}, cli::kNothing, "", ""},
       {{"find", "-c", "--catalog", "Česká", "*.*"}, cli::kFound, "3\n", ""},
       {{"find", "-c0", "--catalog", "Česká", "*.*"}, cli::kFound, "3\n", ""},
+      // a count over several catalogs stops at the limit as the hits it counts would
+      {{"find", "-c", "-l", "4", "--catalog", "Česká", "--catalog", "Česko 1250", "*.*"}, cli::kFound, "4\n", ""},
+      {{"find", "-c", "--catalog", "Česká", "--catalog", "Česko 1250", "kůň"}, cli::kFound, "2\n", ""},
       {{"find", "-0", "--catalog", "Česká", "*.*"},
        cli::kFound,
        "Česká:Fotky" + nul + "Česká:Fotky/léto.jpg" + nul + "Česká:Žluťoučký kůň.txt" + nul,
