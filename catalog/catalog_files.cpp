@@ -6,6 +6,7 @@
 
 #include "catalog/archive_contents.h"
 #include "catalog/checksum_file.h"
+#include "catalog/disc_card.h"
 #include "catalog/verify_state.h"
 #include "platform/file_lock.h"
 #include "platform/file_ops.h"
@@ -26,6 +27,7 @@ std::span<const std::string_view> sideFileEndings() {
       kChecksumEnding,
       kArchiveContentsEnding,
       kVerifyStateEnding,
+      kDiscCardEnding,
   };
   return kEndings;
 }

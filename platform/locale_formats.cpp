@@ -322,4 +322,20 @@ std::string isoLocalTime(std::time_t t) {
   return text;
 }
 
+std::string isoUtcTime(std::time_t t) {
+  struct tm utc {};
+  gmtime_r(&t, &utc);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
+  return text;
+}
+
+std::optional<std::time_t> parseIsoUtcTime(std::string_view text) {
+  struct tm utc {};
+  const std::string copy(text);
+  const char *end = ::strptime(copy.c_str(), "%Y-%m-%dT%H:%M:%SZ", &utc);
+  if (end == nullptr || *end != '\0') return std::nullopt;
+  return ::timegm(&utc);
+}
+
 }  // namespace platform

@@ -90,5 +90,8 @@ std::optional<std::time_t> parseIsoDay(std::string_view text);
 
 // A time as ISO 8601 local time without a zone, as programs read dates: "2022-09-20T10:22:50".
 std::string isoLocalTime(std::time_t t);
+// A time in UTC as "2027-01-04T21:18:45Z", and such a text read back (nullopt for any other).
+std::string isoUtcTime(std::time_t t);
+std::optional<std::time_t> parseIsoUtcTime(std::string_view text);
 
 }  // namespace platform
