@@ -17,25 +17,6 @@ namespace catalog {
 
 namespace {
 
-struct FormatInfo {
-  ExportFormat format;
-  const char *name;
-  const char *ending;
-};
-
-constexpr FormatInfo kFormats[] = {
-    {ExportFormat::kNcdu, "ncdu", ".json"},
-    {ExportFormat::kEfu, "efu", ".efu"},
-    {ExportFormat::kQdirstat, "qdirstat", ".cache.gz"},
-    {ExportFormat::kCsv, "csv", ".csv"},
-};
-
-const FormatInfo &infoOf(ExportFormat format) {
-  for (const FormatInfo &info : kFormats)
-    if (info.format == format) return info;
-  return kFormats[0];
-}
-
 std::unique_ptr<ExportWriter> writerFor(ExportFormat format, platform::ByteSink &out, const ExportOptions &options) {
   switch (format) {
     case ExportFormat::kNcdu:
@@ -51,15 +32,6 @@ std::unique_ptr<ExportWriter> writerFor(ExportFormat format, platform::ByteSink 
 }
 
 }  // namespace
-
-std::optional<ExportFormat> exportFormatNamed(std::string_view name) {
-  for (const FormatInfo &info : kFormats)
-    if (name == info.name) return info.format;
-  return std::nullopt;
-}
-
-const char *exportFormatName(ExportFormat format) { return infoOf(format).name; }
-const char *exportFileEnding(ExportFormat format) { return infoOf(format).ending; }
 
 std::uint32_t windowsAttributes(std::string_view letters) {
   constexpr std::uint32_t kBits[] = {16, 1, 32, 2, 4};  // d r a h s, in the letters' order
@@ -114,16 +86,19 @@ void ExportWriter::finish() {
 
 void exportCatalog(const std::string &catalogName, ExportFormat format, platform::ByteSink &out,
                    const ExportOptions &options) {
-  const std::unique_ptr<ExportWriter> writer = writerFor(format, out, options);
+  std::optional<platform::GzipSink> packed;
+  if (exportFormatInfo(format).compressed) packed.emplace(out);
+  platform::ByteSink &sink = packed ? static_cast<platform::ByteSink &>(*packed) : out;
+  const std::unique_ptr<ExportWriter> writer = writerFor(format, sink, options);
   writer->setCatalogName(displayUtf8(catalogName));
   replayCatalog(catalogFileName(catalogName), *writer);
-  out.finish();
+  sink.finish();  // a GzipSink finishes `out` too
 }
 
 void exportCatalogToFile(const std::string &catalogName, ExportFormat format, const std::string &target,
                          const ExportOptions &options) {
-  replaceOutputFile(target, format == ExportFormat::kQdirstat,
-                             [&](platform::ByteSink &out) { exportCatalog(catalogName, format, out, options); });
+  // exportCatalog compresses what needs it, for a file as for any sink.
+  replaceOutputFile(target, false, [&](platform::ByteSink &out) { exportCatalog(catalogName, format, out, options); });
 }
 
 }  // namespace catalog

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalog/export_formats.h"
 #include "catalog/tree_sink.h"
 #include "platform/byte_stream.h"
 
@@ -19,14 +20,6 @@ class DateReader;
 }  // namespace platform
 
 namespace catalog {
-
-enum class ExportFormat { kNcdu, kEfu, kQdirstat, kCsv };
-
-// The formats by their command-line names: "ncdu", "efu", "qdirstat", "csv".
-std::optional<ExportFormat> exportFormatNamed(std::string_view name);
-const char *exportFormatName(ExportFormat format);
-// A file name ending that suits the format: ".json", ".efu", ".cache.gz", ".csv".
-const char *exportFileEnding(ExportFormat format);
 
 // One entry as the exports see it.
 struct ExportEntry {
@@ -78,7 +71,7 @@ struct ExportOptions {
 };
 
 // Reads the catalog file of `catalogName` whole and writes it in `format` into `out`, then
-// finishes `out`. Throws platform::IoError.
+// finishes `out`. A compressed format is gzip into every sink. Throws platform::IoError.
 void exportCatalog(const std::string &catalogName, ExportFormat format, platform::ByteSink &out,
                    const ExportOptions &options = {});
 

@@ -1,6 +1,6 @@
 #include "cli/command_definitions.h"
 
-#include "catalog/export_catalog.h"
+#include "catalog/export_formats.h"
 #include "catalog/images.h"
 
 namespace cli {
@@ -23,27 +23,8 @@ OptionRule formatOption(std::vector<Choice> choices, const char *manual = nullpt
 }
 
 std::vector<Choice> exportChoices() {
-  const struct {
-    catalog::ExportFormat format;
-    const char *help, *manual;
-  } formats[] = {
-      {catalog::ExportFormat::kNcdu, "JSON pro ncdu -f a gdu -f",
-       "ncdu's JSON export, format 1.2, for\n.B ncdu \\-f FILE\n(with\n.B \\-e\nto see the dates) and\n"
-       ".BR \"gdu \\-f FILE\" .\nThe root is named after the catalog; the metadata say that sizes are modulo 4 GiB."},
-      {catalog::ExportFormat::kEfu, "seznam souborů pro Everything",
-       "A file list for Everything: UTF-8 with a byte-order mark, CR LF, the columns\nFilename, Size, Date Modified "
-       "(FILETIME) and Attributes (read-only 1, hidden 2, system 4,\ndirectory 16, archive 32); every name is its full "
-       "path below the catalog's name,\nwith backslashes."},
-      {catalog::ExportFormat::kQdirstat, "cache soubor pro qdirstat --cache (gzip)",
-       "A QDirStat cache file, gzip-compressed, for\n.BR \"qdirstat \\-\\-cache FILE\" ;\nthe tree lies below\n"
-       ".BI / NAME ."},
-      {catalog::ExportFormat::kCsv, "CSV (RFC 4180)",
-       "RFC 4180 CSV in UTF-8 with the columns path, name, size, date, attributes: the path is the\ncatalog path of "
-       "the entry's directory (each directory followed by a backslash), a directory\nhas no size, the date and the "
-       "attribute letters are as the catalog stores them."},
-  };
   std::vector<Choice> choices;
-  for (const auto &f : formats) choices.push_back({catalog::exportFormatName(f.format), f.help, f.manual});
+  for (const catalog::ExportFormatInfo &f : catalog::exportFormats()) choices.push_back({f.name, f.help, f.manual});
   return choices;
 }
 

@@ -12,38 +12,27 @@
 
 namespace cli {
 
-namespace {
 
-
-
-}  // namespace
-
-std::optional<ReportFormat> reportFormatNamed(const std::string &name) {
-  if (name == "text") return ReportFormat::kText;
-  if (name == "csv") return ReportFormat::kCsv;
-  if (name == "json") return ReportFormat::kJson;
-  return std::nullopt;
-}
-
-int printDiffReport(const catalog::CatalogDiff &diff, ReportFormat format, Streams &streams, bool briefWhenSame) {
+int printDiffReport(const catalog::CatalogDiff &diff, OutputFormat format, Streams &streams, bool briefWhenSame) {
   // CSV lines end with CR LF as RFC 4180 has them; the others with LF.
-  const char *end = format == ReportFormat::kCsv ? "\r\n" : "\n";
+  const char *end = format == OutputFormat::kCsv ? "\r\n" : "\n";
   const catalog::LineSink line = [&](const std::string &text) {
     std::fputs(text.c_str(), streams.out);
     std::fputs(end, streams.out);
   };
   switch (format) {
-    case ReportFormat::kText:
+    case OutputFormat::kText:
+    case OutputFormat::kTsv:  // offered by neither diff nor update
       if (briefWhenSame && diff.empty() && diff.hourShifted == 0) {
         line("Beze změn.");
         break;
       }
       catalog::writeDiffText(diff, line);
       break;
-    case ReportFormat::kCsv:
+    case OutputFormat::kCsv:
       catalog::writeDiffCsv(diff, line);
       break;
-    case ReportFormat::kJson:
+    case OutputFormat::kJson:
       catalog::writeDiffJsonLines(diff, line);
       break;
   }
@@ -55,8 +44,8 @@ int runDiff(const std::vector<std::string> &arguments, Streams &streams) {
   const std::optional<ParsedOptions> options = parseOptions(arguments, definitionOf("diff").options, error);
   if (!options) return failWithUsage(streams, error, "diff");
   if (options->has("help")) return printHelp(streams, helpOf(definitionOf("diff")));
-  const std::optional<ReportFormat> format = reportFormatNamed(options->last("format").value_or("text"));
-  if (!format) return fail(streams, "neznámý formát „" + *options->last("format") + "“ (text, csv, json)");
+  const std::optional<OutputFormat> format = chosenFormat(*options, definitionOf("diff"), error);
+  if (!format) return fail(streams, error);
   if (options->operands.size() != 2) return fail(streams, "diff potřebuje dva katalogy: STARÝ.cd NOVÝ.cd");
   for (const std::string &file : options->operands)
     if (!platform::nameIsTaken(file))

@@ -18,8 +18,6 @@ namespace cli {
 
 namespace {
 
-
-
 std::optional<catalog::DuplicateKey> keyNamed(const std::string &name) {
   if (name == "name+size") return catalog::DuplicateKey::kNameSize;
   if (name == "name+size+date") return catalog::DuplicateKey::kNameSizeDate;
@@ -39,13 +37,13 @@ std::vector<std::string> scopeOf(const std::vector<std::string> &named) {
   return chosen;
 }
 
-void printGroups(std::FILE *out, EntryFormat format, const catalog::DuplicateResult &result,
+void printGroups(std::FILE *out, OutputFormat format, const catalog::DuplicateResult &result,
                  const std::vector<std::string> &scope) {
-  if (format == EntryFormat::kCsv) std::fprintf(out, "%s\r\n", catalog::kDuplicateCsvHeader);
+  if (format == OutputFormat::kCsv) std::fprintf(out, "%s\r\n", catalog::kDuplicateCsvHeader);
   std::size_t shownGroup = 0;
   catalog::forEachDuplicateRow(result, scope, [&](const catalog::DuplicateRow &f) {
     switch (format) {
-      case EntryFormat::kText:
+      case OutputFormat::kText:
         if (f.group != shownGroup) {
           const catalog::DuplicateGroup &group = result.groups[f.group - 1];
           std::fprintf(out, "%s%s, %u B, kopií: %zu\n", shownGroup != 0 ? "\n" : "", f.name.c_str(),
@@ -55,15 +53,15 @@ void printGroups(std::FILE *out, EntryFormat format, const catalog::DuplicateRes
         std::fprintf(out, "  %s:%s%s%s\n", f.catalog.c_str(), f.path.c_str(), f.path.empty() ? "" : "/",
                      f.name.c_str());
         break;
-      case EntryFormat::kTsv:
+      case OutputFormat::kTsv:
         std::fprintf(out, "%zu\t%s\t%s\t%s\t%s\t%s\t%s\n", f.group, catalog::tsvField(f.catalog).c_str(),
                      catalog::tsvField(f.path).c_str(), catalog::tsvField(f.name).c_str(), f.size.c_str(),
                      catalog::tsvField(f.date).c_str(), catalog::tsvField(f.attributes).c_str());
         break;
-      case EntryFormat::kCsv:
+      case OutputFormat::kCsv:
         std::fprintf(out, "%s\r\n", catalog::duplicateCsvLine(f).c_str());
         break;
-      case EntryFormat::kJson:
+      case OutputFormat::kJson:
         std::fprintf(out,
                      "%s\"group\":%zu,\"catalog\":%s,\"path\":%s,\"name\":%s,\"size\":%s,\"date\":%s,"
                      "\"attributes\":%s}\n",
@@ -75,16 +73,16 @@ void printGroups(std::FILE *out, EntryFormat format, const catalog::DuplicateRes
   });
 }
 
-void printCatalogTable(std::FILE *out, EntryFormat format, const catalog::DuplicateResult &result,
+void printCatalogTable(std::FILE *out, OutputFormat format, const catalog::DuplicateResult &result,
                        const std::vector<std::string> &scope) {
   static const char *kColumns[] = {"catalog",         "files",           "bytes",          "files_elsewhere",
                                    "bytes_elsewhere", "files_only_here", "bytes_only_here"};
-  if (format == EntryFormat::kText)
+  if (format == OutputFormat::kText)
     std::fputs("katalog\tsouborů\tbajtů\tjinde\tbajtů jinde\tjen zde\tbajtů jen zde\n", out);
-  if (format == EntryFormat::kCsv || format == EntryFormat::kTsv) {
-    const char *separator = format == EntryFormat::kCsv ? "," : "\t";
+  if (format == OutputFormat::kCsv || format == OutputFormat::kTsv) {
+    const char *separator = format == OutputFormat::kCsv ? "," : "\t";
     for (std::size_t i = 0; i < std::size(kColumns); ++i) std::fprintf(out, "%s%s", i ? separator : "", kColumns[i]);
-    std::fputs(format == EntryFormat::kCsv ? "\r\n" : "\n", out);
+    std::fputs(format == OutputFormat::kCsv ? "\r\n" : "\n", out);
   }
   for (const std::size_t c : result.safestToLoseFirst()) {
     const catalog::CatalogCoverage &k = result.catalogs[c];
@@ -92,17 +90,17 @@ void printCatalogTable(std::FILE *out, EntryFormat format, const catalog::Duplic
     const std::string name = catalog::displayUtf8(scope[c]);
     const unsigned long long numbers[] = {k.files,          k.bytes,           k.filesElsewhere,
                                           k.bytesElsewhere, k.filesOnlyHere(), k.bytesOnlyHere()};
-    if (format == EntryFormat::kJson) {
+    if (format == OutputFormat::kJson) {
       std::fprintf(out, "%s\"catalog\":%s", catalog::kJsonObjectStart, catalog::jsonString(name).c_str());
       for (std::size_t i = 0; i < std::size(numbers); ++i)
         std::fprintf(out, ",\"%s\":%llu", kColumns[i + 1], numbers[i]);
       std::fputs("}\n", out);
       continue;
     }
-    const char *separator = format == EntryFormat::kCsv ? "," : "\t";
-    std::fputs(format == EntryFormat::kCsv ? catalog::csvField(name).c_str() : catalog::tsvField(name).c_str(), out);
+    const char *separator = format == OutputFormat::kCsv ? "," : "\t";
+    std::fputs(format == OutputFormat::kCsv ? catalog::csvField(name).c_str() : catalog::tsvField(name).c_str(), out);
     for (const unsigned long long number : numbers) std::fprintf(out, "%s%llu", separator, number);
-    std::fputs(format == EntryFormat::kCsv ? "\r\n" : "\n", out);
+    std::fputs(format == OutputFormat::kCsv ? "\r\n" : "\n", out);
   }
 }
 
@@ -113,14 +111,14 @@ int runDupes(const std::vector<std::string> &arguments, Streams &streams) {
   const std::optional<ParsedOptions> options = parseSubcommand(arguments, definitionOf("dupes").options, helpOf(definitionOf("dupes")), streams, status);
   if (!options) return status;
   if (!options->operands.empty()) return fail(streams, "dupes nebere argumenty: " + options->operands.front());
-  const std::optional<EntryFormat> format = entryFormatNamed(options->last("format").value_or("text"));
-  if (!format) return fail(streams, "neznámý formát " + *options->last("format"));
+  std::string error;
+  const std::optional<OutputFormat> format = chosenFormat(*options, definitionOf("dupes"), error);
+  if (!format) return fail(streams, error);
   catalog::DuplicateQuery query;
   const std::optional<catalog::DuplicateKey> key = keyNamed(options->last("key").value_or("name+size"));
   if (!key) return fail(streams, "neznámý klíč " + *options->last("key"));
   query.key = *key;
   std::optional<std::uint64_t> minSize;
-  std::string error;
   if (!readSizeOption(*options, "min-size", minSize, error)) return fail(streams, error);
   if (minSize) query.minSize = *minSize;
   query.pattern = options->last("pattern").value_or("");

@@ -15,25 +15,17 @@ std::string sizeText(std::string_view sizeLine) {
 
 }  // namespace
 
-std::optional<EntryFormat> entryFormatNamed(std::string_view name) {
-  if (name == "text") return EntryFormat::kText;
-  if (name == "tsv") return EntryFormat::kTsv;
-  if (name == "csv") return EntryFormat::kCsv;
-  if (name == "json") return EntryFormat::kJson;
-  return std::nullopt;
-}
-
 std::string_view storedName(std::string_view tableName, std::string_view attr) {
   const bool directory = !attr.empty() && attr.front() == 'd';
   if (directory && tableName.size() >= 2) return tableName.substr(1, tableName.size() - 2);
   return tableName;
 }
 
-EntryPrinter::EntryPrinter(std::FILE *out, EntryFormat format, bool nullTerminated, NameBytes names)
+EntryPrinter::EntryPrinter(std::FILE *out, OutputFormat format, bool nullTerminated, NameBytes names)
     : m_out(out), m_format(format), m_end(nullTerminated ? '\0' : '\n'), m_names(names) {}
 
 void EntryPrinter::begin() {
-  if (m_format != EntryFormat::kCsv) return;
+  if (m_format != OutputFormat::kCsv) return;
   std::fputs("catalog,path,name,size,date,date_text,attributes", m_out);
   std::fputs(m_end == '\n' ? "\r\n" : std::string(1, m_end).c_str(), m_out);
 }
@@ -52,7 +44,7 @@ void EntryPrinter::print(const EntryFields &entry) {
   std::string &line = m_line;
   line.clear();
   switch (m_format) {
-    case EntryFormat::kText: {
+    case OutputFormat::kText: {
       const bool stored = m_names == NameBytes::kStored;
       const std::string shownFolders = stored ? catalog::joinedPathBytes(entry.trackedPath) : folders;
       const auto colored = [&](const char *color, std::string_view text) {
@@ -65,18 +57,18 @@ void EntryPrinter::print(const EntryFields &entry) {
       line.append(stored ? std::string(entry.name) : name);
       break;
     }
-    case EntryFormat::kTsv:
+    case OutputFormat::kTsv:
       for (const std::string &field : {catalogText, folders, name, sizeText(entry.size), date, attr})
         line.append(catalog::tsvField(field)).push_back('\t');
       line.pop_back();
       break;
-    case EntryFormat::kCsv:
+    case OutputFormat::kCsv:
       for (const std::string &field : {catalogText, folders, name, sizeText(entry.size), isoDate(entry.date), date, attr})
         line.append(catalog::csvField(field)).push_back(',');
       line.back() = '\r';  // RFC 4180's line end, unless a NUL ends each record
       if (m_end != '\n') line.pop_back();
       break;
-    case EntryFormat::kJson: {
+    case OutputFormat::kJson: {
       const std::string size = sizeText(entry.size);
       line.append(catalog::kJsonObjectStart);
       catalog::appendJsonBytes(line, "catalog", entry.catalog, catalogText);

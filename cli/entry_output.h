@@ -7,14 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "cli/output_format.h"
 #include "platform/locale_formats.h"
 
 namespace cli {
-
-enum class EntryFormat { kText, kTsv, kCsv, kJson };
-
-// "text", "tsv", "csv", "json"; nothing for any other name.
-std::optional<EntryFormat> entryFormatNamed(std::string_view name);
 
 // An entry as a catalog holds it (bytes); printing decodes it for display.
 struct EntryFields {
@@ -48,7 +44,7 @@ enum class NameBytes { kShown, kStored };
 // with a NUL when `nullTerminated`.
 class EntryPrinter {
  public:
-  EntryPrinter(std::FILE *out, EntryFormat format, bool nullTerminated = false, NameBytes names = NameBytes::kShown);
+  EntryPrinter(std::FILE *out, OutputFormat format, bool nullTerminated = false, NameBytes names = NameBytes::kShown);
   // The text form with the catalog's name in magenta and the path in blue (ANSI colours).
   void setColored(bool colored) { m_colored = colored; }
   // The csv header line; nothing for the other formats.
@@ -59,7 +55,7 @@ class EntryPrinter {
   std::string isoDate(std::string_view stored);  // "" where the text reads as no date
 
   std::FILE *m_out;
-  EntryFormat m_format;
+  OutputFormat m_format;
   char m_end;
   NameBytes m_names;
   bool m_colored = false;

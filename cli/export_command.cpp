@@ -10,6 +10,7 @@
 #include "cli/command_help.h"
 #include "cli/failure_text.h"
 #include "cli/options.h"
+#include "cli/output_format.h"
 #include "platform/io_error.h"
 
 namespace cli {
@@ -38,17 +39,20 @@ int runExport(const std::vector<std::string> &arguments, Streams &streams) {
   const std::optional<ParsedOptions> options = parseSubcommand(arguments, definitionOf("export").options, helpOf(definitionOf("export")), streams, status);
   if (!options) return status;
   if (options->operands.size() != 1) return fail(streams, "export potřebuje právě jedno JMÉNO katalogu");
-  const std::optional<std::string> formatName = options->last("format");
-  if (!formatName) return fail(streams, "chybí --format (ncdu, efu, qdirstat, csv)");
-  const std::optional<catalog::ExportFormat> format = catalog::exportFormatNamed(*formatName);
-  if (!format) return fail(streams, "neznámý formát " + *formatName + " (ncdu, efu, qdirstat, csv)");
+  std::string error;
+  const std::optional<std::string> formatName = chosenFormatName(*options, definitionOf("export"), error, true);
+  if (!formatName) return fail(streams, error);
+  const catalog::ExportFormat format = *catalog::exportFormatNamed(*formatName);
   const std::string name = shelfCatalogNamed(options->operands.front());
+  // gzip's rule: compressed bytes are for a file or a pipe, never for a terminal to show.
+  if (catalog::exportFormatInfo(format).compressed && !options->has("output") && streams.outToTerminal)
+    return fail(streams, "komprimovaná data se do terminálu nevypisují: přesměrujte výstup nebo zadejte -o SOUBOR");
   try {
     if (const std::optional<std::string> target = options->last("output")) {
-      catalog::exportCatalogToFile(name, *format, *target);
+      catalog::exportCatalogToFile(name, format, *target);
     } else {
       StreamSink out(streams.out);
-      catalog::exportCatalog(name, *format, out);
+      catalog::exportCatalog(name, format, out);
     }
   } catch (const catalog::OutputIsCatalogFile &e) {
     return fail(streams, "výstup „" + e.target() + "“ je soubor katalogu poličky: export ho nepřepíše (zvolte jiné jméno)");

@@ -71,9 +71,8 @@ int runFind(const std::vector<std::string> &arguments, Streams &streams) {
   if (options->operands.empty()) return failWithUsage(streams, "chybí vzor", "find");
   const std::optional<std::size_t> limit = limitOf(*options);
   if (!limit) return failWithUsage(streams, "neplatný počet „" + *options->last("limit") + "“", "find");
-  const std::string formatName = options->last("format").value_or("text");
-  const std::optional<EntryFormat> format = entryFormatNamed(formatName);
-  if (!format) return failWithUsage(streams, "neznámý formát „" + formatName + "“", "find");
+  const std::optional<OutputFormat> format = chosenFormat(*options, definitionOf("find"), error);
+  if (!format) return failWithUsage(streams, error, "find");
   const std::optional<std::string> color = options->last("color").value_or("auto");
   if (*color != "auto" && *color != "always" && *color != "never")
     return failWithUsage(streams, "neznámá hodnota --color „" + *color + "“ (auto, always, never)", "find");

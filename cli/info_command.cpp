@@ -16,6 +16,7 @@
 #include "cli/command_help.h"
 #include "cli/entry_output.h"
 #include "cli/options.h"
+#include "cli/output_format.h"
 #include "platform/locale_formats.h"
 
 namespace cli {
@@ -162,8 +163,8 @@ int runInfo(const std::vector<std::string> &arguments, Streams &streams) {
   if (!options) return failWithUsage(streams, error, "info");
   if (options->has("help")) return printHelp(streams, helpOf(definitionOf("info")));
   if (options->operands.size() != 1) return failWithUsage(streams, "info potřebuje právě jeden NÁZEV", "info");
-  const std::string format = options->last("format").value_or("text");
-  if (format != "text" && format != "json") return failWithUsage(streams, "neznámý formát „" + format + "“", "info");
+  const std::optional<OutputFormat> format = chosenFormat(*options, definitionOf("info"), error);
+  if (!format) return failWithUsage(streams, error, "info");
   const std::string name = shelfCatalogNamed(options->operands[0]);
   catalog::CatalogFacts facts;
   try {
@@ -174,7 +175,7 @@ int runInfo(const std::vector<std::string> &arguments, Streams &streams) {
   const catalog::ArchiveContentsCounts archives =
       catalog::countArchiveContents(catalog::CatalogFiles(name).member(catalog::kArchiveContentsEnding));
   const LastVerify verified = lastVerifyOf(name);
-  if (format == "json")
+  if (*format == OutputFormat::kJson)
     printJson(streams.out, name, facts, archives, verified);
   else
     printText(streams.out, name, facts, archives, verified);

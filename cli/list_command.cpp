@@ -7,6 +7,7 @@
 #include "cli/command_definitions.h"
 #include "cli/command_help.h"
 #include "cli/options.h"
+#include "cli/output_format.h"
 #include "platform/io_error.h"
 
 namespace cli {
@@ -39,8 +40,8 @@ int runList(const std::vector<std::string> &arguments, Streams &streams) {
   if (!options) return failWithUsage(streams, error, "list");
   if (options->has("help")) return printHelp(streams, helpOf(definitionOf("list")));
   if (!options->operands.empty()) return failWithUsage(streams, "příkaz list nebere argumenty", "list");
-  const std::string format = options->last("format").value_or("tsv");
-  if (format != "tsv" && format != "json") return failWithUsage(streams, "neznámý formát „" + format + "“", "list");
+  const std::optional<OutputFormat> format = chosenFormat(*options, definitionOf("list"), error);
+  if (!format) return failWithUsage(streams, error, "list");
 
   int status = kNothing;
   for (const std::string &name : catalog::shelfCatalogNames()) {
@@ -52,7 +53,7 @@ int runList(const std::vector<std::string> &arguments, Streams &streams) {
       status = fail(streams, catalogError(name, e));
       continue;
     }
-    printRow(streams.out, format == "json", name, header.first, header.second);
+    printRow(streams.out, *format == OutputFormat::kJson, name, header.first, header.second);
   }
   return status;
 }

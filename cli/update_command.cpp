@@ -19,19 +19,13 @@
 
 namespace cli {
 
-namespace {
-
-
-
-}  // namespace
-
 int runUpdate(const std::vector<std::string> &arguments, Streams &streams) {
   std::string error;
   const std::optional<ParsedOptions> options = parseOptions(arguments, definitionOf("update").options, error);
   if (!options) return failWithUsage(streams, error, "update");
   if (options->has("help")) return printHelp(streams, helpOf(definitionOf("update")));
-  const std::optional<ReportFormat> format = reportFormatNamed(options->last("format").value_or("text"));
-  if (!format) return fail(streams, "neznámý formát „" + *options->last("format") + "“ (text, csv, json)");
+  const std::optional<OutputFormat> format = chosenFormat(*options, definitionOf("update"), error);
+  if (!format) return fail(streams, error);
   if (options->operands.size() != 2) return fail(streams, "update potřebuje JMÉNO katalogu a jednotku nebo složku");
   const std::string name = shelfCatalogNamed(options->operands[0]);
   const std::optional<std::string> root = scanRootOf(options->operands[1], error);

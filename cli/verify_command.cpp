@@ -9,6 +9,7 @@
 #include "cli/command_definitions.h"
 #include "cli/command_help.h"
 #include "cli/options.h"
+#include "cli/output_format.h"
 #include "cli/scan_source.h"
 #include "platform/file_ops.h"
 #include "platform/io_error.h"
@@ -44,8 +45,8 @@ int runVerify(const std::vector<std::string> &arguments, Streams &streams) {
   const std::optional<ParsedOptions> options = parseOptions(arguments, definitionOf("verify").options, error);
   if (!options) return failWithUsage(streams, error, "verify");
   if (options->has("help")) return printHelp(streams, helpOf(definitionOf("verify")));
-  const std::string format = options->last("format").value_or("text");
-  if (format != "text" && format != "json") return fail(streams, "neznámý formát „" + format + "“ (text, json)");
+  const std::optional<OutputFormat> format = chosenFormat(*options, definitionOf("verify"), error);
+  if (!format) return fail(streams, error);
   if (options->operands.size() != 2) return failWithUsage(streams, "verify potřebuje JMÉNO katalogu a disk nebo složku", "verify");
   const std::string name = shelfCatalogNamed(options->operands[0]);
   const std::optional<std::string> root = scanRootOf(options->operands[1], error);
@@ -68,7 +69,7 @@ int runVerify(const std::vector<std::string> &arguments, Streams &streams) {
     (void)fail(streams, "žádné přerušené ověřování; ověřen celý disk");
   if (!report.stateError.empty())
     (void)fail(streams, "stav ověření nebyl uložen: " + report.stateError);
-  const bool json = format == "json";
+  const bool json = *format == OutputFormat::kJson;
   for (const catalog::VerifyFinding &f : report.findings)
     if (f.kind != catalog::VerifyKind::kOk) std::fputs(findingText(f, json).c_str(), streams.out);
   std::fputs(summaryText(report, json).c_str(), streams.out);

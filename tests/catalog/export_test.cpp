@@ -42,7 +42,7 @@ TEST_F(ExportTest, EachFormatWritesItsGoldenFile) {
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.golden);
-    const std::string out = std::string("out") + catalog::exportFileEnding(c.format);
+    const std::string out = std::string("out") + catalog::exportFormatInfo(c.format).ending;
     catalog::exportCatalogToFile("Fixture", c.format, out, {kExportTime});
     const std::string written = unpackedContent(out);
     EXPECT_EQ(readFile(out).rfind("\x1F\x8B", 0) == 0, c.format == ExportFormat::kQdirstat);
@@ -124,7 +124,7 @@ TEST_F(ExportTest, AnExportThatOutgrowsTheDiskStopsBeforeItFillsIt) {
   small.push_back("");
   writeCatalog("Small.cd", small);
   for (const ExportFormat format : {ExportFormat::kEfu, ExportFormat::kCsv}) {
-    SCOPED_TRACE(catalog::exportFormatName(format));
+    SCOPED_TRACE(catalog::exportFormatInfo(format).name);
     writeFile("out.txt", "old");
     try {
       catalog::exportCatalogToFile("Deep", format, "out.txt");

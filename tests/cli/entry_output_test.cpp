@@ -11,7 +11,7 @@
 
 namespace {
 
-std::string printed(cli::EntryFormat format, const cli::EntryFields &entry, bool nul = false,
+std::string printed(cli::OutputFormat format, const cli::EntryFields &entry, bool nul = false,
                     cli::NameBytes names = cli::NameBytes::kShown) {
   std::FILE *out = std::tmpfile();
   cli::EntryPrinter printer(out, format, nul, names);
@@ -31,14 +31,14 @@ const cli::EntryFields kEntry{"Disk 1",
 
 TEST(EntryOutput, EveryFormat) {
   struct Case {
-    cli::EntryFormat format;
+    cli::OutputFormat format;
     const char *expected;
   } cases[] = {
-      {cli::EntryFormat::kText, "Disk 1:Česká/fotky/a,\"b\".jpg\n"},
-      {cli::EntryFormat::kTsv, "Disk 1\tČeská/fotky\ta,\"b\".jpg\t3221225472\t1.1.2000\t -a--\n"},
-      {cli::EntryFormat::kCsv,
+      {cli::OutputFormat::kText, "Disk 1:Česká/fotky/a,\"b\".jpg\n"},
+      {cli::OutputFormat::kTsv, "Disk 1\tČeská/fotky\ta,\"b\".jpg\t3221225472\t1.1.2000\t -a--\n"},
+      {cli::OutputFormat::kCsv,
        "catalog,path,name,size,date,date_text,attributes\r\nDisk 1,Česká/fotky,\"a,\"\"b\"\".jpg\",3221225472,2000-01-01T00:00:00,1.1.2000, -a--\r\n"},
-      {cli::EntryFormat::kJson,
+      {cli::OutputFormat::kJson,
        "{\"v\":1,\"catalog\":\"Disk 1\",\"path\":\"Česká/fotky\",\"path_bytes\":\"yGVza+EvZm90a3k=\",\"name\":\"a,\\\"b\\\".jpg\",\"size\":3221225472,"
        "\"date\":\"2000-01-01T00:00:00\",\"date_text\":\"1.1.2000\",\"attributes\":\" -a--\"}\n"},
   };
@@ -49,16 +49,16 @@ TEST(EntryOutput, EveryFormat) {
 // the text wherever they are not UTF-8 (ripgrep's "bytes" rule); the other fields stay decoded.
 TEST(EntryOutput, StoredBytes) {
   const cli::EntryFields entry{"k\xF9\xF2", "d\xECti\\", "k\xF9\xF2.txt", "5", "1.1.2000", " -a--"};
-  EXPECT_EQ(printed(cli::EntryFormat::kText, entry, true, cli::NameBytes::kStored),
+  EXPECT_EQ(printed(cli::OutputFormat::kText, entry, true, cli::NameBytes::kStored),
             std::string("k\xF9\xF2:d\xECti/k\xF9\xF2.txt\0", 17));
-  EXPECT_EQ(printed(cli::EntryFormat::kText, entry, false, cli::NameBytes::kStored), "k\xF9\xF2:d\xECti/k\xF9\xF2.txt\n");
-  EXPECT_EQ(printed(cli::EntryFormat::kText, entry), "kůň:děti/kůň.txt\n");
+  EXPECT_EQ(printed(cli::OutputFormat::kText, entry, false, cli::NameBytes::kStored), "k\xF9\xF2:d\xECti/k\xF9\xF2.txt\n");
+  EXPECT_EQ(printed(cli::OutputFormat::kText, entry), "kůň:děti/kůň.txt\n");
   for (const cli::NameBytes names : {cli::NameBytes::kShown, cli::NameBytes::kStored})
-    EXPECT_EQ(printed(cli::EntryFormat::kJson, entry, false, names),
+    EXPECT_EQ(printed(cli::OutputFormat::kJson, entry, false, names),
               "{\"v\":1,\"catalog\":\"kůň\",\"catalog_bytes\":\"a/ny\",\"path\":\"děti\",\"path_bytes\":\"ZOx0aQ==\","
               "\"name\":\"kůň.txt\",\"name_bytes\":\"a/nyLnR4dA==\",\"size\":5,\"date\":\"2000-01-01T00:00:00\",\"date_text\":\"1.1.2000\","
               "\"attributes\":\" -a--\"}\n");
-  EXPECT_EQ(printed(cli::EntryFormat::kCsv, entry, false, cli::NameBytes::kStored),
+  EXPECT_EQ(printed(cli::OutputFormat::kCsv, entry, false, cli::NameBytes::kStored),
             "catalog,path,name,size,date,date_text,attributes\r\nkůň,děti,kůň.txt,5,2000-01-01T00:00:00,1.1.2000, -a--\r\n");
 }
 
@@ -76,25 +76,25 @@ TEST(EntryOutput, DatesAsIso8601) {
   };
   for (const auto &c : cases) {
     const cli::EntryFields entry{"cd", "", "a.txt", "1", c.stored, " -a--"};
-    EXPECT_NE(printed(cli::EntryFormat::kJson, entry).find(c.json), std::string::npos) << c.stored;
-    EXPECT_NE(printed(cli::EntryFormat::kCsv, entry).find(c.csv), std::string::npos) << c.stored;
+    EXPECT_NE(printed(cli::OutputFormat::kJson, entry).find(c.json), std::string::npos) << c.stored;
+    EXPECT_NE(printed(cli::OutputFormat::kCsv, entry).find(c.csv), std::string::npos) << c.stored;
   }
 }
 
 // Colours as fd and rg give them: the catalog's name and the path, never the other formats.
 TEST(EntryOutput, ColoredTextForm) {
   const cli::EntryFields entry{"cd", "A\\B\\", "x.txt", "1", "", " -a--"};
-  const auto colored = [&](cli::EntryFormat format, const cli::EntryFields &e) {
+  const auto colored = [&](cli::OutputFormat format, const cli::EntryFields &e) {
     std::FILE *out = std::tmpfile();
     cli::EntryPrinter printer(out, format);
     printer.setColored(true);
     printer.print(e);
     return testsupport::contentOf(out);
   };
-  EXPECT_EQ(colored(cli::EntryFormat::kText, entry), "\x1b[35mcd\x1b[0m:\x1b[34mA/B/\x1b[0mx.txt\n");
-  EXPECT_EQ(colored(cli::EntryFormat::kText, {"cd", "", "x.txt", "1", "", " -a--"}), "\x1b[35mcd\x1b[0m:x.txt\n");
-  EXPECT_EQ(colored(cli::EntryFormat::kTsv, entry).find('\x1b'), std::string::npos);
-  EXPECT_EQ(printed(cli::EntryFormat::kText, entry), "cd:A/B/x.txt\n");
+  EXPECT_EQ(colored(cli::OutputFormat::kText, entry), "\x1b[35mcd\x1b[0m:\x1b[34mA/B/\x1b[0mx.txt\n");
+  EXPECT_EQ(colored(cli::OutputFormat::kText, {"cd", "", "x.txt", "1", "", " -a--"}), "\x1b[35mcd\x1b[0m:x.txt\n");
+  EXPECT_EQ(colored(cli::OutputFormat::kTsv, entry).find('\x1b'), std::string::npos);
+  EXPECT_EQ(printed(cli::OutputFormat::kText, entry), "cd:A/B/x.txt\n");
 }
 
 TEST(EntryOutput, Base64) {
@@ -106,13 +106,13 @@ TEST(EntryOutput, Base64) {
 
 TEST(EntryOutput, RootDirectoriesAndNul) {
   const cli::EntryFields dir{"cd", "", "DOCS", "<DIR>", "", "d----"};
-  EXPECT_EQ(printed(cli::EntryFormat::kText, dir, true), std::string("cd:DOCS\0", 8));
-  EXPECT_NE(printed(cli::EntryFormat::kJson, dir).find("\"path\":\"\",\"name\":\"DOCS\",\"size\":null"),
+  EXPECT_EQ(printed(cli::OutputFormat::kText, dir, true), std::string("cd:DOCS\0", 8));
+  EXPECT_NE(printed(cli::OutputFormat::kJson, dir).find("\"path\":\"\",\"name\":\"DOCS\",\"size\":null"),
             std::string::npos);
-  EXPECT_EQ(printed(cli::EntryFormat::kTsv, dir), "cd\t\tDOCS\t\t\td----\n");
+  EXPECT_EQ(printed(cli::OutputFormat::kTsv, dir), "cd\t\tDOCS\t\t\td----\n");
   EXPECT_EQ(cli::storedName("[DOCS]", "d----"), "DOCS");
   EXPECT_EQ(cli::storedName("[x]", " -a--"), "[x]");
-  EXPECT_FALSE(cli::entryFormatNamed("xml"));
+  EXPECT_FALSE(cli::outputFormatNamed("xml"));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "tests/support/catalog_lines.h"
 #include "tests/support/cli_run.h"
+#include "tests/support/export_fixture.h"
 #include "tests/support/tree_fixture.h"
 
 namespace {
@@ -44,7 +45,7 @@ TEST_F(ExportImportCommandTest, ExportsToStandardOutputOrAFile) {
     const char *message;
   } wrong[] = {
       {{"export", "Disk"}, "chybí --format"},
-      {{"export", "Disk", "--format=xml"}, "neznámý formát xml"},
+      {{"export", "Disk", "--format=xml"}, "neznámý formát „xml“ (ncdu, efu, qdirstat, csv)"},
       {{"export", "--format=csv"}, "právě jedno JMÉNO"},
       {{"export", "Nic", "--format=csv"}, "katalog „Nic“: neexistuje"},
       {{"export", "Disk", "--format=csv", "-o", "Disk.cd"}, "výstup „Disk.cd“ je soubor katalogu poličky"},
@@ -60,6 +61,25 @@ TEST_F(ExportImportCommandTest, ExportsToStandardOutputOrAFile) {
     EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
   }
   EXPECT_EQ(testsupport::catalogLines(m_tmp / "Disk.cd").at(0), "popis");
+}
+
+// A compressed format is the same gzip on standard output as in a file (as gzip -c gives it), and,
+// as gzip refuses, none at a terminal.
+TEST_F(ExportImportCommandTest, QdirstatIsGzipOnStandardOutputAsInAFile) {
+  const CliResult piped = runCli({"-C", dir(), "export", "Disk", "--format=qdirstat"});
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  ASSERT_EQ(piped.out.rfind("\x1F\x8B", 0), 0u);
+  testsupport::writeFile(m_tmp / "piped.cache.gz", piped.out);
+  EXPECT_EQ(runCli({"-C", dir(), "export", "Disk", "--format=qdirstat", "-o", "file.cache.gz"}).status, 0);
+  EXPECT_EQ(testsupport::unpackedContent(m_tmp / "piped.cache.gz"),
+            testsupport::unpackedContent(m_tmp / "file.cache.gz"));
+
+  const CliResult shown = runCli({"-C", dir(), "export", "Disk", "--format=qdirstat"}, true);
+  EXPECT_EQ(shown.status, 2);
+  EXPECT_EQ(shown.out, "");
+  EXPECT_NE(shown.err.find("komprimovaná data se do terminálu nevypisují"), std::string::npos) << shown.err;
+  EXPECT_EQ(runCli({"-C", dir(), "export", "Disk", "--format=csv"}, true).status, 0);
+  EXPECT_EQ(runCli({"-C", dir(), "export", "Disk", "--format=qdirstat", "-o", "t.cache.gz"}, true).status, 0);
 }
 
 TEST_F(ExportImportCommandTest, ImportsAnExportAndRefusesWhatIsNone) {

@@ -26,7 +26,7 @@ std::string shelfSearchOutput(const std::vector<std::string> &names, const char 
   std::vector<catalog::ShelfHit> hits;
   search.take(hits);
   std::FILE *out = std::tmpfile();
-  cli::EntryPrinter printer(out, cli::EntryFormat::kTsv);
+  cli::EntryPrinter printer(out, cli::OutputFormat::kTsv);
   for (const catalog::ShelfHit &found : hits) {
     const catalog::FileHit &hit = found.hit;
     printer.print({names[found.catalog], hit.trackedPath, cli::storedName(hit.name, hit.attr.view()), hit.size.view(),

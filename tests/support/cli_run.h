@@ -23,9 +23,11 @@ inline std::string contentOf(std::FILE *file) {
   return text;
 }
 
-// The arguments after the program's name, as main() hands them on.
-inline CliResult runCli(const std::vector<std::string> &arguments) {
+// The arguments after the program's name, as main() hands them on; the output taken for a
+// terminal when `outToTerminal`.
+inline CliResult runCli(const std::vector<std::string> &arguments, bool outToTerminal = false) {
   cli::Streams streams{std::tmpfile(), std::tmpfile()};
+  streams.outToTerminal = outToTerminal;
   const int status = cli::runCommandLine(arguments, streams);
   return {status, contentOf(streams.out), contentOf(streams.err)};
 }

@@ -19,18 +19,16 @@
 
 namespace {
 
-struct ExportFilter {
-  catalog::ExportFormat format;
-  const char *filter;
-};
+// The save dialog's filter of a format: "CAPTION (*ENDING)"; the one chosen decides the format.
+QString exportFilter(const catalog::ExportFormatInfo &format) {
+  return QString::fromUtf8(format.caption) + " (*" + QString::fromUtf8(format.ending) + ")";
+}
 
-// The save dialog's filters; the one chosen decides the format.
-const ExportFilter kExportFilters[] = {
-    {catalog::ExportFormat::kNcdu, "ncdu, gdu (*.json)"},
-    {catalog::ExportFormat::kQdirstat, "QDirStat (*.cache.gz)"},
-    {catalog::ExportFormat::kEfu, "Everything (*.efu)"},
-    {catalog::ExportFormat::kCsv, "CSV (*.csv)"},
-};
+// The format of the filter at `index`, the first for none.
+const catalog::ExportFormatInfo &exportFormatAt(qsizetype index) {
+  const auto formats = catalog::exportFormats();
+  return formats[index >= 0 && static_cast<std::size_t>(index) < formats.size() ? index : 0];
+}
 
 // The program's own file dialogs (not the desktop's), the same on every desktop and in tests.
 QFileDialog *fileDialog(QWidget *parent, QFileDialog::AcceptMode mode, const QString &title) {
@@ -60,20 +58,18 @@ void TForm1::Exportovat1Click() {
   QFileDialog *dialog = fileDialog(this, QFileDialog::AcceptSave, QString::fromUtf8("Exportovat katalog"));
   dialog->setObjectName("ExportDialog");
   QStringList filters;
-  for (const ExportFilter &f : kExportFilters) filters << QString::fromUtf8(f.filter);
+  for (const catalog::ExportFormatInfo &f : catalog::exportFormats()) filters << exportFilter(f);
   dialog->setNameFilters(filters);
-  dialog->selectFile(ui::decodeForDisplay(caption) + catalog::exportFileEnding(kExportFilters[0].format));
+  dialog->selectFile(ui::decodeForDisplay(caption) + exportFormatAt(0).ending);
   connect(dialog, &QFileDialog::filterSelected, dialog, [dialog, caption](const QString &filter) {
-    const int index = dialog->nameFilters().indexOf(filter);
-    if (index >= 0)
-      dialog->selectFile(ui::decodeForDisplay(caption) + catalog::exportFileEnding(kExportFilters[index].format));
+    const qsizetype index = dialog->nameFilters().indexOf(filter);
+    if (index >= 0) dialog->selectFile(ui::decodeForDisplay(caption) + exportFormatAt(index).ending);
   });
   ui::connectGuarded(dialog, &QFileDialog::fileSelected, this, [dialog, caption](const QString &file) {
-    const int index = std::max<qsizetype>(0, dialog->nameFilters().indexOf(dialog->selectedNameFilter()));
-    const catalog::ExportFormat format = kExportFilters[index].format;
+    const catalog::ExportFormatInfo &format = exportFormatAt(dialog->nameFilters().indexOf(dialog->selectedNameFilter()));
     QString target = file;
-    if (!target.endsWith(catalog::exportFileEnding(format))) target += catalog::exportFileEnding(format);
-    catalog::exportCatalogToFile(caption, format, ui::encodeTyped(target));
+    if (!target.endsWith(QString::fromUtf8(format.ending))) target += QString::fromUtf8(format.ending);
+    catalog::exportCatalogToFile(caption, format.format, ui::encodeTyped(target));
   });
   dialog->open();
 }
