@@ -24,6 +24,7 @@
 #include "platform/text_file.h"
 #include "ui/main_window/main_window.h"
 #include "ui/controls/error_box.h"
+#include "ui/controls/report_table.h"
 #include "ui/controls/row_keys.h"
 #include "ui/controls/text_codec.h"
 
@@ -31,9 +32,9 @@ TFormChanges *FormChanges = nullptr;
 
 namespace {
 
-constexpr int kSortRole = Qt::UserRole + 1;
-constexpr int kKindRole = Qt::UserRole + 2;    // the change's kind as a number, for the filter
-constexpr int kChangeRole = Qt::UserRole + 3;  // the change's index in the report
+constexpr int kSortRole = ui::ReportTable::kSortRole;
+constexpr int kKindRole = ui::ReportTable::kKindRole;  // the change's kind as a number, for the filter
+constexpr int kChangeRole = Qt::UserRole + 3;          // the change's index in the report
 
 }  // namespace
 
@@ -128,49 +129,24 @@ class ChangeTableModel : public QAbstractTableModel {
   std::optional<platform::DateParser> m_dates;
 };
 
-namespace {}  // namespace
-
 TFormChanges::TFormChanges(QWidget *parent) : QDialog(parent) {
   setObjectName("FormChanges");
   resize(720, 440);
 
-  LabelSummary = new QLabel(this);
-  LabelSummary->setObjectName("LabelSummary");
-  // Short lines, each whole at every size: the window is never narrower than the longest.
-  LabelSummary->setTextInteractionFlags(Qt::TextSelectableByMouse);
-
-  ComboBoxKind = new QComboBox(this);
-  ComboBoxKind->setObjectName("ComboBoxKind");
-  ComboBoxKind->addItem(QStringLiteral("vše"), -1);
+  auto *report = new ui::ReportTable(this, "ListChanges", kKind);
+  LabelSummary = report->summary;
+  ComboBoxKind = report->kindChoice;
+  ListChanges = report->list;
+  m_report = report;
+  m_proxy = report->proxy;
+  std::vector<std::pair<QString, int>> kinds;
   for (const catalog::ChangeKind kind :
        {catalog::ChangeKind::kAdded, catalog::ChangeKind::kRemoved, catalog::ChangeKind::kChanged,
         catalog::ChangeKind::kMoved, catalog::ChangeKind::kAttributes})
-    ComboBoxKind->addItem(QString::fromStdString(std::string(catalog::changeKindCaption(kind))), int(kind));
-  connect(ComboBoxKind, &QComboBox::currentIndexChanged, this,
-          [this](int index) { setKindFilter(ComboBoxKind->itemData(index).toInt()); });
-
+    kinds.emplace_back(QString::fromStdString(std::string(catalog::changeKindCaption(kind))), int(kind));
+  report->setKinds(kinds);
   m_model = new ChangeTableModel(this);
-  m_proxy = new QSortFilterProxyModel(this);
-  m_proxy->setSourceModel(m_model);
-  m_proxy->setSortRole(kSortRole);
-  m_proxy->setFilterKeyColumn(kKind);
-  m_proxy->setFilterRole(kKindRole);
-
-  ListChanges = new QTableView(this);
-  ListChanges->setObjectName("ListChanges");
-  ListChanges->setModel(m_proxy);
-  ListChanges->setSortingEnabled(true);
-  ListChanges->setSelectionBehavior(QAbstractItemView::SelectRows);
-  ListChanges->setSelectionMode(QAbstractItemView::SingleSelection);
-  ui::moveByRowsOnHomeEnd(ListChanges);
-  ListChanges->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  ListChanges->verticalHeader()->hide();
-  ListChanges->verticalHeader()->setDefaultSectionSize(ListChanges->fontMetrics().height() + 4);
-  ListChanges->setWordWrap(false);
-  ListChanges->setTextElideMode(Qt::ElideMiddle);
-  ListChanges->horizontalHeader()->setStretchLastSection(true);
-  ListChanges->horizontalHeader()->setResizeContentsPrecision(200);  // widths from the first rows
-  ListChanges->sortByColumn(-1, Qt::AscendingOrder);                 // the report's own order until a header is clicked
+  report->setModel(m_model);
   ui::connectGuarded(ListChanges, &QTableView::doubleClicked, this,
                      [this](const QModelIndex &index) { openChange(index.row()); });
 
@@ -185,19 +161,13 @@ TFormChanges::TFormChanges(QWidget *parent) : QDialog(parent) {
   connect(ButtonClose, &QPushButton::clicked, this, &QDialog::close);
   for (QPushButton *button : {ButtonSave, ButtonRestore, ButtonClose}) button->setAutoDefault(false);
 
-  auto *filterRow = new QHBoxLayout;
-  filterRow->addWidget(new QLabel(QStringLiteral("Zobrazit:"), this));
-  filterRow->addWidget(ComboBoxKind);
-  filterRow->addStretch();
   auto *buttons = new QHBoxLayout;
   buttons->addWidget(ButtonSave);
   buttons->addWidget(ButtonRestore);
   buttons->addStretch();
   buttons->addWidget(ButtonClose);
   auto *layout = new QVBoxLayout(this);
-  layout->addWidget(LabelSummary);
-  layout->addLayout(filterRow);
-  layout->addWidget(ListChanges, 1);
+  layout->addWidget(report, 1);
   layout->addLayout(buttons);
 }
 
@@ -211,8 +181,7 @@ void TFormChanges::showReport(const std::string &catalogName, catalog::CatalogDi
   LabelSummary->setText(summary.join('\n'));
   showRestoreState();
   fillList();
-  ComboBoxKind->setCurrentIndex(0);
-  setKindFilter(-1);
+  m_report->showAllKinds();
 }
 
 // The button restores only the version the report shows as before, and says what it holds
@@ -263,9 +232,7 @@ void TFormChanges::boundPathColumns() {
     ListChanges->setColumnWidth(column, std::min(ListChanges->columnWidth(column), widest));
 }
 
-void TFormChanges::setKindFilter(int kind) {
-  m_proxy->setFilterRegularExpression(kind < 0 ? QString() : QStringLiteral("^%1$").arg(kind));
-}
+void TFormChanges::setKindFilter(int kind) { m_report->setKindFilter(kind); }
 
 void TFormChanges::saveReport(const std::string &path) const {
   catalog::replaceOutputTextFile(path, [&](platform::TextWriter &out) {

@@ -14,6 +14,9 @@ class QPushButton;
 class QSortFilterProxyModel;
 class ChangeTableModel;
 class QTableView;
+namespace ui {
+class ReportTable;
+}
 
 class TFormChanges : public QDialog {
   Q_OBJECT
@@ -59,6 +62,7 @@ class TFormChanges : public QDialog {
   std::string m_catalogName;
   catalog::CatalogDiff m_diff;
   bool m_replaced = true;  // the report's "before" is the backup
+  ui::ReportTable *m_report = nullptr;
   ChangeTableModel *m_model = nullptr;
   QSortFilterProxyModel *m_proxy = nullptr;
 };

@@ -1,10 +1,8 @@
 // The new-catalog dialog: its controls as designed, the drive list and the reading of a disc.
 #include "ui/new_catalog/new_catalog_dialog.h"
 
-#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,11 +16,10 @@
 #include "catalog/checksum_scan.h"
 #include "catalog/hash_progress.h"
 #include "catalog/scanner.h"
-#include "platform/drives.h"
 #include "ui/new_catalog/scan_job.h"
 #include "ui/controls/design_font.h"
+#include "ui/controls/drive_field.h"
 #include "ui/controls/error_box.h"
-#include "ui/controls/folder_chooser.h"
 #include "ui/controls/text_codec.h"
 
 TFormCD *FormCD = nullptr;
@@ -63,33 +60,12 @@ QFont fittingFont(int designHeight, std::initializer_list<LabelRoom> rooms) {
   return font;
 }
 
-// The drive list's last item: any folder, read as though it were a drive's root.
-const QString kOtherFolderItem = QStringLiteral("Jiná složka ...");
-
-// A drive field's text that names a folder rather than a drive: an absolute path, as the folder
-// chooser gives it or the user types it.
-bool namesFolder(const QString &driveText) { return driveText.startsWith(u'/'); }
-
-// The mount point or folder that a drive field's text stands for; empty when it names none.
-QString rootShownFor(const QString &driveText) {
-  if (namesFolder(driveText)) return driveText;
-  if (driveText.isEmpty()) return {};
-  return ui::decodeForDisplay(platform::drives().rootOf(ui::encodeTyped(driveText).front()));
-}
-
-// The directory a drive field's text names: the folder itself, or the root of the drive of its
-// first character (a letter is one byte of the typed text); empty for a letter with no root.
-std::string scanRootOf(const QString &driveText) {
-  if (namesFolder(driveText)) return ui::encodeTyped(driveText);
-  return platform::drives().rootOf(ui::encodeTyped(driveText).front());
-}
-
 // The scan of what the drive field names: a folder's tree, or the drive of its first character.
 // With checksums, a cancel while the contents are read keeps the catalog and what is hashed:
 // the catalog is written, and the dialog closes as after a whole scan.
 ui::ScanJob::Scan catalogScanOf(const QString &driveText, const std::string &name, const std::string &description,
                                 const std::string &owner, bool checksums) {
-  return [=, root = scanRootOf(driveText)](platform::WalkObserver *walk, catalog::HashObserver *hash) {
+  return [=, root = ui::driveRootOf(driveText)](platform::WalkObserver *walk, catalog::HashObserver *hash) {
     if (!checksums) return catalog::CreateFolderCatalog(root, name, description, owner, walk);
     return catalog::createCatalogWithChecksums(root, name, description, owner, walk, hash,
                                                catalog::defaultHashThreads()) != catalog::ChecksumScanEnd::kWalkCancelled;
@@ -202,59 +178,18 @@ void TFormCD::createScanningControls() {
   connect(m_progressTimer, &QTimer::timeout, this, &TFormCD::showProgress);
 }
 
-void TFormCD::keepDriveLetterInSight() {
-  // A picked item is longer than the narrow field, which shows the text around the cursor:
-  // the cursor goes to the start, so that the letter, the one character that counts, is seen.
-  QLineEdit *field = ComboBox1->lineEdit();
-  connect(ComboBox1, &QComboBox::currentIndexChanged, field, [field] { field->setCursorPosition(0); });
-  // Entering the field selects all of it with the cursor at the end; the same selection made
-  // from the end back to the start keeps the start in sight.
-  connect(field, &QLineEdit::selectionChanged, field, [field] {
-    const int length = int(field->text().size());
-    if (length > 0 && field->selectionLength() == length && field->cursorPosition() == length)
-      field->setSelection(length, -length);
-  });
-}
+void TFormCD::keepDriveLetterInSight() { ui::keepDriveLetterInSight(ComboBox1); }
 
-void TFormCD::FormCreate() {
-  const platform::DriveTable &table = platform::drives();
-  for (char letter = 'A'; letter <= 'Z'; ++letter) {
-    if (table.typeOf(letter) <= platform::kDriveNoRoot) continue;
-    // A letter alone says nothing on Linux, so the item names its mount point too; the letter
-    // stays the first character, which is all that reading the drive uses. The narrow field
-    // cuts the mount point: its tooltip shows it whole.
-    const QString mountPoint = ui::decodeForDisplay(table.rootOf(letter));
-    ComboBox1->addItem(QString(QChar(letter)) + "  " + mountPoint);
-    ComboBox1->setItemData(ComboBox1->count() - 1, mountPoint, Qt::ToolTipRole);
-  }
-  ComboBox1->addItem(kOtherFolderItem);
-  ComboBox1->setItemData(ComboBox1->count() - 1, QStringLiteral("Načte vybranou složku jako kořen CD"),
-                         Qt::ToolTipRole);
-  // Adding items picks the first one; no drive is chosen until the user picks or types one.
-  ComboBox1->setCurrentIndex(-1);
-  ComboBox1->clearEditText();
-  // The field is narrow; its list opens wide enough to show whole mount points.
-  QAbstractItemView *list = ComboBox1->view();
-  list->setMinimumWidth(list->sizeHintForColumn(0) + 2 * list->frameWidth() + 8);
-}
+void TFormCD::FormCreate() { ui::fillDriveList(ComboBox1); }
 
 void TFormCD::ComboBox1Change(const QString &text) {
-  if (text == kOtherFolderItem) return;
+  if (text == ui::kOtherFolderItem) return;
   m_driveText = text;
-  ComboBox1->setToolTip(rootShownFor(text));
+  ComboBox1->setToolTip(ui::driveRootShown(text));
 }
 
 void TFormCD::ComboBox1Select(int index) {
-  if (ComboBox1->itemText(index) != kOtherFolderItem) return;
-  const QString previous = m_driveText;
-  const QString start = namesFolder(previous) ? previous : QDir::homePath();
-  const QString folder = ui::chooseFolder(this, QStringLiteral("Vyberte složku"), start);
-  // A folder is no item of the list: the field holds its path. Cancelled, the field gets back
-  // what it held.
-  const QString text = folder.isEmpty() ? previous : folder;
-  const int item = ComboBox1->findText(text);
-  ComboBox1->setCurrentIndex(item);
-  if (item < 0) ComboBox1->setEditText(text);
+  if (ComboBox1->itemText(index) == ui::kOtherFolderItem) ui::pickOtherFolder(this, ComboBox1, m_driveText);
 }
 
 void TFormCD::FormActivate() {
@@ -290,7 +225,7 @@ void TFormCD::Button1Click() {
   m_scanName = name;
   m_closeRequested = false;
   const std::string description = ui::encodeTyped(Edit2->text()), owner = ui::encodeTyped(Edit3->text());
-  m_scan = m_updating ? startUpdate(scanRootOf(ComboBox1->currentText()), description, owner)
+  m_scan = m_updating ? startUpdate(ui::driveRootOf(ComboBox1->currentText()), description, owner)
                       : std::make_unique<ui::ScanJob>(
                             catalogScanOf(ComboBox1->currentText(), name, description, owner,
                                           CheckBox1->isChecked()),
