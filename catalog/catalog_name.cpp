@@ -5,7 +5,9 @@
 #include <string>
 
 #include "catalog/catalog_files.h"
+#include "catalog/name_encoding.h"
 #include "catalog/shelf.h"
+#include "platform/file_ops.h"
 #include "platform/io_error.h"
 
 namespace catalog {
@@ -26,6 +28,13 @@ bool fitsTheFileSystem(std::string_view baseName) { return baseName.size() <= ma
       platform::kPathNotFound, "Název katalogu je příliš dlouhý (nejvýš " + std::to_string(maxCatalogName()) + " bajtů)");
 }
 
+// The first `size` bytes, less the start of a UTF-8 letter the cut would split.
+std::string cutWhole(std::string_view text, std::size_t size) {
+  if (text.size() <= size) return std::string(text);
+  while (size > 0 && isUtf8Continuation(text[size])) --size;
+  return std::string(text.substr(0, size));
+}
+
 }  // namespace
 
 std::size_t maxCatalogName() {
@@ -43,6 +52,19 @@ void checkCatalogName(std::string_view name) {
   if (isValidCatalogName(name)) return;
   if (!name.empty() && !fitsTheFileSystem(name) && isValidCatalogName(name.substr(0, maxCatalogName()))) throwTooLong();
   throw platform::IoError(platform::kPathNotFound);
+}
+
+std::string freeCatalogName(std::string_view wanted) {
+  std::string base = cutWhole(wanted, maxCatalogName());
+  for (char &c : base)
+    if (isForbiddenByte(static_cast<unsigned char>(c))) c = '_';
+  if (base.empty() || base == "." || base == "..") base = "disk";
+  std::string name = base;
+  for (int n = 2; platform::nameIsTaken(catalogFileName(name)); ++n) {
+    const std::string suffix = " (" + std::to_string(n) + ")";
+    name = cutWhole(base, maxCatalogName() - suffix.size()) + suffix;
+  }
+  return name;
 }
 
 std::string catalogFileFor(std::string_view name) {

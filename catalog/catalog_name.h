@@ -22,6 +22,12 @@ std::size_t maxCatalogName();
 // only too long says so, with the limit.
 void checkCatalogName(std::string_view name);
 
+// The name a new catalog of a disc takes when it is named for the disc (its label): `wanted` with
+// each forbidden byte made "_" and cut to maxCatalogName(), "disk" when nothing is left; when a
+// catalog of the working directory has that name already, the first of "NAME (2)", "NAME (3)" ...
+// that none has. Two discs of one label so get two catalogs.
+std::string freeCatalogName(std::string_view wanted);
+
 // The file a catalog is written to: catalogFileName(name). `name` may lead into another
 // directory (a caller's own path); its last part must be at most maxCatalogName() bytes, and no NUL
 // may cut it short where the system reads it, so that another file than the named one were

@@ -329,6 +329,26 @@ std::vector<CommandDefinition> makeDefinitions() {
                        "(removable, fixed, remote, cdrom or ramdisk)."}}),
         kHelpOption},
        {}},
+      {"watch",
+       "čeká na připojené disky a načítá je (pro službu systemd)",
+       "",
+       "",
+       "Běží, dokud ho neukončí Ctrl+C nebo SIGTERM, a načte každý disk, který se mezitím připojí,\n"
+       "až je připojený a čitelný (složka, která na připojení teprve čeká, se nečte). Neznámý disk\n"
+       "dostane nový katalog pojmenovaný podle disku; je-li to jméno už na poličce, „JMÉNO (2)“,\n"
+       "„JMÉNO (3)“ ... Disky připojené před spuštěním zůstanou, jak jsou (ty načte scan).\n",
+       "Návratový kód: 0 ukončeno signálem, 2 chyba.\n",
+       {{"scan-new", 0, false, nullptr, "načíst neznámý disk do nového katalogu (výchozí)", nullptr,
+         "Read a disc that no catalog knows into a new catalog (the default when neither this nor\n"
+         ".B \\-\\-update\nis given). The catalog is named after the disc; when the shelf has a catalog of\n"
+         "that name, the first free one of\n.IB NAME \" (2)\", \" NAME \" (3)\" ...\nis taken, so that two "
+         "discs of one label get two catalogs."},
+        {"update", 0, false, nullptr, "známý disk načíst znovu do jeho katalogu (jako update)", nullptr,
+         "Read a disc that a catalog knows into that catalog again, as\n.B update\ndoes, and print the "
+         "changes. Alone, it reads no unknown disc."},
+        textOption("owner", "majitel nových katalogů", "The owner of the new catalogs."),
+        kHelpOption},
+       {}},
   };
 }
 

@@ -11,6 +11,7 @@
 #include "cli/scan_command.h"
 #include "cli/update_command.h"
 #include "cli/verify_command.h"
+#include "cli/watch_command.h"
 
 namespace cli {
 
@@ -29,6 +30,7 @@ const std::vector<Command> &commands() {
       {"export", definitionOf("export").summary, runExport},
       {"import", definitionOf("import").summary, runImport},
       {"drives", definitionOf("drives").summary, runDrives},
+      {"watch", definitionOf("watch").summary, runWatch},
   };
   return kCommands;
 }

@@ -20,7 +20,7 @@ ascii=$(LC_ALL=C MANWIDTH=200 man -l "$page" 2>/dev/null)
 
 synopsis=$(sed -n '/^SYNOPSIS/,/^DESCRIPTION/p' <<<"$text")
 exit_status=$(sed -n '/^EXIT STATUS/,/^EXAMPLES/p' <<<"$text")
-for command in list find scan info dupes update diff export import; do
+for command in list find scan info dupes update diff export import drives watch; do
   grep -q "diskarta-cli \[-C DIR\] $command" <<<"$synopsis" || fail "SYNOPSIS lacks $command"
   grep -q "$command" <<<"$exit_status" || fail "EXIT STATUS lacks $command"
   # Each long option that --help names is in the page.

@@ -59,9 +59,13 @@ root=$work/root/usr
 for file in bin/diskarta share/applications/$id.desktop share/icons/hicolor/scalable/apps/$id.svg \
             share/metainfo/$id.metainfo.xml share/man/man1/diskarta.1.gz \
             share/doc/diskarta/copyright share/doc/diskarta/changelog.gz \
-            bin/diskarta-cli share/man/man1/diskarta-cli.1.gz share/bash-completion/completions/diskarta-cli; do
+            bin/diskarta-cli share/man/man1/diskarta-cli.1.gz share/bash-completion/completions/diskarta-cli \
+            lib/systemd/user/diskarta-watch.service; do
   [ -f "$root/$file" ] || fail "not installed: /usr/$file"
 done
+# The user service starts diskarta-cli watch.
+grep -qxF "ExecStart=diskarta-cli -C %h/katalogy watch --owner %u" "$root/lib/systemd/user/diskarta-watch.service" ||
+  fail "the user service does not start diskarta-cli watch"
 
 # Stripped, and built with the distribution's hardening: the stack protector, read-only
 # relocations bound at start. (Fortification is compiled in as well, but it leaves a trace only

@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# diskarta-cli watch against real mounts of ext4 images, in a private mount namespace:
+#   cli_watch_test.sh BINARY
+# The ways a shell loop over /media fails: a mount point made long before its mount, a mount onto
+# a folder that holds files, two discs of one label, the last disc unmounted; then SIGTERM.
+set -uo pipefail
+cli=$1
+
+if [ "${DISKARTA_WATCH_IN_NAMESPACE:-}" != 1 ]; then
+  for tool in unshare mkfs.ext4 mount; do
+    command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
+  done
+  [ "$(id -u)" = 0 ] || { echo "SKIP: loop mounts need root"; exit 77; }
+  unshare -m --propagation private true 2>/dev/null || { echo "SKIP: no private mount namespace"; exit 77; }
+  DISKARTA_WATCH_IN_NAMESPACE=1 exec unshare -m --propagation private bash "$0" "$@"
+fi
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+work=$(mktemp -d)
+watcher=
+cleanup() {
+  [ -n "$watcher" ] && kill -KILL "$watcher" 2>/dev/null
+  umount -R /mnt 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# Three discs: two labelled FOTKY (another UUID each), one ZALOHA.
+image() {  # image NAME LABEL FILE
+  mkdir -p "$work/src-$1/složka"
+  echo "$1" >"$work/src-$1/složka/$3"
+  truncate -s 8M "$work/$1.img"
+  mkfs.ext4 -q -L "$2" -d "$work/src-$1" "$work/$1.img" || { echo "SKIP: mkfs.ext4 -d failed"; exit 77; }
+}
+image one FOTKY první.jpg
+image two FOTKY druhý.jpg
+image three ZALOHA záloha.txt
+
+# The namespace's own /mnt, where the mount points wait long before anything is mounted on them.
+mount -t tmpfs tmpfs /mnt || { echo "SKIP: cannot mount on /mnt"; exit 77; }
+mkdir -p /mnt/FOTKY /mnt/ZALOHA "$work/shelf"
+echo "not the disc" >/mnt/ZALOHA/složka-pod-diskem.txt
+
+"$cli" -C "$work/shelf" watch --owner Jana >"$work/out.txt" 2>"$work/err.txt" &
+watcher=$!
+
+# Waits until out.txt has COUNT lines holding TEXT; the watcher's own pace, bounded.
+await() {
+  local text=$1 count=$2 deadline=$((SECONDS + 60))
+  until [ "$(grep -cF -- "$text" "$work/out.txt")" -ge "$count" ]; do
+    kill -0 "$watcher" 2>/dev/null || { fail "watch ended early: $(cat "$work/out.txt" "$work/err.txt")"; return 1; }
+    [ "$SECONDS" -lt "$deadline" ] || { fail "no \"$text\" ($count): $(cat "$work/out.txt" "$work/err.txt")"; return 1; }
+    sleep 0.05
+  done
+}
+mount_loop() {
+  mount -o loop "$work/$1.img" "$2" || { echo "SKIP: cannot mount $1 (no loop device?)"; exit 77; }
+}
+
+await "sleduji" 1
+# Empty mount points waited before the watch began: nothing is read of them.
+[ -z "$(ls "$work/shelf")" ] || fail "a folder that waits for its mount was read: $(ls "$work/shelf")"
+
+mount_loop one /mnt/FOTKY
+await "zapsán" 1
+umount /mnt/FOTKY
+await "odpojen /mnt/FOTKY" 1
+mount_loop two /mnt/FOTKY
+await "zapsán" 2
+umount /mnt/FOTKY
+await "odpojen /mnt/FOTKY" 2
+# The last disc is gone; the watch goes on and reads the next, mounted onto a folder with a file.
+kill -0 "$watcher" 2>/dev/null || fail "watch ended when the last disc was unmounted"
+mount_loop three /mnt/ZALOHA
+await "zapsán" 3
+umount /mnt/ZALOHA
+
+kill -TERM "$watcher"
+wait "$watcher"
+status=$?
+watcher=
+[ "$status" -eq 0 ] || fail "SIGTERM: exit $status"
+grep -qF "sledování skončilo" "$work/out.txt" || fail "no clean end: $(cat "$work/out.txt")"
+[ ! -s "$work/err.txt" ] || fail "errors: $(cat "$work/err.txt")"
+
+# Each disc once, under a name of its own, with its own files.
+found=$("$cli" -C "$work/shelf" find --format=tsv '*.*' | cut -f 1,3 | grep -vF lost+found | sort)
+expected=$(printf '%s\n' "FOTKY	první.jpg" "FOTKY	složka" "FOTKY (2)	druhý.jpg" "FOTKY (2)	složka" \
+  "ZALOHA	složka" "ZALOHA	záloha.txt" | sort)
+[ "$found" = "$expected" ] || fail "catalogs: got
+$found
+expected
+$expected"
+[ "$("$cli" -C "$work/shelf" list | cut -f 1,3)" = "$(printf 'FOTKY\tJana\nFOTKY (2)\tJana\nZALOHA\tJana')" ] ||
+  fail "list: $("$cli" -C "$work/shelf" list)"
+
+[ "$failures" -eq 0 ] && echo "ok"
+exit $((failures > 0))
