@@ -6,6 +6,10 @@
 #include <optional>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "catalog/name_encoding.h"
 #include "catalog/search.h"
 
@@ -61,9 +65,17 @@ SearchPattern::Needed neededTexts(const StarPattern &stars) {
 FoldedText::FoldedText(std::string_view upper) : m_text(upper) {
   for (std::size_t i = 1; i < m_text.size(); ++i)
     if (commonness(m_text[i]) < commonness(m_text[m_anchor])) m_anchor = i;
-  const auto pairCost = [&](std::size_t i) { return commonness(m_text[i]) + commonness(m_text[i + 1]); };
-  for (std::size_t i = 1; i + 1 < m_text.size(); ++i)
-    if (pairCost(i) < pairCost(m_pair)) m_pair = i;
+  // Of equally rare pairs, the farthest apart: bytes far apart follow each other less often.
+  const auto cost = [&](std::size_t i, std::size_t j) {
+    return std::pair(commonness(m_text[i]) + commonness(m_text[j]), -static_cast<long>(j - i));
+  };
+  m_second = std::min<std::size_t>(1, m_text.size() - 1);
+  for (std::size_t i = 0; i < m_text.size(); ++i)
+    for (std::size_t j = i + 1; j < m_text.size(); ++j)
+      if (cost(i, j) < cost(m_first, m_second)) {
+        m_first = i;
+        m_second = j;
+      }
 }
 
 bool FoldedText::equalsAt(const char *start) const {
@@ -84,10 +96,19 @@ Bytes16 load16(const char *at) {
   return bytes;
 }
 
-bool anyMarked(Marks16 marks) {
+// Bit i set where place i is marked.
+unsigned markedPlaces(Marks16 marks) {
+#if defined(__SSE2__)
+  return unsigned(_mm_movemask_epi8(reinterpret_cast<__m128i>(marks)));
+#else
   std::uint64_t halves[2];
   std::memcpy(halves, &marks, sizeof halves);
-  return (halves[0] | halves[1]) != 0;
+  if ((halves[0] | halves[1]) == 0) return 0;
+  unsigned places = 0;
+  for (int i = 0; i < 16; ++i)
+    if (marks[i] != 0) places |= 1u << i;
+  return places;
+#endif
 }
 
 // A byte of the text as compared: a capital letter matches both cases once bit 5 of the byte
@@ -108,18 +129,18 @@ bool FoldedText::occursIn(std::string_view bytes) const {
   const std::size_t size = m_text.size();
   if (size == 0 || bytes.size() < size) return false;
   if (size == 1) return holdsFolded(bytes, m_text[0]);
-  const FoldedByte first(m_text[m_pair]), second(m_text[m_pair + 1]);
-  // `at` walks the places of the pair's first byte; the text then starts m_pair bytes before.
-  const char *at = bytes.data() + m_pair;
-  const char *const last = bytes.data() + bytes.size() - (size - m_pair);  // the last such place
-  for (; at + 16 <= last; at += 16) {  // reads at most up to last + 16, the pair's second byte
-    const Marks16 marks = ((load16(at) | first.set) == first.is) & ((load16(at + 1) | second.set) == second.is);
-    if (!anyMarked(marks)) continue;
-    for (int i = 0; i < 16; ++i)
-      if (marks[i] != 0 && equalsAt(at + i - m_pair)) return true;
+  const FoldedByte first(m_text[m_first]), second(m_text[m_second]);
+  const std::size_t gap = m_second - m_first;
+  // `at` walks the places of the first byte; the text then starts m_first bytes before.
+  const char *at = bytes.data() + m_first;
+  const char *const last = bytes.data() + bytes.size() - (size - m_first);  // the last such place
+  for (; at + 16 <= last; at += 16) {  // the second byte's sixteen end before the text's last place
+    const Marks16 marks = ((load16(at) | first.set) == first.is) & ((load16(at + gap) | second.set) == second.is);
+    for (unsigned marked = markedPlaces(marks); marked != 0; marked &= marked - 1)
+      if (equalsAt(at + __builtin_ctz(marked) - m_first)) return true;
   }
   for (; at <= last; ++at)
-    if (first.at(at) && second.at(at + 1) && equalsAt(at - m_pair)) return true;
+    if (first.at(at) && second.at(at + gap) && equalsAt(at - m_first)) return true;
   return false;
 }
 

@@ -15,8 +15,9 @@ namespace catalog {
 // name is found by the text the user sees. No name is decoded, and matching reuses one buffer:
 // no allocation per name once it has grown to the longest name.
 // A text found in bytes with the letters a to z of the bytes taken as capitals. The bytes are
-// looked through sixteen places at a time for the two neighbouring bytes of the text that names
-// hold least often together, and the whole text is compared only where both stand.
+// looked through sixteen places at a time for the two bytes of the text that names hold least
+// often (the farther apart the better, as those stand together less often), and the whole text
+// is compared only where both stand.
 class FoldedText {
  public:
   explicit FoldedText(std::string_view upper);
@@ -30,7 +31,8 @@ class FoldedText {
 
   std::string_view m_text;
   std::size_t m_anchor = 0;  // index of that byte in the text
-  std::size_t m_pair = 0;    // index of the first of the two bytes looked for
+  std::size_t m_first = 0;   // index of the first of the two bytes looked for
+  std::size_t m_second = 0;  // and of the second, after it
 };
 
 class SearchPattern {

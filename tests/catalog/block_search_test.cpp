@@ -34,8 +34,9 @@ TEST(FoldedText, FindsWhatAPlainScanOfTheCapitalsFinds) {
     return s;
   };
   for (int round = 0; round < 30000; ++round) {
-    const std::string upper = catalog::UpperStr(text(1 + random() % 5));
-    // Up to 80 bytes: a text at every place of the sixteen-byte steps and of the tail after them.
+    const std::string upper = catalog::UpperStr(text(1 + random() % 12));
+    // Up to 80 bytes: a text at every place of the sixteen-byte steps and of the tail after them;
+    // texts of up to twelve bytes, so that the two bytes looked for stand apart by up to eleven.
     const std::string bytes = text(random() % 81);
     const catalog::FoldedText folded(upper);
     ASSERT_EQ(folded.occursIn(bytes), naiveOccurs(upper, bytes)) << upper << " in " << bytes;
