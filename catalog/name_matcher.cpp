@@ -82,7 +82,8 @@ class FoldedStars final : public NameMatcher {
   bool matches(std::string_view tableName, std::string_view) override {
     if (tableName.empty()) return false;
     if (m_stars.everything) return true;
-    return MatchStarPattern(m_stars, m_folder.fold(tableName));
+    // A name without the texts every match holds is passed over before it is folded.
+    return m_needed.allIn(tableName) && MatchStarPattern(m_stars, m_folder.fold(tableName));
   }
   bool mayMatchIn(std::string_view bytes) const override {
     return m_stars.everything || (!m_stars.left.empty() && m_needed.allIn(bytes));
@@ -111,7 +112,7 @@ class Glob final : public NameMatcher {
   }
   std::unique_ptr<NameMatcher> clone() const override { return std::make_unique<Glob>(m_typed, m_folder.letterCase()); }
   bool matches(std::string_view, std::string_view storedName) override {
-    if (storedName.empty()) return false;
+    if (storedName.empty() || !m_needed.allIn(storedName)) return false;
     m_name.clear();
     appendCodePoints(m_folder.fold(storedName), m_name);
     return m_glob.matches(m_name);
