@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "catalog/entry_rows.h"
 #include "cli/output_format.h"
-#include "platform/locale_formats.h"
 
 namespace cli {
 
@@ -52,14 +52,16 @@ class EntryPrinter {
   void print(const EntryFields &entry);
 
  private:
-  std::string isoDate(std::string_view stored);  // "" where the text reads as no date
+  void printText(const EntryFields &entry, const std::string &catalogText, const std::string &folders,
+                 const std::string &name);
+  void endRecord();
 
   std::FILE *m_out;
   OutputFormat m_format;
   char m_end;
   NameBytes m_names;
   bool m_colored = false;
-  platform::DateReader m_dates{platform::LocaleFormats::fromLocale()};
+  catalog::RowWriter m_rows;
   std::string m_line;  // reused for every record
 };
 

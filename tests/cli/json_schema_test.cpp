@@ -1,4 +1,4 @@
-// The JSON Lines of every subcommand against golden files: a key renamed, removed, added or of
+// The JSON Lines of every subcommand, and the other forms of their rows, against golden files: a key renamed, removed, added or of
 // another type fails here, and so does an object without its version "v":1 first. Regenerate a
 // golden file only with a new version of its keys (DISKARTA_WRITE_GOLDEN=1 writes them).
 #include <gtest/gtest.h>
@@ -57,6 +57,16 @@ TEST(JsonSchema, EverySubcommandAsItsGoldenFile) {
       {{"dupes", "--format=json", "--min-size=1"}, "dupes.jsonl"},
       {{"dupes", "--format=json", "--per-catalog", "--min-size=1"}, "dupes_per_catalog.jsonl"},
       {{"diff", "--format=json", "Alfa.cd", "novy.cd"}, "diff.jsonl"},
+      // The other forms of the same rows, byte for byte.
+      {{"find", "--catalog=Alfa", "--catalog=Beta", "*.*"}, "find.txt"},
+      {{"find", "--format=tsv", "--catalog=Alfa", "--catalog=Beta", "*.*"}, "find.tsv"},
+      {{"find", "--format=csv", "--catalog=Alfa", "--catalog=Beta", "*.*"}, "find.csv"},
+      {{"dupes", "--min-size=1"}, "dupes.txt"},
+      {{"dupes", "--format=tsv", "--min-size=1"}, "dupes.tsv"},
+      {{"dupes", "--format=csv", "--min-size=1"}, "dupes.csv"},
+      {{"diff", "Alfa.cd", "novy.cd"}, "diff.txt"},
+      {{"diff", "--format=csv", "Alfa.cd", "novy.cd"}, "diff.csv"},
+      {{"export", "--format=csv", "Alfa"}, "export.csv"},
   };
   const bool write = std::getenv("DISKARTA_WRITE_GOLDEN") != nullptr;
   for (const auto &c : cases) {
@@ -67,6 +77,7 @@ TEST(JsonSchema, EverySubcommandAsItsGoldenFile) {
     EXPECT_EQ(result.err, "");
     if (write) std::ofstream(std::string(DISKARTA_CLI_GOLDEN_DIR) + "/" + c.file, std::ios::binary) << result.out;
     EXPECT_EQ(result.out, golden(c.file));
+    if (!std::string_view(c.file).ends_with(".jsonl")) continue;
     std::istringstream lines(result.out);
     for (std::string line; std::getline(lines, line);) EXPECT_TRUE(line.starts_with("{\"v\":1,")) << line;
   }
