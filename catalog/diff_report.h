@@ -8,10 +8,9 @@
 #include <vector>
 
 #include "catalog/catalog_diff.h"
+#include "catalog/entry_rows.h"
 
 namespace catalog {
-
-using LineSink = std::function<void(const std::string &line)>;
 
 // The summary: counts and byte sums of each kind, the totals before and after, the one-hour
 // shift when there is one, and the note on sizes of 4 GiB and more. Czech, UTF-8.

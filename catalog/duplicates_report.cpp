@@ -15,16 +15,21 @@ class FolderTexts {
  public:
   explicit FolderTexts(const DuplicateResult &result) : m_result(result), m_catalogs(result.folders.size()) {}
 
-  // What displayJoinedPath(result.folderOf(copy)) gives, into `path`.
-  void pathOf(const DuplicateCopy &copy, std::string &path) {
+  // What displayJoinedPath(result.folderOf(copy)) gives, into `path`, and the stored bytes of
+  // the folders joined by "/" into `bytes`.
+  void pathOf(const DuplicateCopy &copy, std::string &path, std::string &bytes) {
     const Catalog &texts = catalogOf(copy.catalog);
     const std::vector<DuplicateFolder> &tree = m_result.folders[copy.catalog];
     m_chain.clear();
     for (std::uint32_t f = copy.folder; f != kNoFolder && f != 0; f = tree[f].parent) m_chain.push_back(f);
     path.clear();
+    bytes.clear();
+    const std::string &names = m_result.folderNames[copy.catalog];
     for (auto f = m_chain.rbegin(); f != m_chain.rend(); ++f) {
       if (!path.empty()) path.push_back('/');
       path.append(texts.text, texts.at[*f], texts.at[*f + 1] - texts.at[*f]);
+      if (!bytes.empty()) bytes.push_back('/');
+      bytes.append(names, tree[*f].nameAt, tree[*f].nameLength);
     }
   }
 
@@ -84,8 +89,10 @@ void forEachDuplicateRow(const DuplicateResult &result, const std::vector<std::s
     ++shown.group;
     for (const DuplicateCopy *copy : groups[g].copies) {
       shown.catalog = catalogTexts[copy->catalog];
-      folders.pathOf(*copy, shown.path);
-      shown.name = displayUtf8(result.nameOf(*copy));
+      shown.catalogBytes = catalogNames[copy->catalog];
+      folders.pathOf(*copy, shown.path, shown.pathBytes);
+      shown.nameBytes = result.nameOf(*copy);
+      shown.name = displayUtf8(shown.nameBytes);
       shown.size = std::to_string(copy->size);
       shown.date = copy->date.str();
       shown.attributes = copy->attr.str();
@@ -94,11 +101,29 @@ void forEachDuplicateRow(const DuplicateResult &result, const std::vector<std::s
   }
 }
 
-std::string duplicateCsvLine(const DuplicateRow &row) {
-  std::string line = std::to_string(row.group);
-  for (const std::string *field : {&row.catalog, &row.path, &row.name, &row.size, &row.date, &row.attributes})
-    line.append(",").append(csvField(*field));
-  return line;
+void writeDuplicateRows(const DuplicateResult &result, const std::vector<std::string> &catalogNames,
+                        RowWriter &writer, const LineSink &line) {
+  EntryRow entry;
+  entry.leadKey = "group";
+  entry.leadIsNumber = true;
+  if (writer.form() == RowForm::kCsv) line(entryRowHeader(writer, entry));
+  std::string group;
+  forEachDuplicateRow(result, catalogNames, [&](const DuplicateRow &row) {
+    group = std::to_string(row.group);
+    entry.lead = group;
+    entry.catalog = row.catalogBytes;
+    entry.catalogShown = row.catalog;
+    entry.path = row.pathBytes;
+    entry.pathShown = row.path;
+    entry.name = row.nameBytes;
+    entry.nameShown = row.name;
+    entry.size = row.size;
+    entry.date = row.date;
+    entry.attributes = row.attributes;
+    writer.startRow();
+    writeEntryRow(writer, entry);
+    line(writer.line());
+  });
 }
 
 }  // namespace catalog

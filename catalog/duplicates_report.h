@@ -6,23 +6,26 @@
 #include <vector>
 
 #include "catalog/duplicates.h"
+#include "catalog/entry_rows.h"
 
 namespace catalog {
 
 // One copy as the outputs show it: UTF-8 texts (Windows-1250 names decoded), the path as the
-// folders from the catalog's root joined by "/".
+// folders from the catalog's root joined by "/"; and the catalog's, path's and name's bytes.
 struct DuplicateRow {
   std::size_t group;  // from 1
   std::string catalog, path, name, size, date, attributes;
+  std::string_view catalogBytes, nameBytes;
+  std::string pathBytes;
 };
 
 // Every copy of every group, in the result's order. `catalogNames` are the searched names.
 void forEachDuplicateRow(const DuplicateResult &result, const std::vector<std::string> &catalogNames,
                          const std::function<void(const DuplicateRow &)> &row);
 
-// The report as CSV (RFC 4180, UTF-8): the header line, then a line a copy; lines without their
-// CR LF.
-inline constexpr const char *kDuplicateCsvHeader = "group,catalog,path,name,size,date,attributes";
-std::string duplicateCsvLine(const DuplicateRow &row);
+// The report as entry rows led by the group's number, in `writer`'s form: the header line (CSV
+// only), then a line a copy; each given to `line` without its line end.
+void writeDuplicateRows(const DuplicateResult &result, const std::vector<std::string> &catalogNames,
+                        RowWriter &writer, const LineSink &line);
 
 }  // namespace catalog

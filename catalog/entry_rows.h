@@ -4,6 +4,7 @@
 // change). The header line comes from the same calls as the rows, so the two cannot differ.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,6 +16,9 @@ class DateReader;
 namespace catalog {
 
 enum class RowForm { kTsv, kCsv, kJson };
+
+// Where the lines of an output go, each without its line end.
+using LineSink = std::function<void(const std::string &line)>;
 
 class RowWriter {
  public:

@@ -212,10 +212,14 @@ std::vector<CommandDefinition> makeDefinitions() {
          "catalog, and how many are only there; the catalogs whose every file has a copy elsewhere\ncome first."},
         formatOption({{"text", "řádek na skupinu, pak řádek na kopii", "a line per group, then a line per copy"},
                       {"tsv", "pole oddělená tabulátorem", "the fields of csv, TAB between them"},
-                      {"csv", "CSV (RFC 4180)", "RFC 4180, header line\n.BR group,catalog,path,name,size,date,attributes"},
+                      {"csv", "CSV (RFC 4180)",
+                       "RFC 4180, header line\n.BR group,catalog,path,name,size,date,date_text,attributes :\nthe fields "
+                       "of json."},
                       {"json", "JSON Lines, jeden objekt na kopii",
-                       "JSON Lines, one object a copy with the keys\n.BR group \", \" catalog \", \" path \", \" name "
-                       "\", \" size \", \" date \" and \" attributes"}}),
+                       "JSON Lines, one object a copy with the key\n.B group\n(its group's number from 1) before the "
+                       "keys of\n.BR find 's\nJSON:\n.BR catalog \", \" path \", \" name\n(each with its\n.B _bytes\n"
+                       "key when the stored bytes are not UTF-8),\n.BR size \", \" date\n(ISO 8601 local time, or null),\n"
+                       ".B date_text\nand\n.BR attributes ."}}),
         kHelpOption},
        {}},
       {"update",

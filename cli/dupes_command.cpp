@@ -39,37 +39,23 @@ std::vector<std::string> scopeOf(const std::vector<std::string> &named) {
 
 void printGroups(std::FILE *out, OutputFormat format, const catalog::DuplicateResult &result,
                  const std::vector<std::string> &scope) {
-  if (format == OutputFormat::kCsv) std::fprintf(out, "%s\r\n", catalog::kDuplicateCsvHeader);
+  if (format != OutputFormat::kText) {
+    catalog::RowWriter rows(rowFormOf(format));
+    catalog::writeDuplicateRows(result, scope, rows, [&](const std::string &line) {
+      std::fputs(line.c_str(), out);
+      std::fputs(rows.lineEnd(), out);
+    });
+    return;
+  }
   std::size_t shownGroup = 0;
   catalog::forEachDuplicateRow(result, scope, [&](const catalog::DuplicateRow &f) {
-    switch (format) {
-      case OutputFormat::kText:
-        if (f.group != shownGroup) {
-          const catalog::DuplicateGroup &group = result.groups[f.group - 1];
-          std::fprintf(out, "%s%s, %u B, kopií: %zu\n", shownGroup != 0 ? "\n" : "", f.name.c_str(),
-                       group.copies.front()->size, group.copies.size());
-          shownGroup = f.group;
-        }
-        std::fprintf(out, "  %s:%s%s%s\n", f.catalog.c_str(), f.path.c_str(), f.path.empty() ? "" : "/",
-                     f.name.c_str());
-        break;
-      case OutputFormat::kTsv:
-        std::fprintf(out, "%zu\t%s\t%s\t%s\t%s\t%s\t%s\n", f.group, catalog::tsvField(f.catalog).c_str(),
-                     catalog::tsvField(f.path).c_str(), catalog::tsvField(f.name).c_str(), f.size.c_str(),
-                     catalog::tsvField(f.date).c_str(), catalog::tsvField(f.attributes).c_str());
-        break;
-      case OutputFormat::kCsv:
-        std::fprintf(out, "%s\r\n", catalog::duplicateCsvLine(f).c_str());
-        break;
-      case OutputFormat::kJson:
-        std::fprintf(out,
-                     "%s\"group\":%zu,\"catalog\":%s,\"path\":%s,\"name\":%s,\"size\":%s,\"date\":%s,"
-                     "\"attributes\":%s}\n",
-                     catalog::kJsonObjectStart, f.group, catalog::jsonString(f.catalog).c_str(), catalog::jsonString(f.path).c_str(),
-                     catalog::jsonString(f.name).c_str(), f.size.c_str(), catalog::jsonString(f.date).c_str(),
-                     catalog::jsonString(f.attributes).c_str());
-        break;
+    if (f.group != shownGroup) {
+      const catalog::DuplicateGroup &group = result.groups[f.group - 1];
+      std::fprintf(out, "%s%s, %u B, kopií: %zu\n", shownGroup != 0 ? "\n" : "", f.name.c_str(),
+                   group.copies.front()->size, group.copies.size());
+      shownGroup = f.group;
     }
+    std::fprintf(out, "  %s:%s%s%s\n", f.catalog.c_str(), f.path.c_str(), f.path.empty() ? "" : "/", f.name.c_str());
   });
 }
 

@@ -14,12 +14,6 @@ std::string sizeText(std::string_view sizeLine) {
   return size ? std::to_string(*size) : std::string();
 }
 
-catalog::RowForm rowFormOf(OutputFormat format) {
-  return format == OutputFormat::kJson ? catalog::RowForm::kJson
-         : format == OutputFormat::kCsv ? catalog::RowForm::kCsv
-                                        : catalog::RowForm::kTsv;
-}
-
 }  // namespace
 
 std::string_view storedName(std::string_view tableName, std::string_view attr) {

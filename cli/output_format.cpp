@@ -26,6 +26,12 @@ std::string namesOf(const std::vector<Choice> &choices) {
 
 }  // namespace
 
+catalog::RowForm rowFormOf(OutputFormat format) {
+  return format == OutputFormat::kJson ? catalog::RowForm::kJson
+         : format == OutputFormat::kCsv ? catalog::RowForm::kCsv
+                                        : catalog::RowForm::kTsv;
+}
+
 std::optional<OutputFormat> outputFormatNamed(std::string_view name) {
   for (const auto &f : kFormats)
     if (name == f.name) return f.format;

@@ -6,11 +6,15 @@
 #include <string>
 #include <string_view>
 
+#include "catalog/entry_rows.h"
 #include "cli/command_definitions.h"
 
 namespace cli {
 
 enum class OutputFormat { kText, kTsv, kCsv, kJson };
+
+// The rows' form of a machine-readable format (TSV for text, which has rows of its own).
+catalog::RowForm rowFormOf(OutputFormat format);
 
 // "text", "tsv", "csv", "json"; nothing for any other name.
 std::optional<OutputFormat> outputFormatNamed(std::string_view name);

@@ -46,11 +46,11 @@ TEST_F(DupesCommandTest, PrintsTheGroupsInEachFormat) {
       {{}, 0, "Kůň.avi, 2147483648 B, kopií: 2\n  Alfa:Kůň.avi\n  Beta:Filmy/Kůň.AVI\n"},
       {{"--format=json"},
        0,
-       "{\"v\":1,\"group\":1,\"catalog\":\"Alfa\",\"path\":\"\",\"name\":\"Kůň.avi\",\"size\":2147483648,\"date\":\"1.1.2000\","
-       "\"attributes\":\" -a--\"}\n"
-       "{\"v\":1,\"group\":1,\"catalog\":\"Beta\",\"path\":\"Filmy\",\"name\":\"Kůň.AVI\",\"size\":2147483648,\"date\":"
-       "\"2.2.2002\",\"attributes\":\" -a--\"}\n"},
-      {{"--format", "csv", "--key", "name+size+date"}, 1, "group,catalog,path,name,size,date,attributes\r\n"},
+       "{\"v\":1,\"group\":1,\"catalog\":\"Alfa\",\"path\":\"\",\"name\":\"Kůň.avi\",\"size\":2147483648,\"date\":\"2000-01-01T00:00:00\","
+       "\"date_text\":\"1.1.2000\",\"attributes\":\" -a--\"}\n"
+       "{\"v\":1,\"group\":1,\"catalog\":\"Beta\",\"path\":\"Filmy\",\"name\":\"Kůň.AVI\",\"name_bytes\":\"S/nyLkFWSQ==\",\"size\":2147483648,\"date\":"
+       "\"2002-02-02T00:00:00\",\"date_text\":\"2.2.2002\",\"attributes\":\" -a--\"}\n"},
+      {{"--format", "csv", "--key", "name+size+date"}, 1, "group,catalog,path,name,size,date,date_text,attributes\r\n"},
       {{"--format=tsv", "--min-size", "0", "--pattern", "*.txt"},
        0,
        "1\tAlfa\t\tmalý.txt\t10\t1.1.2000\t -a--\n1\tBeta\t\tmalý.txt\t10\t1.1.2000\t -a--\n"},
@@ -103,6 +103,11 @@ TEST_F(DupesCommandTest, ShowsEachCopysFoldersDeepInEitherEncoding) {
             "3\tGama\tHudba/Čechy/Žluťoučký kůň\tb.mp3\t6\t1.1.2000\t -a--\n3\tDelta\t\tb.mp3\t6\t1.1.2000\t -a--\n"
             "4\tGama\tHudba/Čechy/Žluťoučký kůň\ta.mp3\t5\t1.1.2000\t -a--\n4\tDelta\t\ta.mp3\t5\t1.1.2000\t -a--\n");
   EXPECT_EQ(result.err, "");
+  // JSON gives the folders' stored bytes beside their text when they are not UTF-8.
+  const testsupport::CliResult json =
+      runCli({"-C", dir(), "dupes", "--format=json", "--min-size=0", "--pattern=c.mp3", "--catalog", "Gama", "--catalog", "Delta"});
+  EXPECT_NE(json.out.find("\"path\":\"Hudba/Čechy\",\"path_bytes\":\"SHVkYmEvyGVjaHk=\",\"name\":\"c.mp3\""), std::string::npos)
+      << json.out;
 }
 
 // An unreadable catalog (a fifo, which is never read as text) is named on stderr and makes the

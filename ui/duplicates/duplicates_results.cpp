@@ -141,8 +141,7 @@ void TFormDupes::ButtonSaveClick() {
                                    QString::fromUtf8("CSV (*.csv);;Všechny soubory (*)"));
   if (file.isEmpty()) return;
   catalog::replaceOutputTextFile(file.toStdString(), [this](platform::TextWriter &out) {
-    out.writeLine(catalog::kDuplicateCsvHeader);
-    catalog::forEachDuplicateRow(
-        *m_result, m_scope, [&](const catalog::DuplicateRow &row) { out.writeLine(catalog::duplicateCsvLine(row)); });
+    catalog::RowWriter rows(catalog::RowForm::kCsv);
+    catalog::writeDuplicateRows(*m_result, m_scope, rows, [&](const std::string &line) { out.writeLine(line); });
   });
 }
