@@ -1,6 +1,5 @@
 #include "catalog/archive_scan.h"
 
-#include <cerrno>
 #include <memory>
 
 #include "catalog/archive_contents.h"
@@ -107,15 +106,10 @@ ArchiveScanSummary ArchiveContentsFile::list(const std::vector<ArchiveCollector:
   return summary;
 }
 
-void ArchiveContentsFile::commit() {
-  if (!m_pending) {
-    // A name too long for the file system holds no old side file either.
-    if (!platform::removeFile(m_sideFile) && errno != ENOENT && errno != ENAMETOOLONG) platform::throwErrno();
-    return;
-  }
+void ArchiveContentsFile::addTo(std::vector<NewSideFile> &sides) {
+  if (!m_pending) return;
   m_pending->out.close();
-  m_pending->file.commit();
-  m_pending.reset();
+  sides.push_back({kArchiveContentsEnding, &m_pending->file});
 }
 
 }  // namespace catalog

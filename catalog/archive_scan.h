@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalog/catalog_files.h"
 #include "platform/archive_listing.h"
 #include "platform/tree_walk.h"
 
@@ -51,15 +52,16 @@ class ArchiveCollector : public platform::TreeReceiver {
   std::vector<Archive> m_archives;
 };
 
-// Lists the archives into the side file `sideFile`, replaced whole, written only by commit():
-// until then the old side file stays. Where none was noted, commit() removes the old one.
+// Lists the archives into a new side file `sideFile`, complete in its replacement, which addTo()
+// hands to the new version of the catalog; where none was noted, the new version has none.
 class ArchiveContentsFile {
  public:
   explicit ArchiveContentsFile(std::string sideFile);
   ~ArchiveContentsFile();
   // Throws platform::IoError when the side file cannot be written.
   ArchiveScanSummary list(const std::vector<ArchiveCollector::Archive> &archives, const ArchiveScanOptions &options);
-  void commit();
+  // Adds the side file, once listed, to the side files of the new version.
+  void addTo(std::vector<NewSideFile> &sides);
 
  private:
   struct Pending;

@@ -76,7 +76,8 @@ bool hasPreviousVersion(std::string_view name) { return CatalogFiles(name).hasBa
 
 std::optional<UpdateOutcome> updateCatalog(const std::string &name, std::string_view description,
                                            std::string_view owner, const WriteListing &writeListing,
-                                           const ConfirmEmptyScan &confirmEmptyScan) {
+                                           const ConfirmEmptyScan &confirmEmptyScan,
+                                           const MakeSideFiles &makeSides) {
   const std::string catalogFile = catalogFileFor(name);
   const CatalogFiles files(name);
   platform::FileLock lock = files.lock();
@@ -102,7 +103,7 @@ std::optional<UpdateOutcome> updateCatalog(const std::string &name, std::string_
     return outcome.replaced;
   };
   try {
-    if (!writeCatalogVersion(files, lock, description, owner, writeAndBuild, compare) && outcome.replaced)
+    if (!writeCatalogVersion(files, lock, description, owner, writeAndBuild, compare, makeSides) && outcome.replaced)
       return std::nullopt;
   } catch (const CatalogFiles::BackupNotKept &e) {
     outcome.backupNotKept = e;

@@ -58,15 +58,17 @@ std::string AttrToStr(std::uint32_t attr) {
 }
 
 bool writeCatalogFile(const std::string &name, std::string_view description, std::string_view owner,
-                      const WriteListing &writeListing, const BeforeCommit &beforeCommit) {
+                      const WriteListing &writeListing, const BeforeCommit &beforeCommit,
+                      const MakeSideFiles &makeSides) {
   catalogFileFor(name);  // a name that cannot be written is refused before anything is made
   const CatalogFiles files(name);
   platform::FileLock lock = files.lock();
-  return writeCatalogVersion(files, lock, description, owner, writeListing, beforeCommit);
+  return writeCatalogVersion(files, lock, description, owner, writeListing, beforeCommit, makeSides);
 }
 
 bool writeCatalogVersion(const CatalogFiles &files, platform::FileLock &lock, std::string_view description,
-                         std::string_view owner, const WriteListing &writeListing, const BeforeCommit &beforeCommit) {
+                         std::string_view owner, const WriteListing &writeListing, const BeforeCommit &beforeCommit,
+                         const MakeSideFiles &makeSides) {
   platform::FileReplacement file(catalogFileFor(files.name()), platform::FileReplacement::kRefuseUnwritable);
   platform::TextWriter out(file);
   CatalogWriter catalog(out);
@@ -74,7 +76,8 @@ bool writeCatalogVersion(const CatalogFiles &files, platform::FileLock &lock, st
   if (!writeListing(catalog)) return false;  // the replacement removes its file
   out.close();
   if (beforeCommit && !beforeCommit(file.temporaryPath())) return false;
-  files.replaceVersion(lock, file);
+  const std::vector<NewSideFile> sides = makeSides ? makeSides() : std::vector<NewSideFile>{};
+  files.replaceVersion(lock, file, sides);
   return true;
 }
 

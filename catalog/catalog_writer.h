@@ -6,7 +6,9 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "catalog/catalog_files.h"
 #include "catalog/tree_sink.h"
 #include "platform/dir_enum.h"
 
@@ -16,8 +18,6 @@ class TextWriter;
 }  // namespace platform
 
 namespace catalog {
-
-class CatalogFiles;
 
 // Writes catalog lines in file order: the header, then the root listing, in which entry()
 // writes one entry's four lines as given and endListing() closes the innermost listing; a
@@ -65,12 +65,19 @@ using WriteListing = std::function<bool(TreeSink &)>;
 // `beforeCommit`, when given, is called with the path of the complete temporary file just before
 // it replaces the catalog; it may read it, and returning false (or throwing) cancels as above.
 using BeforeCommit = std::function<bool(const std::string &temporaryPath)>;
+//
+// `makeSides`, when given, is called after beforeCommit agreed: the side files it returns,
+// complete in their replacements (which the caller owns), take their places in one step with the
+// catalog, so that a kill leaves the old version or the new one whole; a side file it does not
+// return is gone from the new version. Throwing cancels as above.
+using MakeSideFiles = std::function<std::vector<NewSideFile>()>;
 bool writeCatalogFile(const std::string &name, std::string_view description, std::string_view owner,
-                      const WriteListing &writeListing, const BeforeCommit &beforeCommit = {});
+                      const WriteListing &writeListing, const BeforeCommit &beforeCommit = {},
+                      const MakeSideFiles &makeSides = {});
 
 // The same for a caller that holds the lock of `files` already.
 bool writeCatalogVersion(const CatalogFiles &files, platform::FileLock &lock, std::string_view description,
                          std::string_view owner, const WriteListing &writeListing,
-                         const BeforeCommit &beforeCommit = {});
+                         const BeforeCommit &beforeCommit = {}, const MakeSideFiles &makeSides = {});
 
 }  // namespace catalog

@@ -7,6 +7,7 @@
 #include "catalog/catalog_files.h"
 #include "catalog/name_encoding.h"
 #include "platform/byte_stream.h"
+#include "platform/file_ops.h"
 
 namespace catalog {
 
@@ -190,8 +191,15 @@ std::string unescapedLineText(std::string_view text, std::size_t lineNumber) { r
 std::string checksumFileFor(std::string_view name) { return CatalogFiles(name).member(kChecksumEnding); }
 
 void writeChecksumFile(const std::string &path, const std::vector<FileChecksum> &files) {
-  const std::string text = checksumFileText(files);
-  platform::replaceFileBytes(path, false, [&text](platform::ByteSink &out) { out.write(text); });
+  platform::FileReplacement file(path);
+  writeChecksumsInto(file, files);
+  file.commit();
+}
+
+void writeChecksumsInto(platform::FileReplacement &file, const std::vector<FileChecksum> &files) {
+  platform::FdSink out(file.fd(), platform::FdSink::kKeepRoom);
+  out.write(checksumFileText(files));
+  out.finish();
 }
 
 std::vector<FileChecksum> readChecksumFile(const std::string &path) {

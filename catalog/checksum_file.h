@@ -21,6 +21,10 @@
 
 #include "catalog/sha256.h"
 
+namespace platform {
+class FileReplacement;
+}  // namespace platform
+
 namespace catalog {
 
 // The ending of the side file, registered with the catalog's family of files.
@@ -66,6 +70,10 @@ std::string checksumFileFor(std::string_view name);
 
 // Writes the side file whole, replacing the old one only when complete. Throws platform::IoError.
 void writeChecksumFile(const std::string &path, const std::vector<FileChecksum> &files);
+
+// Writes the side file's text into `file`, left for its caller to commit (a new version's side
+// file). Throws platform::IoError.
+void writeChecksumsInto(platform::FileReplacement &file, const std::vector<FileChecksum> &files);
 
 // Reads a side file. Throws platform::IoError ("File not found" when there is none) or
 // ChecksumFileError, whose message names the file and the line.

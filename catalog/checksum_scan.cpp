@@ -4,6 +4,7 @@
 #include <future>
 #include <unordered_map>
 
+#include "catalog/catalog_files.h"
 #include "catalog/catalog_writer.h"
 #include "catalog/scanner.h"
 #include "catalog/tree_sink.h"
@@ -125,6 +126,19 @@ std::optional<UpdateOutcome> updateCatalogWithChecksums(const std::string &name,
   });
   std::vector<FileChecksum> previous;
   DiscFileCollector files;
+  const auto checksums = [&] {
+    return carryOverChecksums(files.files(), previous, wanted.rehash, wanted.threads, hashObserver, hashingCancelled);
+  };
+  std::optional<platform::FileReplacement> sums;
+  // The new version takes its place with its checksums, once they are hashed.
+  const auto sides = [&] {
+    std::vector<NewSideFile> made;
+    if (!withChecksums) return made;
+    sums.emplace(side);
+    writeChecksumsInto(*sums, checksums());
+    made.push_back({kChecksumEnding, &*sums});
+    return made;
+  };
   std::optional<UpdateOutcome> outcome = updateCatalog(
       name, description, owner,
       [&](TreeSink &out) {
@@ -132,12 +146,13 @@ std::optional<UpdateOutcome> updateCatalogWithChecksums(const std::string &name,
         previous = reading.get();
         return walked;
       },
-      confirmEmptyScan);
-  // A scan that changed nothing left the catalog, and so its checksums, as they were.
-  const bool unchanged = outcome && !outcome->replaced && had && !wanted.rehash;
-  if (outcome && withChecksums && !unchanged)
-    writeChecksumFile(side, carryOverChecksums(files.files(), previous, wanted.rehash, wanted.threads, hashObserver,
-                                               hashingCancelled));
+      confirmEmptyScan, sides);
+  // A scan that changed nothing left the catalog, and so its checksums, as they were; the
+  // checksums alone are new when asked for.
+  if (outcome && !outcome->replaced && withChecksums && (!had || wanted.rehash)) {
+    platform::FileLock lock = CatalogFiles(name).lock();
+    writeChecksumFile(side, checksums());
+  }
   return outcome;
 }
 
@@ -147,9 +162,17 @@ ChecksumScanEnd createCatalogWithChecksums(const std::string &root, const std::s
                                            unsigned threads, const ArchiveScanOptions &archives,
                                            ArchiveScanSummary *summary) {
   DiscFileCollector collector;
-  if (!CreateFolderCatalog(root, name, description, owner, walkObserver, archives, summary, &collector)) return ChecksumScanEnd::kWalkCancelled;
   bool cancelled = false;
-  writeChecksumFile(checksumFileFor(name), hashDiscFiles(collector.files(), threads, hashObserver, cancelled));
+  // Made under the catalog's lock, which clears what killed writers left.
+  std::optional<platform::FileReplacement> sums;
+  // The catalog waits for the hashing, so that it takes its place with its checksums.
+  const auto hashed = [&] {
+    sums.emplace(checksumFileFor(name));
+    writeChecksumsInto(*sums, hashDiscFiles(collector.files(), threads, hashObserver, cancelled));
+    return std::vector<NewSideFile>{{kChecksumEnding, &*sums}};
+  };
+  if (!CreateFolderCatalog(root, name, description, owner, walkObserver, archives, summary, &collector, hashed))
+    return ChecksumScanEnd::kWalkCancelled;
   return cancelled ? ChecksumScanEnd::kHashingCancelled : ChecksumScanEnd::kComplete;
 }
 

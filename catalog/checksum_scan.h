@@ -74,9 +74,10 @@ std::optional<UpdateOutcome> updateCatalogWithChecksums(const std::string &name,
 
 enum class ChecksumScanEnd { kComplete, kWalkCancelled, kHashingCancelled };
 
-// Writes the catalog of `root` as CreateFolderCatalog does and then its side file of checksums,
-// hashed in the medium's order. A cancel during the walk leaves everything as it was; during
-// hashing the catalog stays and the side file holds what was hashed by then. Throws
+// Writes the catalog of `root` as CreateFolderCatalog does with its side file of checksums,
+// hashed in the medium's order once the walk is whole; the catalog waits for them, and the two
+// take their places in one step. A cancel during the walk leaves everything as it was; during
+// hashing the new version takes its place with what was hashed by then. Throws
 // platform::IoError.
 ChecksumScanEnd createCatalogWithChecksums(const std::string &root, const std::string &name,
                                            const std::string &description, const std::string &owner,

@@ -5,10 +5,8 @@
 #include "catalog/archive_contents.h"
 #include "catalog/catalog_files.h"
 #include "catalog/catalog_writer.h"
-#include "catalog/checksum_file.h"
 #include "catalog/entry_feed.h"
 #include "platform/drives.h"
-#include "platform/file_ops.h"
 
 namespace catalog {
 
@@ -56,26 +54,24 @@ bool CreateCatalog(char driveLetter, const std::string &name, const std::string 
 bool CreateFolderCatalog(const std::string &root, const std::string &name, const std::string &description,
                          const std::string &owner, platform::WalkObserver *observer,
                          const ArchiveScanOptions &archives, ArchiveScanSummary *summary,
-                         platform::TreeReceiver *alsoTo) {
+                         platform::TreeReceiver *alsoTo, const MakeSideFiles &moreSides) {
   ArchiveContentsFile contents(CatalogFiles(name).member(kArchiveContentsEnding));
   ArchiveCollector archivesFound(archives);
   std::optional<WalkTee> both;
   if (alsoTo) both.emplace(archivesFound, *alsoTo);
   platform::TreeReceiver &collector = both ? static_cast<platform::TreeReceiver &>(*both) : archivesFound;
-  // The archives are listed once the walk is whole, before the catalog takes its place, so that
-  // the two files change one right after the other.
-  const bool written = writeCatalogFile(
+  return writeCatalogFile(
       name, description, owner, [&](TreeSink &out) { return ScanDirectory(root, out, observer, &collector); },
       [&](const std::string &) {
         const ArchiveScanSummary listed = contents.list(archivesFound.archives(), archives);
         if (summary) *summary = listed;
         return !(observer && observer->cancelRequested());
+      },
+      [&] {
+        std::vector<NewSideFile> sides = moreSides ? moreSides() : std::vector<NewSideFile>{};
+        contents.addTo(sides);
+        return sides;
       });
-  if (!written) return false;
-  contents.commit();
-  // Checksums of the disc the catalog described before would now describe another one.
-  (void)platform::removeFile(checksumFileFor(name));
-  return true;
 }
 
 bool ScanDirectory(const std::string &root, TreeSink &out, platform::WalkObserver *observer,

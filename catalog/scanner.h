@@ -4,6 +4,7 @@
 #include <string>
 
 #include "catalog/archive_scan.h"
+#include "catalog/catalog_writer.h"
 #include "platform/tree_walk.h"
 
 namespace catalog {
@@ -20,20 +21,20 @@ class TreeSink;
 // caller can follow the scan and cancel it: the result is false when it was cancelled.
 // The archives of the tree are listed into the catalog's side file of archive contents as
 // `archives` asks (summary, when given, tells what came of it); the side file takes its place
-// with the catalog, and one of a scan that lists nothing is removed.
+// in one step with the catalog, and the new version has no other side file.
 bool CreateCatalog(char driveLetter, const std::string &name, const std::string &description, const std::string &owner,
                    platform::WalkObserver *observer = nullptr, const ArchiveScanOptions &archives = {},
                    ArchiveScanSummary *summary = nullptr);
 
 // Writes the catalog file `name` + ".cd" of the directory `root` (a native path) exactly as
 // CreateCatalog writes a drive's: the same lines, the walk on root's file system only, the same
-// replacement and errors. A root that cannot be read gives an empty listing. The checksums of
-// the catalog it replaces, which no longer fit it, are removed. `alsoTo`, given, receives the
-// walk too.
+// replacement and errors. A root that cannot be read gives an empty listing. `alsoTo`, given,
+// receives the walk too, and `moreSides`, given, makes the side files of the new version besides
+// the archives' once the walk and the listing are whole (as for writeCatalogFile).
 bool CreateFolderCatalog(const std::string &root, const std::string &name, const std::string &description,
                          const std::string &owner, platform::WalkObserver *observer = nullptr,
                          const ArchiveScanOptions &archives = {}, ArchiveScanSummary *summary = nullptr,
-                         platform::TreeReceiver *alsoTo = nullptr);
+                         platform::TreeReceiver *alsoTo = nullptr, const MakeSideFiles &moreSides = {});
 
 // Hands the listing of the directory `root` (a native path) and everything below it to `out`
 // in the catalog's form (see EntryFeed), as platform::walkTree walks it; `alsoTo`, given,

@@ -200,6 +200,46 @@ TEST_F(ChecksumScanTest, CancelKeepsCatalogAndWhatIsHashed) {
   for (const FileChecksum &sum : sums) EXPECT_EQ(hexOf(sum.digest), sha256sumOf(root() + "/" + sum.path));
 }
 
+// Notes, when the hashing starts, what the catalog's family holds on the disk then.
+class SeesTheFamily : public HashObserver {
+ public:
+  explicit SeesTheFamily(std::string name) : m_name(std::move(name)) {}
+  void starting(std::uint64_t) override {
+    catalogThen = testsupport::readFile(m_name + ".cd");
+    sumsThen = platform::nameIsTaken(checksumFileFor(m_name));
+  }
+  std::string catalogThen;
+  bool sumsThen = true;
+
+ private:
+  std::string m_name;
+};
+
+// The new version's catalog waits for its checksums: while the files are hashed, a scan over a
+// catalog and an update of it leave the old version whole on the disk, and then both files of
+// the new one are there.
+TEST_F(ChecksumScanTest, CatalogWaitsForItsChecksums) {
+  file("a", "a");
+  ASSERT_TRUE(CreateFolderCatalog(root(), name(), "staré", ""));
+  const std::string before = testsupport::readFile(name() + ".cd");
+  file("b", "b");
+  SeesTheFamily scanning(name());
+  ASSERT_EQ(createCatalogWithChecksums(root(), name(), "nové", "", nullptr, &scanning, 1), ChecksumScanEnd::kComplete);
+  EXPECT_EQ(scanning.catalogThen, before);
+  EXPECT_FALSE(scanning.sumsThen);
+  EXPECT_EQ(readChecksumFile(checksumFileFor(name())).size(), 2u);
+
+  const std::string scanned = testsupport::readFile(name() + ".cd");
+  file("c", "c");
+  SeesTheFamily updating(name());
+  bool cancelled = false;
+  ASSERT_TRUE(updateCatalogWithChecksums(name(), "nové", "", root(), {}, nullptr, &updating,
+                                         [] { return false; }, cancelled));
+  EXPECT_EQ(updating.catalogThen, scanned);
+  EXPECT_EQ(readChecksumFile(checksumFileFor(name())).size(), 3u);
+  EXPECT_EQ(readChecksumFile(CatalogFiles(name()).backupOf(kChecksumEnding)).size(), 2u);
+}
+
 // A scan without checksums over a catalog that had them takes the old ones away, and the
 // family's rename and removal carry the side file.
 TEST_F(ChecksumScanTest, SideFileGoesWithItsCatalog) {
