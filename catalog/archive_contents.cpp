@@ -55,7 +55,7 @@ int hexDigit(char c) {
   return -1;
 }
 
-std::optional<ArchiveContentsLine> parse(std::string_view text) {
+std::optional<ArchiveContentsLine> parseLine(std::string_view text) {
   const std::vector<std::string_view> fields = fieldsOf(text);
   if (fields.size() < 5 || fields[0].size() != 1) return std::nullopt;
   ArchiveContentsLine line;
@@ -166,13 +166,21 @@ ArchiveContentsReader::ArchiveContentsReader(const std::string &path) : m_in(pat
 bool ArchiveContentsReader::next(ArchiveContentsLine &line) {
   while (!m_in.eof()) {
     m_in.readLine(m_text);
-    if (auto parsed = parse(m_text)) {
+    if (auto parsed = parseLine(m_text)) {
       line = std::move(*parsed);
       return true;
     }
   }
   return false;
 }
+
+bool ArchiveContentsReader::nextText(std::string_view &text) {
+  if (m_in.eof()) return false;
+  text = m_in.readLineView(m_text);
+  return true;
+}
+
+std::optional<ArchiveContentsLine> parseArchiveContentsLine(std::string_view text) { return parseLine(text); }
 
 ArchiveContentsCounts countArchiveContents(const std::string &path) {
   ArchiveContentsCounts counts;

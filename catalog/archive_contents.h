@@ -55,11 +55,17 @@ class ArchiveContentsReader {
   explicit ArchiveContentsReader(const std::string &path);
   // The next line; false at the end.
   bool next(ArchiveContentsLine &line);
+  // The next line's text as stored, not yet read into its fields (parseArchiveContentsLine),
+  // valid until the next call; false at the end. For a reader that reads only some lines.
+  bool nextText(std::string_view &text);
 
  private:
   platform::TextReader m_in;
   std::string m_text;
 };
+
+// The fields of one line's text; nullopt for a line this program does not know.
+std::optional<ArchiveContentsLine> parseArchiveContentsLine(std::string_view text);
 
 // What a side file holds in all; a file that is missing or of another version holds nothing.
 struct ArchiveContentsCounts {

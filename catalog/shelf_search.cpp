@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "catalog/archive_contents.h"
+#include "catalog/archive_members.h"
 #include "catalog/catalog_files.h"
 #include "catalog/catalog_replay.h"
 #include "catalog/catalog_writer.h"
@@ -91,19 +92,6 @@ bool mayHoldHits(const std::string &fileName, const RecordTest &test, std::strin
   }
 }
 
-// A path of the side file ("a/b", "/" between the steps) in the catalog's form ("a\\b"), each step
-// made safe as a stored name is.
-std::string catalogPathOf(std::string_view path) {
-  std::string out;
-  for (std::size_t start = 0;;) {
-    const std::size_t slash = path.find('/', start);
-    out += storedEntryName(path.substr(start, slash - start));
-    if (slash == std::string_view::npos) return out;
-    out += '\\';
-    start = slash + 1;
-  }
-}
-
 // Hands the members of the catalog's archives to the sink as entries: each in the folder of its
 // archive's place with "!" after the archive's name ("SW\pack.zip!\docs\"), its size's low 32
 // bits and its date in the catalog's forms. A side file that is missing or of another version
@@ -117,30 +105,13 @@ void searchArchiveMembers(const std::string &catalogFile, HitSink &sink) {
   } catch (const std::runtime_error &) {
     return;
   }
-  platform::DateFormatter dates(platform::LocaleFormats::fromLocale());
-  const std::string fileAttr = AttrToStr(platform::kAttrArchive);
-  const std::string folderAttr = AttrToStr(platform::kAttrArchive | platform::kAttrDirectory);
+  ArchiveMemberForm form;
   ArchiveContentsLine line;
-  std::string archive, parent, name, date, size;
   while (sink.wantsMore() && reader->next(line)) {
-    if (line.kind == ArchiveContentsLine::Archive) {
-      archive = catalogPathOf(line.path) + "!\\";
-      continue;
-    }
-    const std::size_t slash = line.path.rfind('/');
-    parent = archive;
-    if (slash != std::string::npos) parent += catalogPathOf(line.path.substr(0, slash)) + "\\";
-    name = storedEntryName(line.path.substr(slash == std::string::npos ? 0 : slash + 1));
-    date = line.mtime ? dates.format(*line.mtime) : std::string();
-    size = std::to_string(static_cast<std::int32_t>(static_cast<std::uint32_t>(line.size)));
-    TreeEntry entry;
-    entry.name = name;
-    entry.sizeLine = line.isDirectory ? std::string_view("0") : std::string_view(size);
-    entry.date = date;
-    entry.attr = line.isDirectory ? folderAttr : fileAttr;
-    entry.directory = line.isDirectory;
-    entry.parentPath = parent;
-    sink.entry(entry);
+    if (line.kind == ArchiveContentsLine::Archive)
+      form.beginArchive(line.path);
+    else
+      sink.entry(form.entryOf(line));
   }
   sink.endListing();  // the last member's hit counts under the table's rule too
 }
