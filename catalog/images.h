@@ -1,4 +1,4 @@
-// Which of the 21 pictures an entry shows.
+// Which of the pictures an entry shows.
 #pragma once
 
 #include <array>
@@ -30,7 +30,8 @@ enum Image : int {
   kImageSearch = 18,
   kImageDelete = 19,
   kImageWeb = 20,
-  kImageCount = 21,
+  kImageArchiveOpens = 21,  // an archive whose members are known: it opens like a folder
+  kImageCount = 22,
 };
 
 // The extension of a name: empty, or the three characters after a full stop that stands fourth

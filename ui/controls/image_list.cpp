@@ -13,6 +13,7 @@ constexpr std::array<const char *, catalog::kImageCount> kPictureFiles = {
     "00-large-icons", "01-small-icons", "02-list",     "03-details", "04-directory", "05-file",      "06-grid",
     "07-catalog",     "08-settings",    "09-about",    "10-parent",  "11-programs",  "12-documents", "13-pictures",
     "14-video",       "15-help",        "16-archives", "17-sound",   "18-search",    "19-delete",    "20-web",
+    "21-archive-opens",
 };
 
 // One icon per picture, shared by both lists: the engine draws it at the size a view asks for.

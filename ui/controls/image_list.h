@@ -1,4 +1,4 @@
-// The 21 pictures of the program at one size, drawn from the SVG files built into the binary.
+// The pictures of the program at one size, drawn from the SVG files built into the binary.
 #pragma once
 
 #include <QIcon>
@@ -9,7 +9,7 @@ class ImageList {
  public:
   explicit ImageList(int size);  // 16 for the small list, 32 for the large one
   int size() const { return m_size; }
-  // The picture of an index 0..20 as a scalable icon (sharp at any device pixel ratio);
+  // The picture of an index below kImageCount as a scalable icon (sharp at any device pixel ratio);
   // a null icon for any other index.
   QIcon icon(int index) const;
 
