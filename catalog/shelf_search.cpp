@@ -179,7 +179,7 @@ void ShelfSearch::startWorkers(unsigned workers) {
 ShelfSearch::ShelfSearch(std::vector<std::string> catalogNames, std::string pattern, std::size_t limit,
                          unsigned workers, SearchFilterSettings filter, ShelfSearchHooks *hooks)
     : ShelfSearch(std::move(catalogNames), dialogRecordTest(std::move(pattern), std::move(filter)), limit,
-                  {workers, {RecordRange::kTable, HitNames::kTable}, hooks}) {}
+                  {workers, {RecordRange::kTable, HitNames::kTable, true}, hooks}) {}
 
 ShelfSearch::~ShelfSearch() {
   stop();

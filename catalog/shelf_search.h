@@ -138,7 +138,8 @@ class ShelfSearch {
   // Starts the workers at once.
   ShelfSearch(std::vector<std::string> catalogNames, std::unique_ptr<RecordTest> test, std::size_t limit,
               ShelfSearchOptions options = {});
-  // The search dialog's: its typed pattern and filter row, the table's rule and names.
+  // The search dialog's: its typed pattern and filter row, the table's rule and names, the
+  // archives' members too.
   ShelfSearch(std::vector<std::string> catalogNames, std::string pattern, std::size_t limit, unsigned workers = 0,
               SearchFilterSettings filter = {}, ShelfSearchHooks *hooks = nullptr);
   ~ShelfSearch();  // stops the search and waits for the workers

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "catalog/archive_index.h"
 #include "catalog/records.h"
 #include "catalog/search_walk.h"
 #include "catalog/shelf_search.h"
@@ -64,7 +65,10 @@ class ProgressField {
 void TFormFind::Hledane() {
   catalog::SearchWalk walk;
   clearResults();
-  if (!walk.inRange()) return;  // nothing to examine: the progress text stays as it was
+  // Below a folder inside an archive there are only members to examine.
+  const catalog::ArchiveIndex &archives = catalog::OpenArchives();
+  const bool insideArchive = archives.placeOf(catalog::CurrentPath).has_value();
+  if (!walk.inRange() && !insideArchive) return;  // nothing to examine: the progress text stays as it was
 
   // The pattern, the limit, the mode and the catalog name cannot change while the search holds
   // the thread, so each is read once.
@@ -83,6 +87,14 @@ void TFormFind::Hledane() {
     if (hits.rowCount() >= limit || hits.lineCount() >= limit) break;
   }
   progress.paint();
+  // The members of the archives in the searched range, after its records, as the search of the
+  // whole shelf finds them.
+  const auto underLimit = [&] { return hits.rowCount() < limit && hits.lineCount() < limit; };
+  if (underLimit())
+    archives.search(pattern, catalog::CurrentPath, [&](const catalog::MemberHit &hit) {
+      hits.add(catalogName, hit.parentPath, hit.name, hit.size, hit.date, hit.attr);
+      return underLimit();
+    });
 
   if (hits.rowCount() > 0) ListView1->setRows(std::move(hits.rows()));
   if (hits.lineCount() > 0) Memo1->setSource(hits.lines());
