@@ -63,12 +63,16 @@ QFont fittingFont(int designHeight, std::initializer_list<LabelRoom> rooms) {
 // The scan of what the drive field names: a folder's tree, or the drive of its first character.
 // With checksums, a cancel while the contents are read keeps the catalog and what is hashed:
 // the catalog is written, and the dialog closes as after a whole scan.
+// Without archives, none is listed (as `scan --no-archives`).
 ui::ScanJob::Scan catalogScanOf(const QString &driveText, const std::string &name, const std::string &description,
-                                const std::string &owner, bool checksums) {
+                                const std::string &owner, bool checksums, bool archives) {
+  catalog::ArchiveScanOptions listing;
+  if (!archives) listing.deepest = platform::ArchiveReading::None;
   return [=, root = ui::driveRootOf(driveText)](platform::WalkObserver *walk, catalog::HashObserver *hash) {
-    if (!checksums) return catalog::CreateFolderCatalog(root, name, description, owner, walk);
+    if (!checksums) return catalog::CreateFolderCatalog(root, name, description, owner, walk, listing);
     return catalog::createCatalogWithChecksums(root, name, description, owner, walk, hash,
-                                               catalog::defaultHashThreads()) != catalog::ChecksumScanEnd::kWalkCancelled;
+                                               catalog::defaultHashThreads(),
+                                               listing) != catalog::ChecksumScanEnd::kWalkCancelled;
   };
 }
 
@@ -85,7 +89,7 @@ QLineEdit *makeEdit(QWidget *parent, const char *name, const QString &text, int 
 TFormCD::TFormCD(QWidget *parent) : QDialog(parent) {
   setObjectName("FormCD");
   setWindowTitle(QStringLiteral("Načtení nového CD"));
-  setFixedSize(435, 138);
+  setFixedSize(435, 160);
   move(277, 258);
   createControls();
   createScanningControls();
@@ -127,12 +131,22 @@ void TFormCD::createControls() {
   CheckBox1->setGeometry(20, 106, 295, 22);
   CheckBox1->setToolTip(QStringLiteral("Po načtení složek přečte obsah souborů a uloží jejich SHA-256 vedle katalogu"));
 
+  // On by default, as a scan lists archives; the dialog keeps it from one showing to the next.
+  CheckBox2 = new QCheckBox(QString::fromUtf8("Obsah archivů"), this);
+  CheckBox2->setObjectName("CheckBox2");
+  CheckBox2->setFont(ui::designFont(14, false));
+  CheckBox2->setGeometry(20, 130, 295, 22);
+  CheckBox2->setChecked(true);
+  CheckBox2->setToolTip(
+      QString::fromUtf8("Zapíše vedle katalogu, co obsahují archivy zip, 7z, rar, iso a cab, aniž by je rozbalil"));
+
   setTabOrder(Edit2, Edit3);
   setTabOrder(Edit3, Button1);
   setTabOrder(Button1, ComboBox1);
   setTabOrder(ComboBox1, Edit1);
   setTabOrder(Edit3, CheckBox1);
-  setTabOrder(CheckBox1, Button1);
+  setTabOrder(CheckBox1, CheckBox2);
+  setTabOrder(CheckBox2, Button1);
 
   Label1 = makeLabel(this, "Label1", QStringLiteral("Název CD"), 20, 20);
   Label2 = makeLabel(this, "Label2", QStringLiteral("Popis"), 20, 49);
@@ -228,7 +242,7 @@ void TFormCD::Button1Click() {
   m_scan = m_updating ? startUpdate(ui::driveRootOf(ComboBox1->currentText()), description, owner)
                       : std::make_unique<ui::ScanJob>(
                             catalogScanOf(ComboBox1->currentText(), name, description, owner,
-                                          CheckBox1->isChecked()),
+                                          CheckBox1->isChecked(), CheckBox2->isChecked()),
                             [this] { QMetaObject::invokeMethod(this, &TFormCD::scanEnded, Qt::QueuedConnection); });
   showProgress();
   m_progressTimer->start();
@@ -291,7 +305,8 @@ void TFormCD::setScanningLook(bool scanning) {
   for (QWidget *w :
        std::initializer_list<QWidget *>{Edit1, Edit2, Edit3, Button1, ComboBox1, Label1, Label2, Label3, Label4})
     w->setVisible(inputs);
-  // An update reads its catalog as it was read: no choice of checksums there.
+  // An update reads its catalog as it was read: no choice of checksums or archives there.
   CheckBox1->setVisible(inputs && !m_updating);
+  CheckBox2->setVisible(inputs && !m_updating);
   for (QWidget *w : std::initializer_list<QWidget *>{Label5, Label6, Button2}) w->setVisible(scanning);
 }

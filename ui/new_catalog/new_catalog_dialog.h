@@ -76,6 +76,7 @@ class TFormCD : public QDialog {
   QLabel *Label4 = nullptr;
   QComboBox *ComboBox1 = nullptr;  // drive: the first character counts, or a folder's path
   QCheckBox *CheckBox1 = nullptr;  // "Kontrolní součty (SHA-256)"
+  QCheckBox *CheckBox2 = nullptr;  // "Obsah archivů"
   QPushButton *Button1 = nullptr;
   QLabel *Label5 = nullptr;        // the wait text
   QLabel *Label6 = nullptr;        // the progress line below it, while scanning
