@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QCheckBox>
+#include <QProcess>
 #include <QTimer>
 #include <QtTest>
 
@@ -20,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "catalog/archive_contents.h"
 #include "catalog/catalog_name.h"
 #include "catalog/checksum_file.h"
 #include "catalog/shelf.h"
@@ -159,6 +161,7 @@ class NewCatalogDialogTest : public QObject {
   void otherFolderIsReadAsTheRoot();
   void newCatalogIsSelectedOnTheShelf();
   void checksumsBoxWritesTheSideFile();
+  void archivesBoxListsTheArchives();
   void updateKeepsTheChecksums();
 
  private:
@@ -629,6 +632,51 @@ void NewCatalogDialogTest::checksumsBoxWritesTheSideFile() {
   QCOMPARE(paths, (QStringList{"DATA/FOTO/leto.jpg", "readme.txt"}));
   m_dialog->show();
   QVERIFY(m_dialog->CheckBox1->isChecked());
+}
+
+// "Obsah archivů" is on at first, as a scan lists archives: the zip's members go into the side
+// file beside the catalog. Off, nothing is listed, and the dialog keeps the choice; an update
+// reads as the catalog was read and does not offer it.
+void NewCatalogDialogTest::archivesBoxListsTheArchives() {
+  QTemporaryDir disc;
+  QVERIFY(QDir(disc.path()).mkpath("in"));
+  writeFile(disc.filePath("in/a.txt"), "a");
+  QVERIFY(QProcess::execute("sh", {"-c", "cd '" + disc.path() + "/in' && zip -q ../pack.zip a.txt"}) == 0);
+  platform::DriveTable table;
+  table.map('E', disc.path().toStdString(), platform::kDriveCdRom);
+  platform::setDrives(table);
+  QCOMPARE(m_dialog->CheckBox2->text(), QString::fromUtf8("Obsah archivů"));
+  QVERIFY(m_dialog->CheckBox2->isChecked());
+  m_dialog->show();
+  QVERIFY(QTest::qWaitForWindowExposed(m_dialog.get()));
+  QVERIFY(m_dialog->CheckBox2->isVisible());
+  QVERIFY(m_dialog->rect().contains(m_dialog->CheckBox2->geometry()));
+  m_dialog->Edit1->setText("Archivy");
+  m_dialog->ComboBox1->setEditText("E");
+  runScan();
+  QCOMPARE(m_errorBoxes, QStringList());
+  const catalog::ArchiveContentsCounts listed = catalog::countArchiveContents((work() + "/Archivy.cd.archives").toStdString());
+  QCOMPARE(listed.archives, std::uint64_t(1));
+  QCOMPARE(listed.members, std::uint64_t(1));
+
+  m_dialog->show();
+  m_dialog->CheckBox2->setChecked(false);
+  m_dialog->Edit1->setText("Bez");
+  m_dialog->ComboBox1->setEditText("E");
+  runScan();
+  QCOMPARE(m_errorBoxes, QStringList());
+  QVERIFY(QFile::exists(work() + "/Bez.cd"));
+  QVERIFY(!QFile::exists(work() + "/Bez.cd.archives"));
+  m_dialog->show();
+  QVERIFY(!m_dialog->CheckBox2->isChecked());
+  m_dialog->hide();
+  m_dialog->setUpdateLook("Bez", "", "");
+  m_dialog->show();
+  QVERIFY(!m_dialog->CheckBox2->isVisible());
+  m_dialog->hide();
+  m_dialog->setNewLook();
+  m_dialog->show();
+  QVERIFY(m_dialog->CheckBox2->isVisible());
 }
 
 // "Aktualizovat ..." of a catalog with checksums gives its new version checksums too: the new
