@@ -5,6 +5,7 @@
 #include "catalog/name_encoding.h"
 #include "platform/byte_stream.h"
 #include "platform/file_ops.h"
+#include "platform/locale_formats.h"
 
 namespace catalog {
 
@@ -115,6 +116,12 @@ std::optional<VerifyState> readVerifyState(const std::string &name) {
   } catch (const VerifyStateError &e) {
     throw VerifyStateError("Soubor stavu ověření „" + displayUtf8(path) + "“ je poškozený: " + e.what());
   }
+}
+
+std::string lastVerifyLine(const std::optional<VerifyState> &state) {
+  if (!state) return "nikdy";
+  return platform::isoLocalTime(state->saved) + (state->complete ? "" : " (přerušeno)") + ", " +
+         verifyCountsText(state->counts);
 }
 
 void writeVerifyState(const std::string &name, const VerifyState &state) {

@@ -49,6 +49,10 @@ std::string verifyStateFileFor(std::string_view name);
 // VerifyStateError, whose message names the file, and platform::IoError.
 std::optional<VerifyState> readVerifyState(const std::string &name);
 
+// The last verify in one line, as the catalog's facts show it: "nikdy" without one, else
+// "2027-01-04T21:33:09 (přerušeno), v pořádku: 7, poškozený: 1, ..." (the local time it ended).
+std::string lastVerifyLine(const std::optional<VerifyState> &state);
+
 // Puts the state in place whole, under the catalog's lock: a kill at any moment leaves the old
 // state or the new one. Throws platform::IoError (a busy lock too, as the lock's setting says).
 void writeVerifyState(const std::string &name, const VerifyState &state);

@@ -69,10 +69,7 @@ LastVerify lastVerifyOf(const std::string &name) {
 }
 
 std::string lastVerifyText(const LastVerify &last) {
-  if (!last.error.empty()) return last.error;
-  if (!last.state) return "nikdy";
-  return platform::isoLocalTime(last.state->saved) + (last.state->complete ? "" : " (přerušeno)") + ", " +
-         catalog::verifyCountsText(last.state->counts);
+  return last.error.empty() ? catalog::lastVerifyLine(last.state) : last.error;
 }
 
 std::string lastVerifyJson(const LastVerify &last) {

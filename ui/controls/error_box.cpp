@@ -1,6 +1,7 @@
 #include "ui/controls/error_box.h"
 
 #include "catalog/checksum_file.h"
+#include "catalog/verify_state.h"
 #include "platform/io_error.h"
 #include "ui/controls/program_info.h"
 
@@ -63,6 +64,9 @@ bool runGuarded(QWidget *parent, const std::function<void()> &steps) {
     return false;
   } catch (const catalog::ChecksumFileError &error) {
     // A side file that cannot be read stops what needs it, with the line it names.
+    showErrorBox(parent, QString::fromUtf8(error.what()));
+    return false;
+  } catch (const catalog::VerifyStateError &error) {
     showErrorBox(parent, QString::fromUtf8(error.what()));
     return false;
   }

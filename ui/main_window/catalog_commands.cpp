@@ -7,6 +7,7 @@
 #include "catalog/catalog_files.h"
 #include "catalog/catalog_update.h"
 #include "catalog/shelf.h"
+#include "ui/verify_report/last_verify_line.h"
 #include "ui/main_window/main_window.h"
 #include "ui/properties/catalog_properties.h"
 #include "ui/new_catalog/new_catalog_dialog.h"
@@ -100,5 +101,6 @@ void TForm1::Vlastnosti1Click() {
   const catalog::CatalogFacts facts = catalog::describeCatalog(catalog::catalogFileName(caption));
   TFormProperties properties(this);
   properties.showFacts(caption, facts);
+  ui::addLastVerifyLine(&properties, caption);
   properties.exec();
 }

@@ -264,6 +264,7 @@ void TForm1::buildMenus() {
   Vlastnosti1->setObjectName("Vlastnosti1");
 
   addTransferEntries();
+  addVerifyEntry();
 
   ui::connectGuarded(NatinovCD1, &QAction::triggered, this, &TForm1::NatinovCD1Click);
   ui::connectGuarded(Odstranit1, &QAction::triggered, this, &TForm1::Odstranit1Click);

@@ -17,6 +17,7 @@ class QToolBar;
 class QToolButton;
 class QAction;
 class QButtonGroup;
+class TFormVerify;
 
 namespace ui {
 class FontDialog;
@@ -109,6 +110,7 @@ class TForm1 : public QMainWindow {
   QAction *Vlastnosti1 = nullptr;
   QAction *Exportovat1 = nullptr;  // the shelf's catalog in another tool's format
   QAction *Importovat1 = nullptr;  // a catalog from an ncdu export
+  QAction *Overit1 = nullptr;      // "Ověřit ...": the disc read again against its checksums
 
   // Handlers.
   void ToolButton_NewClick();
@@ -139,6 +141,11 @@ class TForm1 : public QMainWindow {
   void Vlastnosti1Click();
   void Exportovat1Click();
   void Importovat1Click();
+  // "Ověřit ...": the verify window for the selected catalog.
+  void Overit1Click();
+  // The one way into the verify window: for the catalog `catalogName` (bytes), with the drive
+  // field holding `driveText` (a drive's letter or a folder; empty: the user picks one).
+  void verifyCatalogDisc(const std::string &catalogName, const QString &driveText = {});
   void FormClose();
 
   // The settings file: read at start-up, written at close.
@@ -166,6 +173,7 @@ class TForm1 : public QMainWindow {
   void buildStatusBar();
   void buildMenus();
   void addTransferEntries();
+  void addVerifyEntry();
   void importNcduFile(const QString &file);
   bool confirmReplaceByImport(const std::string &name);
   void buildShortcuts();
@@ -186,6 +194,7 @@ class TForm1 : public QMainWindow {
   // The settings file was read, or there was none: the close may write it. A file that stood
   // there but could not be read holds a look the program never saw, and is not overwritten.
   bool m_settingsMayBeSaved = false;
+  TFormVerify *m_verifyWindow = nullptr;  // made when first asked for
 };
 
 extern TForm1 *Form1;
