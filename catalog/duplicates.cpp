@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <numeric>
 #include <optional>
@@ -11,6 +12,7 @@
 #include <tuple>
 
 #include "catalog/bit_mix.h"
+#include "catalog/content_index.h"
 #include "catalog/name_encoding.h"
 #include "catalog/catalog_replay.h"
 #include "catalog/search.h"
@@ -26,7 +28,8 @@ namespace {
 // A file of the scope, as a pass meets it.
 struct FileSeen {
   const CatalogRecord &record;
-  std::uint32_t size;
+  std::uint64_t size;         // the full size where the side file holds it, else the low 32 bits
+  const ContentSum *content;  // nullptr: no content key (another key, or no checksum)
 };
 
 // The parts of a file that the chosen key compares, and their hash.
@@ -34,7 +37,8 @@ class KeyMaker {
  public:
   explicit KeyMaker(const DuplicateQuery &query) : m_key(query.key), m_keyHash(query.keyHash) {}
 
-  bool usesName() const { return m_key != DuplicateKey::kSizeDate; }
+  bool usesContent() const { return m_key == DuplicateKey::kContent; }
+  bool usesName() const { return m_key != DuplicateKey::kSizeDate && !usesContent(); }
   bool usesSize() const { return m_key != DuplicateKey::kName; }
   bool usesDate() const { return m_key == DuplicateKey::kNameSizeDate || m_key == DuplicateKey::kSizeDate; }
 
@@ -47,8 +51,20 @@ class KeyMaker {
     return UpperStr(stored, buffer);
   }
 
-  std::uint64_t hash(std::string_view storedName, std::uint32_t size, std::string_view date) {
+  // Whether the file has this key at all: under the content key, only a file with a checksum.
+  bool hasKey(const FileSeen &file) const { return !usesContent() || file.content != nullptr; }
+
+  std::uint64_t hash(const FileSeen &file) {
+    const std::string_view storedName = file.record.name;
+    const std::uint64_t size = file.size;
+    const std::string_view date = file.record.date.view();
     std::uint64_t h = 0x9e3779b97f4a7c15ULL;
+    if (usesContent()) {
+      // A SHA-256 is spread evenly already: its first bytes are a hash.
+      std::uint64_t digest;
+      std::memcpy(&digest, file.content->digest.data(), sizeof digest);
+      h = mixBits(h ^ digest);
+    }
     if (usesName()) h = mixBits(h ^ std::hash<std::string_view>{}(foldedName(storedName, m_buffer)));
     if (usesSize()) h = mixBits(h ^ size);
     if (usesDate()) h = mixBits(h ^ std::hash<std::string_view>{}(date));
@@ -63,33 +79,42 @@ class KeyMaker {
 };
 
 // Calls `file` with every file of a catalog that the query takes in, and `folder` with each
-// directory whose listing begins, and with nullptr where a listing ends. Returns false when a
-// stop was asked for.
+// directory whose listing begins, and with nullptr where a listing ends. `content`, given, tells
+// each file's checksum and full size. Returns false when a stop was asked for.
 bool forEachFile(RecordReader &reader, const std::string &fileName, SearchPattern *pattern, std::uint64_t minSize,
-                 const std::atomic<bool> *stop, const std::function<void(const CatalogRecord *directory)> &folder,
+                 ContentIndex *content, const std::atomic<bool> *stop,
+                 const std::function<void(const CatalogRecord *directory)> &folder,
                  const std::function<void(const FileSeen &)> &file) {
   // A pass as a sink of the catalog's replay; the records come with the entries.
   class Pass final : public TreeSink {
    public:
-    Pass(SearchPattern *pattern, std::uint64_t minSize, const std::function<void(const CatalogRecord *)> &folder,
-         const std::function<void(const FileSeen &)> &file)
-        : m_pattern(pattern), m_minSize(minSize), m_folder(folder), m_file(file) {}
+    Pass(SearchPattern *pattern, std::uint64_t minSize, ContentIndex *content,
+         const std::function<void(const CatalogRecord *)> &folder, const std::function<void(const FileSeen &)> &file)
+        : m_pattern(pattern), m_minSize(minSize), m_content(content), m_folder(folder), m_file(file) {}
     void entry(const TreeEntry &entry) override {
       const CatalogRecord &record = *entry.record;
-      if (record.directory) return m_folder(&record);
-      const std::uint32_t size = sizeFromLine(record.size.view()).value_or(0);
+      if (record.directory) {
+        if (m_content != nullptr) m_content->enter(record.name);
+        return m_folder(&record);
+      }
+      const ContentSum *sum = m_content != nullptr ? m_content->find(record.name) : nullptr;
+      const std::uint64_t size = sum != nullptr ? sum->size : sizeFromLine(record.size.view()).value_or(0);
       if (size < m_minSize) return;
       if (m_pattern != nullptr && !m_pattern->matches(record.name)) return;
-      m_file({record, size});
+      m_file({record, size, sum});
     }
-    void endListing() override { m_folder(nullptr); }
+    void endListing() override {
+      if (m_content != nullptr) m_content->leave();
+      m_folder(nullptr);
+    }
 
    private:
     SearchPattern *m_pattern;
     std::uint64_t m_minSize;
+    ContentIndex *m_content;
     const std::function<void(const CatalogRecord *)> &m_folder;
     const std::function<void(const FileSeen &)> &m_file;
-  } pass(pattern, minSize, folder, file);
+  } pass(pattern, minSize, content, folder, file);
   ReplayOptions options;
   options.paths = false;
   options.keepGoing = [stop] { return stop == nullptr || !*stop; };
@@ -157,7 +182,8 @@ struct SecondPass {
   std::string folderNames;
   std::string names;  // the copies' names end to end: one buffer, not a string a copy
   std::vector<DuplicateCopy> copies;
-  std::vector<std::uint64_t> hashes;  // beside copies
+  std::vector<std::uint64_t> hashes;  // beside copies; 0 for a copy without a key
+  std::vector<Sha256Digest> digests;  // beside copies, under the content key
   bool read = false;
 };
 
@@ -216,6 +242,7 @@ class RunGrouper {
  public:
   RunGrouper(const DuplicateQuery &query, const std::vector<SecondPass> &passes)
       : m_betweenCatalogsOnly(query.betweenCatalogsOnly),
+        m_listed(query.listOnlyHereOf),
         m_keys(query),
         m_passes(passes),
         m_elsewhere(passes.size()) {}
@@ -241,7 +268,10 @@ class RunGrouper {
 
   // The copies of this part's groups go into `pool` from `base` on; adds the groups, which point
   // there, and the counts to `result`. Returns the files in groups of any kind.
-  std::uint64_t mergeInto(DuplicateResult &result, std::vector<const DuplicateCopy *> &pool) {
+  // The listed catalog's copies found on another catalog too go to `elsewhere`.
+  std::uint64_t mergeInto(DuplicateResult &result, std::vector<const DuplicateCopy *> &pool,
+                          std::vector<const DuplicateCopy *> &elsewhere) {
+    elsewhere.insert(elsewhere.end(), m_listedElsewhere.begin(), m_listedElsewhere.end());
     for (std::size_t c = 0; c < m_elsewhere.size(); ++c) {
       result.catalogs[c].filesElsewhere += m_elsewhere[c].filesElsewhere;
       result.catalogs[c].bytesElsewhere += m_elsewhere[c].bytesElsewhere;
@@ -263,12 +293,17 @@ class RunGrouper {
  private:
   bool sameKey(const DuplicateCopy &first, std::string_view firstName, const DuplicateCopy &copy) {
     if (m_keys.usesSize() && first.size != copy.size) return false;
+    if (m_keys.usesContent() && digestOf(first) != digestOf(copy)) return false;
     if (m_keys.usesDate() && first.date.view() != copy.date.view()) return false;
     return !m_keys.usesName() || m_keys.foldedName(nameOf(copy), m_otherName) == firstName;
   }
 
   std::string_view nameOf(const DuplicateCopy &copy) const {
     return std::string_view(m_passes[copy.catalog].names).substr(copy.nameAt, copy.nameLength);
+  }
+  const Sha256Digest &digestOf(const DuplicateCopy &copy) const {
+    const SecondPass &pass = m_passes[copy.catalog];
+    return pass.digests[std::size_t(&copy - pass.copies.data())];
   }
 
   void addGroup() {
@@ -281,6 +316,7 @@ class RunGrouper {
       for (const DuplicateCopy *copy : m_group) {
         m_elsewhere[copy->catalog].filesElsewhere += 1;
         m_elsewhere[copy->catalog].bytesElsewhere += copy->size;
+        if (copy->catalog == m_listed) m_listedElsewhere.push_back(copy);
       }
     }
     if (!onSeveral && m_betweenCatalogsOnly) return;
@@ -289,6 +325,8 @@ class RunGrouper {
   }
 
   bool m_betweenCatalogsOnly;
+  std::uint32_t m_listed;
+  std::vector<const DuplicateCopy *> m_listedElsewhere;
   KeyMaker m_keys;
   const std::vector<SecondPass> &m_passes;
   std::string m_firstName, m_otherName;
@@ -331,18 +369,34 @@ class DuplicateRun {
     return std::optional<SearchPattern>(std::in_place, m_query.pattern);
   }
 
+  // The checksums of catalog c, or nullopt with the reason in `coverage`.
+  std::optional<ContentIndex> checksumsOf(std::size_t c, CatalogCoverage &coverage) const {
+    try {
+      return ContentIndex::ofCatalog(m_names[c]);
+    } catch (const ChecksumFileError &e) {
+      coverage.notCompared = e.what();
+    } catch (const platform::IoError &e) {
+      coverage.notCompared = e.code() == platform::kFileNotFound
+                                 ? "nemá kontrolní součty"
+                                 : std::string("soubor kontrolních součtů nelze přečíst (") + e.what() + ")";
+    }
+    return std::nullopt;
+  }
+
   void count(std::size_t c) {
     FirstPass &pass = m_first[c];
     if (stopped()) return;
     RecordReader reader;
     KeyMaker keys(m_query);
     std::optional<SearchPattern> names = pattern();
+    std::optional<ContentIndex> content;
+    if (keys.usesContent() && !(content = checksumsOf(c, pass.coverage))) return oneReadDone();
     try {
       pass.read = forEachFile(
-          reader, catalogFileName(m_names[c]), names ? &*names : nullptr, m_query.minSize, stopFlag(),
-          [](const CatalogRecord *) {},
+          reader, catalogFileName(m_names[c]), names ? &*names : nullptr, m_query.minSize,
+          content ? &*content : nullptr, stopFlag(), [](const CatalogRecord *) {},
           [&](const FileSeen &file) {
-            pass.hashes.push_back(keys.hash(file.record.name, file.size, file.record.date.view()));
+            if (keys.hasKey(file)) pass.hashes.push_back(keys.hash(file));
             ++pass.coverage.files;
             pass.coverage.bytes += file.size;
           });
@@ -394,10 +448,14 @@ class DuplicateRun {
     RecordReader reader;
     KeyMaker keys(m_query);
     std::optional<SearchPattern> names = pattern();
+    const bool listed = c == m_query.listOnlyHereOf;
+    std::optional<ContentIndex> content;
     try {
+      if (keys.usesContent() && !(content = checksumsOf(c, m_first[c].coverage))) throw std::runtime_error("");
       FolderTree folders(pass.folders, pass.folderNames);
       pass.read = forEachFile(
-          reader, catalogFileName(m_names[c]), names ? &*names : nullptr, m_query.minSize, stopFlag(),
+          reader, catalogFileName(m_names[c]), names ? &*names : nullptr, m_query.minSize,
+          content ? &*content : nullptr, stopFlag(),
           [&](const CatalogRecord *directory) {
             if (directory != nullptr)
               folders.enter(directory->name);
@@ -405,21 +463,31 @@ class DuplicateRun {
               folders.leave();
           },
           [&](const FileSeen &file) {
-            const std::uint64_t hash = keys.hash(file.record.name, file.size, file.record.date.view());
-            if (!repeated(hash)) return;
+            // A file whose key no other file has is kept only where its catalog's lone files are
+            // listed, and then without its hash: it takes part in no group.
+            std::uint64_t hash = keys.hasKey(file) ? keys.hash(file) : 0;
+            if (hash != 0 && !repeated(hash)) hash = 0;
+            if (hash == 0 && !listed) return;
             // Names are kept to 64 KiB by the reader.
             pass.copies.push_back({std::uint32_t(c), folders.current(), std::uint32_t(pass.names.size()),
                                    std::uint16_t(std::min<std::size_t>(file.record.name.size(), UINT16_MAX)), file.size,
                                    file.record.date, file.record.attr});
             pass.names.append(file.record.name.substr(0, UINT16_MAX));
             pass.hashes.push_back(hash);
+            if (content) pass.digests.push_back(file.content != nullptr ? file.content->digest : Sha256Digest{});
           });
     } catch (...) {
-      m_first[c].coverage.unreadable = true;
+      // Checksums gone since the first pass leave the catalog not compared, not unreadable.
+      CatalogCoverage &coverage = m_first[c].coverage;
+      if (coverage.notCompared.empty())
+        coverage.unreadable = true;
+      else
+        coverage = {false, coverage.notCompared};
       pass = {};
     }
     // Thousands of catalogs are held at once: none keeps room it does not use.
     pass.copies.shrink_to_fit();
+    pass.digests.shrink_to_fit();
     pass.hashes.shrink_to_fit();
     pass.names.shrink_to_fit();
     pass.folders.shrink_to_fit();
@@ -430,11 +498,13 @@ class DuplicateRun {
   DuplicateResult group() {
     DuplicateResult result;
     result.stopped = stopped();
+    result.key = m_query.key;
     for (auto &pass : m_first) result.catalogs.push_back(pass.coverage);
     // Every collected copy by its hash, and within one hash in catalog and record order.
     std::vector<CopyPlace> order;
     for (std::uint32_t c = 0; c < m_second.size(); ++c)
-      for (std::uint32_t i = 0; i < m_second[c].copies.size(); ++i) order.push_back({m_second[c].hashes[i], c, i});
+      for (std::uint32_t i = 0; i < m_second[c].copies.size(); ++i)
+        if (m_second[c].hashes[i] != 0) order.push_back({m_second[c].hashes[i], c, i});
     for (SecondPass &pass : m_second) std::vector<std::uint64_t>().swap(pass.hashes);
     std::sort(order.begin(), order.end());
     // The runs of one hash are grouped in parts, on workers; the parts follow each other in the
@@ -457,7 +527,8 @@ class DuplicateRun {
     std::size_t kept = 0;
     for (const RunGrouper &part : parts) kept += part.copiesKept();
     result.groupCopies.reserve(kept);  // never grows after: the groups point into it
-    for (RunGrouper &part : parts) filesInGroups += part.mergeInto(result, result.groupCopies);
+    std::vector<const DuplicateCopy *> elsewhere;  // of the catalog whose lone files are listed
+    for (RunGrouper &part : parts) filesInGroups += part.mergeInto(result, result.groupCopies, elsewhere);
     // What only sorted the copies goes before the groups are ordered.
     std::vector<CopyPlace>().swap(order);
     sortByFreeableBytes(result.groups);
@@ -471,7 +542,15 @@ class DuplicateRun {
       result.names.push_back(std::move(pass.names));
       result.collected.push_back(std::move(pass.copies));
     }
+    if (m_query.listOnlyHereOf < result.collected.size()) listOnlyHere(result, elsewhere);
     return result;
+  }
+
+  // The listed catalog's copies that no group on several catalogs holds, in its order.
+  void listOnlyHere(DuplicateResult &result, std::vector<const DuplicateCopy *> &elsewhere) const {
+    std::sort(elsewhere.begin(), elsewhere.end());
+    for (const DuplicateCopy &copy : result.collected[m_query.listOnlyHereOf])
+      if (!std::binary_search(elsewhere.begin(), elsewhere.end(), &copy)) result.onlyHere.push_back(&copy);
   }
 
   // Where the sorted copies are cut into parts: never inside a run of one hash.
@@ -515,12 +594,20 @@ std::vector<std::size_t> DuplicateResult::unreadableCatalogs() const {
   return found;
 }
 
+std::vector<std::size_t> DuplicateResult::catalogsNotCompared() const {
+  std::vector<std::size_t> found;
+  for (std::size_t c = 0; c < catalogs.size(); ++c)
+    if (!catalogs[c].notCompared.empty()) found.push_back(c);
+  return found;
+}
+
 std::vector<std::size_t> DuplicateResult::safestToLoseFirst() const {
   std::vector<std::size_t> order(catalogs.size());
   std::iota(order.begin(), order.end(), std::size_t(0));
   std::stable_sort(order.begin(), order.end(), [this](std::size_t a, std::size_t b) {
     const CatalogCoverage &x = catalogs[a], &y = catalogs[b];
     if (x.unreadable != y.unreadable) return y.unreadable;
+    if (x.notCompared.empty() != y.notCompared.empty()) return x.notCompared.empty();
     if ((x.filesOnlyHere() == 0) != (y.filesOnlyHere() == 0)) return x.filesOnlyHere() == 0;
     return x.bytesOnlyHere() < y.bytesOnlyHere();
   });

@@ -9,19 +9,23 @@
 #include <string_view>
 #include <vector>
 
+#include "catalog/duplicate_keys.h"
 #include "catalog/records.h"
 
 namespace catalog {
 
-// What makes two files copies of one another. Names compare as the search compares them: the
-// letters a to z case folded, a name in Windows-1250 read as the same text in UTF-8.
-enum class DuplicateKey { kNameSize, kNameSizeDate, kSizeDate, kName };
+inline constexpr std::uint32_t kNoCatalog = UINT32_MAX;
 
 struct DuplicateQuery {
   DuplicateKey key = DuplicateKey::kNameSize;
-  std::uint64_t minSize = 1u << 20;  // smaller files are left out; sizes are the low 32 bits
+  // Smaller files are left out. Sizes are the low 32 bits, but under the content key the full
+  // sizes of the side file.
+  std::uint64_t minSize = 1u << 20;
   std::string pattern;               // a typed star pattern the names must match; empty: every name
   bool betweenCatalogsOnly = true;   // a group needs copies in two catalogs at least
+  // The catalog (an index into the searched ones) whose files without a copy on another catalog
+  // the result lists in onlyHere; kNoCatalog: none.
+  std::uint32_t listOnlyHereOf = kNoCatalog;
   // Stands in for each key's 64-bit hash when given, so that a test can make keys clash: files
   // group by their keys whatever their hashes. nullptr: the hash as computed.
   std::uint64_t (*keyHash)(std::uint64_t hash) = nullptr;
@@ -32,7 +36,7 @@ struct DuplicateCopy {
   std::uint32_t folder = 0;   // index into that catalog's folders (see DuplicateResult)
   std::uint32_t nameAt = 0;   // where the name lies in that catalog's name bytes
   std::uint16_t nameLength = 0;
-  std::uint32_t size = 0;  // the size line read as an unsigned 32-bit number
+  std::uint64_t size = 0;  // the size line read as an unsigned 32-bit number, or the full size
   FixedText<19> date;
   FixedText<5> attr;
 };
@@ -50,12 +54,16 @@ struct DuplicateGroup {
   // Into the result's collected copies, in the order of the catalogs, then of their records.
   std::span<const DuplicateCopy *const> copies;
   // The bytes a user could free by keeping one copy.
-  std::uint64_t freeable() const { return std::uint64_t(copies.front()->size) * (copies.size() - 1); }
+  std::uint64_t freeable() const { return copies.front()->size * (copies.size() - 1); }
 };
 
 // What one catalog of the scope holds, and how much of it is on another catalog too.
+// Under the content key, a file without a checksum counts as only here: nothing shows a copy.
 struct CatalogCoverage {
   bool unreadable = false;
+  // Under the content key, why the catalog was not compared (Czech): it has no checksums, or
+  // they cannot be read. Empty: compared.
+  std::string notCompared;
   std::uint64_t files = 0, bytes = 0;  // files of the scope (minimum size and pattern)
   std::uint64_t filesElsewhere = 0, bytesElsewhere = 0;
   std::uint64_t filesOnlyHere() const { return files - filesElsewhere; }
@@ -81,6 +89,7 @@ struct DuplicateResult {
   std::uint64_t filesOnce = 0;                        // files of the scope whose key no other file has
   std::uint64_t freeableBytes = 0;
   bool stopped = false;  // a stop came first: groups of what was read
+  DuplicateKey key = DuplicateKey::kNameSize;  // what the groups share
 
   // The copy's folder as a catalog path: "" or "A\B\" (bytes).
   std::string folderOf(const DuplicateCopy &copy) const;
@@ -89,6 +98,9 @@ struct DuplicateResult {
     return std::string_view(names[copy.catalog]).substr(copy.nameAt, copy.nameLength);
   }
   std::vector<std::size_t> unreadableCatalogs() const;
+  std::vector<std::size_t> catalogsNotCompared() const;
+  // With listOnlyHereOf: that catalog's files of the scope without a copy elsewhere, in its order.
+  std::vector<const DuplicateCopy *> onlyHere;
   // The catalogs, those whose every file has a copy elsewhere first, then by the bytes found
   // only on them, fewest first.
   std::vector<std::size_t> safestToLoseFirst() const;

@@ -1,5 +1,6 @@
 #include "cli/command_definitions.h"
 
+#include "catalog/duplicate_keys.h"
 #include "catalog/export_formats.h"
 #include "catalog/images.h"
 
@@ -25,6 +26,13 @@ OptionRule formatOption(std::vector<Choice> choices, const char *manual = nullpt
 std::vector<Choice> exportChoices() {
   std::vector<Choice> choices;
   for (const catalog::ExportFormatInfo &f : catalog::exportFormats()) choices.push_back({f.name, f.help, f.manual});
+  return choices;
+}
+
+std::vector<Choice> keyChoices() {
+  std::vector<Choice> choices;
+  for (const catalog::DuplicateKeyChoice &key : catalog::duplicateKeyChoices())
+    choices.push_back({key.name.data(), key.help.data(), key.manual.data()});
   return choices;
 }
 
@@ -193,10 +201,7 @@ std::vector<CommandDefinition> makeDefinitions() {
        "Velikosti jsou dolních 32 bitů (soubory od 4 GiB se nerozliší).\n"
        "Návratový kód: 0 nalezena skupina, 1 žádná, 2 chyba (nečitelný katalog; ostatní se porovnají).\n",
        {{"key", 0, true, "KLÍČ", "co musí mít kopie společné:", "KEY", "What copies have in common:",
-         {{"name+size", "jméno a velikost (výchozí)", "name and size (the default)"},
-          {"name+size+date", "jméno, velikost a datum", "name, size and date"},
-          {"size+date", "velikost a datum (možné kopie pod jiným jménem)", "size and date (possible copies under other names)"},
-          {"name", "jen jméno", "the name alone"}},
+         keyChoices(),
          Completion::kChoices},
         {"min-size", 0, true, "VELIKOST", "nejmenší velikost souboru (výchozí 1M; k, M, G jsou mocniny 1024)", "SIZE",
          "Leave out smaller files (default 1M; SIZE is read as find reads it: k, M and G are powers of\n1024). Sizes are "

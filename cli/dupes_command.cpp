@@ -18,25 +18,6 @@ namespace cli {
 
 namespace {
 
-std::optional<catalog::DuplicateKey> keyNamed(const std::string &name) {
-  if (name == "name+size") return catalog::DuplicateKey::kNameSize;
-  if (name == "name+size+date") return catalog::DuplicateKey::kNameSizeDate;
-  if (name == "size+date") return catalog::DuplicateKey::kSizeDate;
-  if (name == "name") return catalog::DuplicateKey::kName;
-  return std::nullopt;
-}
-
-// The catalogs of the working directory, or those named, in the shelf's order.
-// The catalogs of the working directory in the shelf's order, or those named (as bytes or as
-// the shelf shows them).
-std::vector<std::string> scopeOf(const std::vector<std::string> &named) {
-  std::vector<std::string> shelf = catalog::shelfCatalogNames();
-  if (named.empty()) return shelf;
-  std::vector<std::string> chosen;
-  for (const std::string &typed : named) chosen.push_back(catalogNamed(typed, shelf));
-  return chosen;
-}
-
 void printGroups(std::FILE *out, OutputFormat format, const catalog::DuplicateResult &result,
                  const std::vector<std::string> &scope) {
   if (format != OutputFormat::kText) {
@@ -51,8 +32,8 @@ void printGroups(std::FILE *out, OutputFormat format, const catalog::DuplicateRe
   catalog::forEachDuplicateRow(result, scope, [&](const catalog::DuplicateRow &f) {
     if (f.group != shownGroup) {
       const catalog::DuplicateGroup &group = result.groups[f.group - 1];
-      std::fprintf(out, "%s%s, %u B, kopií: %zu\n", shownGroup != 0 ? "\n" : "", f.name.c_str(),
-                   group.copies.front()->size, group.copies.size());
+      std::fprintf(out, "%s%s, %llu B, kopií: %zu\n", shownGroup != 0 ? "\n" : "", f.name.c_str(),
+                   static_cast<unsigned long long>(group.copies.front()->size), group.copies.size());
       shownGroup = f.group;
     }
     std::fprintf(out, "  %s:%s%s%s\n", f.catalog.c_str(), f.path.c_str(), f.path.empty() ? "" : "/", f.name.c_str());
@@ -72,7 +53,7 @@ void printCatalogTable(std::FILE *out, OutputFormat format, const catalog::Dupli
   }
   for (const std::size_t c : result.safestToLoseFirst()) {
     const catalog::CatalogCoverage &k = result.catalogs[c];
-    if (k.unreadable) continue;
+    if (k.unreadable || !k.notCompared.empty()) continue;
     const std::string name = catalog::displayUtf8(scope[c]);
     const unsigned long long numbers[] = {k.files,          k.bytes,           k.filesElsewhere,
                                           k.bytesElsewhere, k.filesOnlyHere(), k.bytesOnlyHere()};
@@ -92,6 +73,22 @@ void printCatalogTable(std::FILE *out, OutputFormat format, const catalog::Dupli
 
 }  // namespace
 
+// The catalogs of the working directory in the shelf's order, or those named (as bytes or as
+// the shelf shows them).
+std::vector<std::string> scopeOf(const std::vector<std::string> &named) {
+  std::vector<std::string> shelf = catalog::shelfCatalogNames();
+  if (named.empty()) return shelf;
+  std::vector<std::string> chosen;
+  for (const std::string &typed : named) chosen.push_back(catalogNamed(typed, shelf));
+  return chosen;
+}
+
+void reportNotCompared(Streams &streams, const catalog::DuplicateResult &result, const std::vector<std::string> &scope) {
+  for (const std::size_t c : result.catalogsNotCompared())
+    std::fprintf(streams.err, "diskarta-cli: katalog „%s“ se neporovnal: %s\n", catalog::displayUtf8(scope[c]).c_str(),
+                 result.catalogs[c].notCompared.c_str());
+}
+
 int runDupes(const std::vector<std::string> &arguments, Streams &streams) {
   int status = kFound;
   const std::optional<ParsedOptions> options = parseSubcommand(arguments, definitionOf("dupes").options, helpOf(definitionOf("dupes")), streams, status);
@@ -101,7 +98,8 @@ int runDupes(const std::vector<std::string> &arguments, Streams &streams) {
   const std::optional<OutputFormat> format = chosenFormat(*options, definitionOf("dupes"), error);
   if (!format) return fail(streams, error);
   catalog::DuplicateQuery query;
-  const std::optional<catalog::DuplicateKey> key = keyNamed(options->last("key").value_or("name+size"));
+  const std::string keyName = options->last("key").value_or(std::string(catalog::duplicateKeyChoices().front().name));
+  const std::optional<catalog::DuplicateKey> key = catalog::duplicateKeyNamed(keyName);
   if (!key) return fail(streams, "neznámý klíč " + *options->last("key"));
   query.key = *key;
   std::optional<std::uint64_t> minSize;
@@ -118,6 +116,7 @@ int runDupes(const std::vector<std::string> &arguments, Streams &streams) {
     printGroups(streams.out, *format, result, scope);
   for (const std::size_t c : result.unreadableCatalogs())
     std::fprintf(streams.err, "diskarta-cli: katalog „%s“ nelze přečíst\n", catalog::displayUtf8(scope[c]).c_str());
+  reportNotCompared(streams, result, scope);
   if (!result.unreadableCatalogs().empty()) return kFailure;
   return result.groups.empty() ? kNothing : kFound;
 }

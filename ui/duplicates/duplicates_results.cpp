@@ -87,7 +87,7 @@ void TFormDupes::fillCatalogTable() {
   TableCatalogs->setRowCount(0);
   for (const std::size_t c : m_result->safestToLoseFirst()) {
     const catalog::CatalogCoverage &coverage = m_result->catalogs[c];
-    if (coverage.unreadable) continue;
+    if (coverage.unreadable || !coverage.notCompared.empty()) continue;
     const int row = TableCatalogs->rowCount();
     TableCatalogs->insertRow(row);
     auto *name =
@@ -118,6 +118,22 @@ void TFormDupes::keepCatalogNamesReadable() {
                                  TableCatalogs->verticalScrollBar()->sizeHint().width());
 }
 
+namespace {
+
+// The catalogs that the content key could not compare, the first few by name.
+QString notComparedText(const catalog::DuplicateResult &result, const std::vector<std::string> &scope) {
+  constexpr std::size_t kNamed = 5;
+  const std::vector<std::size_t> skipped = result.catalogsNotCompared();
+  if (skipped.empty()) return {};
+  QStringList names;
+  for (std::size_t i = 0; i < std::min(kNamed, skipped.size()); ++i)
+    names << QString::fromUtf8("„%1“").arg(ui::decodeForDisplay(scope[skipped[i]]));
+  if (skipped.size() > kNamed) names << QString::fromUtf8("a %1 dalších").arg(skipped.size() - kNamed);
+  return QString::fromUtf8(" Neporovnáno (nemají čitelné kontrolní součty): %1.").arg(names.join(QStringLiteral(", ")));
+}
+
+}  // namespace
+
 QString TFormDupes::statusText() const {
   const catalog::DuplicateResult &r = *m_result;
   QString text = QString::fromUtf8("Skupin: %1, kopií: %2, souborů jen jednou: %3, lze uvolnit %4.")
@@ -130,7 +146,10 @@ QString TFormDupes::statusText() const {
   if (r.stopped) text += QString::fromUtf8(" Zastaveno: jen skupiny z přečtené části.");
   const std::size_t unreadable = r.unreadableCatalogs().size();
   if (unreadable != 0) text += QString::fromUtf8(" Nečitelných katalogů: %1 (vynechány).").arg(unreadable);
-  text += QString::fromUtf8(" Velikosti od 4 GiB se nerozliší (katalog zná jen dolních 32 bitů).");
+  text += notComparedText(r, m_scope);
+  // The content key compares the full sizes of the checksums.
+  if (r.key != catalog::DuplicateKey::kContent)
+    text += QString::fromUtf8(" Velikosti od 4 GiB se nerozliší (katalog zná jen dolních 32 bitů).");
   return text;
 }
 

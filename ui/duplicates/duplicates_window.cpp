@@ -25,18 +25,6 @@ TFormDupes *FormDupes = nullptr;
 
 namespace {
 
-// The keys in the order of the key field, with their texts.
-struct KeyChoice {
-  catalog::DuplicateKey key;
-  const char *text;
-};
-constexpr KeyChoice kKeyChoices[] = {
-    {catalog::DuplicateKey::kNameSize, "jméno + velikost"},
-    {catalog::DuplicateKey::kNameSizeDate, "jméno + velikost + datum"},
-    {catalog::DuplicateKey::kSizeDate, "velikost + datum (možné shody)"},
-    {catalog::DuplicateKey::kName, "jen jméno"},
-};
-
 QLabel *labelFor(QWidget *field, const char *text, QWidget *parent) {
   auto *label = new QLabel(QString::fromUtf8(text), parent);
   label->setBuddy(field);
@@ -140,7 +128,8 @@ QWidget *TFormDupes::createQueryRow() {
   auto *fields = new QGridLayout;
   ComboKey = new QComboBox(row);
   ComboKey->setObjectName("ComboKey");
-  for (const KeyChoice &choice : kKeyChoices) ComboKey->addItem(QString::fromUtf8(choice.text));
+  for (const catalog::DuplicateKeyChoice &choice : catalog::duplicateKeyChoices())
+    ComboKey->addItem(QString::fromUtf8(choice.caption.data(), qsizetype(choice.caption.size())));
   EditMinSize = new QLineEdit(QStringLiteral("1M"), row);
   EditMinSize->setObjectName("EditMinSize");
   EditMinSize->setToolTip(
@@ -208,7 +197,7 @@ std::vector<std::string> TFormDupes::chosenCatalogs() const {
 
 catalog::DuplicateQuery TFormDupes::query() const {
   catalog::DuplicateQuery query;
-  query.key = kKeyChoices[std::max(0, ComboKey->currentIndex())].key;
+  query.key = catalog::duplicateKeyChoices()[std::size_t(std::max(0, ComboKey->currentIndex()))].key;
   const std::string minSize = ui::encodeTyped(EditMinSize->text().trimmed());
   const std::optional<std::uint64_t> size = minSize.empty() ? std::uint64_t(0) : catalog::sizeFromText(minSize);
   if (!size) throw platform::IoError(platform::kInvalidNumericInput);
