@@ -31,17 +31,35 @@ std::string oldPathOf(const Change &c) {
   return c.kind == ChangeKind::kMoved ? displayReportPath(c.before.path) : std::string();
 }
 
-// A size line that JSON can take as a number as it stands.
-bool isNumber(std::string_view text) {
-  if (text.starts_with('-')) text.remove_prefix(1);
-  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
 // Every change with the name of its kind, then every file of the one-hour shift as "hour_shift":
 // the forms that list each file leave none out.
 void forEachListedChange(const CatalogDiff &diff, const std::function<void(std::string_view, const Change &)> &row) {
   for (const Change &c : diff.changes) row(changeKindName(c.kind), c);
   for (const Change &c : diff.shifted) row(kHourShiftKind, c);
+}
+
+// One change's columns: its kind, its path (and a moved entry's old one), then the size, date and
+// attributes before and after; those of a side the change has not are absent.
+void diffRow(RowWriter &writer, std::string_view kind, const Change &c) {
+  writer.text("kind", kind);
+  writer.text("path", c.path(), displayReportPath(c.path()));
+  if (c.kind == ChangeKind::kMoved) writer.text("old_path", c.before.path, oldPathOf(c));
+  else writer.absent("old_path");
+  // A side the change has not is empty (its columns empty in CSV) and left out of JSON.
+  const bool json = writer.form() == RowForm::kJson;
+  const struct {
+    const char *prefix;
+    const DiffSide &side;
+    bool shown;
+  } sides[] = {{"old_", c.before, !json || c.kind != ChangeKind::kAdded},
+               {"new_", c.after, !json || c.kind != ChangeKind::kRemoved}};
+  const auto each = [&](const char *field, const auto &write) {
+    for (const auto &s : sides)
+      if (s.shown) write(std::string(s.prefix) + field, s.side);
+  };
+  each("size", [&](const std::string &key, const DiffSide &side) { writer.number(key, side.size); });
+  each("date", [&](const std::string &key, const DiffSide &side) { writer.date(key, displayUtf8(side.date)); });
+  each("attributes", [&](const std::string &key, const DiffSide &side) { writer.text(key, side.attr); });
 }
 
 }  // namespace
@@ -73,14 +91,8 @@ std::vector<std::string> diffSummaryLines(const CatalogDiff &diff) {
 }
 
 void writeDiffCsv(const CatalogDiff &diff, const LineSink &line) {
-  line("kind,path,old_path,old_size,new_size,old_date,new_date");
-  forEachListedChange(diff, [&](std::string_view kind, const Change &c) {
-    std::string row(kind);
-    for (const std::string &field : {displayReportPath(c.path()), oldPathOf(c), c.before.size, c.after.size,
-                                     displayUtf8(c.before.date), displayUtf8(c.after.date)})
-      row.append(",").append(csvField(field));
-    line(row);
-  });
+  RowWriter writer(RowForm::kCsv);
+  writeDiffRows(diff, writer, line);
 }
 
 void writeDiffText(const CatalogDiff &diff, const LineSink &line) {
@@ -112,39 +124,20 @@ void writeDiffText(const CatalogDiff &diff, const LineSink &line) {
 }
 
 void writeDiffJsonLines(const CatalogDiff &diff, const LineSink &line) {
-  platform::DateReader dates(platform::LocaleFormats::fromLocale());
-  // A date as programs read it (ISO 8601 local time), null where the stored text is no date.
-  const auto isoDate = [&](const std::string &stored) {
-    const std::optional<std::time_t> time = dates.parse(stored);
-    return time ? "\"" + platform::isoLocalTime(*time) + "\"" : std::string("null");
-  };
+  RowWriter writer(RowForm::kJson);
+  writeDiffRows(diff, writer, line);
+}
+
+void writeDiffRows(const CatalogDiff &diff, RowWriter &writer, const LineSink &line) {
+  if (writer.form() == RowForm::kCsv) {
+    writer.startHeader();
+    diffRow(writer, kHourShiftKind, Change{});
+    line(writer.line());
+  }
   forEachListedChange(diff, [&](std::string_view kind, const Change &c) {
-    std::string object = kJsonObjectStart + std::string("\"kind\":") + jsonString(kind) +
-                         ",\"path\":" + jsonString(displayReportPath(c.path()));
-    if (c.kind == ChangeKind::kMoved) object += ",\"old_path\":" + jsonString(oldPathOf(c));
-    const std::pair<const char *, std::string> fields[] = {{"old_size", c.before.size},
-                                                           {"new_size", c.after.size},
-                                                           {"old_date", isoDate(c.before.date)},
-                                                           {"old_date_text", displayUtf8(c.before.date)},
-                                                           {"new_date", isoDate(c.after.date)},
-                                                           {"new_date_text", displayUtf8(c.after.date)},
-                                                           {"old_attributes", c.before.attr},
-                                                           {"new_attributes", c.after.attr}};
-    const bool hasOld = c.kind != ChangeKind::kAdded, hasNew = c.kind != ChangeKind::kRemoved;
-    for (const auto &[key, value] : fields) {
-      const bool old = std::string_view(key).starts_with("old_");
-      if (old ? !hasOld : !hasNew) continue;
-      // A size is a number, null where there is none (a directory), as in every JSON output; a
-      // size line that is no number stays as its text.
-      const bool size = std::string_view(key).ends_with("_size");
-      const bool date = std::string_view(key).ends_with("_date");  // already a JSON value
-      object += ",\"" + std::string(key) + "\":" +
-                (date                        ? value
-                 : size && isNumber(value)   ? value
-                 : size && value.empty()     ? "null"
-                                             : jsonString(value));
-    }
-    line(object + "}");
+    writer.startRow();
+    diffRow(writer, kind, c);
+    line(writer.line());
   });
 }
 

@@ -19,14 +19,16 @@ std::vector<std::string> diffSummaryLines(const CatalogDiff &diff);
 // A path of the report (folders joined by "/") decoded for display.
 std::string displayReportPath(std::string_view path);
 
-// The header line `kind,path,old_path,old_size,new_size,old_date,new_date`, then a line a change,
-// then a line of kind `hour_shift` for each file of the one-hour shift.
+// The changes as rows in `writer`'s form: the header line (CSV only), a row a change, then a row
+// of kind `hour_shift` for each file of the one-hour shift. The columns: kind, path, old_path (a
+// moved entry's), old_size, new_size, old_date, old_date_text, new_date, new_date_text (dates as
+// ISO 8601 local time beside the stored texts), old_attributes, new_attributes; in JSON, a side
+// the change has not is left out.
+void writeDiffRows(const CatalogDiff &diff, RowWriter &writer, const LineSink &line);
+// The same as CSV and as JSON Lines.
 void writeDiffCsv(const CatalogDiff &diff, const LineSink &line);
 // The summary (the one-hour shift in one line), an empty line, then a line a change.
 void writeDiffText(const CatalogDiff &diff, const LineSink &line);
-// One JSON object a change (kind, path, old_path, old_size, new_size, old_date, new_date,
-// old_attributes, new_attributes), then one of kind "hour_shift" for each file of the one-hour
-// shift; nothing else, so that every line is a change.
 void writeDiffJsonLines(const CatalogDiff &diff, const LineSink &line);
 
 }  // namespace catalog

@@ -45,10 +45,13 @@ std::vector<Choice> groupChoices() {
 
 const char *const kReportFormatsManual =
     ".B text\ngives a summary (counts, byte sums, totals before and after) and one line a change;\n.B csv\n"
-    "(RFC 4180, UTF-8, CR LF) has the header\n.BR kind,path,old_path,old_size,new_size,old_date,new_date ;\n.B json\n"
+    "(RFC 4180, UTF-8, CR LF) has a header line of all the keys of json after v, in their order,\nand leaves empty "
+    "the columns of a side the change has not;\n.B json\n"
     "is JSON Lines, one object a change with the keys v, kind, path (folders and name joined by \"/\"),\nold_path "
-    "(for moved), old_size, new_size (null for a directory), old_date, new_date (ISO 8601 local\ntime, or null where "
-    "the stored text is no date), old_date_text, new_date_text (the stored texts),\nold_attributes, new_attributes.\nCSV and JSON list each file of "
+    "(for moved; both paths with their _bytes key when the stored bytes are not UTF-8),\nold_size, new_size (null for "
+    "a directory), old_date, new_date (ISO 8601 local\ntime, or null where "
+    "the stored text is no date), old_date_text, new_date_text (the stored texts),\nold_attributes, new_attributes; "
+    "the old_ keys are left out of an added entry, the new_ keys\nout of a removed one.\nCSV and JSON list each file of "
     "the one-hour shift too, as a record of kind\n.BR hour_shift .";
 
 std::vector<CommandDefinition> makeDefinitions() {

@@ -205,8 +205,8 @@ TEST_F(CatalogDiffTest, TheHourShiftInEveryForm) {
   catalog::writeDiffJsonLines(result, [&](const std::string &l) { json.push_back(l); });
   catalog::writeDiffText(result, [&](const std::string &l) { text.push_back(l); });
   ASSERT_EQ(csv.size(), 11u);
-  EXPECT_EQ(csv[1], "hour_shift,f0,,10,10,1.3.2020 10:00:00,1.3.2020 11:00:00");
-  EXPECT_EQ(csv[10], "hour_shift,f9,,10,10,1.3.2020 10:00:00,1.3.2020 11:00:00");
+  EXPECT_EQ(csv[1], "hour_shift,f0,,10,10,2020-03-01T10:00:00,1.3.2020 10:00:00,2020-03-01T11:00:00,1.3.2020 11:00:00, -a--, -a--");
+  EXPECT_EQ(csv[10], "hour_shift,f9,,10,10,2020-03-01T10:00:00,1.3.2020 10:00:00,2020-03-01T11:00:00,1.3.2020 11:00:00, -a--, -a--");
   ASSERT_EQ(json.size(), 10u);
   EXPECT_EQ(json[0],
             "{\"v\":1,\"kind\":\"hour_shift\",\"path\":\"f0\",\"old_size\":10,\"new_size\":10,"
@@ -261,7 +261,8 @@ TEST_F(CatalogDiffTest, SizesOf2To4GiBReadUnsigned) {
     catalog::writeDiffCsv(result, [&](const std::string &l) { csv.push_back(l); });
     catalog::writeDiffJsonLines(result, [&](const std::string &l) { json.push_back(l); });
     catalog::writeDiffText(result, [&](const std::string &l) { text.push_back(l); });
-    EXPECT_EQ(csv.back(), std::string("changed,big,,") + c.shown + ",5,1.1.2000,1.1.2000");
+    EXPECT_EQ(csv.back(), std::string("changed,big,,") + c.shown +
+                              ",5,2000-01-01T00:00:00,1.1.2000,2000-01-01T00:00:00,1.1.2000, -a--, -a--");
     const bool number = std::string_view(c.line) != "x1";
     EXPECT_NE(json.back().find(std::string("\"old_size\":") + (number ? c.shown : "\"x1\"") + ","), std::string::npos)
         << json.back();
@@ -278,15 +279,15 @@ TEST_F(CatalogDiffTest, ReportForms) {
   catalog::writeDiffJsonLines(result, [&](const std::string &l) { json.push_back(l); });
   catalog::writeDiffText(result, [&](const std::string &l) { text.push_back(l); });
   EXPECT_EQ(csv, (std::vector<std::string>{
-                     "kind,path,old_path,old_size,new_size,old_date,new_date",
-                     "added,E,,,,,2.2.2002 10:00:00",
-                     "moved,\"E/x,\"\"y\"\"\",\"D/x,\"\"y\"\"\",7,7,1.1.2000,1.1.2000",
-                     "changed,Žluť.txt,,3,4,1.1.2000,1.1.2000",
-                     "removed,D,,,,2.2.2002 10:00:00,",
+                     "kind,path,old_path,old_size,new_size,old_date,old_date_text,new_date,new_date_text,old_attributes,new_attributes",
+                     "added,E,,,,,,2002-02-02T10:00:00,2.2.2002 10:00:00,,d----",
+                     "moved,\"E/x,\"\"y\"\"\",\"D/x,\"\"y\"\"\",7,7,2000-01-01T00:00:00,1.1.2000,2000-01-01T00:00:00,1.1.2000, -a--, -a--",
+                     "changed,Žluť.txt,,3,4,2000-01-01T00:00:00,1.1.2000,2000-01-01T00:00:00,1.1.2000, -a--, -a--",
+                     "removed,D,,,,2002-02-02T10:00:00,2.2.2002 10:00:00,,,d----,",
                  }));
   ASSERT_EQ(json.size(), 4u);
   EXPECT_EQ(json[2],
-            "{\"v\":1,\"kind\":\"changed\",\"path\":\"Žluť.txt\",\"old_size\":3,\"new_size\":4,\"old_date\":\"2000-01-01T00:00:00\",\"old_date_text\":\"1.1.2000\","
+            "{\"v\":1,\"kind\":\"changed\",\"path\":\"Žluť.txt\",\"path_bytes\":\"jmx1nS50eHQ=\",\"old_size\":3,\"new_size\":4,\"old_date\":\"2000-01-01T00:00:00\",\"old_date_text\":\"1.1.2000\","
             "\"new_date\":\"2000-01-01T00:00:00\",\"new_date_text\":\"1.1.2000\",\"old_attributes\":\" -a--\",\"new_attributes\":\" -a--\"}");
   EXPECT_EQ(json[1].find("\"old_path\":\"D/x,\\\"y\\\"\""), json[1].find("\"old_path\""));
   EXPECT_NE(json[1].find("\"old_path\""), std::string::npos);

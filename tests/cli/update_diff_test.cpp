@@ -41,9 +41,9 @@ class UpdateDiffCommandTest : public ::testing::Test {
 };
 
 std::string hourShiftCsv() {
-  std::string csv = "kind,path,old_path,old_size,new_size,old_date,new_date\r\n";
+  std::string csv = "kind,path,old_path,old_size,new_size,old_date,old_date_text,new_date,new_date_text,old_attributes,new_attributes\r\n";
   for (char name = 'a'; name < 'a' + 10; ++name)
-    csv += std::string("hour_shift,") + name + ",,3,3,1.1.2000 10:00:00,1.1.2000 11:00:00\r\n";
+    csv += std::string("hour_shift,") + name + ",,3,3,2000-01-01T10:00:00,1.1.2000 10:00:00,2000-01-01T11:00:00,1.1.2000 11:00:00, -a--, -a--\r\n";
   return csv;
 }
 
@@ -56,9 +56,9 @@ TEST_F(UpdateDiffCommandTest, DiffStatusesAndFormats) {
       {{"stary.cd", "stary.cd", "--format=json"}, 0, ""},
       {{"stary.cd", "novy.cd", "--format=csv"},
        1,
-       "kind,path,old_path,old_size,new_size,old_date,new_date\r\n"
-       "changed,a.txt,,3,4,1.1.2000,1.1.2000\r\n"
-       "added,\"b,c.txt\",,,7,,1.1.2000\r\n"},
+       "kind,path,old_path,old_size,new_size,old_date,old_date_text,new_date,new_date_text,old_attributes,new_attributes\r\n"
+       "changed,a.txt,,3,4,2000-01-01T00:00:00,1.1.2000,2000-01-01T00:00:00,1.1.2000, -a--, -a--\r\n"
+       "added,\"b,c.txt\",,,7,,,2000-01-01T00:00:00,1.1.2000,, -a--\r\n"},
       {{"stary.cd", "novy.cd", "--format=json"},
        1,
        "{\"v\":1,\"kind\":\"changed\",\"path\":\"a.txt\",\"old_size\":3,\"new_size\":4,\"old_date\":\"2000-01-01T00:00:00\",\"old_date_text\":\"1.1.2000\","
@@ -67,9 +67,9 @@ TEST_F(UpdateDiffCommandTest, DiffStatusesAndFormats) {
        "\"new_attributes\":\" -a--\"}\n"},
       {{"novy.cd", "velky.cd", "--format=csv"},
        1,
-       "kind,path,old_path,old_size,new_size,old_date,new_date\r\n"
-       "changed,a.txt,,4,3221225472,1.1.2000,1.1.2000\r\n"
-       "removed,\"b,c.txt\",,7,,1.1.2000,\r\n"},
+       "kind,path,old_path,old_size,new_size,old_date,old_date_text,new_date,new_date_text,old_attributes,new_attributes\r\n"
+       "changed,a.txt,,4,3221225472,2000-01-01T00:00:00,1.1.2000,2000-01-01T00:00:00,1.1.2000, -a--, -a--\r\n"
+       "removed,\"b,c.txt\",,7,,2000-01-01T00:00:00,1.1.2000,,, -a--,\r\n"},
       {{"pred_posunem.cd", "po_posunu.cd", "--format=csv"}, 1, hourShiftCsv()},
       {{"stary.cd", "chybi.cd"}, 2, ""},
       {{"stary.cd"}, 2, ""},
@@ -90,7 +90,7 @@ TEST_F(UpdateDiffCommandTest, UpdateReportsAndKeepsThePreviousVersion) {
   const testsupport::CliResult result = runCli({"-C", dir(), "update", "stary", m_tmp / "disc", "--format=csv"});
   EXPECT_EQ(result.status, 1) << result.err;
   EXPECT_NE(result.out.find("added,x.txt,,,2,"), std::string::npos) << result.out;
-  EXPECT_NE(result.out.find("removed,a.txt,,3,,1.1.2000,"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("removed,a.txt,,3,,2000-01-01T00:00:00,1.1.2000,,, -a--,"), std::string::npos) << result.out;
   EXPECT_EQ(readFile(m_tmp / "stary.cd.bak"), old);
   EXPECT_TRUE(readFile(m_tmp / "stary.cd").starts_with("s\r\nm\r\nx.txt\r\n2\r\n"));  // the header stays
   // Read again unchanged: one line, for the mail of a scheduled job.

@@ -187,7 +187,7 @@ class CatalogCommandsTest : public QObject {
 
     FormChanges->saveReport("zprava.csv");
     const std::string csv = readFile("zprava.csv");
-    QVERIFY(csv.starts_with("kind,path,old_path,old_size,new_size,old_date,new_date\r\n"));
+    QVERIFY(csv.starts_with("kind,path,old_path,old_size,new_size,old_date,old_date_text,new_date,new_date_text,old_attributes,new_attributes\r\n"));
     QVERIFY(csv.find("\r\nadded,DATA/new.txt,,,5,") != std::string::npos);
 
     const std::string updated = readFile("Disk.cd");
