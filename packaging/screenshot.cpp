@@ -15,6 +15,9 @@
 //                                         (whole-screen pictures: a window manager draws frames)
 //   diskarta_screenshot --tour FOLDER TREE
 //                                         each window once, as FOLDER/tour_*.png (screenshot_tour.h)
+//   diskarta_screenshot --archives FOLDER TREE
+//                                         the browse list inside an archive and a member found by
+//                                         "Ve všech CD" (screenshot_archives.h)
 //
 // Runs in the working directory that receives the catalogs (an empty one). TREE holds one
 // folder per catalog; the first folder in name order is the one opened. The pictures have the
@@ -62,6 +65,7 @@
 #include "ui/controls/list_control.h"
 #include "ui/controls/program_info.h"
 
+#include "packaging/screenshot_archives.h"
 #include "packaging/screenshot_steps.h"
 #include "packaging/screenshot_tour.h"
 
@@ -359,11 +363,14 @@ int main(int argc, char **argv) {
     return takeNewCatalogDialog(QString::fromLocal8Bit(argv[2]), QString::fromLocal8Bit(argv[3]));
   if (argc == 4 && std::string(argv[1]) == "--tour")
     return shot::takeTour(QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[2]));
+  if (argc == 4 && std::string(argv[1]) == "--archives")
+    return shot::takeArchives(QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[2]));
   if (argc == 3) return takeMainWindow(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
   std::fprintf(stderr,
                "usage: diskarta_screenshot TREE OUTPUT.png\n"
                "       diskarta_screenshot --search FOLDER\n"
                "       diskarta_screenshot --new-catalog FOLDER DISC\n"
-               "       diskarta_screenshot --tour FOLDER TREE\n");
+               "       diskarta_screenshot --tour FOLDER TREE\n"
+               "       diskarta_screenshot --archives FOLDER TREE\n");
   return 2;
 }
