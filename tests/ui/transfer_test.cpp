@@ -156,7 +156,7 @@ class TransferTest : public QObject {
   void importOntoAnExistingCatalogAsks() {
     const std::string old = testsupport::readFile("Disk.cd");
     testsupport::writeFile("scan.json", "[1,2,{},[{\"name\":\"/srv/nas\"},{\"name\":\"a\",\"asize\":2}]]");
-    for (const QString answer : {QStringLiteral("Ne"), QStringLiteral("Ano")}) {
+    for (const QString &answer : {QStringLiteral("Ne"), QStringLiteral("Ano")}) {
       Form1->Importovat1->trigger();
       QDialog *dialog = openedFileDialog("ImportDialog");
       QVERIFY(dialog != nullptr);
