@@ -18,6 +18,10 @@
 //   diskarta_screenshot --archives FOLDER TREE
 //                                         the browse list inside an archive and a member found by
 //                                         "Ve všech CD" (screenshot_archives.h)
+//   diskarta_screenshot --verify FOLDER CATALOG DISC
+//                                         the verify window over a disc, as FOLDER/verify_*.png
+//                                         (screenshot_verify.h); the working directory holds
+//                                         the catalog
 //
 // Runs in the working directory that receives the catalogs (an empty one). TREE holds one
 // folder per catalog; the first folder in name order is the one opened. The pictures have the
@@ -68,6 +72,7 @@
 #include "packaging/screenshot_archives.h"
 #include "packaging/screenshot_steps.h"
 #include "packaging/screenshot_tour.h"
+#include "packaging/screenshot_verify.h"
 
 using namespace shot;
 
@@ -365,12 +370,15 @@ int main(int argc, char **argv) {
     return shot::takeTour(QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[2]));
   if (argc == 4 && std::string(argv[1]) == "--archives")
     return shot::takeArchives(QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[2]));
+  if (argc == 5 && std::string(argv[1]) == "--verify")
+    return shot::takeVerify(QString::fromLocal8Bit(argv[2]), argv[3], QString::fromLocal8Bit(argv[4]));
   if (argc == 3) return takeMainWindow(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
   std::fprintf(stderr,
                "usage: diskarta_screenshot TREE OUTPUT.png\n"
                "       diskarta_screenshot --search FOLDER\n"
                "       diskarta_screenshot --new-catalog FOLDER DISC\n"
                "       diskarta_screenshot --tour FOLDER TREE\n"
-               "       diskarta_screenshot --archives FOLDER TREE\n");
+               "       diskarta_screenshot --archives FOLDER TREE\n"
+               "       diskarta_screenshot --verify FOLDER CATALOG DISC\n");
   return 2;
 }

@@ -148,8 +148,12 @@ class VerifyWindowTest : public QObject {
     QCOMPARE(window->Report->summary->text(),
              QStringLiteral("v pořádku: 5, poškozený: 1, změněný: 0, chybí: 1, nový: 1, nečitelný: 0\n"
                             "Navázáno na přerušené ověřování."));
-    // Nothing is left to continue.
+    // Nothing is left to continue; the report shown stands for the last verify.
     QVERIFY(!window->ButtonResume->isEnabled());
+    QVERIFY(window->LabelResume->isHidden());
+    // Opened again for another catalog and back, the window tells of the last verify.
+    window->openFor("Jiný");
+    window->openFor("Archiv");
     QVERIFY(window->LabelResume->text().startsWith("Naposledy ověřeno: "));
   }
 };

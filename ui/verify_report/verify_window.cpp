@@ -148,7 +148,7 @@ void TFormVerify::showResumeOffer() {
     text = QStringLiteral("Ověřování z %1 bylo přerušeno po %2 souborech. „Pokračovat“ přečte jen zbylé.")
                .arg(utf8(platform::isoLocalTime(state->saved)))
                .arg(state->checked.size());
-  else if (state)
+  else if (state && m_report.findings.empty())  // a report shown says it better
     text = QStringLiteral("Naposledy ověřeno: %1").arg(utf8(catalog::lastVerifyLine(state)));
   LabelResume->setText(text);
   LabelResume->setVisible(!text.isEmpty());
