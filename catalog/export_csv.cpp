@@ -1,39 +1,37 @@
 #include "catalog/export_csv.h"
 
+#include "catalog/entry_rows.h"
 #include "catalog/name_encoding.h"
 #include "catalog/size_line.h"
-#include "catalog/text_fields.h"
 
 namespace catalog {
 
 namespace {
 
-void appendRow(std::string &line, std::string_view pathUtf8, std::string_view nameUtf8, bool directory,
-               std::uint32_t size, std::string_view date, std::string_view attr) {
-  line += csvField(pathUtf8);
-  line += ',';
-  line += csvField(nameUtf8);
-  line += ',';
-  if (!directory) line += std::to_string(size);
-  line += ',';
-  line += csvField(displayUtf8(date));
-  line += ',';
-  line += csvField(attr);
-  line += "\r\n";
+// A row of the catalog's or the hits' CSV, from the texts as shown.
+std::string csvRow(RowWriter &writer, EntryRow &row, std::string_view folders, std::string_view nameUtf8,
+                   bool directory, std::uint32_t size, std::string_view date, std::string_view attr) {
+  const std::string sizeText = directory ? std::string() : std::to_string(size);
+  const std::string path = displayJoinedPath(folders);
+  const std::string dateText = displayUtf8(date);
+  row.path = row.pathShown = path;
+  row.name = row.nameShown = nameUtf8;
+  row.size = sizeText;
+  row.date = dateText;
+  row.attributes = attr;
+  writer.startRow();
+  writeEntryRow(writer, row);
+  return writer.line() + writer.lineEnd();
 }
 
-// The path column is the catalog path as the program shows it: each directory followed by a
-// backslash.
 class CsvWriter : public ExportWriter {
  public:
-  explicit CsvWriter(platform::ByteSink &out) : m_out(out) {}
+  explicit CsvWriter(platform::ByteSink &out) : m_out(out) { m_row.withCatalog = false; }
 
-  void beginExport(std::string_view) override { m_out.write(kCsvHeader); }
+  void beginExport(std::string_view) override { m_out.write(entryRowHeader(m_writer, m_row) + m_writer.lineEnd()); }
 
   void writeEntry(const ExportEntry &e) override {
-    m_line.clear();
-    appendRow(m_line, e.parentPath, e.nameUtf8, e.directory, e.size, e.dateText, e.attr);
-    m_out.write(m_line);
+    m_out.write(csvRow(m_writer, m_row, e.parentPath, e.nameUtf8, e.directory, e.size, e.dateText, e.attr));
   }
 
   void endDirectory() override {}
@@ -41,24 +39,29 @@ class CsvWriter : public ExportWriter {
 
  private:
   platform::ByteSink &m_out;
-  std::string m_line;
+  RowWriter m_writer{RowForm::kCsv};
+  EntryRow m_row;
 };
 
 }  // namespace
 
 std::unique_ptr<ExportWriter> makeCsvWriter(platform::ByteSink &out) { return std::make_unique<CsvWriter>(out); }
 
+std::string hitCsvHeader() {
+  RowWriter writer(RowForm::kCsv);
+  return entryRowHeader(writer, {}) + writer.lineEnd();
+}
+
 std::string hitCsvRow(std::string_view catalogName, std::string_view path, std::string_view storedName,
                       std::string_view size, std::string_view date, std::string_view attr) {
   const bool directory = !attr.empty() && attr.front() == 'd';
   if (directory && storedName.size() >= 2 && storedName.front() == '[' && storedName.back() == ']')
     storedName = storedName.substr(1, storedName.size() - 2);
-  std::string line;
-  line += csvField(displayUtf8(catalogName));
-  line += ',';
-  appendRow(line, displayPathUtf8(path), displayUtf8(storedName), directory, sizeFromLine(size).value_or(0), date,
-            attr);
-  return line;
+  RowWriter writer(RowForm::kCsv);
+  EntryRow row;
+  const std::string catalog = displayUtf8(catalogName);
+  row.catalog = row.catalogShown = catalog;
+  return csvRow(writer, row, path, displayUtf8(storedName), directory, sizeFromLine(size).value_or(0), date, attr);
 }
 
 }  // namespace catalog

@@ -17,9 +17,10 @@ constexpr ExportFormatInfo kFormats[] = {
      ".BI / NAME .\nStandard output gets the same gzip bytes as a file (as\n.B gzip \\-c\n"
      "gives them), and, as gzip does, none when it is a terminal."},
     {ExportFormat::kCsv, "csv", "CSV", ".csv", false, "CSV (RFC 4180)",
-     "RFC 4180 CSV in UTF-8 with the columns path, name, size, date, attributes: the path is the\ncatalog path of "
-     "the entry's directory (each directory followed by a backslash), a directory\nhas no size, the date and the "
-     "attribute letters are as the catalog stores them."},
+     "RFC 4180 CSV in UTF-8, CR LF, with the columns path, name, size, date, date_text,\nattributes, those of "
+     "\\fBfind\\fR's\nCSV after catalog: the path is the folders from the catalog's root to the entry's\ndirectory, "
+     "joined by \\(lq/\\(rq, a directory has no size, the date is ISO 8601 local time (empty\nwhere the stored text "
+     "is no date) beside the stored text, and the attribute letters are\nas the catalog stores them."},
 };
 
 }  // namespace

@@ -175,9 +175,10 @@ TEST(QdirstatEncoded, EscapesWhatQdirstatWouldMisread) {
 
 TEST(HitCsvRow, ShowsAHitAsTheCatalogExportShowsAnEntry) {
   EXPECT_EQ(catalog::hitCsvRow("CD 1", "A\\\xE8\\", "[Fotky, 2000]", "<DIR>", "1.1.2000", "d----"),
-            "CD 1,A\\č\\,\"Fotky, 2000\",,1.1.2000,d----\r\n");
+            "CD 1,A/č,\"Fotky, 2000\",,2000-01-01T00:00:00,1.1.2000,d----\r\n");
   EXPECT_EQ(catalog::hitCsvRow("CD", "", "[x]", "-1073741824", "1.1.2000 1:02:03", " -a--"),
-            "CD,,[x],3221225472,1.1.2000 1:02:03, -a--\r\n");
+            "CD,,[x],3221225472,2000-01-01T01:02:03,1.1.2000 1:02:03, -a--\r\n");
+  EXPECT_EQ(catalog::hitCsvHeader(), "catalog,path,name,size,date,date_text,attributes\r\n");
 }
 
 TEST(WindowsAttributes, SumsTheBitsOfTheLetters) {

@@ -33,8 +33,8 @@ TEST_F(ExportImportCommandTest, ExportsToStandardOutputOrAFile) {
   EXPECT_EQ(csv.status, 0) << csv.err;
   EXPECT_EQ(
       csv.out,
-      "path,name,size,date,attributes\r\n,Fotky,,2.2.2002 10:00:00,d----\r\nFotky\\,\"a, b.jpg\",4294967295,1.1.2000, "
-      "-a--\r\n");
+      "path,name,size,date,date_text,attributes\r\n,Fotky,,2002-02-02T10:00:00,2.2.2002 10:00:00,d----\r\n"
+      "Fotky,\"a, b.jpg\",4294967295,2000-01-01T00:00:00,1.1.2000, -a--\r\n");
   const CliResult toFile = runCli({"-C", dir(), "export", "Disk", "--format", "efu", "-o", "disk.efu"});
   EXPECT_EQ(toFile.status, 0) << toFile.err;
   EXPECT_EQ(toFile.out, "");

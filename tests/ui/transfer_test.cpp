@@ -101,8 +101,8 @@ class TransferTest : public QObject {
     dialog->accept();
     QVERIFY(m_scope->errors.isEmpty());
     QCOMPARE(QString::fromStdString(testsupport::readFile("vystup.csv")),
-             QString::fromUtf8("path,name,size,date,attributes\r\n,Fotky,,2.2.2002 10:00:00,d----\r\nFotky\\,léto.jpg,"
-                               "4294967295,1.1.2000, -a--\r\n"));
+             QString::fromUtf8("path,name,size,date,date_text,attributes\r\n,Fotky,,2002-02-02T10:00:00,2.2.2002 10:00:00,"
+                               "d----\r\nFotky,léto.jpg,4294967295,2000-01-01T00:00:00,1.1.2000, -a--\r\n"));
   }
 
   // The open dialog, then the names, the description proposed from the export's root.
@@ -187,8 +187,8 @@ class TransferTest : public QObject {
                                  {"Disk", {"", "[Fotky]", "<DIR>", "2.2.2002", "d----"}, 0, 0}});
     FormFind->saveHits("hits.csv");
     QCOMPARE(QString::fromStdString(testsupport::readFile("hits.csv")),
-             QString::fromUtf8("catalog,path,name,size,date,attributes\r\nDisk,Fotky\\,léto.jpg,4294967295,1.1.2000, "
-                               "-a--\r\nDisk,,Fotky,,2.2.2002,d----\r\n"));
+             QString::fromUtf8("catalog,path,name,size,date,date_text,attributes\r\nDisk,Fotky,léto.jpg,4294967295,"
+                               "2000-01-01T00:00:00,1.1.2000, -a--\r\nDisk,,Fotky,,2002-02-02T00:00:00,2.2.2002,d----\r\n"));
   }
 };
 

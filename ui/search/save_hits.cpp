@@ -38,7 +38,7 @@ void TFormFind::UlozitVysledky1Click() {
 
 void TFormFind::saveHits(const QString &file) {
   catalog::replaceOutputFile(ui::encodeTyped(file), false, [this](platform::ByteSink &out) {
-    out.write(catalog::kHitCsvHeader);
+    out.write(catalog::hitCsvHeader());
     for (int i = 0; i < ListView1->rowCount(); ++i) {
       const ui::ListRow row = ListView1->row(i);
       const std::vector<std::string> &f = row.subItems;  // path, name, size, date, attributes
