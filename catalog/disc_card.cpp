@@ -132,6 +132,18 @@ std::string lineNamed(std::size_t number, std::string_view what) {
 
 }  // namespace
 
+const std::vector<UserCardField> &cardFactFields() {
+  static const std::vector<UserCardField> kFields = {
+      {key::kLabel, "Jmenovka"},         {key::kUuid, "UUID"},
+      {key::kFsType, "Systém souborů"},  {key::kModel, "Model"},
+      {key::kSerial, "Sériové číslo"},   {key::kCapacity, "Kapacita (B)"},
+      {key::kFree, "Volné místo (B)"},   {key::kScanned, "Načteno (UTC)"},
+      {key::kScanSeconds, "Délka čtení (s)"}, {key::kSource, "Načtená složka"},
+      {key::kProgram, "Verze programu"},
+  };
+  return kFields;
+}
+
 const std::vector<UserCardField> &userCardFields() {
   static const std::vector<UserCardField> kFields = {
       {key::kLocation, "Umístění"}, {key::kLentTo, "Půjčeno"},  {key::kLentSince, "Půjčeno od"},

@@ -50,11 +50,13 @@ inline constexpr std::string_view kNote = "note";
 inline constexpr std::string_view kTags = "tags";
 }  // namespace card_key
 
-// A field the user keeps on the card, with its caption in the window.
+// A field of the card with its Czech caption, as the window and the command line show it.
 struct UserCardField {
   std::string_view key;
   std::string_view caption;
 };
+// The program's facts: label to program, in a new card's order.
+const std::vector<UserCardField> &cardFactFields();
 // location, lent-to, lent-since, note, tags, in that order.
 const std::vector<UserCardField> &userCardFields();
 // The field of a user's key; nullptr for a key that is no user's field.

@@ -92,6 +92,7 @@ void writeEntryRow(RowWriter &writer, const EntryRow &row) {
     else writer.text(row.leadKey, row.lead);
   }
   if (row.withCatalog) writer.text("catalog", row.catalog, row.catalogShown);
+  if (row.location && writer.form() == RowForm::kJson) writer.text("location", *row.location);
   writer.text("path", row.path, row.pathShown);
   writer.text("name", row.name, row.nameShown);
   writer.number("size", row.size);

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -69,6 +70,8 @@ struct EntryRow {
   std::string_view size;             // digits; "" for none (a directory)
   std::string_view date;             // as stored
   std::string_view attributes;
+  // Where the catalog's disc is kept (UTF-8), a JSON key after the catalog where it is set.
+  std::optional<std::string_view> location = std::nullopt;
 };
 
 // The columns [lead,] [catalog,] path, name, size, date, date_text, attributes.

@@ -63,8 +63,9 @@ std::vector<CommandDefinition> makeDefinitions() {
        "Katalogy poličky v jejím pořadí: název, popis a majitel oddělené tabulátorem.\n",
        "Návratový kód: 0 katalogy jsou, 1 polička je prázdná, 2 chyba.\n",
        {formatOption({{"tsv", "řádek na katalog (výchozí)", "The default."},
-                      {"json", "JSON Lines s klíči name, description, owner",
-                       "JSON Lines: one object a line with the keys\n.BR name \", \" description \", \" owner ."}}),
+                      {"json", "JSON Lines s klíči name, description, owner, location",
+                       "JSON Lines: one object a line with the keys\n.BR name \", \" description \", \" owner \" and\n"
+                       ".B location\n(where the disc is kept, from its card; empty when not known)."}}),
         kHelpOption},
        {}},
       {"find",
@@ -112,7 +113,8 @@ std::vector<CommandDefinition> makeDefinitions() {
                        "RFC 4180 with CR LF, after the header line\n.BR catalog,path,name,size,date,date_text,attributes :\nthe "
                        "fields of json."},
                       {"json", "JSON Lines, jeden objekt na nález",
-                       "JSON Lines, one object a hit with the keys\n.B catalog\n(the catalog's name),\n.B path\n(the "
+                       "JSON Lines, one object a hit with the keys\n.B catalog\n(the catalog's name),\n.B location\n(where "
+                       "its disc is kept, from its card; empty when not known),\n.B path\n(the "
                        "folders from the catalog's root to the hit, joined by \\(lq/\\(rq, empty at the root),\n.B name\n"
                        "(the name as the catalog stores it; a directory without the brackets the windows give it),\neach "
                        "of the three as UTF-8 text; when the stored bytes are not UTF-8, the key with\n.B _bytes\nafter "
@@ -361,6 +363,41 @@ std::vector<CommandDefinition> makeDefinitions() {
         textOption("owner", "majitel nových katalogů", "The owner of the new catalogs."),
         kHelpOption},
        {}},
+      {"card",
+       "karta disku: jmenovka, UUID, kapacita, umístění, komu je půjčen",
+       "NÁZEV [--set KLÍČ=HODNOTA]...",
+       "\\fINAME\\fR [\\fB\\-\\-set\\fR \\fIKEY\\fR=\\fIVALUE\\fR]...",
+       "Karta disku katalogu (NÁZEV.cd.card): co o svazku zjistilo poslední načtení (jmenovka, UUID,\n"
+       "systém souborů, model a sériové číslo zařízení, kapacita a volné místo, kdy a jak dlouho\n"
+       "se četlo, odkud, jakou verzí) a pole uživatele: umístění, komu a odkdy je půjčen, poznámka, štítky.\n",
+       "Poškozená karta se přečte, kam to jde, a chyby se vypíšou na chybový výstup.\n"
+       "Návratový kód: 0 vypsáno nebo změněno, 2 chyba.\n",
+       {formatOption({{"text", "„Popisek: hodnota“ na řádek (výchozí)", "The default."},
+                      {"json", "jeden objekt JSON",
+                       "One JSON object with the keys\n.BR v \", \" name \", \" label \", \" uuid \", \" fstype \", \" model \", \" serial \",\n"
+                       ".BR capacity \", \" free \" (bytes, null when unknown), \" scanned \" (UTC), \" scan_seconds \", \" source \",\n"
+                       ".BR program \", \" location \", \" lent_to \", \" lent_since \", \" note \", \" tags \"\n"
+                       "and\n.B other\n(an object of the keys the program does not know); a text that is not UTF-8 has\n"
+                       "a\n.IB KEY _bytes\nkey beside it with its bytes in base64."}}),
+        {"set", 0, true, "KLÍČ=HODNOTA",
+         "změnit pole uživatele (location, lent-to, lent-since, note, tags; lze opakovat;\n"
+         "prázdná HODNOTA pole vymaže); zapíše se pod zámkem katalogu",
+         "KEY=VALUE",
+         "Change a user's field of the card:\n.BR location \", \" lent-to \", \" lent-since \", \" note \" or \" tags .\n"
+         "May be given more than once; an empty VALUE clears the field. The card is rewritten under the\n"
+         "catalog's lock, every other line (comments, keys of later versions) kept in its place."},
+        kHelpOption},
+       {Completion::kCatalog}},
+      {"which",
+       "který katalog zná disk v přípojném bodě nebo jednotce",
+       "PŘÍPOJNÝ_BOD|PÍSMENO",
+       "\\fIMOUNTPOINT\\fR|\\fILETTER\\fR",
+       "Katalogy, jejichž karta disku zná svazek, na kterém leží PŘÍPOJNÝ_BOD (nebo kořen jednotky\n"
+       "PÍSMENO, jak je vypisuje drives): podle UUID, nemá-li ho svazek nebo karta, podle jmenovky a kapacity.\n"
+       "Jeden název na řádek, v pořadí poličky.\n",
+       "Návratový kód: 0 nalezen, 1 žádný katalog disk nezná, 2 chyba.\n",
+       {kHelpOption},
+       {Completion::kDirectory}},
   };
 }
 

@@ -1,3 +1,4 @@
+#include "cli/card_command.h"
 #include "cli/command.h"
 #include "cli/command_definitions.h"
 #include "cli/diff_command.h"
@@ -12,6 +13,7 @@
 #include "cli/update_command.h"
 #include "cli/verify_command.h"
 #include "cli/watch_command.h"
+#include "cli/which_command.h"
 
 namespace cli {
 
@@ -31,6 +33,8 @@ const std::vector<Command> &commands() {
       {"import", definitionOf("import").summary, runImport},
       {"drives", definitionOf("drives").summary, runDrives},
       {"watch", definitionOf("watch").summary, runWatch},
+      {"card", definitionOf("card").summary, runCard},
+      {"which", definitionOf("which").summary, runWhich},
   };
   return kCommands;
 }

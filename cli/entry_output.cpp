@@ -59,6 +59,7 @@ void EntryPrinter::print(const EntryFields &entry) {
   row.size = size;
   row.date = date;
   row.attributes = attr;
+  row.location = entry.location;
   m_rows.startRow();
   catalog::writeEntryRow(m_rows, row);
   m_line = m_rows.line();

@@ -20,6 +20,8 @@ struct EntryFields {
   std::string_view size;         // the size line
   std::string_view date;
   std::string_view attr;
+  // The location on the disc card of the entry's catalog, UTF-8; json gives it where it is set.
+  std::optional<std::string_view> location = std::nullopt;
 };
 
 // A name as the record table keeps it (a directory's in brackets) as the catalog stores it.
@@ -33,8 +35,8 @@ enum class NameBytes { kShown, kStored };
 //  - text: CATALOG:PATH/NAME, decoded or as stored bytes;
 //  - tsv: the six fields catalog, path, name, size, date, attributes, decoded;
 //  - csv: the same after a header line (RFC 4180, CR LF), with date_text after date;
-//  - json: one object a line with the keys v, catalog, path, name, size, date, date_text,
-//    attributes; a
+//  - json: one object a line with the keys v, catalog, (location, where the entry has it,) path,
+//    name, size, date, date_text, attributes; a
 //    catalog, path or name that is not UTF-8 has its bytes in base64 beside it (catalog_bytes,
 //    path_bytes, name_bytes), as ripgrep's JSON printer gives them.
 // The path joins the folders from the root by "/"; size is the size line as an unsigned 32-bit

@@ -5,6 +5,8 @@
 #include <limits>
 #include <utility>
 
+#include "catalog/disc_card_shelf.h"
+#include "catalog/name_encoding.h"
 #include "catalog/shelf_order.h"
 #include "cli/command_definitions.h"
 #include "cli/catalog_names.h"
@@ -90,6 +92,10 @@ int runFind(const std::vector<std::string> &arguments, Streams &streams) {
   if (*limit == 0) return kFound;  // as locate -l 0: nothing asked, nothing printed
 
   const std::vector<std::string> names = catalogsToSearch(*options);
+  // Where each catalog's disc is kept, from its card: a key of every JSON hit.
+  std::vector<std::string> locations;
+  if (*format == OutputFormat::kJson)
+    for (const std::string &name : names) locations.push_back(catalog::displayUtf8(catalog::cardLocationOf(name)));
   // A person at a terminal reads the names; a program on a pipe gets the bytes it can open.
   const bool nul = options->has("null");
   EntryPrinter printer(streams.out, *format, nul,
@@ -111,7 +117,8 @@ int runFind(const std::vector<std::string> &arguments, Streams &streams) {
         for (const FindHit &hit : result.hits) {
           if (found == *limit) break;
           ++found;
-          printer.print({names[catalog], hit.trackedPath, hit.name, hit.size.view(), hit.date.view(), hit.attr.view()});
+          printer.print({names[catalog], hit.trackedPath, hit.name, hit.size.view(), hit.date.view(), hit.attr.view(),
+                         locations.empty() ? std::nullopt : std::optional<std::string_view>(locations[catalog])});
         }
         // Each catalog's hits reach a reader at once, also through a pipe.
         std::fflush(streams.out);

@@ -1,5 +1,6 @@
 #include "cli/list_command.h"
 
+#include "catalog/disc_card_shelf.h"
 #include "catalog/name_encoding.h"
 #include "catalog/shelf.h"
 #include "catalog/shelf_order.h"
@@ -23,7 +24,8 @@ void printRow(std::FILE *out, bool json, const std::string &name, const std::str
   std::string line;
   if (json) {
     line = catalog::kJsonObjectStart + std::string("\"name\":") + catalog::jsonString(texts[0]) + ",\"description\":" + catalog::jsonString(texts[1]) +
-           ",\"owner\":" + catalog::jsonString(texts[2]) + "}";
+           ",\"owner\":" + catalog::jsonString(texts[2]) +
+           ",\"location\":" + catalog::jsonString(catalog::displayUtf8(catalog::cardLocationOf(name))) + "}";
   } else {
     line = catalog::tsvField(texts[0]) + '\t' + catalog::tsvField(texts[1]) + '\t' + catalog::tsvField(texts[2]);
   }

@@ -35,6 +35,7 @@ TEST(JsonSchema, EverySubcommandAsItsGoldenFile) {
                                                      {""},
                                                      fileEntry("a.txt", "3", "2.2.2002"),
                                                      {""}}));
+  testsupport::writeFile(dir / "Alfa.cd.card", "diskarta-card=1\nlocation=Skříň 2\n");
   testsupport::writeCatalog(dir / "Beta.cd", concat({{"b", ""},
                                                      fileEntry("K\xF9\xF2.avi", "2000000", "1.1.2000 10:00:00"),
                                                      dirEntry("Pr\xE1zdn\xE1"),
@@ -67,6 +68,7 @@ TEST(JsonSchema, EverySubcommandAsItsGoldenFile) {
       {{"diff", "Alfa.cd", "novy.cd"}, "diff.txt"},
       {{"diff", "--format=csv", "Alfa.cd", "novy.cd"}, "diff.csv"},
       {{"export", "--format=csv", "Alfa"}, "export.csv"},
+      {{"card", "--format=json", "Alfa"}, "card.jsonl"},
   };
   const bool write = std::getenv("DISKARTA_WRITE_GOLDEN") != nullptr;
   for (const auto &c : cases) {

@@ -109,7 +109,7 @@ TEST_F(Subcommands, OutputStatusAndErrors) {
        kLocked},
       {{"list", "--format=json"},
        cli::kFailure,
-       "~{\"v\":1,\"name\":\"Česko 1250\",\"description\":\"Záloha\",\"owner\":\"Jiří\"}\n",
+       "~{\"v\":1,\"name\":\"Česko 1250\",\"description\":\"Záloha\",\"owner\":\"Jiří\",\"location\":\"\"}\n",
        kLocked},
       {{"list", "--format=xml"}, cli::kFailure, "", "~neznámý formát „xml“"},
       // find: both encodings, shelf order, the other catalogs still searched
@@ -150,7 +150,7 @@ TEST_F(Subcommands, OutputStatusAndErrors) {
       {{"find", "--catalog=Česko 1250", "*přihl*ášk"}, cli::kFound, cesko1250 + ":Dokumenty/p\xF8ihl\xE1\x9Aka.doc\n", ""},
       {{"find", "--format=json", "--catalog=Česko 1250", "*přihl*ášk"},
        cli::kFound,
-       "{\"v\":1,\"catalog\":\"Česko 1250\",\"catalog_bytes\":\"yGVza28gMTI1MA==\",\"path\":\"Dokumenty\",\"name\":"
+       "{\"v\":1,\"catalog\":\"Česko 1250\",\"catalog_bytes\":\"yGVza28gMTI1MA==\",\"location\":\"\",\"path\":\"Dokumenty\",\"name\":"
        "\"přihláška.doc\",\"name_bytes\":\"cPhpaGzhmmthLmRvYw==\",\"size\":7,\"date\":\"2004-04-04T00:00:00\",\"date_text\":\"4.4.2004\",\"attributes\":\" -a--\"}\n",
        ""},
       {{"find", "--catalog", "Česká", "["}, cli::kFound, "Česká:Fotky\n", ""},
@@ -175,7 +175,7 @@ TEST_F(Subcommands, OutputStatusAndErrors) {
        ""},
       {{"find", "--catalog", "Česká", "--format=json", "jpg"},
        cli::kFound,
-       "{\"v\":1,\"catalog\":\"Česká\",\"path\":\"Fotky\",\"name\":\"léto.jpg\",\"size\":2048,\"date\":\"2020-07-01T10:00:00\",\"date_text\":\"1.7.2020 "
+       "{\"v\":1,\"catalog\":\"Česká\",\"location\":\"\",\"path\":\"Fotky\",\"name\":\"léto.jpg\",\"size\":2048,\"date\":\"2020-07-01T10:00:00\",\"date_text\":\"1.7.2020 "
        "10:00:00\",\"attributes\":\" -a--\"}\n",
        ""},
       // the damaged catalog: its last record is examined too, as every command reads the whole file
