@@ -29,13 +29,13 @@ grep -qxF "[Léto:Fotky z léta/moře 1.jpg]" "$work/hits.txt" || fail "a hit wi
 grep -qxF "[Léto:Fotky z léta/hory'2.jpg]" "$work/hits.txt" || fail "a hit with a quote: $(cat "$work/hits.txt")"
 grep -qxF "[Léto:two?lines.jpg]" "$work/hits.txt" || fail "a name that held a newline: $(cat "$work/hits.txt")"
 
-# JSON Lines: each line an object with the version of its keys, and the six keys.
+# JSON Lines: each line an object with the version of its keys, and the other keys.
 "$cli" -C "$work/shelf" find --format=json '*.*' |
   python3 -c '
 import json, sys
 for line in sys.stdin:
     hit = json.loads(line)
-    assert sorted(hit) == ["attributes", "catalog", "date", "date_text", "name", "path", "size", "v"], hit
+    assert sorted(hit) == ["attributes", "catalog", "date", "date_text", "location", "name", "path", "size", "v"], hit
     assert hit["v"] == 1, hit
 print("ok")' >"$work/json.txt" 2>&1
 [ "$(cat "$work/json.txt")" = ok ] || fail "find --format=json: $(cat "$work/json.txt")"

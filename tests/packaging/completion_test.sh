@@ -50,7 +50,7 @@ check() {
 }
 
 [ "$(complete -p diskarta-cli)" = "complete -F _diskarta_cli diskarta-cli" ] || fail "complete -p: $(complete -p diskarta-cli)"
-check "diff drives dupes export find import info list scan update verify watch " ""
+check "card diff drives dupes export find import info list scan update verify watch which " ""
 check "find " f
 check "--directory " --d
 check "Léto\\ 2020 Česká " info ""
