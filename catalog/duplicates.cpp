@@ -361,7 +361,9 @@ class DuplicateRun {
   const std::atomic<bool> *stopFlag() const { return m_progress ? &m_progress->stop : nullptr; }
   bool stopped() const { return m_progress != nullptr && m_progress->stop; }
   void oneReadDone() {
-    if (m_progress) ++m_progress->readsDone;
+    if (m_progress == nullptr) return;
+    ++m_progress->readsDone;
+    if (m_progress->readDone) m_progress->readDone();
   }
 
   std::optional<SearchPattern> pattern() const {

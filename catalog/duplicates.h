@@ -2,6 +2,7 @@
 #pragma once
 
 #include <atomic>
+#include <functional>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -110,6 +111,8 @@ struct DuplicateResult {
 struct DuplicateProgress {
   std::atomic<std::size_t> readsDone{0};
   std::atomic<bool> stop{false};
+  // Called on a worker thread after each read, when set; it must only pass the news on.
+  std::function<void()> readDone;
 };
 
 // Groups the files of the catalogs NAME.cd of `catalogNames` (working directory) by `query`:

@@ -16,6 +16,7 @@
 
 #include "catalog/size_line.h"
 #include "ui/main_window/main_window.h"
+#include "ui/controls/background_runner.h"
 #include "ui/controls/error_box.h"
 #include "ui/controls/image_list.h"
 #include "ui/controls/row_keys.h"
@@ -40,13 +41,11 @@ TFormDupes::TFormDupes(QWidget *parent) : QDialog(parent) {
   setWindowFlag(Qt::WindowMaximizeButtonHint);
   setSizeGripEnabled(true);
   createControls();
+  createRunner();
   resize(1040, 640);
 }
 
-TFormDupes::~TFormDupes() {
-  m_progress.stop = true;
-  if (m_worker.joinable()) m_worker.join();
-}
+TFormDupes::~TFormDupes() = default;  // the runner stops a run and waits for it
 
 void TFormDupes::createControls() {
   auto *layout = new QVBoxLayout(this);
@@ -209,7 +208,7 @@ catalog::DuplicateQuery TFormDupes::query() const {
 
 void TFormDupes::ButtonFindClick() {
   if (running()) {
-    m_progress.stop = true;
+    m_runner->stop();
     return;
   }
   startRun();
@@ -218,7 +217,7 @@ void TFormDupes::ButtonFindClick() {
 void TFormDupes::done(int result) {
   // A run in progress ends with the window; its result is not wanted.
   if (running()) {
-    m_progress.stop = true;
+    m_runner->stop();
     waitForRun();
   }
   QDialog::done(result);

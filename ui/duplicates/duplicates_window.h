@@ -4,10 +4,9 @@
 
 #include <QDialog>
 
-#include <atomic>
+#include <any>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "catalog/duplicates.h"
@@ -20,9 +19,12 @@ class QListWidget;
 class QPushButton;
 class QRadioButton;
 class QTableWidget;
-class QTimer;
 class QTreeWidget;
 class QTreeWidgetItem;
+
+namespace ui {
+class BackgroundRunner;
+}
 
 class TFormDupes : public QDialog {
   Q_OBJECT
@@ -36,7 +38,7 @@ class TFormDupes : public QDialog {
   void ButtonSaveClick();
   void TreeGroupsDblClick(QTreeWidgetItem *item, int column);
 
-  bool running() const { return m_worker.joinable(); }
+  bool running() const;
   // Waits until a run has ended and its result is shown (for tests and the close).
   void waitForRun();
   // The result last shown; nullptr before the first run.
@@ -70,9 +72,10 @@ class TFormDupes : public QDialog {
   std::vector<std::string> chosenCatalogs() const;
 
   // The run (duplicates_run.cpp).
+  void createRunner();
   void startRun();
-  void pollRun();
-  void endRun();
+  void showRunProgress();
+  void endRun(const std::any &result);
 
   // What a run found (duplicates_results.cpp).
   void showResult();
@@ -81,14 +84,12 @@ class TFormDupes : public QDialog {
   void keepCatalogNamesReadable();
   QString statusText() const;
 
-  std::thread m_worker;
-  catalog::DuplicateProgress m_progress;
-  std::atomic<bool> m_finished{false};
-  std::unique_ptr<catalog::DuplicateResult> m_running;  // written by the worker until m_finished
+  std::shared_ptr<catalog::DuplicateProgress> m_progress;  // of the run in progress, or the last one
   std::unique_ptr<catalog::DuplicateResult> m_result;
   std::vector<std::string> m_runScope;
   std::vector<std::string> m_scope;  // the catalogs of m_result
-  QTimer *m_timer = nullptr;
+  // Last: destroyed first, stopping a run before what it reports into goes.
+  std::unique_ptr<ui::BackgroundRunner> m_runner;
 };
 
 extern TFormDupes *FormDupes;

@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -16,7 +15,7 @@
 #include "catalog/checksum_scan.h"
 #include "catalog/hash_progress.h"
 #include "catalog/scanner.h"
-#include "ui/new_catalog/scan_job.h"
+#include "ui/new_catalog/scan_progress.h"
 #include "ui/controls/design_font.h"
 #include "ui/controls/drive_field.h"
 #include "ui/controls/error_box.h"
@@ -64,8 +63,8 @@ QFont fittingFont(int designHeight, std::initializer_list<LabelRoom> rooms) {
 // With checksums, a cancel while the contents are read keeps the catalog and what is hashed:
 // the catalog is written, and the dialog closes as after a whole scan.
 // Without archives, none is listed (as `scan --no-archives`).
-ui::ScanJob::Scan catalogScanOf(const QString &driveText, const std::string &name, const std::string &description,
-                                const std::string &owner, bool checksums, bool archives) {
+ui::ScanProgress::Scan catalogScanOf(const QString &driveText, const std::string &name, const std::string &description,
+                                     const std::string &owner, bool checksums, bool archives) {
   catalog::ArchiveScanOptions listing;
   if (!archives) listing.deepest = platform::ArchiveReading::None;
   return [=, root = ui::driveRootOf(driveText)](platform::WalkObserver *walk, catalog::HashObserver *hash) {
@@ -86,7 +85,8 @@ QLineEdit *makeEdit(QWidget *parent, const char *name, const QString &text, int 
 
 }  // namespace
 
-TFormCD::TFormCD(QWidget *parent) : QDialog(parent) {
+TFormCD::TFormCD(QWidget *parent)
+    : QDialog(parent), m_runner(std::make_unique<ui::BackgroundRunner>(nullptr, std::chrono::milliseconds(kProgressIntervalMs))) {
   setObjectName("FormCD");
   setWindowTitle(QStringLiteral("Načtení nového CD"));
   setFixedSize(435, 160);
@@ -187,9 +187,19 @@ void TFormCD::createScanningControls() {
   Button2->hide();
   connect(Button2, &QPushButton::clicked, this, &TFormCD::Button2Click);
 
-  m_progressTimer = new QTimer(this);
-  m_progressTimer->setInterval(kProgressIntervalMs);
-  connect(m_progressTimer, &QTimer::timeout, this, &TFormCD::showProgress);
+  connect(m_runner.get(), &ui::BackgroundRunner::progressed, this, &TFormCD::showProgress);
+  connect(m_runner.get(), &ui::BackgroundRunner::question, this, &TFormCD::confirmEmptyScan);
+  connect(m_runner.get(), &ui::BackgroundRunner::finished, this, [this](const std::any &result) {
+    if (!m_updating) {
+      scanEnded(std::any_cast<bool>(result), nullptr);
+      return;
+    }
+    const auto outcome = std::any_cast<std::shared_ptr<catalog::UpdateOutcome>>(result);
+    if (outcome) m_updateReport = std::move(*outcome);
+    scanEnded(outcome != nullptr, nullptr);
+  });
+  connect(m_runner.get(), &ui::BackgroundRunner::failed, this,
+          [this](const std::exception_ptr &error) { scanEnded(false, error); });
 }
 
 void TFormCD::keepDriveLetterInSight() { ui::keepDriveLetterInSight(ComboBox1); }
@@ -239,31 +249,33 @@ void TFormCD::Button1Click() {
   m_scanName = name;
   m_closeRequested = false;
   const std::string description = ui::encodeTyped(Edit2->text()), owner = ui::encodeTyped(Edit3->text());
-  m_scan = m_updating ? startUpdate(ui::driveRootOf(ComboBox1->currentText()), description, owner)
-                      : std::make_unique<ui::ScanJob>(
-                            catalogScanOf(ComboBox1->currentText(), name, description, owner,
-                                          CheckBox1->isChecked(), CheckBox2->isChecked()),
-                            [this] { QMetaObject::invokeMethod(this, &TFormCD::scanEnded, Qt::QueuedConnection); });
+  m_progress = std::make_shared<ui::ScanProgress>();
+  if (m_updating) {
+    m_runner->start(updateWork(ui::driveRootOf(ComboBox1->currentText()), description, owner));
+  } else {
+    m_runner->start([progress = m_progress,
+                     scan = catalogScanOf(ComboBox1->currentText(), name, description, owner, CheckBox1->isChecked(),
+                                          CheckBox2->isChecked())](ui::JobControl &control) {
+      return std::any(progress->run(scan, control));
+    });
+  }
   showProgress();
-  m_progressTimer->start();
 }
 
-void TFormCD::Button2Click() {
-  if (m_scan) m_scan->cancel();
-}
+void TFormCD::Button2Click() { m_runner->stop(); }
 
 void TFormCD::reject() {
-  if (!m_scan) {
+  if (!scanning()) {
     QDialog::reject();
     return;
   }
   m_closeRequested = true;
-  m_scan->cancel();
+  m_runner->stop();
 }
 
 void TFormCD::showProgress() {
-  if (!m_scan) return;
-  const ui::ScanJob::Progress progress = m_scan->progress();
+  if (!scanning()) return;
+  const ui::ScanProgress::Snapshot progress = m_progress->snapshot();
   if (progress.hashing) {
     const QString text = QString::fromStdString(
         catalog::hashProgressText(progress.bytesRead, progress.bytesTotal, progress.hashingSeconds));
@@ -281,13 +293,12 @@ void TFormCD::showProgress() {
   if (Label6->text() != text) Label6->setText(text);
 }
 
-void TFormCD::scanEnded() {
-  m_progressTimer->stop();
-  const std::unique_ptr<ui::ScanJob> scan = std::move(m_scan);
-  bool complete = false;
+void TFormCD::scanEnded(bool complete, const std::exception_ptr &error) {
   // An error is shown over the scanning look; then the inputs come back with what the user
   // typed, so that the name or the drive can be mended and the disc read again.
-  const bool noError = ui::runGuarded(this, [&] { complete = scan->result(); });
+  const bool noError = ui::runGuarded(this, [&] {
+    if (error) std::rethrow_exception(error);
+  });
   setScanningLook(false);
   repaint();
   if (noError && complete) {

@@ -4,12 +4,15 @@
 #include <QDialog>
 #include <QString>
 
+#include <any>
+#include <exception>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "catalog/catalog_update.h"
+#include "ui/controls/background_runner.h"
 
 class QCheckBox;
 class QComboBox;
@@ -17,10 +20,9 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QShowEvent;
-class QTimer;
 
 namespace ui {
-class ScanJob;
+class ScanProgress;
 }
 
 class TFormCD : public QDialog {
@@ -51,7 +53,7 @@ class TFormCD : public QDialog {
   // The window's close box (and Escape): during a scan, cancels it and closes once it has stopped.
   void reject() override;
 
-  bool scanning() const { return m_scan != nullptr; }
+  bool scanning() const { return m_runner->running(); }
 
   // The update look: the name is the catalog's and cannot be edited, the description and the
   // owner start as its header has them. "Proveď" then reads the drive into a temporary file,
@@ -93,17 +95,17 @@ class TFormCD : public QDialog {
   // line and "Zrušit").
   void setScanningLook(bool scanning);
   void showProgress();
-  // On the user-interface thread, once the scan's thread has finished.
-  void scanEnded();
+  // Once the scan has ended: `error` when it failed, else `complete` when it wrote the catalog.
+  void scanEnded(bool complete, const std::exception_ptr &error);
 
-  // The update's job: the scan, the comparison and the replacement, on the job's thread.
-  // The update's job, reading `root` (a native path; empty for a drive with no root).
-  std::unique_ptr<ui::ScanJob> startUpdate(const std::string &root, const std::string &description,
-                                           const std::string &owner);
-  // Asked on this thread while the update's thread waits: replace a catalog with an empty scan?
-  bool confirmEmptyScan();
+  // The update's work: the scan, the comparison and the replacement, reading `root` (a native
+  // path; empty for a drive with no root).
+  ui::BackgroundRunner::Work updateWork(const std::string &root, const std::string &description,
+                                        const std::string &owner);
+  // Asked while the update waits for the answer: replace a catalog with an empty scan?
+  void confirmEmptyScan();
 
-  std::unique_ptr<ui::ScanJob> m_scan;  // the scan in progress, if any
+  std::shared_ptr<ui::ScanProgress> m_progress;  // of the scan in progress, or the last one
   bool m_updating = false;
   std::string m_updateName;                            // the catalog being updated, as bytes
   QString m_newLookTexts[3];                           // the name, description and owner of the new-catalog look
@@ -112,7 +114,8 @@ class TFormCD : public QDialog {
   std::string m_readCatalog;
   QString m_driveText;            // the drive field's text before "Jiná složka ..." was picked
   bool m_closeRequested = false;  // closed during the scan: close once it has stopped
-  QTimer *m_progressTimer = nullptr;
+  // Last: destroyed first, stopping a scan before what it writes into goes.
+  std::unique_ptr<ui::BackgroundRunner> m_runner;
 };
 
 // The single instance, created at start-up after the main window.

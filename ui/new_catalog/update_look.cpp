@@ -5,7 +5,7 @@
 #include "catalog/checksum_scan.h"
 #include "catalog/scanner.h"
 #include "ui/new_catalog/new_catalog_dialog.h"
-#include "ui/new_catalog/scan_job.h"
+#include "ui/new_catalog/scan_progress.h"
 #include "ui/controls/question_box.h"
 #include "ui/controls/text_codec.h"
 
@@ -37,32 +37,36 @@ void TFormCD::setNewLook() {
   Edit3->setText(m_newLookTexts[2]);
 }
 
-std::unique_ptr<ui::ScanJob> TFormCD::startUpdate(const std::string &root, const std::string &description,
-                                                  const std::string &owner) {
+namespace {
+
+constexpr int kEmptyScanQuestion = 1;
+
+}  // namespace
+
+ui::BackgroundRunner::Work TFormCD::updateWork(const std::string &root, const std::string &description,
+                                               const std::string &owner) {
   // The catalog's own name, byte for byte, not the name as the field shows it decoded.
-  return std::make_unique<ui::ScanJob>(
-      [this, name = m_updateName, root, description, owner](platform::WalkObserver *observer,
-                                                            catalog::HashObserver *hash) {
-        // A catalog with checksums keeps them: the new and changed files are read for theirs.
-        catalog::ChecksumUpdate wanted;
-        wanted.threads = catalog::defaultHashThreads();
-        bool hashingCancelled = false;
-        m_updateReport = catalog::updateCatalogWithChecksums(
-            name, description, owner, root, wanted, observer, hash,
-            [this] {
-              bool replace = false;
-              QMetaObject::invokeMethod(
-                  this, [this] { return confirmEmptyScan(); }, Qt::BlockingQueuedConnection, &replace);
-              return replace;
-            },
-            hashingCancelled);
-        return m_updateReport.has_value();
-      },
-      [this] { QMetaObject::invokeMethod(this, &TFormCD::scanEnded, Qt::QueuedConnection); });
+  return [progress = m_progress, name = m_updateName, root, description, owner](ui::JobControl &control) {
+    std::shared_ptr<catalog::UpdateOutcome> outcome;
+    progress->run(
+        [&](platform::WalkObserver *walk, catalog::HashObserver *hash) {
+          // A catalog with checksums keeps them: the new and changed files are read for theirs.
+          catalog::ChecksumUpdate wanted;
+          wanted.threads = catalog::defaultHashThreads();
+          bool hashingCancelled = false;
+          std::optional<catalog::UpdateOutcome> updated = catalog::updateCatalogWithChecksums(
+              name, description, owner, root, wanted, walk, hash,
+              [&control] { return control.askUser(kEmptyScanQuestion); }, hashingCancelled);
+          if (updated) outcome = std::make_shared<catalog::UpdateOutcome>(std::move(*updated));
+          return outcome != nullptr;
+        },
+        control);
+    return std::any(outcome);
+  };
 }
 
-bool TFormCD::confirmEmptyScan() {
-  return ui::askReplace(this, "EmptyScanQuestion",
-                        QStringLiteral("Jednotka je prázdná, katalog „%1“ má položky. Nahradit jej prázdným?")
-                            .arg(ui::decodeForDisplay(m_updateName)));
+void TFormCD::confirmEmptyScan() {
+  m_runner->answer(ui::askReplace(this, "EmptyScanQuestion",
+                                  QStringLiteral("Jednotka je prázdná, katalog „%1“ má položky. Nahradit jej prázdným?")
+                                      .arg(ui::decodeForDisplay(m_updateName))));
 }

@@ -22,6 +22,7 @@
 #include "ui/controls/design_font.h"
 #include "ui/controls/error_box.h"
 #include "ui/controls/image_list.h"
+#include "ui/controls/background_runner.h"
 #include "ui/controls/list_control.h"
 #include "ui/controls/size_grip_corner.h"
 #include "ui/controls/text_lines_view.h"
@@ -72,6 +73,7 @@ TFormFind::TFormFind(QWidget *parent) : QDialog(parent) {
   setWindowTitle(QStringLiteral("Vyhledávání"));
   setFont(ui::designFont(14));
   createControls();
+  createShelfRunner();
   setTabOrders();
   // The design's outer minimum of 450 by 150, applied to the client area, which keeps the outer
   // size above it on every desktop; wider where the second row needs it, higher by the filter
@@ -292,8 +294,8 @@ void TFormFind::ListView1KeyPress(int key) {
 void TFormFind::done(int result) {
   // Closing stops a shelf search: its workers are waited for before the results go.
   if (shelfSearchRunning()) {
-    m_shelfSearch->stop();
-    endShelfSearch();
+    m_shelfRunner->stop();
+    m_shelfRunner->finish();
   }
   FormClose();
   QDialog::done(result);

@@ -13,7 +13,6 @@ class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QTimer;
 
 namespace catalog {
 class ShelfSearch;
@@ -21,6 +20,7 @@ struct ShelfSearchProgress;
 }  // namespace catalog
 
 namespace ui {
+class BackgroundRunner;
 class FilterRow;
 class HitCollector;
 class ListControl;
@@ -59,7 +59,7 @@ class TFormFind : public QDialog {
 
   // The search over every catalog of the shelf (CheckBox2 checked) runs on worker threads while
   // the dialog answers; hits arrive in their final order. True until it has ended.
-  bool shelfSearchRunning() const { return m_shelfSearch != nullptr; }
+  bool shelfSearchRunning() const;
 
   // Closing by any way (the window's close control, Escape, the jump to a hit) runs FormClose.
   void done(int result) override;
@@ -108,6 +108,8 @@ class TFormFind : public QDialog {
   void placeCheckBox2();
 
   // The search over the shelf (shelf_search_run.cpp).
+  struct ShelfFeed;  // the hits handed over from the runner's thread
+  void createShelfRunner();
   void startShelfSearch();
   void takeShelfHits();
   catalog::ShelfSearchProgress collectShelfHits();  // the hits that have reached their place
@@ -119,12 +121,14 @@ class TFormFind : public QDialog {
   void hideProgress();
 
   std::unique_ptr<catalog::ShelfSearch> m_shelfSearch;  // while a shelf search runs
+  std::shared_ptr<ShelfFeed> m_shelfFeed;
   std::unique_ptr<ui::HitCollector> m_shelfHits;
-  QTimer *m_shelfTimer = nullptr;
   bool m_resultsFromShelf = false;  // the hits shown carry the catalogs they were found in
   int m_countWidth = 0;             // the number of hits' field, for the widest number and mark
   int m_minimumWidth = 0;
   int m_grownForFilter = 0;  // the height the shown filter row added to the window
+  // Last: destroyed first, stopping a shelf search before the search and its feed go.
+  std::unique_ptr<ui::BackgroundRunner> m_shelfRunner;
 };
 
 // The single instance, created at start-up as the fourth window.

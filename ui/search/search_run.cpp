@@ -17,6 +17,7 @@
 #include "ui/search/filter_row.h"
 #include "ui/search/hit_collector.h"
 #include "ui/search/search_dialog.h"
+#include "ui/controls/background_runner.h"
 #include "ui/controls/list_control.h"
 #include "ui/controls/paint_changes.h"
 #include "ui/controls/text_codec.h"
@@ -103,7 +104,7 @@ void TFormFind::Hledane() {
 void TFormFind::Button_HledejClick() {
   // While a shelf search runs, the button reads "Zastav".
   if (shelfSearchRunning()) {
-    m_shelfSearch->stop();
+    m_shelfRunner->stop();
     return;
   }
   if (!filterRow->fieldsReadable()) {

@@ -4,9 +4,9 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 
 #include <algorithm>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +17,7 @@
 #include "ui/search/filter_row.h"
 #include "ui/search/hit_collector.h"
 #include "ui/search/search_dialog.h"
+#include "ui/controls/background_runner.h"
 #include "ui/controls/list_control.h"
 #include "ui/controls/paint_changes.h"
 #include "ui/controls/text_codec.h"
@@ -27,7 +28,7 @@ namespace {
 
 // How often the dialog takes the hits that have reached their place: often enough that the
 // first ones are painted at once, seldom enough that the result areas are not rebuilt for nothing.
-constexpr int kTakeInterval = 15;  // milliseconds
+constexpr std::chrono::milliseconds kTakeInterval(15);
 
 // The catalogs the shelf lists, in its order; none without the main window.
 std::vector<std::string> shelfCatalogs() {
@@ -73,6 +74,32 @@ void widenCatalogColumn(ui::ListControl *list, const ui::ListRows &rows) {
 
 }  // namespace
 
+struct TFormFind::ShelfFeed {
+  std::mutex lock;
+  std::vector<catalog::ShelfHit> hits;  // not yet taken by the dialog
+  catalog::ShelfSearchProgress progress;
+
+  void add(std::vector<catalog::ShelfHit> &more, const catalog::ShelfSearchProgress &now) {
+    const std::lock_guard<std::mutex> guard(lock);
+    hits.insert(hits.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+    progress = now;
+  }
+  catalog::ShelfSearchProgress take(std::vector<catalog::ShelfHit> &into) {
+    const std::lock_guard<std::mutex> guard(lock);
+    into.swap(hits);
+    return progress;
+  }
+};
+
+void TFormFind::createShelfRunner() {
+  m_shelfRunner = std::make_unique<ui::BackgroundRunner>(nullptr, kTakeInterval);
+  connect(m_shelfRunner.get(), &ui::BackgroundRunner::progressed, this, &TFormFind::takeShelfHits);
+  connect(m_shelfRunner.get(), &ui::BackgroundRunner::finished, this, &TFormFind::endShelfSearch);
+  connect(m_shelfRunner.get(), &ui::BackgroundRunner::failed, this, &TFormFind::endShelfSearch);
+}
+
+bool TFormFind::shelfSearchRunning() const { return m_shelfRunner->running(); }
+
 void TFormFind::startShelfSearch() {
   const bool pictures = CheckBox1->isChecked();
   clearResults();
@@ -95,18 +122,26 @@ void TFormFind::startShelfSearch() {
   m_shelfSearch =
       std::make_unique<catalog::ShelfSearch>(shelfCatalogs(), ui::encodeTyped(Edit1->text()),
                                              static_cast<std::size_t>(UpDown1->position()), 0, filterRow->settings());
+  m_shelfFeed = std::make_shared<ShelfFeed>();
   showShelfProgress(0, 0);
-  if (m_shelfTimer == nullptr) {
-    m_shelfTimer = new QTimer(this);
-    m_shelfTimer->setInterval(kTakeInterval);
-    connect(m_shelfTimer, &QTimer::timeout, this, &TFormFind::takeShelfHits);
-  }
-  m_shelfTimer->start();
+  // The runner hands on what the search's workers have put in order, as they do.
+  catalog::ShelfSearch *search = m_shelfSearch.get();
+  m_shelfRunner->start(
+      [search, feed = m_shelfFeed](ui::JobControl &control) {
+        for (;;) {
+          std::vector<catalog::ShelfHit> hits;
+          const catalog::ShelfSearchProgress progress = search->awaitTake(hits);
+          feed->add(hits, progress);
+          control.reportProgress();
+          if (progress.finished) return std::any();
+        }
+      },
+      [search] { search->stop(); });
 }
 
 catalog::ShelfSearchProgress TFormFind::collectShelfHits() {
   std::vector<catalog::ShelfHit> hits;
-  const catalog::ShelfSearchProgress progress = m_shelfSearch->take(hits);
+  const catalog::ShelfSearchProgress progress = m_shelfFeed->take(hits);
   const auto add = [&](std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to; ++i) {
       const catalog::FileHit &hit = hits[i].hit;
@@ -137,7 +172,6 @@ catalog::ShelfSearchProgress TFormFind::collectShelfHits() {
 void TFormFind::takeShelfHits() {
   const catalog::ShelfSearchProgress progress = collectShelfHits();
   showShelfProgress(progress.catalogsDone, progress.hits);
-  if (progress.finished) endShelfSearch();
 }
 
 void TFormFind::showShelfProgress(std::size_t catalogsDone, std::size_t hits) {
@@ -151,7 +185,6 @@ void TFormFind::showShelfProgress(std::size_t catalogsDone, std::size_t hits) {
 }
 
 void TFormFind::endShelfSearch() {
-  m_shelfTimer->stop();
   m_shelfSearch->wait();
   const catalog::ShelfSearchProgress progress = collectShelfHits();
   if (m_shelfHits->pictures()) {
@@ -185,6 +218,7 @@ void TFormFind::endShelfSearch() {
   else
     hideProgress();
   m_shelfSearch.reset();
+  m_shelfFeed.reset();
   m_shelfHits.reset();
   Button_Hledej->setText(QStringLiteral("Najdi"));
   CheckBox2->setEnabled(true);
