@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 
 #include "catalog/hash_progress.h"
@@ -20,7 +19,8 @@
 #include "ui/controls/error_box.h"
 #include "ui/controls/report_table.h"
 #include "ui/controls/text_codec.h"
-#include "ui/new_catalog/scan_job.h"
+#include "ui/new_catalog/scan_progress.h"
+#include "ui/controls/background_runner.h"
 #include "ui/verify_report/verify_table_model.h"
 
 namespace {
@@ -106,16 +106,19 @@ TFormVerify::TFormVerify(QWidget *parent) : QDialog(parent) {
   layout->addWidget(Report, 1);
   layout->addLayout(buttons);
 
-  m_progressTimer = new QTimer(this);
-  m_progressTimer->setInterval(kProgressIntervalMs);
-  connect(m_progressTimer, &QTimer::timeout, this, &TFormVerify::showProgress);
+  m_runner = std::make_unique<ui::BackgroundRunner>(nullptr, std::chrono::milliseconds(kProgressIntervalMs));
+  connect(m_runner.get(), &ui::BackgroundRunner::progressed, this, &TFormVerify::showProgress);
+  connect(m_runner.get(), &ui::BackgroundRunner::finished, this, [this] { verifyFinished(nullptr); });
+  connect(m_runner.get(), &ui::BackgroundRunner::failed, this, &TFormVerify::verifyFinished);
   setRunningLook(false);
 }
 
 TFormVerify::~TFormVerify() = default;
 
+bool TFormVerify::verifying() const { return m_runner->running(); }
+
 void TFormVerify::openFor(const std::string &catalogName, const QString &driveText) {
-  if (m_job) return;
+  if (verifying()) return;
   if (catalogName != m_catalogName) {
     m_report = {};
     m_model->setReport(nullptr);
@@ -160,7 +163,7 @@ void TFormVerify::ButtonVerifyClick() { start(false); }
 void TFormVerify::ButtonResumeClick() { start(true); }
 
 void TFormVerify::start(bool resume) {
-  if (m_job || m_catalogName.empty()) return;
+  if (verifying() || m_catalogName.empty()) return;
   if (ComboBoxDrive->currentText().isEmpty()) {
     ui::showInformationBox(this, QStringLiteral("Zvolte jednotku nebo složku, kterou ověřit."));
     return;
@@ -169,33 +172,35 @@ void TFormVerify::start(bool resume) {
   m_running = std::make_shared<catalog::VerifyReport>();
   m_closeRequested = false;
   LabelProgress->clear();
-  m_job = std::make_unique<ui::ScanJob>(
-      [name = m_catalogName, root, resume, out = m_running](platform::WalkObserver *walk, catalog::HashObserver *hash) {
-        *out = catalog::verifyDisc(name, root, catalog::defaultHashThreads(), walk, hash, resume);
-        return out->complete;
-      },
-      [this] { QMetaObject::invokeMethod(this, &TFormVerify::verifyFinished, Qt::QueuedConnection); });
+  m_progress = std::make_shared<ui::ScanProgress>();
+  m_runner->start([name = m_catalogName, root, resume, out = m_running,
+                   progress = m_progress](ui::JobControl &control) {
+    progress->run(
+        [&](platform::WalkObserver *walk, catalog::HashObserver *hash) {
+          *out = catalog::verifyDisc(name, root, catalog::defaultHashThreads(), walk, hash, resume);
+          return out->complete;
+        },
+        control);
+    return std::any();
+  });
   setRunningLook(true);
   showProgress();
-  m_progressTimer->start();
 }
 
-void TFormVerify::ButtonCancelClick() {
-  if (m_job) m_job->cancel();
-}
+void TFormVerify::ButtonCancelClick() { m_runner->stop(); }
 
 void TFormVerify::reject() {
-  if (!m_job) {
+  if (!verifying()) {
     QDialog::reject();
     return;
   }
   m_closeRequested = true;
-  m_job->cancel();
+  m_runner->stop();
 }
 
 void TFormVerify::showProgress() {
-  if (!m_job) return;
-  const ui::ScanJob::Progress progress = m_job->progress();
+  if (!verifying()) return;
+  const ui::ScanProgress::Snapshot progress = m_progress->snapshot();
   const QString text =
       progress.hashing ? QString::fromStdString(catalog::hashProgressText(progress.bytesRead, progress.bytesTotal,
                                                                           progress.hashingSeconds))
@@ -203,10 +208,10 @@ void TFormVerify::showProgress() {
   if (LabelProgress->text() != text) LabelProgress->setText(text);
 }
 
-void TFormVerify::verifyFinished() {
-  m_progressTimer->stop();
-  const std::unique_ptr<ui::ScanJob> job = std::move(m_job);
-  const bool noError = ui::runGuarded(this, [&] { (void)job->result(); });
+void TFormVerify::verifyFinished(const std::exception_ptr &error) {
+  const bool noError = ui::runGuarded(this, [&] {
+    if (error) std::rethrow_exception(error);
+  });
   if (noError) {
     m_report = std::move(*m_running);
     showReport();

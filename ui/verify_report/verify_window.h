@@ -5,6 +5,7 @@
 
 #include <QDialog>
 
+#include <exception>
 #include <memory>
 #include <string>
 
@@ -13,12 +14,12 @@
 class QComboBox;
 class QLabel;
 class QPushButton;
-class QTimer;
 class VerifyTableModel;
 
 namespace ui {
+class BackgroundRunner;
 class ReportTable;
-class ScanJob;
+class ScanProgress;
 }  // namespace ui
 
 class TFormVerify : public QDialog {
@@ -32,7 +33,7 @@ class TFormVerify : public QDialog {
   // `driveText` (a letter or a folder; empty: none chosen yet). Ignored while a verify runs.
   void openFor(const std::string &catalogName, const QString &driveText = {});
   const std::string &catalogName() const { return m_catalogName; }
-  bool verifying() const { return m_job != nullptr; }
+  bool verifying() const;
 
   // "Ověřit" (all files) and "Pokračovat" (a stopped verify, only the files it had not read).
   void ButtonVerifyClick();
@@ -65,7 +66,7 @@ class TFormVerify : public QDialog {
  private:
   void start(bool resume);
   void showProgress();
-  void verifyFinished();
+  void verifyFinished(const std::exception_ptr &error);
   void showResumeOffer();
   void showReport();
   void setRunningLook(bool running);
@@ -73,9 +74,10 @@ class TFormVerify : public QDialog {
   std::string m_catalogName;
   QString m_driveText;  // the drive field's text before "Jiná složka ..." was picked
   catalog::VerifyReport m_report;
-  std::shared_ptr<catalog::VerifyReport> m_running;  // written by the job's thread
-  std::unique_ptr<ui::ScanJob> m_job;
+  std::shared_ptr<catalog::VerifyReport> m_running;  // written by the runner's thread
+  std::shared_ptr<ui::ScanProgress> m_progress;
   bool m_closeRequested = false;
   VerifyTableModel *m_model = nullptr;
-  QTimer *m_progressTimer = nullptr;
+  // Last: destroyed first, stopping a verify before what it writes into goes.
+  std::unique_ptr<ui::BackgroundRunner> m_runner;
 };
