@@ -77,7 +77,8 @@ bool hasPreviousVersion(std::string_view name) { return CatalogFiles(name).hasBa
 std::optional<UpdateOutcome> updateCatalog(const std::string &name, std::string_view description,
                                            std::string_view owner, const WriteListing &writeListing,
                                            const ConfirmEmptyScan &confirmEmptyScan,
-                                           const MakeSideFiles &makeSides) {
+                                           const MakeSideFiles &makeSides,
+                                           const std::function<bool()> &sidesChanged) {
   const std::string catalogFile = catalogFileFor(name);
   const CatalogFiles files(name);
   platform::FileLock lock = files.lock();
@@ -99,7 +100,8 @@ std::optional<UpdateOutcome> updateCatalog(const std::string &name, std::string_
     outcome.diff = comparison.result();
     // Nothing new: the restore point stays what it was.
     outcome.replaced = !outcome.diff.changes.empty() ||
-                       oldHeader != std::pair(storedHeaderText(description), storedHeaderText(owner));
+                       oldHeader != std::pair(storedHeaderText(description), storedHeaderText(owner)) ||
+                       (sidesChanged && sidesChanged());
     return outcome.replaced;
   };
   try {

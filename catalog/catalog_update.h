@@ -36,15 +36,17 @@ struct UpdateOutcome {
 // into a version compared with the old catalog; only then, unless an empty scan is not
 // confirmed or nothing changed, the new version replaces the old one, and the old one becomes the backup (replacing an earlier
 // backup), its side files with it: the new version has those `makeSides` makes (as for
-// writeCatalogFile), put in place in the same step, and no others. A failure, a cancel or a
-// refusal leaves the catalog and its backup byte for byte as they were. Returns the changes, or
-// nullopt when cancelled or refused. Throws platform::IoError (the old catalog missing or
-// unreadable too).
+// writeCatalogFile), put in place in the same step, and no others; `sidesChanged`, given, tells
+// (once the listing is written) whether they differ from the old version's, which makes a new
+// version though the catalog is the same. A failure, a cancel or a refusal leaves the catalog and
+// its backup byte for byte as they were. Returns the changes, or nullopt when cancelled or
+// refused. Throws platform::IoError (the old catalog missing or unreadable too).
 std::optional<UpdateOutcome> updateCatalog(const std::string &name, std::string_view description,
                                            std::string_view owner,
                                            const WriteListing &writeListing,
                                            const ConfirmEmptyScan &confirmEmptyScan,
-                                           const MakeSideFiles &makeSides = {});
+                                           const MakeSideFiles &makeSides = {},
+                                           const std::function<bool()> &sidesChanged = {});
 
 // The previous version of the catalog `name`, read whole before anything is swapped. Throws
 // platform::IoError: "File not found" without a backup, a message of its own when the backup does

@@ -1,5 +1,6 @@
 #include "catalog/checksum_scan.h"
 
+#include <algorithm>
 #include <ctime>
 #include <future>
 #include <unordered_map>
@@ -114,7 +115,8 @@ std::optional<UpdateOutcome> updateCatalogWithChecksums(const std::string &name,
                                                         platform::WalkObserver *walkObserver,
                                                         HashObserver *hashObserver,
                                                         const ConfirmEmptyScan &confirmEmptyScan,
-                                                        bool &hashingCancelled) {
+                                                        bool &hashingCancelled, const ArchiveScanOptions &archives,
+                                                        ArchiveScanSummary *summary) {
   hashingCancelled = false;
   const std::string side = checksumFileFor(name);
   const bool had = platform::nameIsTaken(side);
@@ -130,9 +132,11 @@ std::optional<UpdateOutcome> updateCatalogWithChecksums(const std::string &name,
     return carryOverChecksums(files.files(), previous, wanted.rehash, wanted.threads, hashObserver, hashingCancelled);
   };
   std::optional<platform::FileReplacement> sums;
-  // The new version takes its place with its checksums, once they are hashed.
+  std::optional<ArchiveContentsFile> contents;  // made under the lock, as the old listings are read
+  // The new version takes its place with its archives' listing and its checksums, once hashed.
   const auto sides = [&] {
     std::vector<NewSideFile> made;
+    contents->addTo(made);
     if (!withChecksums) return made;
     sums.emplace(side);
     writeChecksumsInto(*sums, checksums());
@@ -142,13 +146,21 @@ std::optional<UpdateOutcome> updateCatalogWithChecksums(const std::string &name,
   std::optional<UpdateOutcome> outcome = updateCatalog(
       name, description, owner,
       [&](TreeSink &out) {
-        const bool walked = ScanDirectory(root, out, walkObserver, withChecksums ? &files : nullptr);
+        const std::string listings = CatalogFiles(name).member(kArchiveContentsEnding);
+        PreviousListings before = readPreviousListings(listings);
+        ArchiveScanOptions deepest = archives;
+        if (deepest.deepest != platform::ArchiveReading::None)
+          deepest.deepest = std::max(deepest.deepest, before.deepest);
+        contents.emplace(listings, deepest, std::move(before));
+        const bool walked =
+            ScanWithArchives(root, out, walkObserver, *contents, summary, withChecksums ? &files : nullptr);
         previous = reading.get();
         return walked;
       },
-      confirmEmptyScan, sides);
+      confirmEmptyScan, sides, [&] { return contents->changedFromPrevious(); });
   // A scan that changed nothing left the catalog, and so its checksums, as they were; the
   // checksums alone are new when asked for.
+  contents.reset();  // its unused replacement goes before the lock clears temporaries
   if (outcome && !outcome->replaced && withChecksums && (!had || wanted.rehash)) {
     platform::FileLock lock = CatalogFiles(name).lock();
     writeChecksumFile(side, checksums());

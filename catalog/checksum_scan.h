@@ -64,13 +64,17 @@ struct ChecksumUpdate {
 // `hashingCancelled` tells whether the hash observer stopped the reading of contents: the
 // catalog is updated then, with the checksums read by then. A scan that finds no change leaves
 // the checksums as they are, unless `wanted.rehash`.
+// The archives are listed as `archives` asks, but as deep as the version before listed them
+// (unless asked for none): an archive whose place, size and date are unchanged keeps its
+// listing without being read; `summary`, given, tells what came of it.
 std::optional<UpdateOutcome> updateCatalogWithChecksums(const std::string &name, std::string_view description,
                                                         std::string_view owner, const std::string &root,
                                                         const ChecksumUpdate &wanted,
                                                         platform::WalkObserver *walkObserver,
                                                         HashObserver *hashObserver,
                                                         const ConfirmEmptyScan &confirmEmptyScan,
-                                                        bool &hashingCancelled);
+                                                        bool &hashingCancelled, const ArchiveScanOptions &archives = {},
+                                                        ArchiveScanSummary *summary = nullptr);
 
 enum class ChecksumScanEnd { kComplete, kWalkCancelled, kHashingCancelled };
 

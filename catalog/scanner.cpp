@@ -2,7 +2,6 @@
 
 #include <optional>
 
-#include "catalog/archive_contents.h"
 #include "catalog/catalog_files.h"
 #include "catalog/catalog_writer.h"
 #include "catalog/entry_feed.h"
@@ -55,23 +54,27 @@ bool CreateFolderCatalog(const std::string &root, const std::string &name, const
                          const std::string &owner, platform::WalkObserver *observer,
                          const ArchiveScanOptions &archives, ArchiveScanSummary *summary,
                          platform::TreeReceiver *alsoTo, const MakeSideFiles &moreSides) {
-  ArchiveContentsFile contents(CatalogFiles(name).member(kArchiveContentsEnding));
-  ArchiveCollector archivesFound(archives);
-  std::optional<WalkTee> both;
-  if (alsoTo) both.emplace(archivesFound, *alsoTo);
-  platform::TreeReceiver &collector = both ? static_cast<platform::TreeReceiver &>(*both) : archivesFound;
+  ArchiveContentsFile contents(CatalogFiles(name).member(kArchiveContentsEnding), archives);
   return writeCatalogFile(
-      name, description, owner, [&](TreeSink &out) { return ScanDirectory(root, out, observer, &collector); },
-      [&](const std::string &) {
-        const ArchiveScanSummary listed = contents.list(archivesFound.archives(), archives);
-        if (summary) *summary = listed;
-        return !(observer && observer->cancelRequested());
-      },
+      name, description, owner,
+      [&](TreeSink &out) { return ScanWithArchives(root, out, observer, contents, summary, alsoTo); }, {},
       [&] {
         std::vector<NewSideFile> sides = moreSides ? moreSides() : std::vector<NewSideFile>{};
         contents.addTo(sides);
         return sides;
       });
+}
+
+bool ScanWithArchives(const std::string &root, TreeSink &out, platform::WalkObserver *observer,
+                      ArchiveContentsFile &archives, ArchiveScanSummary *summary, platform::TreeReceiver *alsoTo) {
+  std::optional<WalkTee> both;
+  if (alsoTo) both.emplace(archives, *alsoTo);
+  platform::TreeReceiver &receiver = both ? static_cast<platform::TreeReceiver &>(*both) : archives;
+  if (!ScanDirectory(root, out, observer, &receiver)) return false;
+  const ArchiveScanSummary listed =
+      archives.finish([observer] { return observer && observer->cancelRequested(); });
+  if (summary) *summary = listed;
+  return !(observer && observer->cancelRequested());
 }
 
 bool ScanDirectory(const std::string &root, TreeSink &out, platform::WalkObserver *observer,

@@ -36,6 +36,14 @@ bool CreateFolderCatalog(const std::string &root, const std::string &name, const
                          const ArchiveScanOptions &archives = {}, ArchiveScanSummary *summary = nullptr,
                          platform::TreeReceiver *alsoTo = nullptr, const MakeSideFiles &moreSides = {});
 
+// Walks `root` into `out` as ScanDirectory does, the archives it meets listed into `archives`
+// (and the walk handed to `alsoTo` too); the listing is finished once the walk is whole, and
+// `summary`, given, tells what came of it. False when the observer cancelled the walk or the
+// listing.
+bool ScanWithArchives(const std::string &root, TreeSink &out, platform::WalkObserver *observer,
+                      ArchiveContentsFile &archives, ArchiveScanSummary *summary = nullptr,
+                      platform::TreeReceiver *alsoTo = nullptr);
+
 // Hands the listing of the directory `root` (a native path) and everything below it to `out`
 // in the catalog's form (see EntryFeed), as platform::walkTree walks it; `alsoTo`, given,
 // receives the same walk. False when the observer cancelled the scan.

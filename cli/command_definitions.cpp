@@ -19,6 +19,17 @@ OptionRule textOption(const char *name, const char *help, const char *manual) {
 }
 
 // --format with its values; the first is the default.
+// What a scan or an update lists of the disc's archives.
+OptionRule noArchiveListingOption() {
+  return {"no-archives", 0, false, nullptr, "obsah archivů nevypisovat", nullptr, "List no archive's members."};
+}
+OptionRule archiveListingOption() {
+  return {"archives", 0, true, "CO", "co z archivů vypsat:", "WHAT", nullptr,
+          {{"all", "i celé tar archivy (.tar, .tar.gz, .tgz ...), které se čtou celé",
+            "Also list tars and compressed tars, which must be read through."}},
+          Completion::kChoices};
+}
+
 OptionRule formatOption(std::vector<Choice> choices, const char *manual = nullptr) {
   return {"format", 0, true, "FORMÁT", "formát výstupu:", "FORMAT", manual, std::move(choices), Completion::kChoices};
 }
@@ -168,11 +179,8 @@ std::vector<CommandDefinition> makeDefinitions() {
        "Návratový kód: 0 zapsáno, 2 chyba, 130 zrušeno.\n",
        {textOption("description", "popis katalogu (první řádek)", "The catalog's description, its first line."),
         textOption("owner", "majitel (druhý řádek)", "The catalog's owner, its second line."),
-        {"no-archives", 0, false, nullptr, "obsah archivů nevypisovat", nullptr, "List no archive's members."},
-        {"archives", 0, true, "CO", "co z archivů vypsat:", "WHAT", nullptr,
-         {{"all", "i celé tar archivy (.tar, .tar.gz, .tgz ...), které se čtou celé",
-           "Also list tars and compressed tars, which must be read through."}},
-         Completion::kChoices},
+        noArchiveListingOption(),
+        archiveListingOption(),
         {"checksums", 0, false, nullptr,
          "po čtení složek přečíst obsah souborů a uložit jejich SHA-256 do NÁZEV.cd.sha256\n"
          "(ověří i sha256sum -c v kořeni disku); Ctrl+C při čtení obsahu ponechá katalog i součty",
@@ -238,7 +246,9 @@ std::vector<CommandDefinition> makeDefinitions() {
        "\\fINAME\\fR \\fIMOUNTPOINT\\fR|\\fILETTER\\fR|\\fIDIRECTORY\\fR",
        "Načte jednotku znovu do katalogu JMÉNO a vypíše, co se změnilo. Předchozí verze zůstane\n"
        "jako JMÉNO.cd.bak (jedna generace); čtení beze změny nechá katalog i zálohu, jak byly. Při\n"
-       "chybě nebo Ctrl+C zůstane katalog beze změny. Zapisuje-li katalog jiný proces, počká.\n",
+       "chybě nebo Ctrl+C zůstane katalog beze změny. Zapisuje-li katalog jiný proces, počká.\n"
+       "Archivy vypíše jako scan, nejméně tak hluboko jako minule; archiv se stejnou cestou,\n"
+       "velikostí a datem si svůj obsah ponechá bez čtení.\n",
        "Návratový kód: 0 beze změn, 1 něco se změnilo, 2 chyba nebo odmítnuto, 130 zrušeno (Ctrl+C).\n",
        {formatOption({{"text", "souhrn a řádek na změnu (výchozí)"}, {"csv", "CSV (RFC 4180)"},
                       {"json", "JSON Lines, jedna změna na řádek"}},
@@ -258,6 +268,8 @@ std::vector<CommandDefinition> makeDefinitions() {
          "beside the backup, as\n.IR NAME .cd.sha256.bak."},
         {"rehash", 0, false, nullptr, "přečíst a spočítat znovu všechny soubory", nullptr,
          "Read every file again for its checksum."},
+        noArchiveListingOption(),
+        archiveListingOption(),
         kHelpOption},
        {Completion::kCatalog, Completion::kDirectory}},
       {"verify",

@@ -1,6 +1,7 @@
 #include "cli/scan_command.h"
 
 #include "catalog/catalog_name.h"
+#include "cli/archive_listing_options.h"
 #include "catalog/checksum_scan.h"
 #include "catalog/name_encoding.h"
 #include "catalog/scanner.h"
@@ -11,33 +12,6 @@
 #include "cli/scan_source.h"
 
 namespace cli {
-
-namespace {
-
-// The listing the options ask for; nullopt for a value of --archives that is none.
-std::optional<catalog::ArchiveScanOptions> archiveOptionsOf(const ParsedOptions &options) {
-  catalog::ArchiveScanOptions archives;
-  if (const auto value = options.last("archives")) {
-    if (*value != "all") return std::nullopt;
-    archives.deepest = platform::ArchiveReading::Whole;
-  }
-  if (options.has("no-archives")) archives.deepest = platform::ArchiveReading::None;
-  return archives;
-}
-
-// What a user must know of the listing: the archives that could not be read or were cut short.
-// Told as failures are, though the scan itself stands.
-void reportArchives(Streams &streams, const catalog::ArchiveScanSummary &summary,
-                    const catalog::ArchiveScanOptions &options) {
-  for (const std::string &path : summary.unreadable)
-    fail(streams, "archiv „" + catalog::displayUtf8(path) + "“ nelze přečíst; v katalogu je jako soubor");
-  for (const std::string &path : summary.capped)
-    fail(streams, "archiv „" + catalog::displayUtf8(path) + "“ má přes " + std::to_string(options.maxMembersPerArchive) +
-                      " položek; zapsány jsou první");
-  if (summary.sideFileFull) fail(streams, "obsah archivů přesáhl 1 GiB; další archivy nejsou vypsány");
-}
-
-}  // namespace
 
 int runScan(const std::vector<std::string> &arguments, Streams &streams) {
   std::string error;

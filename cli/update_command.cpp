@@ -7,6 +7,7 @@
 #include "catalog/name_encoding.h"
 #include "catalog/scanner.h"
 #include "catalog/shelf.h"
+#include "cli/archive_listing_options.h"
 #include "cli/command_definitions.h"
 #include "cli/catalog_names.h"
 #include "cli/command_help.h"
@@ -31,6 +32,8 @@ int runUpdate(const std::vector<std::string> &arguments, Streams &streams) {
   const std::optional<std::string> root = scanRootOf(options->operands[1], error);
   if (!root) return fail(streams, error);
   const bool force = options->has("force");
+  const std::optional<catalog::ArchiveScanOptions> archives = archiveOptionsOf(*options);
+  if (!archives) return failWithUsage(streams, "--archives bere jen hodnotu all", "update");
   try {
     const std::string catalogFile = catalog::catalogFileFor(name);
     if (!platform::nameIsTaken(catalogFile))
@@ -39,6 +42,7 @@ int runUpdate(const std::vector<std::string> &arguments, Streams &streams) {
     bool refusedEmpty = false;
     bool hashingCancelled = false;
     std::optional<catalog::UpdateOutcome> outcome;
+    catalog::ArchiveScanSummary listed;
     {
       // The progress line is gone before the report.
       ScanProgress progress(streams.err);
@@ -51,8 +55,9 @@ int runUpdate(const std::vector<std::string> &arguments, Streams &streams) {
             refusedEmpty = !force;
             return force;
           },
-          hashingCancelled);
+          hashingCancelled, *archives, &listed);
     }
+    if (outcome) reportArchives(streams, listed, *archives);
     if (hashingCancelled) {
       fail(streams, "čtení obsahu zrušeno; katalog „" + catalog::displayUtf8(name) +
                         "“ aktualizován, kontrolní součty jen u souborů přečtených do té doby");

@@ -4,6 +4,8 @@
 #include "catalog/archive_scan.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <utime.h>
 
 #include <algorithm>
 #include <map>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "catalog/archive_contents.h"
+#include "catalog/checksum_scan.h"
 #include "catalog/scanner.h"
 #include "catalog/shelf_order.h"
 #include "platform/tree_walk.h"
@@ -65,6 +68,26 @@ class ArchiveScan : public ::testing::Test {
     return catalog::CreateFolderCatalog(disc(), catalog(), "d", "o", observer, options, summary);
   }
 
+  // Updates the catalog from the disc, as deep as `deepest` asks.
+  catalog::ArchiveScanSummary update(ArchiveReading deepest = ArchiveReading::Directory) {
+    catalog::ArchiveScanOptions options;
+    options.deepest = deepest;
+    catalog::ArchiveScanSummary summary;
+    bool cancelled = false;
+    EXPECT_TRUE(catalog::updateCatalogWithChecksums(catalog(), "d", "o", disc(), {}, nullptr, nullptr,
+                                                    [] { return true; }, cancelled, options, &summary));
+    return summary;
+  }
+  // Gives the file at `path` new bytes of the same length and its old date back: only a reading
+  // of it can tell.
+  static void replaceUnseen(const std::string &path, char byte) {
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    testsupport::writeFile(path, std::string(std::size_t(before.st_size), byte));
+    const struct utimbuf times{before.st_atime, before.st_mtime};
+    ASSERT_EQ(::utime(path.c_str(), &times), 0);
+  }
+
   fixture::TempDir dir;
 };
 
@@ -97,6 +120,66 @@ TEST_F(ArchiveScan, TheSideFileChangesOnlyWithItsCatalog) {
   // A scan that lists nothing leaves no side file of an older disc.
   ASSERT_TRUE(scan(ArchiveReading::None));
   EXPECT_NE(::access(sideFile().c_str(), F_OK), 0);
+}
+
+// The archives are listed on worker threads beside the walk, and the side file keeps the walk's
+// order whatever their number: a scan with four workers writes what one writes, byte for byte.
+TEST_F(ArchiveScan, ListingOnWorkersKeepsTheWalksOrder) {
+  for (int i = 0; i < 150; ++i)
+    fixture::runIn(dir.path() + "/tree", "zip -q -r '" + disc() + "/SW/" + std::to_string(i) + ".zip' 'Fotky 2009'" +
+                                              (i % 3 ? "" : "/léto"));
+  catalog::ArchiveScanOptions options;
+  options.threads = 1;
+  ASSERT_TRUE(catalog::CreateFolderCatalog(disc(), catalog(), "d", "o", nullptr, options));
+  const std::string alone = testsupport::readFile(sideFile());
+  options.threads = 4;
+  ASSERT_TRUE(catalog::CreateFolderCatalog(disc(), catalog(), "d", "o", nullptr, options));
+  EXPECT_EQ(testsupport::readFile(sideFile()), alone);
+  EXPECT_EQ(sideFileArchives(sideFile()).size(), 152u);
+}
+
+// An update lists only what changed: an archive whose place, size and date are unchanged keeps
+// its listing without being read (its bytes, garbled unseen, would read as no archive), and so
+// does an unreadable one; a changed one is read anew; tars stay listed as the scan before listed
+// them; and the version before keeps its own listing as the backup.
+TEST_F(ArchiveScan, UpdateKeepsTheListingsOfUnchangedArchives) {
+  fixture::runIn(dir.path() + "/tree", "zip -q '" + disc() + "/nový.zip' 'Fotky 2009/čtení.txt'");
+  ASSERT_TRUE(scan(ArchiveReading::Whole));
+  const std::map<std::string, std::string> before = sideFileArchives(sideFile());
+  replaceUnseen(disc() + "/SW/fotky.zip", 'x');
+  replaceUnseen(disc() + "/zaloha.tgz", 'y');
+  fixture::runIn(dir.path() + "/tree", "rm '" + disc() + "/nový.zip' && zip -q -r '" + disc() +
+                                           "/nový.zip' 'Fotky 2009/léto' && touch -d 2001-01-01 '" + disc() + "/nový.zip'");
+  const catalog::ArchiveScanSummary summary = update();
+  std::map<std::string, std::string> after = before;
+  after["nový.zip"] = "listed: Fotky 2009/léto/ Fotky 2009/léto/pláž.jpg";
+  EXPECT_EQ(sideFileArchives(sideFile()), after);
+  EXPECT_EQ(summary.carried, 3u);
+  EXPECT_EQ(summary.archives, 3u);
+  EXPECT_EQ(summary.unreadable, std::vector<std::string>{"SW/poškozený.zip"});
+  EXPECT_EQ(sideFileArchives(sideFile() + ".bak"), before);
+
+  // An archive that changed where the walk sees it is read again: here, as no archive.
+  const struct utimbuf earlier{1'000'000'000, 1'000'000'000};
+  ASSERT_EQ(::utime((disc() + "/SW/fotky.zip").c_str(), &earlier), 0);
+  after["SW/fotky.zip"] = "unreadable:";
+  EXPECT_EQ(update().carried, 3u);
+  EXPECT_EQ(sideFileArchives(sideFile()), after);
+  // Asked for no listing, the new version has none.
+  update(ArchiveReading::None);
+  EXPECT_NE(::access(sideFile().c_str(), F_OK), 0);
+}
+
+// An update of a tree that did not change, over a catalog without listings (a scan with none),
+// gives the catalog its listings all the same, as a new version.
+TEST_F(ArchiveScan, UpdateOfAnUnchangedTreeAddsTheListings) {
+  ASSERT_TRUE(scan(ArchiveReading::None));
+  update();
+  EXPECT_EQ(sideFileArchives(sideFile()).count("SW/fotky.zip"), 1u);
+  const catalog::ArchiveScanSummary again = update();
+  EXPECT_EQ(again.carried, 2u);
+  // Nothing new then: the backup is still the version without listings.
+  EXPECT_NE(::access((sideFile() + ".bak").c_str(), F_OK), 0);
 }
 
 }  // namespace
