@@ -31,6 +31,16 @@ void RowWriter::startRow() {
   if (m_form == RowForm::kJson) m_line.append(kJsonObjectStart).pop_back();  // each key brings its comma
 }
 
+void RowWriter::startObject() {
+  m_header = false;
+  m_columns = 0;
+  m_line.assign("{");
+}
+
+void RowWriter::raw(std::string_view key, std::string_view json) {
+  if (column(key)) m_line.append(json);
+}
+
 const std::string &RowWriter::line() {
   if (!m_header && m_form == RowForm::kJson) m_line.push_back('}');
   return m_line;
@@ -39,7 +49,8 @@ const std::string &RowWriter::line() {
 bool RowWriter::column(std::string_view key) {
   if (m_form == RowForm::kJson) {
     if (m_header) return false;
-    m_line.append(",\"").append(key).append("\":");
+    if (m_line.back() != '{') m_line.push_back(',');
+    m_line.append("\"").append(key).append("\":");
     return true;
   }
   if (m_columns++ != 0) m_line.push_back(m_form == RowForm::kCsv ? ',' : '\t');
@@ -49,7 +60,7 @@ bool RowWriter::column(std::string_view key) {
 
 void RowWriter::text(std::string_view key, std::string_view bytes, std::string_view shown) {
   if (m_form == RowForm::kJson && !m_header) {
-    m_line.push_back(',');
+    if (m_line.back() != '{') m_line.push_back(',');
     appendJsonBytes(m_line, key, bytes, shown);
     return;
   }

@@ -32,6 +32,8 @@ class RowWriter {
   // What the next columns make: the header line (the keys; nothing in JSON), or a row.
   void startHeader();
   void startRow();
+  // In JSON, an object inside a row (no version key), to be given to raw() of the row.
+  void startObject();
   // A text column. `shown` is the text as displayed (UTF-8); JSON gives the stored `bytes` in
   // base64 as KEY_bytes beside it when they are not UTF-8.
   void text(std::string_view key, std::string_view bytes, std::string_view shown);
@@ -44,6 +46,8 @@ class RowWriter {
   void date(std::string_view key, std::string_view stored);
   // A column this row has no value for: empty in CSV and TSV, left out of JSON.
   void absent(std::string_view key);
+  // A JSON value as it stands (an object, an array, true); JSON only.
+  void raw(std::string_view key, std::string_view json);
   // The row or header so far, without its line end.
   const std::string &line();
 

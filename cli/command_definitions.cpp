@@ -203,7 +203,11 @@ std::vector<CommandDefinition> makeDefinitions() {
                       {"json", "jeden objekt JSON",
                        "One JSON object with the keys\n.BR name \", \" description \", \" owner \", \" files \", \" "
                        "directories \", \" archives \", \" archiveMembers \", \" unreadableArchives \", \"\n"
-                       ".BR size \", \" oldest \", \" newest \", \" groups \" and \" largest ."}}),
+                       ".BR size \", \" oldest \", \" newest \", \" groups \" and \" largest ;\n"
+                       "a name that is not UTF-8 has its bytes in base64 beside it (name_bytes), the dates\n"
+                       ".BR oldest \" and \" newest\n"
+                       "are ISO 8601 local time beside their stored texts (oldest_text, newest_text), and each\n"
+                       "of the largest files has the keys of\n.BR find 's\nJSON from path to date_text."}}),
         kHelpOption},
        {Completion::kCatalog}},
       {"dupes",

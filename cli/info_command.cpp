@@ -109,46 +109,67 @@ void printText(std::FILE *out, const std::string &name, const catalog::CatalogFa
                  shownPath(file).c_str());
 }
 
-std::string jsonDate(const std::optional<catalog::DatedEntry> &entry) {
-  return entry ? catalog::jsonString(catalog::displayUtf8(entry->date)) : "null";
+// The oldest or newest date: ISO 8601 local time and the stored text, or nulls.
+void datedKeys(catalog::RowWriter &json, std::string_view key, const std::optional<catalog::DatedEntry> &entry) {
+  if (entry) {
+    json.date(key, catalog::displayUtf8(entry->date));
+    return;
+  }
+  json.raw(key, "null");
+  json.raw(std::string(key) + "_text", "null");
 }
 
-void printJson(std::FILE *out, const std::string &name, const catalog::CatalogFacts &facts,
-               const catalog::ArchiveContentsCounts &archives, const LastVerify &verified) {
-  std::string text = catalog::kJsonObjectStart + std::string("\"name\":") + catalog::jsonString(catalog::displayUtf8(name));
-  text += ",\"description\":" + catalog::jsonString(catalog::displayPathUtf8(facts.description));
-  text += ",\"owner\":" + catalog::jsonString(catalog::displayPathUtf8(facts.owner));
-  text += ",\"files\":" + std::to_string(facts.files);
-  text += ",\"directories\":" + std::to_string(facts.directories);
-  text += ",\"archives\":" + std::to_string(archives.archives);
-  text += ",\"archiveMembers\":" + std::to_string(archives.members);
-  text += ",\"unreadableArchives\":" + std::to_string(archives.unreadable);
-  text += ",\"size\":" + std::to_string(facts.totalBytes);
-  text += ",\"sizesLow32Bits\":true";
-  text += ",\"unreadableSizes\":" + std::to_string(facts.unreadableSizes);
-  text += ",\"oldest\":" + jsonDate(facts.oldest);
-  text += ",\"newest\":" + jsonDate(facts.newest);
-  text += ",\"undated\":" + std::to_string(facts.undatedEntries);
-  text += std::string(",\"complete\":") + (facts.complete ? "true" : "false");
-  text += ",\"lastVerify\":" + lastVerifyJson(verified);
-  text += ",\"groups\":[";
+std::string groupsJson(const catalog::CatalogFacts &facts) {
+  std::string text = "[";
   for (std::size_t g = 0; g < facts.groups.size(); ++g) {
     if (g > 0) text += ',';
     text += "{\"group\":" + catalog::jsonString(groupName(g, false)) +
             ",\"files\":" + std::to_string(facts.groups[g].files) +
             ",\"size\":" + std::to_string(facts.groups[g].bytes) + "}";
   }
-  text += "],\"largest\":[";
-  for (std::size_t i = 0; i < facts.largest.size(); ++i) {
-    const catalog::LargeFile &file = facts.largest[i];
-    if (i > 0) text += ',';
-    text += "{\"path\":" + catalog::jsonString(catalog::displayJoinedPath(file.path)) +
-            ",\"name\":" + catalog::jsonString(catalog::displayUtf8(file.name)) +
-            ",\"size\":" + std::to_string(file.size) +
-            ",\"date\":" + catalog::jsonString(catalog::displayUtf8(file.date)) + "}";
+  return text + "]";
+}
+
+// The largest files as entries: path and name with their bytes, size, date as in find.
+std::string largestJson(const catalog::CatalogFacts &facts) {
+  catalog::RowWriter json(catalog::RowForm::kJson);
+  std::string text = "[";
+  for (const catalog::LargeFile &file : facts.largest) {
+    if (text.size() > 1) text += ',';
+    json.startObject();
+    json.text("path", catalog::joinedPathBytes(file.path), catalog::displayJoinedPath(file.path));
+    json.text("name", file.name, catalog::displayUtf8(file.name));
+    json.number("size", std::to_string(file.size));
+    json.date("date", catalog::displayUtf8(file.date));
+    text += json.line();
   }
-  text += "]}\n";
-  std::fputs(text.c_str(), out);
+  return text + "]";
+}
+
+void printJson(std::FILE *out, const std::string &name, const catalog::CatalogFacts &facts,
+               const catalog::ArchiveContentsCounts &archives, const LastVerify &verified) {
+  catalog::RowWriter json(catalog::RowForm::kJson);
+  json.startRow();
+  json.text("name", name, catalog::displayUtf8(name));
+  json.text("description", catalog::displayPathUtf8(facts.description));
+  json.text("owner", catalog::displayPathUtf8(facts.owner));
+  for (const auto &[key, number] : {std::pair<const char *, std::uint64_t>{"files", facts.files},
+                                    {"directories", facts.directories},
+                                    {"archives", archives.archives},
+                                    {"archiveMembers", archives.members},
+                                    {"unreadableArchives", archives.unreadable},
+                                    {"size", facts.totalBytes}})
+    json.number(key, std::to_string(number));
+  json.raw("sizesLow32Bits", "true");
+  json.number("unreadableSizes", std::to_string(facts.unreadableSizes));
+  datedKeys(json, "oldest", facts.oldest);
+  datedKeys(json, "newest", facts.newest);
+  json.number("undated", std::to_string(facts.undatedEntries));
+  json.raw("complete", facts.complete ? "true" : "false");
+  json.raw("lastVerify", lastVerifyJson(verified));
+  json.raw("groups", groupsJson(facts));
+  json.raw("largest", largestJson(facts));
+  std::fputs((json.line() + "\n").c_str(), out);
 }
 
 }  // namespace
