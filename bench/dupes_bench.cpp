@@ -30,18 +30,7 @@ constexpr std::int32_t kRecords = 20000;
 
 struct DupesShelf {
   ScratchWorkingDirectory dir{"diskarta_dupes_bench"};
-  std::vector<std::string> names;
-  DupesShelf() {
-    std::string body;
-    for (int i = 0; i < kCatalogs; ++i) {
-      if (i % 10 != 9) body = bench::realisticCatalogText(kRecords, 5000 + std::uint32_t(i));
-      std::string name = "Disk " + std::to_string(i + 1);
-      std::FILE *file = std::fopen(catalog::catalogFileName(name).c_str(), "wb");
-      if (file == nullptr || std::fwrite(body.data(), 1, body.size(), file) != body.size()) std::abort();
-      std::fclose(file);
-      names.push_back(std::move(name));
-    }
-  }
+  std::vector<std::string> names = bench::writeShelfWithBackups(kCatalogs, kRecords);
 };
 
 DupesShelf &shelf() {
@@ -59,21 +48,9 @@ double peakMegabytes() {
 // threads as the search uses.
 void BM_Dupes_Floor_ReadEveryFile(benchmark::State &state) {
   const std::vector<std::string> &names = shelf().names;
-  for (auto _ : state) {
-    std::atomic<std::size_t> next{0}, bytes{0};
-    std::vector<std::thread> threads;
-    for (unsigned t = 0; t < std::thread::hardware_concurrency(); ++t)
-      threads.emplace_back([&] {
-        std::vector<char> block(256 * 1024);
-        for (std::size_t i; (i = next++) < names.size();) {
-          const int fd = ::open(catalog::catalogFileName(names[i]).c_str(), O_RDONLY | O_CLOEXEC);
-          for (ssize_t got; (got = ::read(fd, block.data(), block.size())) > 0;) bytes += std::size_t(got);
-          ::close(fd);
-        }
-      });
-    for (std::thread &thread : threads) thread.join();
-    state.counters["MB_read"] = double(bytes.load()) / 1e6;
-  }
+  std::vector<std::string> paths;
+  for (const std::string &name : names) paths.push_back(catalog::catalogFileName(name));
+  for (auto _ : state) state.counters["MB_read"] = double(bench::readFilesOnEveryCore(paths)) / 1e6;
   state.counters["peak_MB"] = peakMegabytes();
 }
 

@@ -5,8 +5,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <random>
 #include <set>
@@ -515,6 +518,36 @@ std::string catalogText(const std::vector<RealisticEntry> &tree, const std::stri
 std::string realisticCatalogText(std::int32_t records, std::uint32_t seed, Disc disc) {
   Rng rng(seed);
   return catalogText(realisticTree(records, seed, disc), fitName(rng, "Záloha disku", ""), "Jiří Novák, Brno");
+}
+
+std::size_t readFilesOnEveryCore(const std::vector<std::string> &paths) {
+  std::atomic<std::size_t> next{0}, bytes{0};
+  std::vector<std::thread> threads;
+  for (unsigned t = 0; t < std::thread::hardware_concurrency(); ++t)
+    threads.emplace_back([&] {
+      std::vector<char> block(256 * 1024);
+      for (std::size_t i; (i = next++) < paths.size();) {
+        const int fd = ::open(paths[i].c_str(), O_RDONLY | O_CLOEXEC);
+        for (ssize_t got; (got = ::read(fd, block.data(), block.size())) > 0;) bytes += std::size_t(got);
+        ::close(fd);
+      }
+    });
+  for (std::thread &thread : threads) thread.join();
+  return bytes;
+}
+
+std::vector<std::string> writeShelfWithBackups(int count, std::int32_t records) {
+  std::vector<std::string> names;
+  std::string body;
+  for (int i = 0; i < count; ++i) {
+    if (i % 10 != 9) body = realisticCatalogText(records, 5000 + std::uint32_t(i));
+    std::string name = "Disk " + std::to_string(i + 1);
+    std::FILE *file = std::fopen((name + ".cd").c_str(), "wb");
+    if (file == nullptr || std::fwrite(body.data(), 1, body.size(), file) != body.size()) std::abort();
+    std::fclose(file);
+    names.push_back(std::move(name));
+  }
+  return names;
 }
 
 std::vector<std::string> writeShelf(const std::string &dir, int count, std::int32_t records, std::uint32_t seed,

@@ -66,6 +66,15 @@ constexpr std::int32_t kFullCatalogRecords = 5000;
 std::vector<std::string> writeShelf(const std::string &dir, int count, std::int32_t records = kFullCatalogRecords,
                                     std::uint32_t seed = 20240601, Disc disc = Disc::ShortNames);
 
+// Writes "Disk 1.cd" ... "Disk COUNT.cd" of `records` records each into the working directory,
+// every tenth the backup of the disc before it (the same text), the others of seeds from 5000
+// on; returns their names. Aborts when a file cannot be written.
+std::vector<std::string> writeShelfWithBackups(int count, std::int32_t records);
+
+// The floor of a search that reads files on every core: each of `paths` read once into a block
+// of 256 KiB, by one thread per core. Returns the bytes read.
+std::size_t readFilesOnEveryCore(const std::vector<std::string> &paths);
+
 // A realistic name alone: UTF-8 Czech words, 20 to 60 bytes (for dialogs, descriptions).
 std::string realisticName(std::uint32_t seed);
 

@@ -1,6 +1,7 @@
 #include "catalog/checksum_file.h"
 
 #include <charconv>
+#include <functional>
 #include <unordered_set>
 #include <utility>
 
@@ -74,44 +75,6 @@ std::string numbersLine(std::string_view mark, std::initializer_list<std::uint64
 
 std::uint64_t asNumber(std::time_t t) { return static_cast<std::uint64_t>(t < 0 ? 0 : t); }
 
-FileChecksum stampOf(std::string_view line, std::size_t lineNumber) {
-  // Each number is followed by a blank but the last: one is added to read them alike.
-  const std::string withBlank = std::string(line.substr(kStampMark.size())) + ' ';
-  std::string_view rest = withBlank;
-  std::uint64_t n[3];
-  if (!takeNumbers(rest, n, 3) || !rest.empty()) damaged(lineNumber, "chybný řádek s velikostí a datem");
-  FileChecksum f;
-  f.size = n[0];
-  f.mtime = static_cast<std::time_t>(n[1]);
-  f.hashed = static_cast<std::time_t>(n[2]);
-  return f;
-}
-
-void readHashLine(std::string_view line, std::size_t lineNumber, FileChecksum &f) {
-  const bool escapedPath = !line.empty() && line[0] == '\\';
-  if (escapedPath) line.remove_prefix(1);
-  const std::size_t gap = line.find("  ");
-  if (gap != 64 || !parseHex(line.substr(0, gap), f.digest))
-    damaged(lineNumber, "kontrolní součet nemá 64 šestnáctkových číslic");
-  const std::string_view path = line.substr(gap + 2);
-  f.path = escapedPath ? unescaped(path, lineNumber) : std::string(path);
-}
-
-FileChecksum unreadableOf(std::string_view line, std::size_t lineNumber, std::string message) {
-  std::string_view rest = line.substr(kUnreadableMark.size());
-  std::uint64_t n[4];
-  if (!takeNumbers(rest, n, 4) || rest.empty() || rest[0] != ' ') damaged(lineNumber, "chybný řádek nečitelného souboru");
-  FileChecksum f;
-  f.readable = false;
-  f.size = n[0];
-  f.mtime = static_cast<std::time_t>(n[1]);
-  f.hashed = static_cast<std::time_t>(n[2]);
-  f.errorOffset = n[3];
-  f.errorMessage = std::move(message);
-  f.path = unescaped(rest.substr(1), lineNumber);
-  return f;
-}
-
 }  // namespace
 
 std::string checksumFileText(const std::vector<FileChecksum> &files) {
@@ -133,42 +96,86 @@ std::string checksumFileText(const std::vector<FileChecksum> &files) {
   return text;
 }
 
-std::vector<FileChecksum> parseChecksumFile(std::string_view text) {
-  std::vector<FileChecksum> files;
-  std::unordered_set<std::string> seen;
-  std::size_t lineNumber = 0;
-  const auto add = [&](FileChecksum &&f) {
-    if (!seen.insert(f.path).second) damaged(lineNumber, "soubor „" + displayUtf8(f.path) + "“ je uveden podruhé");
-    files.push_back(std::move(f));
-  };
+void forEachChecksum(std::string_view text, const std::function<void(const ChecksumEntry &)> &each) {
+  ChecksumEntry entry;
+  std::string path, message;  // unescaped, where the line escapes them
   bool stampPending = false;
-  FileChecksum pending;
-  std::string message;  // of the unreadable file of the next line
+  std::size_t lineNumber = 0;
   while (!text.empty()) {
     ++lineNumber;
     const std::size_t end = text.find('\n');
     if (end == std::string_view::npos) damaged(lineNumber, "soubor je useknutý");
-    const std::string_view line = text.substr(0, end);
+    std::string_view line = text.substr(0, end);
     text.remove_prefix(end + 1);
+    entry.line = lineNumber;
     if (lineNumber == 1) {
       if (line != kHeader) damaged(1, "není to soubor kontrolních součtů Diskarty");
     } else if (stampPending) {
-      readHashLine(line, lineNumber, pending);
-      add(std::move(pending));
+      const bool escapedPath = !line.empty() && line[0] == '\\';
+      if (escapedPath) line.remove_prefix(1);
+      const std::size_t gap = line.find("  ");
+      if (gap != 64 || !parseHex(line.substr(0, gap), entry.digest))
+        damaged(lineNumber, "kontrolní součet nemá 64 šestnáctkových číslic");
+      entry.path = line.substr(gap + 2);
+      if (escapedPath) entry.path = path = unescaped(entry.path, lineNumber);
+      entry.readable = true;
+      entry.errorMessage = {};
+      entry.errorOffset = 0;
+      each(entry);
       stampPending = false;
     } else if (line.starts_with(kStampMark)) {
-      pending = stampOf(line, lineNumber);
+      // Three numbers, the last ending the line.
+      std::string_view rest = line.substr(kStampMark.size());
+      std::uint64_t n[3];
+      const bool firstTwo = takeNumbers(rest, n, 2);
+      const auto [last, error] = std::from_chars(rest.data(), rest.data() + rest.size(), n[2]);
+      if (!firstTwo || error != std::errc() || rest.empty() || last != rest.data() + rest.size())
+        damaged(lineNumber, "chybný řádek s velikostí a datem");
+      entry.size = n[0];
+      entry.mtime = static_cast<std::time_t>(n[1]);
+      entry.hashed = static_cast<std::time_t>(n[2]);
       stampPending = true;
     } else if (line.starts_with(kMessageMark)) {
       message = unescaped(line.substr(kMessageMark.size()), lineNumber);
     } else if (line.starts_with(kUnreadableMark)) {
-      add(unreadableOf(line, lineNumber, std::exchange(message, {})));
+      std::string_view rest = line.substr(kUnreadableMark.size());
+      std::uint64_t n[4];
+      if (!takeNumbers(rest, n, 4) || rest.empty() || rest[0] != ' ')
+        damaged(lineNumber, "chybný řádek nečitelného souboru");
+      entry.size = n[0];
+      entry.mtime = static_cast<std::time_t>(n[1]);
+      entry.hashed = static_cast<std::time_t>(n[2]);
+      entry.errorOffset = n[3];
+      entry.path = path = unescaped(rest.substr(1), lineNumber);
+      entry.readable = false;
+      entry.errorMessage = message;
+      each(entry);
+      message.clear();
     } else if (!line.starts_with("#")) {
       damaged(lineNumber, "řádek bez velikosti a data souboru");
     }
   }
   if (lineNumber == 0) damaged(1, "soubor je prázdný");
   if (stampPending) damaged(lineNumber, "soubor je useknutý");
+}
+
+std::vector<FileChecksum> parseChecksumFile(std::string_view text) {
+  std::vector<FileChecksum> files;
+  std::unordered_set<std::string> seen;
+  forEachChecksum(text, [&](const ChecksumEntry &e) {
+    if (!seen.emplace(e.path).second)
+      damaged(e.line, "soubor „" + displayUtf8(std::string(e.path)) + "“ je uveden podruhé");
+    FileChecksum f;
+    f.path = std::string(e.path);
+    f.size = e.size;
+    f.mtime = e.mtime;
+    f.hashed = e.hashed;
+    f.readable = e.readable;
+    if (e.readable) f.digest = e.digest;
+    f.errorMessage = std::string(e.errorMessage);
+    f.errorOffset = e.errorOffset;
+    files.push_back(std::move(f));
+  });
   return files;
 }
 
@@ -202,13 +209,24 @@ void writeChecksumsInto(platform::FileReplacement &file, const std::vector<FileC
   out.finish();
 }
 
-std::vector<FileChecksum> readChecksumFile(const std::string &path) {
+// Hands the side file's text to `read`; a damaged file's message names the file too.
+static void readAsChecksumFile(const std::string &path, const std::function<void(std::string_view)> &read) {
   const std::string text = sideFileText(path);
   try {
-    return parseChecksumFile(text);
+    read(text);
   } catch (const ChecksumFileError &e) {
     throw ChecksumFileError("Soubor kontrolních součtů „" + displayUtf8(path) + "“ je poškozený: " + e.what());
   }
+}
+
+std::vector<FileChecksum> readChecksumFile(const std::string &path) {
+  std::vector<FileChecksum> files;
+  readAsChecksumFile(path, [&](std::string_view text) { files = parseChecksumFile(text); });
+  return files;
+}
+
+void forEachChecksumIn(const std::string &path, const std::function<void(const ChecksumEntry &)> &each) {
+  readAsChecksumFile(path, [&](std::string_view text) { forEachChecksum(text, each); });
 }
 
 }  // namespace catalog

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -49,6 +50,26 @@ class ChecksumFileError : public std::runtime_error {
 
 // The whole side file's text for these files, in their order.
 std::string checksumFileText(const std::vector<FileChecksum> &files);
+
+// One file of a side file as it is read; the views last for the call.
+struct ChecksumEntry {
+  std::string_view path;  // unescaped
+  std::uint64_t size = 0;
+  std::time_t mtime = 0;
+  std::time_t hashed = 0;
+  bool readable = true;
+  Sha256Digest digest{};  // when readable
+  std::string_view errorMessage;
+  std::uint64_t errorOffset = 0;
+  std::size_t line = 0;  // the line it was read from (its hash line, or its #! line)
+};
+
+// Hands each file of a side file's text to `each`, in the file's order, building nothing: for
+// readers of thousands of side files. Throws ChecksumFileError as parseChecksumFile does, but
+// for a path given twice, which it does not look for.
+void forEachChecksum(std::string_view text, const std::function<void(const ChecksumEntry &)> &each);
+// The same for the side file `path`; throws as readChecksumFile does.
+void forEachChecksumIn(const std::string &path, const std::function<void(const ChecksumEntry &)> &each);
 
 // Reads a side file's text. Throws ChecksumFileError for a damaged file: a wrong hash length, a
 // bad escape, a line twice, a cut-off file, a line of no known form.

@@ -10,37 +10,60 @@ namespace catalog {
 namespace {
 
 std::uint64_t below(std::uint64_t folder, std::string_view storedName) {
-  return mixBits(folder ^ std::hash<std::string_view>{}(storedName));
+  const std::uint64_t h = mixBits(folder ^ std::hash<std::string_view>{}(storedName));
+  return h == 0 ? 1 : h;
 }
 
-// A name of a disc path as the catalog stores it.
-std::string_view storedForm(std::string_view name, std::string &buffer) {
+// FNV-1a: a hash of another kind than the path's, so that a clash of one is not one of both.
+std::uint64_t nameCheck(std::string_view name) {
+  std::uint64_t h = 0xcbf29ce484222325ULL;
+  for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
+  return h;
+}
+
+constexpr std::uint64_t kDropped = UINT64_MAX;  // a name check no file gets: two paths of one hash
+
+}  // namespace
+
+std::string_view ContentIndex::storedForm(std::string_view name, std::string &buffer) {
   if (nameIsStoredAsIs(name)) return name;
   buffer = storedEntryName(name);
   return buffer;
 }
 
-}  // namespace
-
-ContentIndex::ContentIndex(const std::vector<FileChecksum> &sums) {
-  m_files.reserve(sums.size());
+ContentIndex ContentIndex::ofCatalog(std::string_view name) {
+  ContentIndex index;
   std::string buffer;
-  for (const FileChecksum &sum : sums) {
-    if (!sum.readable) continue;
-    std::uint64_t hash = kRoot;
-    std::string_view rest = sum.path;
-    for (std::size_t slash; (slash = rest.find('/')) != std::string_view::npos; rest.remove_prefix(slash + 1))
-      hash = below(hash, storedForm(rest.substr(0, slash), buffer));
-    const std::string_view name = storedForm(rest, buffer);
-    hash = below(hash, name);
-    // Two paths of one hash: neither can be told by it, so neither is looked up.
-    const auto [at, added] = m_files.try_emplace(hash, Entry{{sum.digest, sum.size}, std::string(name)});
-    if (!added) at->second.name.clear();
-  }
+  forEachChecksumIn(checksumFileFor(name), [&](const ChecksumEntry &e) {
+    if (e.readable) index.add(e.path, {e.digest, e.size}, buffer);
+  });
+  index.build();
+  return index;
 }
 
-ContentIndex ContentIndex::ofCatalog(std::string_view name) {
-  return ContentIndex(readChecksumFile(checksumFileFor(name)));
+// Files are gathered first and placed once their number is known.
+void ContentIndex::add(std::string_view path, const ContentSum &sum, std::string &buffer) {
+  std::uint64_t hash = kRoot;
+  for (std::size_t slash; (slash = path.find('/')) != std::string_view::npos; path.remove_prefix(slash + 1))
+    hash = below(hash, storedForm(path.substr(0, slash), buffer));
+  const std::string_view name = storedForm(path, buffer);
+  m_slots.push_back({below(hash, name), nameCheck(name), sum});
+}
+
+void ContentIndex::build() {
+  std::vector<Slot> files;
+  files.swap(m_slots);
+  std::size_t size = 16;
+  while (size < 2 * files.size()) size *= 2;
+  m_slots.assign(size, Slot{});
+  for (const Slot &file : files) {
+    std::size_t at = file.path & (size - 1);
+    while (m_slots[at].path != 0 && m_slots[at].path != file.path) at = (at + 1) & (size - 1);
+    if (m_slots[at].path == 0)
+      m_slots[at] = file;
+    else
+      m_slots[at].name = kDropped;
+  }
 }
 
 void ContentIndex::enter(std::string_view storedName) { m_folders.push_back(below(m_folders.back(), storedName)); }
@@ -50,9 +73,11 @@ void ContentIndex::leave() {
 }
 
 const ContentSum *ContentIndex::find(std::string_view storedName) const {
-  const auto found = m_files.find(below(m_folders.back(), storedName));
-  if (found == m_files.end() || found->second.name != storedName) return nullptr;
-  return &found->second.sum;
+  const std::uint64_t path = below(m_folders.back(), storedName);
+  const std::size_t mask = m_slots.size() - 1;
+  for (std::size_t at = path & mask; m_slots[at].path != 0; at = (at + 1) & mask)
+    if (m_slots[at].path == path) return m_slots[at].name == nameCheck(storedName) ? &m_slots[at].sum : nullptr;
+  return nullptr;
 }
 
 }  // namespace catalog

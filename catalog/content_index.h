@@ -4,9 +4,7 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "catalog/checksum_file.h"
@@ -21,10 +19,8 @@ struct ContentSum {
 
 class ContentIndex {
  public:
-  // The readable files of a side file; a file that could not be read has no content here.
-  explicit ContentIndex(const std::vector<FileChecksum> &sums);
-  // The side file of the catalog `name`. Throws platform::IoError ("File not found" when it
-  // has none) or ChecksumFileError.
+  // The readable files of the side file of the catalog `name`. Throws platform::IoError ("File
+  // not found" when it has none) or ChecksumFileError.
   static ContentIndex ofCatalog(std::string_view name);
 
   // The walk of the catalog: a directory's listing begins, or the listing read ends.
@@ -33,12 +29,22 @@ class ContentIndex {
   // The content of the file of this stored name in the listing read; nullptr when it has none.
   const ContentSum *find(std::string_view storedName) const;
 
+  // A disc path's name as the catalog stores it, `buffer` holding it where it differs.
+  static std::string_view storedForm(std::string_view name, std::string &buffer);
+
  private:
-  struct Entry {
+  ContentIndex() = default;
+  void add(std::string_view path, const ContentSum &sum, std::string &buffer);
+  void build();
+
+  // A file by the hash of its path (0: a free slot) and a second hash of its own name, which
+  // tells a clash of path hashes; two files of one path hash are both dropped.
+  struct Slot {
+    std::uint64_t path = 0;
+    std::uint64_t name = 0;
     ContentSum sum;
-    std::string name;  // the file's own stored name, to tell a clash of path hashes
   };
-  std::unordered_map<std::uint64_t, Entry> m_files;
+  std::vector<Slot> m_slots;  // open addressing, at most half full, a power of two long
   std::vector<std::uint64_t> m_folders{kRoot};  // the hashes of the listings open, the root's first
   static constexpr std::uint64_t kRoot = 0x243f6a8885a308d3ULL;
 };

@@ -55,14 +55,16 @@ class KeyMaker {
   bool hasKey(const FileSeen &file) const { return !usesContent() || file.content != nullptr; }
 
   std::uint64_t hash(const FileSeen &file) {
-    const std::string_view storedName = file.record.name;
-    const std::uint64_t size = file.size;
-    const std::string_view date = file.record.date.view();
+    return hash(file.record.name, file.size, file.record.date.view(), file.content ? &file.content->digest : nullptr);
+  }
+
+  std::uint64_t hash(std::string_view storedName, std::uint64_t size, std::string_view date,
+                     const Sha256Digest *content) {
     std::uint64_t h = 0x9e3779b97f4a7c15ULL;
     if (usesContent()) {
       // A SHA-256 is spread evenly already: its first bytes are a hash.
       std::uint64_t digest;
-      std::memcpy(&digest, file.content->digest.data(), sizeof digest);
+      std::memcpy(&digest, content->data(), sizeof digest);
       h = mixBits(h ^ digest);
     }
     if (usesName()) h = mixBits(h ^ std::hash<std::string_view>{}(foldedName(storedName, m_buffer)));
@@ -378,11 +380,39 @@ class DuplicateRun {
     } catch (const ChecksumFileError &e) {
       coverage.notCompared = e.what();
     } catch (const platform::IoError &e) {
-      coverage.notCompared = e.code() == platform::kFileNotFound
-                                 ? "nemá kontrolní součty"
-                                 : std::string("soubor kontrolních součtů nelze přečíst (") + e.what() + ")";
+      coverage.notCompared = notComparedBecause(e);
     }
     return std::nullopt;
+  }
+
+  static std::string notComparedBecause(const platform::IoError &e) {
+    if (e.code() == platform::kFileNotFound) return "nemá kontrolní součty";
+    return std::string("soubor kontrolních součtů nelze přečíst (") + e.what() + ")";
+  }
+
+  // Under the content key the first pass reads the side file alone: each checksum of the scope
+  // gives its hash. What each catalog holds is counted by the second pass, which meets every
+  // file, those without a checksum too.
+  void countContent(std::size_t c) {
+    FirstPass &pass = m_first[c];
+    KeyMaker keys(m_query);
+    std::optional<SearchPattern> names = pattern();
+    std::string buffer;
+    try {
+      forEachChecksumIn(checksumFileFor(m_names[c]), [&](const ChecksumEntry &e) {
+        if (!e.readable || e.size < m_query.minSize) return;
+        const std::string_view name = ContentIndex::storedForm(e.path.substr(e.path.rfind('/') + 1), buffer);
+        if (names && !names->matches(name)) return;
+        pass.hashes.push_back(keys.hash(name, e.size, {}, &e.digest));
+      });
+      pass.read = !stopped();
+    } catch (const ChecksumFileError &e) {
+      pass = {};
+      pass.coverage.notCompared = e.what();
+    } catch (const platform::IoError &e) {
+      pass = {};
+      pass.coverage.notCompared = notComparedBecause(e);
+    }
   }
 
   void count(std::size_t c) {
@@ -390,13 +420,13 @@ class DuplicateRun {
     if (stopped()) return;
     RecordReader reader;
     KeyMaker keys(m_query);
-    std::optional<SearchPattern> names = pattern();
-    std::optional<ContentIndex> content;
-    if (keys.usesContent() && !(content = checksumsOf(c, pass.coverage))) return oneReadDone();
-    try {
+    if (keys.usesContent()) {
+      countContent(c);
+    } else try {
+      std::optional<SearchPattern> names = pattern();
       pass.read = forEachFile(
-          reader, catalogFileName(m_names[c]), names ? &*names : nullptr, m_query.minSize,
-          content ? &*content : nullptr, stopFlag(), [](const CatalogRecord *) {},
+          reader, catalogFileName(m_names[c]), names ? &*names : nullptr, m_query.minSize, nullptr, stopFlag(),
+          [](const CatalogRecord *) {},
           [&](const FileSeen &file) {
             if (keys.hasKey(file)) pass.hashes.push_back(keys.hash(file));
             ++pass.coverage.files;
@@ -465,6 +495,10 @@ class DuplicateRun {
               folders.leave();
           },
           [&](const FileSeen &file) {
+            if (content) {
+              ++m_first[c].coverage.files;
+              m_first[c].coverage.bytes += file.size;
+            }
             // A file whose key no other file has is kept only where its catalog's lone files are
             // listed, and then without its hash: it takes part in no group.
             std::uint64_t hash = keys.hasKey(file) ? keys.hash(file) : 0;
@@ -481,10 +515,7 @@ class DuplicateRun {
     } catch (...) {
       // Checksums gone since the first pass leave the catalog not compared, not unreadable.
       CatalogCoverage &coverage = m_first[c].coverage;
-      if (coverage.notCompared.empty())
-        coverage.unreadable = true;
-      else
-        coverage = {false, coverage.notCompared};
+      coverage = {coverage.notCompared.empty(), coverage.notCompared};
       pass = {};
     }
     // Thousands of catalogs are held at once: none keeps room it does not use.

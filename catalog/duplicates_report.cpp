@@ -62,13 +62,48 @@ class FolderTexts {
   std::vector<std::uint32_t> m_chain;
 };
 
+// Fills `shown` with a copy's texts, its room kept from copy to copy.
+void fillRow(const DuplicateResult &result, const std::vector<std::string> &catalogNames,
+             const std::vector<std::string> &catalogTexts, FolderTexts &folders, const DuplicateCopy &copy,
+             DuplicateRow &shown) {
+  shown.catalog = catalogTexts[copy.catalog];
+  shown.catalogBytes = catalogNames[copy.catalog];
+  folders.pathOf(copy, shown.path, shown.pathBytes);
+  shown.nameBytes = result.nameOf(copy);
+  shown.name = displayUtf8(shown.nameBytes);
+  shown.size = std::to_string(copy.size);
+  shown.date = copy.date.str();
+  shown.attributes = copy.attr.str();
+}
+
+std::vector<std::string> textsOf(const std::vector<std::string> &catalogNames) {
+  std::vector<std::string> texts;
+  texts.reserve(catalogNames.size());
+  for (const std::string &name : catalogNames) texts.push_back(displayUtf8(name));
+  return texts;
+}
+
+// A row as the entry rows show it, led by `lead` under `entry.leadKey` when that is set.
+void writeRow(RowWriter &writer, EntryRow &entry, const DuplicateRow &row, const LineSink &line) {
+  entry.catalog = row.catalogBytes;
+  entry.catalogShown = row.catalog;
+  entry.path = row.pathBytes;
+  entry.pathShown = row.path;
+  entry.name = row.nameBytes;
+  entry.nameShown = row.name;
+  entry.size = row.size;
+  entry.date = row.date;
+  entry.attributes = row.attributes;
+  writer.startRow();
+  writeEntryRow(writer, entry);
+  line(writer.line());
+}
+
 }  // namespace
 
 void forEachDuplicateRow(const DuplicateResult &result, const std::vector<std::string> &catalogNames,
                          const std::function<void(const DuplicateRow &)> &row) {
-  std::vector<std::string> catalogTexts;
-  catalogTexts.reserve(catalogNames.size());
-  for (const std::string &name : catalogNames) catalogTexts.push_back(displayUtf8(name));
+  const std::vector<std::string> catalogTexts = textsOf(catalogNames);
   FolderTexts folders(result);
   // One row, its texts' room kept from copy to copy.
   DuplicateRow shown{};
@@ -88,14 +123,7 @@ void forEachDuplicateRow(const DuplicateResult &result, const std::vector<std::s
       }
     ++shown.group;
     for (const DuplicateCopy *copy : groups[g].copies) {
-      shown.catalog = catalogTexts[copy->catalog];
-      shown.catalogBytes = catalogNames[copy->catalog];
-      folders.pathOf(*copy, shown.path, shown.pathBytes);
-      shown.nameBytes = result.nameOf(*copy);
-      shown.name = displayUtf8(shown.nameBytes);
-      shown.size = std::to_string(copy->size);
-      shown.date = copy->date.str();
-      shown.attributes = copy->attr.str();
+      fillRow(result, catalogNames, catalogTexts, folders, *copy, shown);
       row(shown);
     }
   }
@@ -111,19 +139,26 @@ void writeDuplicateRows(const DuplicateResult &result, const std::vector<std::st
   forEachDuplicateRow(result, catalogNames, [&](const DuplicateRow &row) {
     group = std::to_string(row.group);
     entry.lead = group;
-    entry.catalog = row.catalogBytes;
-    entry.catalogShown = row.catalog;
-    entry.path = row.pathBytes;
-    entry.pathShown = row.path;
-    entry.name = row.nameBytes;
-    entry.nameShown = row.name;
-    entry.size = row.size;
-    entry.date = row.date;
-    entry.attributes = row.attributes;
-    writer.startRow();
-    writeEntryRow(writer, entry);
-    line(writer.line());
+    writeRow(writer, entry, row, line);
   });
+}
+
+void forEachOnlyHereRow(const DuplicateResult &result, const std::vector<std::string> &catalogNames,
+                        const std::function<void(const DuplicateRow &)> &row) {
+  const std::vector<std::string> catalogTexts = textsOf(catalogNames);
+  FolderTexts folders(result);
+  DuplicateRow shown{};
+  for (const DuplicateCopy *copy : result.onlyHere) {
+    fillRow(result, catalogNames, catalogTexts, folders, *copy, shown);
+    row(shown);
+  }
+}
+
+void writeOnlyHereRows(const DuplicateResult &result, const std::vector<std::string> &catalogNames,
+                       RowWriter &writer, const LineSink &line) {
+  EntryRow entry;
+  if (writer.form() == RowForm::kCsv) line(entryRowHeader(writer, entry));
+  forEachOnlyHereRow(result, catalogNames, [&](const DuplicateRow &row) { writeRow(writer, entry, row, line); });
 }
 
 }  // namespace catalog

@@ -28,4 +28,12 @@ void forEachDuplicateRow(const DuplicateResult &result, const std::vector<std::s
 void writeDuplicateRows(const DuplicateResult &result, const std::vector<std::string> &catalogNames,
                         RowWriter &writer, const LineSink &line);
 
+// The files of the listed catalog that no other catalog holds (result.onlyHere), in its order;
+// their group is 0.
+void forEachOnlyHereRow(const DuplicateResult &result, const std::vector<std::string> &catalogNames,
+                        const std::function<void(const DuplicateRow &)> &row);
+// The same as entry rows without a leading column, as writeDuplicateRows writes them.
+void writeOnlyHereRows(const DuplicateResult &result, const std::vector<std::string> &catalogNames,
+                       RowWriter &writer, const LineSink &line);
+
 }  // namespace catalog

@@ -215,7 +215,8 @@ std::vector<CommandDefinition> makeDefinitions() {
        "",
        "",
        "Soubory, které jsou na více CD poličky (adresáře nikdy).\n",
-       "Velikosti jsou dolních 32 bitů (soubory od 4 GiB se nerozliší).\n"
+       "Velikosti jsou dolních 32 bitů (soubory od 4 GiB se nerozliší), u klíče content plné velikosti\n"
+       "z kontrolních součtů.\n"
        "Návratový kód: 0 nalezena skupina, 1 žádná, 2 chyba (nečitelný katalog; ostatní se porovnají).\n",
        {{"key", 0, true, "KLÍČ", "co musí mít kopie společné:", "KEY", "What copies have in common:",
          keyChoices(),
@@ -223,7 +224,7 @@ std::vector<CommandDefinition> makeDefinitions() {
         {"min-size", 0, true, "VELIKOST", "nejmenší velikost souboru (výchozí 1M; k, M, G jsou mocniny 1024)", "SIZE",
          "Leave out smaller files (default 1M; SIZE is read as find reads it: k, M and G are powers of\n1024). Sizes are "
          "the low 32 bits of the size, so files of 4 GiB and more are not told apart from smaller\nones, and a SIZE of 4G "
-         "or more leaves no file."},
+         "or more leaves no file; under\n.B \\-\\-key=content\nthey are the full sizes of the checksums."},
         {"pattern", 0, true, "VZOR", "jen jména odpovídající hvězdičkovému vzoru", "PATTERN",
          "Only names that match the star pattern."},
         catalogOption("jen tento katalog (lze opakovat)", "Only this catalog (repeatable)."),
@@ -244,6 +245,28 @@ std::vector<CommandDefinition> makeDefinitions() {
                        ".B date_text\nand\n.BR attributes ."}}),
         kHelpOption},
        {}},
+      {"coverage",
+       "soubory katalogu, jejichž obsah není na jiném CD",
+       "JMÉNO",
+       "\\fINAME\\fR",
+       "Soubory katalogu JMÉNO, jejichž obsah (SHA-256 a plná velikost) nemá kopii na jiném katalogu\n"
+       "poličky (nebo na katalozích --against), s velikostmi a součtem: co by zmizelo se ztrátou CD.\n"
+       "Soubor bez kontrolního součtu se počítá jako jen zde. Katalogy bez součtů se neporovnají.\n",
+       "Návratový kód: 0 nějaký soubor je jen zde, 1 žádný, 2 chyba (JMÉNO bez součtů, nečitelný katalog).\n",
+       {{"against", 0, true, "NÁZEV", "porovnat jen s tímto katalogem (lze opakovat)", "NAME",
+         "Compare with this catalog only (repeatable); by default with every other catalog of the shelf.", {},
+         Completion::kCatalog},
+        {"min-size", 0, true, "VELIKOST", "nejmenší plná velikost souboru (výchozí 0; k, M, G jsou mocniny 1024)",
+         "SIZE", "Leave out files smaller than SIZE (their full size; default 0)."},
+        formatOption({{"text", "řádek na soubor, pak součet", "a line a file (size, path), then the total"},
+                      {"tsv", "pole oddělená tabulátorem", "the fields of csv, TAB between them"},
+                      {"csv", "CSV (RFC 4180)",
+                       "RFC 4180, header line\n.BR catalog,path,name,size,date,date_text,attributes ."},
+                      {"json", "JSON Lines, objekt na soubor, pak součet",
+                       "JSON Lines, one object a file with the keys of\n.BR find 's\nJSON, then one with\n"
+                       ".B total_files\nand\n.BR total_bytes ."}}),
+        kHelpOption},
+       {Completion::kCatalog}},
       {"update",
        "načte jednotku znovu do katalogu a vypíše změny",
        "JMÉNO PŘÍPOJNÝ_BOD|PÍSMENO|SLOŽKA",

@@ -1,6 +1,7 @@
 #include "cli/card_command.h"
 #include "cli/command.h"
 #include "cli/command_definitions.h"
+#include "cli/coverage_command.h"
 #include "cli/diff_command.h"
 #include "cli/drives_command.h"
 #include "cli/dupes_command.h"
@@ -26,6 +27,7 @@ const std::vector<Command> &commands() {
       {"scan", definitionOf("scan").summary, runScan},
       {"info", definitionOf("info").summary, runInfo},
       {"dupes", definitionOf("dupes").summary, runDupes},
+      {"coverage", definitionOf("coverage").summary, runCoverage},
       {"update", definitionOf("update").summary, runUpdate},
       {"verify", definitionOf("verify").summary, runVerify},
       {"diff", definitionOf("diff").summary, runDiff},

@@ -85,7 +85,7 @@ std::vector<std::string> scopeOf(const std::vector<std::string> &named) {
 
 void reportNotCompared(Streams &streams, const catalog::DuplicateResult &result, const std::vector<std::string> &scope) {
   for (const std::size_t c : result.catalogsNotCompared())
-    std::fprintf(streams.err, "diskarta-cli: katalog „%s“ se neporovnal: %s\n", catalog::displayUtf8(scope[c]).c_str(),
+    std::fprintf(streams.err, "diskarta-cli: katalog „%s“ nebyl porovnán: %s\n", catalog::displayUtf8(scope[c]).c_str(),
                  result.catalogs[c].notCompared.c_str());
 }
 

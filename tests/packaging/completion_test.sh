@@ -50,7 +50,7 @@ check() {
 }
 
 [ "$(complete -p diskarta-cli)" = "complete -F _diskarta_cli diskarta-cli" ] || fail "complete -p: $(complete -p diskarta-cli)"
-check "card diff drives dupes export find import info list scan update verify watch which " ""
+check "card coverage diff drives dupes export find import info list scan update verify watch which " ""
 check "find " f
 check "--directory " --d
 check "Léto\\ 2020 Česká " info ""
@@ -72,6 +72,9 @@ check "--force " update --forc
 check "csv " update --format=c
 check "name name+size name+size+date " dupes --key name
 check "name+size+date " dupes --key=name+size+
+check "content " dupes --key=co
+check "Česká " coverage Č
+check "Česká " coverage Alfa --against=Č
 check "Česká " dupes --catalog=Č
 check "Léto\\ 2020 " export L
 check "qdirstat " export --format=q
