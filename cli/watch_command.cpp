@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "catalog/catalog_name.h"
+#include "catalog/mounted_disc.h"
 #include "catalog/name_encoding.h"
 #include "cli/command_definitions.h"
 #include "cli/command_help.h"
@@ -32,23 +33,9 @@ void say(Streams &streams, const std::string &line) {
   std::fflush(streams.out);
 }
 
-// A disc is a mount of a whole file system that holds user data, as the drive letters count them.
-bool isDisc(const platform::MountInfo &mount) {
-  return mount.root == "/" && mount.target != "/" && platform::holdsUserData(mount.entry());
-}
-
-// The catalog of the shelf whose disc this is; nullopt for a disc the shelf does not know.
-std::optional<std::string> knownCatalogAt(const platform::MountInfo &) { return std::nullopt; }
-
-// What a new catalog of the disc is named for: the mount point's last folder, which a desktop
-// names after the label.
-std::string labelOf(const platform::MountInfo &mount) {
-  const std::size_t slash = mount.target.find_last_of('/');
-  return slash == std::string::npos ? mount.target : mount.target.substr(slash + 1);
-}
-
-void readNewDisc(const platform::MountInfo &mount, const WatchActions &actions, Streams &streams) {
-  const std::string name = catalog::freeCatalogName(labelOf(mount));
+void readNewDisc(const platform::MountInfo &mount, const std::string &label, const WatchActions &actions,
+                 Streams &streams) {
+  const std::string name = catalog::freeCatalogName(label);
   std::vector<std::string> arguments;
   if (!actions.owner.empty()) arguments.insert(arguments.end(), {"--owner", actions.owner});
   arguments.insert(arguments.end(), {"--", name, mount.target});
@@ -66,10 +53,11 @@ void readKnownDisc(const platform::MountInfo &mount, const std::string &name, co
 
 void onMounted(const platform::MountInfo &mount, const WatchActions &actions, Streams &streams) {
   try {
-    if (const std::optional<std::string> name = knownCatalogAt(mount))
-      readKnownDisc(mount, *name, actions, streams);
+    const catalog::MountedDisc disc = catalog::mountedDiscAt(mount.target);
+    if (disc.catalog)
+      readKnownDisc(mount, *disc.catalog, actions, streams);
     else if (actions.scanNew)
-      readNewDisc(mount, actions, streams);
+      readNewDisc(mount, disc.label, actions, streams);
     else
       say(streams, "nový disk " + catalog::displayUtf8(mount.target) + " (bez --scan-new se nečte)");
   } catch (const platform::IoError &e) {
@@ -96,9 +84,9 @@ int runWatch(const std::vector<std::string> &arguments, Streams &streams) {
     while (!interrupt.requested()) {
       const platform::MountChanges changes = watch.wait(kWakeMs);
       for (const platform::MountInfo &mount : changes.disappeared)
-        if (isDisc(mount)) say(streams, "odpojen " + catalog::displayUtf8(mount.target));
+        if (platform::isDiscMount(mount)) say(streams, "odpojen " + catalog::displayUtf8(mount.target));
       for (const platform::MountInfo &mount : changes.appeared)
-        if (isDisc(mount) && !interrupt.requested()) onMounted(mount, actions, streams);
+        if (platform::isDiscMount(mount) && !interrupt.requested()) onMounted(mount, actions, streams);
     }
   } catch (const platform::IoError &e) {
     return fail(streams, std::string("tabulku připojení nelze číst: ") + e.what());

@@ -84,6 +84,10 @@ std::vector<MountInfo> parseMountInfo(std::string_view text) {
 
 bool isReadableMount(const MountInfo &mount) { return isInSight(mount) && rootLists(mount.target); }
 
+bool isDiscMount(const MountInfo &mount) {
+  return mount.root == "/" && mount.target != "/" && holdsUserData(mount.entry());
+}
+
 MountWatch::MountWatch(Probe ready) : m_ready(std::move(ready)) {
   m_fd.reset(::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC));
   if (!m_fd.valid()) throw IoError::fromOpen("/proc/self/mountinfo", errno);

@@ -32,6 +32,10 @@ std::vector<MountInfo> parseMountInfo(std::string_view text);
 // still to cover, nor one a later mount hides) and its root lists.
 bool isReadableMount(const MountInfo &mount);
 
+// Whether a mount is a disc to offer or read: a whole file system (no bind mount of a folder of one)
+// that holds user data, as the drive letters count them, and not the root.
+bool isDiscMount(const MountInfo &mount);
+
 struct MountChanges {
   std::vector<MountInfo> appeared;     // mounted and readable since the last look
   std::vector<MountInfo> disappeared;  // gone since the last look (each had appeared or was there at the start)

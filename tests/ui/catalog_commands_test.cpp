@@ -41,19 +41,6 @@ using testsupport::readFile;
 
 const testsupport::Lines kEnd = {""};
 
-// Runs `act` on the modal window of that name once it is up, as a user answers it.
-void whenModal(const QString &objectName, std::function<void(QWidget *)> act) {
-  auto *timer = new QTimer;
-  QObject::connect(timer, &QTimer::timeout, [timer, objectName, act = std::move(act)] {
-    QWidget *modal = QApplication::activeModalWidget();
-    if (modal == nullptr || modal->objectName() != objectName) return;
-    timer->stop();
-    timer->deleteLater();
-    act(modal);
-  });
-  timer->start(5);
-}
-
 void select(ui::ListControl *list, const std::string &caption) {
   for (int i = 0; i < list->rowCount(); ++i)
     if (list->row(i).caption == caption) return list->setSelectedRow(i);

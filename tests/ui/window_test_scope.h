@@ -2,9 +2,14 @@
 // notices recorded instead of shown, and the windows destroyed at the end.
 #pragma once
 
+#include <QApplication>
 #include <QDir>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
+
+#include <functional>
 
 #include "ui/app/startup.h"
 #include "ui/main_window/main_window.h"
@@ -42,3 +47,16 @@ class ProgramWindowsScope : public WindowTestScope {
     Form1->show();
   }
 };
+
+// Runs `act` on the modal window of that name once it is up, as a user answers it.
+inline void whenModal(const QString &objectName, std::function<void(QWidget *)> act) {
+  auto *timer = new QTimer;
+  QObject::connect(timer, &QTimer::timeout, [timer, objectName, act = std::move(act)] {
+    QWidget *modal = QApplication::activeModalWidget();
+    if (modal == nullptr || modal->objectName() != objectName) return;
+    timer->stop();
+    timer->deleteLater();
+    act(modal);
+  });
+  timer->start(5);
+}

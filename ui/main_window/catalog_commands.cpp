@@ -2,6 +2,7 @@
 #include <QAbstractItemView>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QTimer>
 
 #include "catalog/catalog_facts.h"
 #include "catalog/catalog_files.h"
@@ -38,8 +39,17 @@ void TForm1::catalogFileReplaced(const std::string &name) {
 void TForm1::Aktualizovat1Click() {
   std::string caption;
   if (!selectedCatalog(caption) || caption.empty()) return;
+  updateCatalog(caption, QString());
+}
+
+void TForm1::updateCatalog(const std::string &caption, const QString &source) {
   const auto [description, owner] = catalog::ReadCatalogHeader(catalog::catalogFileName(caption));
   FormCD->setUpdateLook(caption, description, owner);
+  if (!source.isEmpty()) {
+    // The source is known: the reading starts as the dialog opens, as "Proveď" would start it.
+    FormCD->setDriveText(source);
+    QTimer::singleShot(0, FormCD, [] { FormCD->Button1Click(); });
+  }
   FormCD->exec();
   FormCD->setNewLook();
   std::optional<catalog::UpdateOutcome> report = FormCD->takeUpdateReport();

@@ -27,6 +27,7 @@
 #include "ui/controls/list_control.h"
 #include "ui/controls/program_info.h"
 #include "ui/controls/text_codec.h"
+#include "ui/volume_offer/volume_offer.h"
 
 TForm1 *Form1 = nullptr;
 
@@ -49,6 +50,12 @@ class PanelStatusBar : public QStatusBar {
     m_second = second;
     placePanels();
   }
+  // A widget at the bar's right end, over the second panel's, while it is shown.
+  void setOffer(QWidget *offer) {
+    m_offer = offer;
+    offer->installEventFilter(this);
+    placePanels();
+  }
 
  protected:
   bool event(QEvent *event) override {
@@ -57,16 +64,31 @@ class PanelStatusBar : public QStatusBar {
     if (event->type() == QEvent::Resize || event->type() == QEvent::LayoutRequest) placePanels();
     return handled;
   }
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    // The offer shown, hidden or given another text.
+    const QEvent::Type type = event->type();
+    if (watched == m_offer && (type == QEvent::Show || type == QEvent::Hide || type == QEvent::LayoutRequest))
+      QMetaObject::invokeMethod(this, [this] { placePanels(); }, Qt::QueuedConnection);
+    return QStatusBar::eventFilter(watched, event);
+  }
 
  private:
   void placePanels() {
     if (!m_first || !m_second) return;
     m_first->setGeometry(0, 0, m_first->width(), height());
     const int left = m_first->width() + kStatusPanelGap;
-    m_second->setGeometry(left, 0, qMax(1, width() - left), height());
+    int right = width();
+    if (m_offer && m_offer->isVisible()) {
+      const int offerWidth = qMin(m_offer->sizeHint().width(), qMax(1, right - left - kStatusPanelGap - 1));
+      right -= offerWidth;
+      m_offer->setGeometry(right, 0, offerWidth, height());
+      right -= kStatusPanelGap;
+    }
+    m_second->setGeometry(left, 0, qMax(1, right - left), height());
   }
   QWidget *m_first = nullptr;
   QWidget *m_second = nullptr;
+  QWidget *m_offer = nullptr;
 };
 
 QToolButton *makeButton(QToolBar *bar, const char *name, const char *tip, int image, bool checkable) {
@@ -238,6 +260,9 @@ void TForm1::buildStatusBar() {
   m_panel0.label->setFixedWidth(kShelfWidth);
   // The designed 19 pixels, or more where the font's line and the panels' frames need it.
   StatusBar1->setFixedHeight(qMax(kStatusBarHeight, QFontMetrics(font()).height() + 2 * m_panel0.label->frameWidth()));
+  m_volumeOffer = new ui::VolumeOffer(StatusBar1);
+  bar->setOffer(m_volumeOffer);
+  buildVolumeOffer();
 }
 
 void TForm1::buildMenus() {

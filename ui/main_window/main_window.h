@@ -22,6 +22,8 @@ class TFormVerify;
 namespace ui {
 class FontDialog;
 class ListControl;
+class MountEvents;
+class VolumeOffer;
 }  // namespace ui
 
 // A catalog of the shelf that could not be read, and why.
@@ -139,6 +141,25 @@ class TForm1 : public QMainWindow {
   void Pejmenovat1Click();
   // "Vlastnosti ...": the facts of the selected catalog.
   void Vlastnosti1Click();
+  // The catalog `name` read anew from `source` (a mount point or a folder) at once, in the
+  // new-catalog dialog's update look, then its change report; an empty source is chosen in the dialog.
+  void updateCatalog(const std::string &name, const QString &source);
+
+  // Discs mounted while the window runs, offered in the status bar (VolumeOffer).
+  ui::VolumeOffer *volumeOffer() const { return m_volumeOffer; }
+  // Hears of mounts from `events` (the test seam; at start-up, the machine's own source).
+  void listenTo(ui::MountEvents *events);
+  // A disc was mounted at `mountPoint`: offered as its catalog's, or as a new one.
+  void volumeMounted(const QByteArray &mountPoint);
+  // "Načíst nový katalog ...": the new-catalog dialog with the label as the name and the mount
+  // point as the drive; the user starts it.
+  void newCatalogFromMount(const QByteArray &label, const QByteArray &mountPoint);
+
+ signals:
+  // "Ověřit" of a mounted disc's offer: the disc at `mountPoint` against the catalog `name`.
+  void verifyRequested(const QByteArray &name, const QByteArray &mountPoint);
+
+ public:
   void Exportovat1Click();
   void Importovat1Click();
   // "Ověřit ...": the verify window for the selected catalog.
@@ -171,6 +192,7 @@ class TForm1 : public QMainWindow {
   void buildToolBar();
   void buildLists();
   void buildStatusBar();
+  void buildVolumeOffer();
   void buildMenus();
   void addTransferEntries();
   void addVerifyEntry();
@@ -183,6 +205,7 @@ class TForm1 : public QMainWindow {
 
   ByteField m_panel0;
   ByteField m_panel1;
+  ui::VolumeOffer *m_volumeOffer = nullptr;
   QButtonGroup *m_viewButtons = nullptr;
   bool m_shownOnce = false;
   // A catalog that could not be read at start-up: told of once the window is on the screen.

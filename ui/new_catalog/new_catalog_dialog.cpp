@@ -206,6 +206,11 @@ void TFormCD::keepDriveLetterInSight() { ui::keepDriveLetterInSight(ComboBox1); 
 
 void TFormCD::FormCreate() { ui::fillDriveList(ComboBox1); }
 
+void TFormCD::setDriveText(const QString &text) {
+  ComboBox1->setCurrentIndex(-1);
+  ComboBox1->setEditText(text);
+}
+
 void TFormCD::ComboBox1Change(const QString &text) {
   if (text == ui::kOtherFolderItem) return;
   m_driveText = text;

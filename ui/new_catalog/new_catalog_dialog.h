@@ -54,6 +54,8 @@ class TFormCD : public QDialog {
   void reject() override;
 
   bool scanning() const { return m_runner->running(); }
+  // Puts a drive's letter or a folder's path into the drive field, as though typed.
+  void setDriveText(const QString &text);
 
   // The update look: the name is the catalog's and cannot be edited, the description and the
   // owner start as its header has them. "Proveď" then reads the drive into a temporary file,
