@@ -22,12 +22,14 @@
 #include <functional>
 #include <memory>
 
+#include "catalog/checksum_file.h"
 #include "tests/support/catalog_lines.h"
 #include "tests/ui/window_test_scope.h"
 #include "ui/change_report/change_report.h"
 #include "ui/main_window/main_window.h"
 #include "ui/new_catalog/new_catalog_dialog.h"
 #include "ui/volume_offer/mount_events.h"
+#include "ui/verify_report/verify_window.h"
 #include "ui/volume_offer/volume_offer.h"
 
 namespace {
@@ -123,12 +125,19 @@ class VolumeOfferTest : public QObject {
     offer()->offerKnown("Disk", m_mountPoint);
     offer()->follow("open");
     QCOMPARE(Form1->openCatalogName(), std::string("Disk"));
-    QSignalSpy verify(Form1, &TForm1::verifyRequested);
+    // Without checksums there is nothing to verify against, as the shelf's "Ověřit ..." says.
     offer()->offerKnown("Disk", m_mountPoint);
     offer()->follow("verify");
-    QCOMPARE(verify.count(), 1);
-    QCOMPARE(verify[0][0].toByteArray(), QByteArray("Disk"));
-    QCOMPARE(verify[0][1].toByteArray(), m_mountPoint);
+    QCOMPARE(m_scope->notices.size(), 1);
+    QVERIFY(m_scope->notices[0].contains("nemá kontrolní součty"));
+    // With them, the verify window, for this catalog and this disc.
+    testsupport::writeFile(catalog::checksumFileFor("Disk"), "");
+    offer()->offerKnown("Disk", m_mountPoint);
+    offer()->follow("verify");
+    auto *verify = Form1->findChild<TFormVerify *>();
+    QVERIFY(verify != nullptr && verify->isVisible());
+    QCOMPARE(verify->catalogName(), std::string("Disk"));
+    QCOMPARE(verify->ComboBoxDrive->currentText(), QFile::decodeName(m_mountPoint));
   }
 
   void theOfferGoesWithItsDisc() {
@@ -139,9 +148,8 @@ class VolumeOfferTest : public QObject {
     QVERIFY(!offer()->isVisible());
     QVERIFY(!offer()->offering());
     // A click that comes too late does nothing.
-    QSignalSpy verify(Form1, &TForm1::verifyRequested);
     offer()->follow("verify");
-    QCOMPARE(verify.count(), 0);
+    QVERIFY(m_scope->notices.isEmpty());
   }
 
   void udisksSignalsOnADBusOfOurOwn() {

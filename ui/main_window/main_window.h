@@ -155,11 +155,6 @@ class TForm1 : public QMainWindow {
   // point as the drive; the user starts it.
   void newCatalogFromMount(const QByteArray &label, const QByteArray &mountPoint);
 
- signals:
-  // "Ověřit" of a mounted disc's offer: the disc at `mountPoint` against the catalog `name`.
-  void verifyRequested(const QByteArray &name, const QByteArray &mountPoint);
-
- public:
   void Exportovat1Click();
   void Importovat1Click();
   // "Ověřit ...": the verify window for the selected catalog.

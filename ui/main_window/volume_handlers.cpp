@@ -14,7 +14,9 @@ void TForm1::buildVolumeOffer() {
   connect(m_volumeOffer, &ui::VolumeOffer::updateRequested, this, [this](const QByteArray &name, const QByteArray &point) {
     ui::runGuarded(this, [&] { updateCatalog(name.toStdString(), ui::decodeForDisplay(point.toStdString())); });
   });
-  connect(m_volumeOffer, &ui::VolumeOffer::verifyRequested, this, &TForm1::verifyRequested);
+  connect(m_volumeOffer, &ui::VolumeOffer::verifyRequested, this, [this](const QByteArray &name, const QByteArray &point) {
+    ui::runGuarded(this, [&] { verifyCatalogDisc(name.toStdString(), ui::decodeForDisplay(point.toStdString())); });
+  });
   connect(m_volumeOffer, &ui::VolumeOffer::openRequested, this, [this](const QByteArray &name) {
     ui::runGuarded(this, [&] {
       openShelfCatalog(name.toStdString());
