@@ -134,6 +134,17 @@ std::vector<CommandDefinition> makeDefinitions() {
                        "for a directory),\n.B date\n(ISO 8601 local time, 2022\\-09\\-20T10:22:50, or null where the "
                        "stored text is no date),\n.B date_text\n(the catalog's date text) and\n.B attributes\n(the five "
                        "letters: d, r, a, h, s or \\(lq\\-\\(rq)."}}),
+        {"sort", 0, true, "KLÍČ", "řadit nálezy (najdou se všechny, pak se vypíšou; -l platí po seřazení):",
+         "KEY",
+         "Find every hit first, then print them in the order of KEY (and with\n.BR \\-l ,\nthe first N of that "
+         "order), as\n.BR ls (1)\nand\n.BR sort (1)\norder theirs: names and paths in the locale's order of "
+         "captions, the largest and\nthe newest first; entries with no size (directories) or no readable date come "
+         "last, and equal\nones stay in the shelf's and the catalog's order.",
+         {{"path", "podle KATALOG:CESTA/JMÉNO", "by CATALOG:PATH/NAME as the text form shows it"},
+          {"name", "podle jména", "by the name"},
+          {"size", "největší první (jako ls -S)", "the largest first, as ls \\-S"},
+          {"date", "nejnovější první (jako ls -t)", "the newest first, as ls \\-t"}},
+         Completion::kChoices},
         {"color", 0, true, "KDY", "barvy textového výstupu (katalog, cesta):", "WHEN",
          "Colour the catalog's name and the path of the text form, as fd and rg colour theirs.",
          {{"auto", "v terminálu, není-li nastaveno NO_COLOR (výchozí)",

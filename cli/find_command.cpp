@@ -14,6 +14,7 @@
 #include "cli/entry_output.h"
 #include "cli/find_filter_options.h"
 #include "cli/find_search.h"
+#include "cli/find_sort.h"
 #include "cli/options.h"
 
 namespace cli {
@@ -78,6 +79,10 @@ int runFind(const std::vector<std::string> &arguments, Streams &streams) {
   const std::optional<std::string> color = options->last("color").value_or("auto");
   if (*color != "auto" && *color != "always" && *color != "never")
     return failWithUsage(streams, "neznámá hodnota --color „" + *color + "“ (auto, always, never)", "find");
+  const std::optional<std::string> sortName = options->last("sort");
+  const std::optional<SortKey> sortKey = sortName ? sortKeyNamed(*sortName) : std::nullopt;
+  if (sortName && !sortKey)
+    return failWithUsage(streams, "neznámá hodnota --sort „" + *sortName + "“ (path, name, size, date)", "find");
   std::optional<catalog::SearchFilterSettings> narrowing = filterSettingsOf(*options, error);
   if (!narrowing) return failWithUsage(streams, error, "find");
   const catalog::MatchRules rules = matchRulesOf(*options);
@@ -110,21 +115,42 @@ int runFind(const std::vector<std::string> &arguments, Streams &streams) {
   const catalog::FileSearch how{catalog::RecordRange::kWholeFile,
                                 countOnly ? catalog::HitNames::kNone : catalog::HitNames::kStored,
                                 !options->has("no-archives")};
+  const auto print = [&](std::size_t catalog, const FindHit &hit) {
+    printer.print({names[catalog], hit.trackedPath, hit.name, hit.size.view(), hit.date.view(), hit.attr.view(),
+                   locations.empty() ? std::nullopt : std::optional<std::string_view>(locations[catalog])});
+  };
+  // Sorted hits are all found first, and printed once sorted.
+  const bool sorted = sortKey && !countOnly;
+  std::vector<HeldHit> held;
   const std::size_t counted = searchShelf(
-      names, FindQuery(std::move(patterns), std::move(excluded), {}, *narrowing, target), *limit, 0, how,
+      names, FindQuery(std::move(patterns), std::move(excluded), {}, *narrowing, target),
+      sorted ? std::numeric_limits<std::size_t>::max() : *limit, 0, how,
       [&](std::size_t catalog, CatalogHits &result) {
         if (result.error) failed = fail(streams, catalogError(names[catalog], *result.error)) != 0;
-        for (const FindHit &hit : result.hits) {
+        for (FindHit &hit : result.hits) {
+          if (sorted) {
+            held.push_back({catalog, std::move(hit)});
+            continue;
+          }
           if (found == *limit) break;
           ++found;
-          printer.print({names[catalog], hit.trackedPath, hit.name, hit.size.view(), hit.date.view(), hit.attr.view(),
-                         locations.empty() ? std::nullopt : std::optional<std::string_view>(locations[catalog])});
+          print(catalog, hit);
         }
+        if (sorted) return true;
         // Each catalog's hits reach a reader at once, also through a pipe.
         std::fflush(streams.out);
         // Output that cannot be written ends the search; the program says why.
         return found < *limit && !std::ferror(streams.out);
       });
+  if (sorted) {
+    sortHits(held, *sortKey, names);
+    for (const HeldHit &h : held) {
+      if (found == *limit || std::ferror(streams.out)) break;
+      ++found;
+      print(h.catalog, h.hit);
+    }
+    std::fflush(streams.out);
+  }
   if (countOnly) {
     found = counted;
     std::fprintf(streams.out, "%zu\n", found);
