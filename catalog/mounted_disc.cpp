@@ -1,10 +1,15 @@
 #include "catalog/mounted_disc.h"
 
+#include <vector>
+
+#include "catalog/disc_card_shelf.h"
+#include "platform/volume_facts.h"
+
 namespace catalog {
 
 namespace {
 
-// A desktop names the mount point after the label.
+// Where the volume tells no label, the mount point's last folder, which a desktop names after it.
 std::string lastFolderOf(const std::string &path) {
   const std::size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -13,9 +18,12 @@ std::string lastFolderOf(const std::string &path) {
 }  // namespace
 
 MountedDisc mountedDiscAt(const std::string &mountPoint) {
+  const platform::VolumeFacts facts = platform::volumeFactsOf(mountPoint);
   MountedDisc disc;
   disc.mountPoint = mountPoint;
-  disc.label = lastFolderOf(mountPoint);
+  disc.label = facts.label.empty() ? lastFolderOf(mountPoint) : facts.label;
+  const std::vector<std::string> names = catalogsOfVolume({facts.uuid, facts.label, facts.capacity});
+  if (!names.empty()) disc.catalog = names.front();
   return disc;
 }
 

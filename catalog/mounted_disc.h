@@ -10,10 +10,11 @@ namespace catalog {
 struct MountedDisc {
   std::string mountPoint;
   std::optional<std::string> catalog;  // the shelf's catalog of this disc; nullopt when none knows it
-  std::string label;                   // what a new catalog is named for
+  std::string label;                   // what a new catalog is named for: the volume's label
 };
 
-// The disc at `mountPoint`, against the catalogs of the working directory.
+// The disc at `mountPoint`, against the cards of the working directory's catalogs (by UUID, else
+// label and capacity); the first catalog in shelf order when several know it.
 MountedDisc mountedDiscAt(const std::string &mountPoint);
 
 }  // namespace catalog

@@ -38,9 +38,10 @@ image one FOTKY první.jpg
 image two FOTKY druhý.jpg
 image three ZALOHA záloha.txt
 
-# The namespace's own /mnt, where the mount points wait long before anything is mounted on them.
+# The namespace's own /mnt, where the mount points wait long before anything is mounted on them;
+# the discs are named by their labels, not by the folders they are mounted on.
 mount -t tmpfs tmpfs /mnt || { echo "SKIP: cannot mount on /mnt"; exit 77; }
-mkdir -p /mnt/FOTKY /mnt/ZALOHA "$work/shelf"
+mkdir -p /mnt/cdrom /mnt/ZALOHA "$work/shelf"
 echo "not the disc" >/mnt/ZALOHA/složka-pod-diskem.txt
 
 "$cli" -C "$work/shelf" watch --owner Jana >"$work/out.txt" 2>"$work/err.txt" &
@@ -63,14 +64,14 @@ await "sleduji" 1
 # Empty mount points waited before the watch began: nothing is read of them.
 [ -z "$(ls "$work/shelf")" ] || fail "a folder that waits for its mount was read: $(ls "$work/shelf")"
 
-mount_loop one /mnt/FOTKY
+mount_loop one /mnt/cdrom
 await "zapsán" 1
-umount /mnt/FOTKY
-await "odpojen /mnt/FOTKY" 1
-mount_loop two /mnt/FOTKY
+umount /mnt/cdrom
+await "odpojen /mnt/cdrom" 1
+mount_loop two /mnt/cdrom
 await "zapsán" 2
-umount /mnt/FOTKY
-await "odpojen /mnt/FOTKY" 2
+umount /mnt/cdrom
+await "odpojen /mnt/cdrom" 2
 # The last disc is gone; the watch goes on and reads the next, mounted onto a folder with a file.
 kill -0 "$watcher" 2>/dev/null || fail "watch ended when the last disc was unmounted"
 mount_loop three /mnt/ZALOHA
