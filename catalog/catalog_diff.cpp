@@ -413,7 +413,30 @@ CatalogVersion::CatalogVersion(CatalogVersion &&) noexcept = default;
 CatalogVersion &CatalogVersion::operator=(CatalogVersion &&) noexcept = default;
 CatalogVersion::~CatalogVersion() = default;
 
+namespace {
+
+// Whether two versions hold the same entries in the same order: the common update of a disc
+// that did not change, which then needs no pairing.
+bool sameEntries(const Version &before, const Version &after) {
+  if (before.names != after.names || before.nodes.size() != after.nodes.size()) return false;
+  for (std::size_t i = 0; i < before.nodes.size(); ++i) {
+    const Version::Node &o = before.nodes[i], &n = after.nodes[i];
+    if (o.parent != n.parent || o.nameLength != n.nameLength || o.directory != n.directory ||
+        o.size.view() != n.size.view() || o.date.view() != n.date.view() || o.attr.view() != n.attr.view())
+      return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 CatalogDiff diffCatalogVersions(CatalogVersion &before, CatalogVersion &after, const platform::DateParser &dates) {
+  if (sameEntries(before.data(), after.data())) {
+    CatalogDiff unchanged;
+    unchanged.before = before.totals();
+    unchanged.after = after.totals();
+    return unchanged;
+  }
   return DiffBuilder(before.data(), after.data(), dates).build();
 }
 

@@ -75,6 +75,10 @@ TEST_F(CatalogDiffTest, ClassesOfChanges) {
     std::uint64_t hourShifted = 0;
   } cases[] = {
       {"nothing", concat({kHeader, a, kEnd}), concat({kHeader, a, kEnd}), {}},
+      {"names that join into the same bytes",
+       concat({kHeader, fileEntry("ab"), fileEntry("c"), kEnd}),
+       concat({kHeader, fileEntry("a"), fileEntry("bc"), kEnd}),
+       {"added a", "added bc", "removed ab", "removed c"}},
       {"added", concat({kHeader, a, kEnd}), concat({kHeader, a, b, kEnd}), {"added b.txt"}},
       {"removed", concat({kHeader, a, b, kEnd}), concat({kHeader, a, kEnd}), {"removed b.txt"}},
       {"size changed", concat({kHeader, a, kEnd}), concat({kHeader, fileEntry("a.txt", "8"), kEnd}), {"changed a.txt"}},
