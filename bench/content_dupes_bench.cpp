@@ -6,6 +6,7 @@
 //   content_dupes_bench
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -77,9 +78,17 @@ void BM_ContentDupes_Floor_ReadCatalogsAndSums(benchmark::State &state) {
   for (auto _ : state) state.counters["MB_read"] = double(bench::readFilesOnEveryCore(paths)) / 1e6;
 }
 
+double processCpuSeconds() {
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval &t) { return double(t.tv_sec) + double(t.tv_usec) / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 void runDupes(benchmark::State &state, catalog::DuplicateKey key) {
   const std::vector<std::string> &names = shelf().names;
   std::size_t groups = 0, copies = 0, notCompared = 0;
+  const double cpuBefore = processCpuSeconds();
   for (auto _ : state) {
     catalog::DuplicateQuery query;
     query.key = key;
@@ -92,12 +101,17 @@ void runDupes(benchmark::State &state, catalog::DuplicateKey key) {
   state.counters["groups"] = double(groups);
   state.counters["copies"] = double(copies);
   state.counters["not_compared"] = double(notCompared);
+  // The work of every thread, which a loaded machine does not stretch as it stretches the time.
+  state.counters["cpu_s_per_run"] = (processCpuSeconds() - cpuBefore) / double(state.iterations());
 }
 
 void BM_ContentDupes_NameSize(benchmark::State &state) { runDupes(state, catalog::DuplicateKey::kNameSize); }
 void BM_ContentDupes_Content(benchmark::State &state) { runDupes(state, catalog::DuplicateKey::kContent); }
 
 BENCHMARK(BM_ContentDupes_Floor_ReadCatalogsAndSums)->Unit(benchmark::kMillisecond)->Iterations(3);
+// Each twice, in turns, so that a change of the machine's load shows.
+BENCHMARK(BM_ContentDupes_NameSize)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_ContentDupes_Content)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ContentDupes_NameSize)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 BENCHMARK(BM_ContentDupes_Content)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
 

@@ -188,6 +188,8 @@ bool takeLineNumbers(std::string_view &text, std::uint64_t *numbers, std::size_t
 std::string sideFileText(const std::string &path) {
   std::string text;
   platform::ByteSource source(path);
+  // Thousands of side files are read by a duplicates search: none grows its text by copies.
+  text.reserve(platform::fileSizeOrZero(path));
   char block[1 << 16];
   while (const std::size_t got = source.read(block, sizeof block)) text.append(block, got);
   return text;

@@ -9,19 +9,16 @@ namespace catalog {
 
 namespace {
 
-std::uint64_t below(std::uint64_t folder, std::string_view storedName) {
-  const std::uint64_t h = mixBits(folder ^ std::hash<std::string_view>{}(storedName));
+std::uint64_t nameHash(std::string_view storedName) { return std::hash<std::string_view>{}(storedName); }
+
+// A path's hash from its folder's and its own name's: paths of one hash but other names are then
+// told apart by the name's hash, which is kept beside.
+std::uint64_t below(std::uint64_t folder, std::uint64_t name) {
+  const std::uint64_t h = mixBits(folder ^ name);
   return h == 0 ? 1 : h;
 }
 
-// FNV-1a: a hash of another kind than the path's, so that a clash of one is not one of both.
-std::uint64_t nameCheck(std::string_view name) {
-  std::uint64_t h = 0xcbf29ce484222325ULL;
-  for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 0x100000001b3ULL;
-  return h;
-}
-
-constexpr std::uint64_t kDropped = UINT64_MAX;  // a name check no file gets: two paths of one hash
+constexpr std::uint64_t kDropped = UINT64_MAX;  // in place of a name hash: two paths of one hash
 
 }  // namespace
 
@@ -45,9 +42,9 @@ ContentIndex ContentIndex::ofCatalog(std::string_view name) {
 void ContentIndex::add(std::string_view path, const ContentSum &sum, std::string &buffer) {
   std::uint64_t hash = kRoot;
   for (std::size_t slash; (slash = path.find('/')) != std::string_view::npos; path.remove_prefix(slash + 1))
-    hash = below(hash, storedForm(path.substr(0, slash), buffer));
-  const std::string_view name = storedForm(path, buffer);
-  m_slots.push_back({below(hash, name), nameCheck(name), sum});
+    hash = below(hash, nameHash(storedForm(path.substr(0, slash), buffer)));
+  const std::uint64_t name = nameHash(storedForm(path, buffer));
+  m_slots.push_back({below(hash, name), name, sum});
 }
 
 void ContentIndex::build() {
@@ -66,17 +63,20 @@ void ContentIndex::build() {
   }
 }
 
-void ContentIndex::enter(std::string_view storedName) { m_folders.push_back(below(m_folders.back(), storedName)); }
+void ContentIndex::enter(std::string_view storedName) {
+  m_folders.push_back(below(m_folders.back(), nameHash(storedName)));
+}
 
 void ContentIndex::leave() {
   if (m_folders.size() > 1) m_folders.pop_back();
 }
 
 const ContentSum *ContentIndex::find(std::string_view storedName) const {
-  const std::uint64_t path = below(m_folders.back(), storedName);
+  const std::uint64_t name = nameHash(storedName);
+  const std::uint64_t path = below(m_folders.back(), name);
   const std::size_t mask = m_slots.size() - 1;
   for (std::size_t at = path & mask; m_slots[at].path != 0; at = (at + 1) & mask)
-    if (m_slots[at].path == path) return m_slots[at].name == nameCheck(storedName) ? &m_slots[at].sum : nullptr;
+    if (m_slots[at].path == path) return m_slots[at].name == name ? &m_slots[at].sum : nullptr;
   return nullptr;
 }
 

@@ -37,8 +37,8 @@ class ContentIndex {
   void add(std::string_view path, const ContentSum &sum, std::string &buffer);
   void build();
 
-  // A file by the hash of its path (0: a free slot) and a second hash of its own name, which
-  // tells a clash of path hashes; two files of one path hash are both dropped.
+  // A file by the hash of its path (0: a free slot) and the hash of its own name, which tells a
+  // clash of path hashes; two files of one path hash and name hash are both dropped.
   struct Slot {
     std::uint64_t path = 0;
     std::uint64_t name = 0;

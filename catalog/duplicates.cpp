@@ -401,9 +401,8 @@ class DuplicateRun {
     try {
       forEachChecksumIn(checksumFileFor(m_names[c]), [&](const ChecksumEntry &e) {
         if (!e.readable || e.size < m_query.minSize) return;
-        const std::string_view name = ContentIndex::storedForm(e.path.substr(e.path.rfind('/') + 1), buffer);
-        if (names && !names->matches(name)) return;
-        pass.hashes.push_back(keys.hash(name, e.size, {}, &e.digest));
+        if (names && !names->matches(ContentIndex::storedForm(e.path.substr(e.path.rfind('/') + 1), buffer))) return;
+        pass.hashes.push_back(keys.hash({}, e.size, {}, &e.digest));
       });
       pass.read = !stopped();
     } catch (const ChecksumFileError &e) {

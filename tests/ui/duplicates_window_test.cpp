@@ -18,6 +18,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "catalog/checksum_file.h"
 #include "catalog/records.h"
 #include "tests/support/catalog_lines.h"
 #include "tests/ui/window_test_scope.h"
@@ -144,6 +145,40 @@ class DuplicatesWindowTest : public QObject {
     QCOMPARE(FormDupes->TreeGroups->topLevelItemCount(), 2);
     QVERIFY(FormDupes->LabelStatus->text().contains(QString::fromUtf8("Nečitelných katalogů: 1")));
     QVERIFY(FormDupes->LabelStatus->toolTip().contains(QStringLiteral("gama")));
+  }
+
+  // By content: the films share name and size but not their bytes; gama has no checksums.
+  void theContentKeyGroupsTheSameBytesAndNamesWhatItCouldNotCompare() {
+    const auto sum = [](const char *path, std::uint64_t size, std::uint8_t content) {
+      catalog::FileChecksum f;
+      f.path = path;
+      f.size = size;
+      f.digest.fill(content);
+      return f;
+    };
+    catalog::writeChecksumFile("alfa.cd.sha256", {sum("film.avi", 2000000, 1), sum("foto.jpg", 1048576, 2),
+                                                  sum("jen-alfa.txt", 3000000, 3)});
+    catalog::writeChecksumFile("beta.cd.sha256", {sum("Záloha/FILM.AVI", 2000000, 9), sum("Záloha/foto.jpg", 1048576, 2)});
+    writeCatalog("gama.cd", concat({{"Gama", "Majitel"}, fileEntry("foto.jpg", "1048576", "1.1.2000"), {""}}));
+    Form1->NactiSoubory();
+    Form1->ToolButton_Dupes->click();
+    const int content = FormDupes->ComboKey->findText(QString::fromUtf8("obsah (SHA-256)"));
+    QVERIFY(content >= 0);
+    FormDupes->ComboKey->setCurrentIndex(content);
+    runAndWait();
+    QCOMPARE(FormDupes->TreeGroups->topLevelItemCount(), 1);
+    QCOMPARE(FormDupes->TreeGroups->topLevelItem(0)->text(0), QStringLiteral("foto.jpg"));
+    // What only each disc holds, by content; gama is not in the table.
+    QCOMPARE(FormDupes->TableCatalogs->rowCount(), 2);
+    QCOMPARE(FormDupes->TableCatalogs->item(0, 0)->text(), QStringLiteral("beta"));
+    QCOMPARE(FormDupes->TableCatalogs->item(0, 3)->text(), QStringLiteral("1"));
+    QCOMPARE(FormDupes->TableCatalogs->item(1, 0)->text(), QStringLiteral("alfa"));
+    QCOMPARE(FormDupes->TableCatalogs->item(1, 3)->text(), QStringLiteral("2"));
+    QVERIFY(FormDupes->LabelStatus->text().contains(QString::fromUtf8("Neporovnáno (nemají čitelné kontrolní součty): „gama“.")));
+    QVERIFY(FormDupes->LabelStatus->toolTip().contains(QString::fromUtf8("gama: nemá kontrolní součty")));
+    QVERIFY(!FormDupes->LabelStatus->text().contains(QString::fromUtf8("4 GiB")));
+    ::unlink("alfa.cd.sha256");
+    ::unlink("beta.cd.sha256");
   }
 
   void onlyTheTickedCatalogsAndABadSizeIsAnError() {

@@ -39,10 +39,16 @@ void TFormDupes::showResult() {
   fillGroups();
   fillCatalogTable();
   LabelStatus->setText(statusText());
-  QStringList unreadable;
+  QStringList unreadable, notCompared;
   for (const std::size_t c : m_result->unreadableCatalogs()) unreadable << ui::decodeForDisplay(m_scope[c]);
-  LabelStatus->setToolTip(unreadable.isEmpty() ? QString()
-                                               : QString::fromUtf8("Nečitelné katalogy:\n") + unreadable.join('\n'));
+  // Each catalog the content key could not compare, with its reason.
+  for (const std::size_t c : m_result->catalogsNotCompared())
+    notCompared << ui::decodeForDisplay(m_scope[c]) + QStringLiteral(": ") +
+                       QString::fromStdString(m_result->catalogs[c].notCompared);
+  QStringList tip;
+  if (!unreadable.isEmpty()) tip << QString::fromUtf8("Nečitelné katalogy:\n") + unreadable.join('\n');
+  if (!notCompared.isEmpty()) tip << QString::fromUtf8("Neporovnané katalogy:\n") + notCompared.join('\n');
+  LabelStatus->setToolTip(tip.join(QStringLiteral("\n\n")));
   ButtonSave->setEnabled(!m_result->groups.empty());
 }
 
