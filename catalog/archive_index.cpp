@@ -1,8 +1,10 @@
 #include "catalog/archive_index.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "catalog/archive_members.h"
+#include "platform/archive_listing.h"
 #include "platform/file_ops.h"
 #include "platform/io_error.h"
 
@@ -14,6 +16,7 @@ ArchiveIndex &OpenArchives() {
 }
 
 void ArchiveIndex::clear() {
+  m_sideFile.clear();
   m_archives.clear();
   m_byPath.clear();
   std::string().swap(m_text);
@@ -22,9 +25,21 @@ void ArchiveIndex::clear() {
 
 void ArchiveIndex::load(const std::string &sideFile) {
   clear();
+  m_sideFile = sideFile;
+}
+
+ArchiveIndex &ArchiveIndex::read() {
+  if (!m_sideFile.empty()) readSideFile();
+  return *this;
+}
+
+void ArchiveIndex::readSideFile() {
+  const std::string sideFile = std::exchange(m_sideFile, std::string());
   if (!platform::nameIsTaken(sideFile)) return;
   try {
     ArchiveContentsReader reader(sideFile);
+    // Room for every member's line at once: the text is most of the file.
+    m_text.reserve(platform::fileSizeOrZero(sideFile));
     std::string_view text;
     m_memberStart.push_back(0);
     bool taking = false;  // the lines follow an archive whose members are known
@@ -53,12 +68,19 @@ void ArchiveIndex::load(const std::string &sideFile) {
   if (m_memberStart.empty()) m_memberStart.push_back(0);
 }
 
+bool ArchiveIndex::opens(std::string_view catalogPath) {
+  const std::size_t slash = catalogPath.rfind('\\');
+  const std::string_view name = catalogPath.substr(slash == std::string_view::npos ? 0 : slash + 1);
+  if (platform::archiveReadingOf(name) == platform::ArchiveReading::None) return false;
+  return read().find(catalogPath) != nullptr;
+}
+
 const ArchiveIndex::Archive *ArchiveIndex::find(std::string_view catalogPath) const {
   const auto found = m_byPath.find(catalogPath);
   return found == m_byPath.end() ? nullptr : &m_archives[found->second];
 }
 
-std::optional<ArchiveIndex::Place> ArchiveIndex::placeOf(std::string_view catalogPath) const {
+std::optional<ArchiveIndex::Place> ArchiveIndex::placeOf(std::string_view catalogPath) {
   for (std::size_t bang = catalogPath.find("!\\"); bang != std::string_view::npos;
        bang = catalogPath.find("!\\", bang + 1)) {
     const std::string_view archive = catalogPath.substr(0, bang);
@@ -77,9 +99,9 @@ void ArchiveIndex::forEachMemberOf(const Archive &archive, Visit &&visit) const 
   }
 }
 
-std::vector<ArchiveRow> ArchiveIndex::list(const Place &place) const {
+std::vector<ArchiveRow> ArchiveIndex::list(const Place &place) {
   std::vector<ArchiveRow> rows;
-  const Archive *archive = find(place.archive);
+  const Archive *archive = read().find(place.archive);
   if (archive == nullptr) return rows;
   const std::string folder = archiveStepOf(place.archive) + std::string(place.inside);
   std::map<std::string, std::size_t, std::less<>> folders;  // by name: their rows
@@ -110,13 +132,22 @@ std::vector<ArchiveRow> ArchiveIndex::list(const Place &place) const {
   return rows;
 }
 
-void ArchiveIndex::forEachMember(std::string_view below, const std::function<bool(const TreeEntry &)> &visit) const {
+void ArchiveIndex::forEachMember(std::string_view below, const std::function<bool(const TreeEntry &)> &visit) {
+  visitMembers(below, nullptr, visit);
+}
+
+void ArchiveIndex::visitMembers(std::string_view below, const SearchPattern *pattern,
+                                const std::function<bool(const TreeEntry &)> &visit) {
   bool goOn = true;
-  for (const Archive &archive : m_archives) {
+  for (const Archive &archive : read().m_archives) {
     const std::string step = archiveStepOf(archive.path);
     // Wholly below, partly (the search starts inside this archive), or elsewhere.
     const bool whole = step.starts_with(below);
     if (!whole && !below.starts_with(step)) continue;
+    // Most archives hold no name a search looks for: their lines are looked through together
+    // first. A line with an escape holds a name whose shown form differs from its bytes.
+    const std::string_view text = archiveText(archive);
+    if (pattern != nullptr && !pattern->mayMatchIn(text) && text.find('\\') == std::string_view::npos) continue;
     forEachMemberOf(archive, [&](const TreeEntry &entry) {
       if (!whole && !entry.parentPath.starts_with(below)) return true;
       return goOn = visit(entry);
@@ -126,9 +157,9 @@ void ArchiveIndex::forEachMember(std::string_view below, const std::function<boo
 }
 
 void ArchiveIndex::search(SearchQuery &query, std::string_view below,
-                          const std::function<bool(const MemberHit &)> &hit) const {
+                          const std::function<bool(const MemberHit &)> &hit) {
   std::string tableName;
-  forEachMember(below, [&](const TreeEntry &entry) {
+  visitMembers(below, &query.pattern(), [&](const TreeEntry &entry) {
     std::string_view name = entry.name;
     if (entry.directory) {
       tableName.assign(1, '[').append(entry.name).push_back(']');

@@ -22,10 +22,7 @@ const char kParentCaption[] = "[ .. ]";
 ui::ListRow parentRow() { return {kParentCaption, {"<DIR>"}, catalog::kImageParent, kParentRowTag}; }
 
 // Whether the row of a file in the listing of CurrentPath is an archive that opens like a folder.
-bool opensAsArchive(const std::string &caption) {
-  const catalog::ArchiveIndex &archives = catalog::OpenArchives();
-  return archives.archiveCount() > 0 && archives.opens(catalog::CurrentPath + caption);
-}
+bool opensAsArchive(const std::string &caption) { return catalog::OpenArchives().opens(catalog::CurrentPath + caption); }
 
 ui::ListRow entryRow(std::int32_t index) {
   const catalog::TRec &r = catalog::Records[index];

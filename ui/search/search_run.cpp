@@ -67,7 +67,7 @@ void TFormFind::Hledane() {
   catalog::SearchWalk walk;
   clearResults();
   // Below a folder inside an archive there are only members to examine.
-  const catalog::ArchiveIndex &archives = catalog::OpenArchives();
+  catalog::ArchiveIndex &archives = catalog::OpenArchives();
   const bool insideArchive = archives.placeOf(catalog::CurrentPath).has_value();
   if (!walk.inRange() && !insideArchive) return;  // nothing to examine: the progress text stays as it was
 
