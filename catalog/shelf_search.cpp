@@ -92,11 +92,12 @@ bool mayHoldHits(const std::string &fileName, const RecordTest &test, std::strin
   }
 }
 
-// Hands the members of the catalog's archives to the sink as entries: each in the folder of its
-// archive's place with "!" after the archive's name ("SW\pack.zip!\docs\"), its size's low 32
-// bits and its date in the catalog's forms. A side file that is missing or of another version
-// adds nothing.
-void searchArchiveMembers(const std::string &catalogFile, HitSink &sink) {
+// Hands the members of the catalog's archives to the sink as entries (ArchiveMemberForm). A
+// member line in which no name can pass the test is passed over unread, unless it holds an
+// escape, where the name shown differs from its bytes; a stray line after an unreadable archive
+// is passed over too. A side file that is missing or of
+// another version adds nothing.
+void searchArchiveMembers(const std::string &catalogFile, const RecordTest &test, HitSink &sink) {
   const std::string sideFile = CatalogFiles(catalogNameOf(catalogFile)).member(kArchiveContentsEnding);
   if (!platform::nameIsTaken(sideFile)) return;
   std::optional<ArchiveContentsReader> reader;
@@ -106,12 +107,19 @@ void searchArchiveMembers(const std::string &catalogFile, HitSink &sink) {
     return;
   }
   ArchiveMemberForm form;
-  ArchiveContentsLine line;
-  while (sink.wantsMore() && reader->next(line)) {
-    if (line.kind == ArchiveContentsLine::Archive)
-      form.beginArchive(line.path);
-    else
-      sink.entry(form.entryOf(line));
+  std::string_view text;
+  bool taking = false;  // the lines follow an archive whose members are known, as the browser has them
+  while (sink.wantsMore() && reader->nextText(text)) {
+    const bool member = text.starts_with("m\t");
+    if (member && (!taking || (!test.mayMatchIn(text) && text.find('\\') == std::string_view::npos))) continue;
+    const std::optional<ArchiveContentsLine> line = parseArchiveContentsLine(text);
+    if (!line) continue;
+    if (line->kind == ArchiveContentsLine::Member) {
+      sink.entry(form.entryOf(*line));
+      continue;
+    }
+    taking = line->state != ArchiveState::Unreadable;
+    form.beginArchive(line->path);
   }
   sink.endListing();  // the last member's hit counts under the table's rule too
 }
@@ -133,7 +141,7 @@ FileSearchResult searchCatalogFile(RecordReader &reader, const std::string &file
       case ReplayEnd::kStopped:
         return sink.full() ? FileSearchEnd::kDone : FileSearchEnd::kStopped;
       default:
-        if (how.archiveMembers) searchArchiveMembers(fileName, sink);
+        if (how.archiveMembers) searchArchiveMembers(fileName, test, sink);
         return FileSearchEnd::kDone;
     }
   }();

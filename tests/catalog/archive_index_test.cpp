@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "catalog/record_reader.h"
+#include "catalog/record_test.h"
+#include "catalog/shelf_search.h"
 #include "tests/support/tree_fixture.h"
 
 namespace {
@@ -36,6 +39,7 @@ std::string writeSideFile(const fixture::TempDir &dir) {
            member("docs/img/logo.bmp", 7),
            member("setup.exe", 5ull << 30),
            member("../../etc/passwd", 1),
+           member("a\\b.txt", 3),
            archive("fotky.zip"),
            member("l\xc3\xa9to/pl\xc3\xa1\xc5\xbe.jpg", 5),
            archive("bad.7z", ArchiveState::Unreadable),
@@ -59,7 +63,7 @@ const catalog::ArchiveRow &rowNamed(const std::vector<catalog::ArchiveRow> &rows
   throw std::runtime_error("no row " + name);
 }
 
-std::vector<catalog::ArchiveRow> listAt(const ArchiveIndex &index, const std::string &path) {
+std::vector<catalog::ArchiveRow> listAt(ArchiveIndex &index, const std::string &path) {
   const auto place = index.placeOf(path);
   if (!place) throw std::runtime_error("outside every archive: " + path);
   return index.list(*place);
@@ -70,7 +74,7 @@ TEST(ArchiveIndex, KnowsWhichFilesOpenAndWherePathsLead) {
   ArchiveIndex index;
   index.load(writeSideFile(dir));
   EXPECT_EQ(index.archiveCount(), 2u);
-  EXPECT_EQ(index.memberCount(), 6u);
+  EXPECT_EQ(index.memberCount(), 7u);
   EXPECT_TRUE(index.opens("SW\\pack.zip"));
   EXPECT_TRUE(index.opens("fotky.zip"));
   EXPECT_FALSE(index.opens("bad.7z"));   // unreadable: a plain file
@@ -104,7 +108,7 @@ TEST(ArchiveIndex, ListsOneFolderWithTheFoldersOnlyPathsName) {
   index.load(writeSideFile(dir));
   const auto top = listAt(index, "SW\\pack.zip!\\");
   // "../../etc/passwd" is data: its steps are folders named "..", never a way out.
-  EXPECT_EQ(names(top), (std::vector<std::string>{"[..]", "[docs]", "setup.exe"}));
+  EXPECT_EQ(names(top), (std::vector<std::string>{"[..]", "[docs]", "a?b.txt", "setup.exe"}));
   EXPECT_EQ(rowNamed(top, "[docs]").size, "<DIR>");
   EXPECT_EQ(rowNamed(top, "[docs]").attr, "d-a--");
   EXPECT_FALSE(rowNamed(top, "[docs]").date.empty());
@@ -140,10 +144,15 @@ TEST(ArchiveIndex, SearchFindsMembersBelowThePathWithTheFilter) {
   };
   EXPECT_EQ(found("readme", ""), (std::vector<std::string>{"SW\\pack.zip!\\docs\\readme.txt 42"}));
   EXPECT_EQ(found("DOCS", "SW\\"), (std::vector<std::string>{"SW\\pack.zip!\\[docs] <DIR>"}));
+  // A folder's brackets are part of the name searched, though the side file holds none.
+  EXPECT_EQ(found("[docs]", ""), (std::vector<std::string>{"SW\\pack.zip!\\[docs] <DIR>"}));
+  EXPECT_EQ(found("[", "SW\\pack.zip!\\docs\\").size(), 0u);
   EXPECT_EQ(found("*.*", "SW\\pack.zip!\\docs\\img\\"), (std::vector<std::string>{"SW\\pack.zip!\\docs\\img\\logo.bmp 7"}));
   EXPECT_TRUE(found("readme", "fotky.zip!\\").empty());
   EXPECT_TRUE(found("ghost", "").empty());  // behind an unreadable archive
   EXPECT_EQ(found("pl\xc3\xa1\xc5\xbe", "").size(), 1u);
+  // A name is found by the form shown, though the side file holds its bytes escaped.
+  EXPECT_EQ(found("a?b", ""), (std::vector<std::string>{"SW\\pack.zip!\\a?b.txt 3"}));
   catalog::SearchFilterSettings big;
   big.minSize = 40;
   EXPECT_EQ(found("*.*", "SW\\pack.zip!\\docs\\", big), (std::vector<std::string>{"SW\\pack.zip!\\docs\\readme.txt 42"}));
@@ -165,6 +174,33 @@ TEST(ArchiveIndex, AMissingOrForeignSideFileLeavesItEmpty) {
   index.load(dir.path() + "/other.cd.archives");
   EXPECT_EQ(index.archiveCount(), 0u);
   EXPECT_EQ(index.memberCount(), 0u);
+}
+
+// The shelf search reads the same side file from disk and finds what the index finds, the
+// names it looks through unread included.
+TEST(ArchiveIndex, TheShelfSearchFindsTheSameMembers) {
+  fixture::TempDir dir;
+  writeSideFile(dir);
+  testsupport::writeFile(dir.path() + "/K.cd", "d\r\no\r\n\r\n");
+  ArchiveIndex index;
+  index.load(dir.path() + "/K.cd.archives");
+  for (const char *pattern : {"a?b", "readme", "[docs]", "pl\xc3\xa1\xc5\xbe", "*.*", "zzqx"}) {
+    std::vector<std::string> fromIndex, fromFile;
+    catalog::SearchQuery query(pattern);
+    index.search(query, "", [&](const catalog::MemberHit &hit) {
+      fromIndex.push_back(std::string(hit.parentPath) + std::string(hit.name));
+      return true;
+    });
+    catalog::RecordReader reader;
+    const std::unique_ptr<catalog::RecordTest> test = catalog::dialogRecordTest(pattern);
+    std::vector<catalog::FileHit> hits;
+    catalog::FileSearch how;
+    how.archiveMembers = true;
+    catalog::searchCatalogFile(reader, dir.path() + "/K.cd", *test, 100, how, hits, [](std::size_t) { return true; });
+    for (const catalog::FileHit &hit : hits) fromFile.push_back(hit.trackedPath + hit.name);
+    EXPECT_EQ(fromFile, fromIndex) << pattern;
+    EXPECT_EQ(fromIndex.empty(), std::string(pattern) == "zzqx") << pattern;
+  }
 }
 
 }  // namespace
