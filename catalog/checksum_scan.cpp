@@ -7,6 +7,7 @@
 
 #include "catalog/catalog_files.h"
 #include "catalog/catalog_writer.h"
+#include "catalog/disc_card_scan.h"
 #include "catalog/scanner.h"
 #include "catalog/tree_sink.h"
 #include "platform/file_ops.h"
@@ -118,6 +119,8 @@ std::optional<UpdateOutcome> updateCatalogWithChecksums(const std::string &name,
                                                         bool &hashingCancelled, const ArchiveScanOptions &archives,
                                                         ArchiveScanSummary *summary) {
   hashingCancelled = false;
+  ScanCard card(name, root);
+  if (!wanted.otherDisc) card.refuseOtherDisc();
   const std::string side = checksumFileFor(name);
   const bool had = platform::nameIsTaken(side);
   const bool withChecksums = had || wanted.checksums || wanted.rehash;
@@ -137,6 +140,7 @@ std::optional<UpdateOutcome> updateCatalogWithChecksums(const std::string &name,
   const auto sides = [&] {
     std::vector<NewSideFile> made;
     contents->addTo(made);
+    card.addTo(made);
     if (!withChecksums) return made;
     sums.emplace(side);
     writeChecksumsInto(*sums, checksums());
@@ -158,12 +162,13 @@ std::optional<UpdateOutcome> updateCatalogWithChecksums(const std::string &name,
         return walked;
       },
       confirmEmptyScan, sides, [&] { return contents->changedFromPrevious(); });
-  // A scan that changed nothing left the catalog, and so its checksums, as they were; the
-  // checksums alone are new when asked for.
+  // A scan that changed nothing left the catalog, and so its checksums, as they were; the card
+  // has the facts of this scan, and the checksums alone are new when asked for.
   contents.reset();  // its unused replacement goes before the lock clears temporaries
-  if (outcome && !outcome->replaced && withChecksums && (!had || wanted.rehash)) {
+  if (outcome && !outcome->replaced) {
     platform::FileLock lock = CatalogFiles(name).lock();
-    writeChecksumFile(side, checksums());
+    card.writeAlone();
+    if (withChecksums && (!had || wanted.rehash)) writeChecksumFile(side, checksums());
   }
   return outcome;
 }

@@ -55,9 +55,12 @@ struct ChecksumUpdate {
   bool checksums = false;  // give a catalog without checksums its checksums
   bool rehash = false;     // read every file again
   unsigned threads = 1;
+  bool otherDisc = false;  // go on onto a volume whose UUID is not the one the catalog's card knows
 };
 
-// Updates the catalog `name` from the disc at `root` as updateCatalog does and, when the catalog
+// Updates the catalog `name` from the disc at `root` as updateCatalog does, its disc card with the
+// facts of the volume (ScanCard; OtherDiscError before anything is read when the card knows
+// another volume, unless `wanted.otherDisc`), and, when the catalog
 // had checksums (or `wanted.checksums`), writes those of the new version: a file whose path, size
 // and date are unchanged keeps its checksum without being read. The old side file is read before
 // anything changes: one that cannot be read throws ChecksumFileError, and nothing changes.

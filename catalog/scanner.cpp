@@ -4,6 +4,7 @@
 
 #include "catalog/catalog_files.h"
 #include "catalog/catalog_writer.h"
+#include "catalog/disc_card_scan.h"
 #include "catalog/entry_feed.h"
 #include "platform/drives.h"
 
@@ -55,12 +56,14 @@ bool CreateFolderCatalog(const std::string &root, const std::string &name, const
                          const ArchiveScanOptions &archives, ArchiveScanSummary *summary,
                          platform::TreeReceiver *alsoTo, const MakeSideFiles &moreSides) {
   ArchiveContentsFile contents(CatalogFiles(name).member(kArchiveContentsEnding), archives);
+  ScanCard card(name, root);
   return writeCatalogFile(
       name, description, owner,
       [&](TreeSink &out) { return ScanWithArchives(root, out, observer, contents, summary, alsoTo); }, {},
       [&] {
         std::vector<NewSideFile> sides = moreSides ? moreSides() : std::vector<NewSideFile>{};
         contents.addTo(sides);
+        card.addTo(sides);
         return sides;
       });
 }

@@ -293,9 +293,13 @@ std::vector<CommandDefinition> makeDefinitions() {
                      kReportFormatsManual),
         textOption("description", "nový popis (jinak zůstane dosavadní)", "A new description (else it stays)."),
         textOption("owner", "nový majitel (jinak zůstane dosavadní)", "A new owner (else it stays)."),
-        {"force", 0, false, nullptr, "nahradit i neprázdný katalog prázdným čtením (jinak odmítne)", nullptr,
-         "Replace a catalog that has entries by a scan that read nothing (an empty or wrong drive),\nwhich is "
-         "refused otherwise."},
+        {"force", 0, false, nullptr,
+         "nahradit i neprázdný katalog prázdným čtením a načíst i svazek s jiným UUID, než zná\n"
+         "karta disku (jinak obojí odmítne); karta si pak zapamatuje nové UUID",
+         nullptr,
+         "Replace a catalog that has entries by a scan that read nothing (an empty or wrong drive),\nand "
+         "read a volume whose UUID is not the one the catalog's disc card knows (another disc);\nboth are "
+         "refused otherwise, naming the two UUIDs. The card then records the new UUID."},
         {"checksums", 0, false, nullptr,
          "spočítat SHA-256 souborů (katalog s kontrolními součty je má vždy); soubor se stejnou\n"
          "cestou, velikostí a datem si součet ponechá bez čtení",

@@ -4,6 +4,7 @@
 #include "catalog/catalog_name.h"
 #include "catalog/catalog_update.h"
 #include "catalog/checksum_scan.h"
+#include "catalog/disc_card_scan.h"
 #include "catalog/name_encoding.h"
 #include "catalog/scanner.h"
 #include "catalog/shelf.h"
@@ -47,7 +48,7 @@ int runUpdate(const std::vector<std::string> &arguments, Streams &streams) {
       // The progress line is gone before the report.
       ScanProgress progress(streams.err);
       const catalog::ChecksumUpdate wanted{options->has("checksums"), options->has("rehash"),
-                                           catalog::defaultHashThreads()};
+                                           catalog::defaultHashThreads(), force};
       outcome = catalog::updateCatalogWithChecksums(
           name, options->last("description").value_or(description), options->last("owner").value_or(owner), *root,
           wanted, &progress, &progress,
@@ -77,6 +78,8 @@ int runUpdate(const std::vector<std::string> &arguments, Streams &streams) {
     return printDiffReport(outcome->diff, *format, streams, true);
   } catch (const platform::IoError &e) {
     return fail(streams, catalogError(name, e));
+  } catch (const catalog::OtherDiscError &e) {
+    return fail(streams, std::string(e.what()) + ": ponechán beze změny (načíst jiný disk: --force)");
   } catch (const catalog::ChecksumFileError &e) {
     return fail(streams, std::string(e.what()) + "; katalog nezměněn");
   }

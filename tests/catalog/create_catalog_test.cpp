@@ -166,7 +166,8 @@ TEST_F(CreateCatalogTest, NameTooLongIsRefusedBeforeTheScan) {
   EXPECT_TRUE(catalog::CreateCatalog('Q', work() + "/" + std::string(kLongest, 'n'), "a", "b"));
   // Its scan again keeps the first as the backup, under the family's longest name on the way.
   EXPECT_TRUE(catalog::CreateCatalog('Q', work() + "/" + std::string(kLongest, 'n'), "a", "b"));
-  EXPECT_EQ(namesIn(work()), (Names{std::string(kLongest, 'n') + ".cd", std::string(kLongest, 'n') + ".cd.bak"}));
+  const std::string longest(kLongest, 'n');
+  EXPECT_EQ(namesIn(work()), (Names{longest + ".cd", longest + ".cd.bak", longest + ".cd.card", longest + ".cd.card.bak"}));
 }
 
 TEST_F(CreateCatalogTest, HeaderTextsLoadBackAsOneLineEach) {
@@ -204,7 +205,8 @@ TEST_F(CreateCatalogTest, RescanReplacesTheCatalogWhole) {
   struct stat st;
   ASSERT_EQ(::stat(catalogFile().c_str(), &st), 0);
   EXPECT_EQ(st.st_mode & 07777, 0640u) << "the replacement keeps the catalog's permissions";
-  EXPECT_EQ(namesIn(work()), (Names{"disc.cd", "disc.cd.bak"})) << "no temporary file is left";
+  EXPECT_EQ(namesIn(work()), (Names{"disc.cd", "disc.cd.bak", "disc.cd.card", "disc.cd.card.bak"}))
+      << "no temporary file is left";
   EXPECT_EQ(catalog::ReadCatalogHeader(catalogFile() + ".bak").first, "old") << "the earlier scan is the backup";
 }
 
@@ -216,12 +218,12 @@ TEST_F(CreateCatalogTest, CancelledRescanKeepsTheEarlierCatalog) {
     CancelAfter cancel(entries);
     EXPECT_FALSE(catalog::CreateCatalog('W', catalogName(), "new", "b", &cancel));
     EXPECT_EQ(testsupport::readFile(catalogFile()), before);
-    EXPECT_EQ(namesIn(work()), Names{"disc.cd"});
+    EXPECT_EQ(namesIn(work()), (Names{"disc.cd", "disc.cd.card"}));
   }
   // A cancelled first scan leaves no catalog at all.
   CancelAfter cancel(5);
   EXPECT_FALSE(catalog::CreateCatalog('W', work() + "/first", "a", "b", &cancel));
-  EXPECT_EQ(namesIn(work()), Names{"disc.cd"});
+  EXPECT_EQ(namesIn(work()), (Names{"disc.cd", "disc.cd.card"}));
 }
 
 TEST_F(CreateCatalogTest, RescanOnAFullFileSystemKeepsTheEarlierCatalog) {
@@ -251,7 +253,7 @@ TEST_F(CreateCatalogTest, RescanOnAFullFileSystemKeepsTheEarlierCatalog) {
       return error + " | earlier catalog " + (kept ? "kept" : "changed") + " |" + names;
     });
     if (!outcome.skipped.empty()) GTEST_SKIP() << outcome.skipped;
-    EXPECT_EQ(outcome.report, "101 Disk full | earlier catalog kept | disc.cd");
+    EXPECT_EQ(outcome.report, "101 Disk full | earlier catalog kept | disc.cd disc.cd.card");
   }
 }
 
@@ -271,7 +273,7 @@ TEST_F(CreateCatalogTest, TwoScansUnderOneNameNeverShareAFile) {
   EXPECT_TRUE(lines[0] == "první" || lines[0] == "druhý") << lines[0];
   // Ten nested directories of sixty files each: 610 entries, and eleven listings with the root.
   EXPECT_EQ(lines.size(), 2 + 4 * 610u + 11);
-  EXPECT_EQ(namesIn(work()), (Names{"disc.cd", "disc.cd.bak"}));
+  EXPECT_EQ(namesIn(work()), (Names{"disc.cd", "disc.cd.bak", "disc.cd.card", "disc.cd.card.bak"}));
   EXPECT_NE(testsupport::catalogLines(catalogFile() + ".bak")[0], lines[0]);
   catalog::setWhenCatalogBusy([](const std::string &, long) { return false; });
 }
@@ -286,7 +288,7 @@ TEST_F(CreateCatalogTest, SymbolicLinkStaysAndItsFileIsReplaced) {
   ASSERT_EQ(::lstat(catalogFile().c_str(), &st), 0);
   EXPECT_TRUE(S_ISLNK(st.st_mode));
   EXPECT_EQ(catalog::ReadCatalogHeader(real).first, "new");
-  EXPECT_EQ(namesIn(work()), (Names{"disc.cd", "disc.cd.bak"}));
+  EXPECT_EQ(namesIn(work()), (Names{"disc.cd", "disc.cd.bak", "disc.cd.card"}));
   EXPECT_EQ(catalog::ReadCatalogHeader(catalogFile() + ".bak").first, "old");
   EXPECT_EQ(namesIn(m_tmp / "elsewhere"), Names{"real.cd"});
 }
@@ -383,7 +385,8 @@ TEST_F(CreateCatalogTest, FolderReadAsRootGivesTheCatalogOfItsDrive) {
   CancelAfter cancel(1);
   EXPECT_FALSE(catalog::CreateFolderCatalog(m_tmp / "wide", catalogName(), "a", "b", &cancel));
   // Each case's scan kept the one before as the backup.
-  EXPECT_EQ(namesIn(work()), (Names{"by folder.cd", "by folder.cd.bak", "by letter.cd", "by letter.cd.bak"}));
+  EXPECT_EQ(namesIn(work()), (Names{"by folder.cd", "by folder.cd.bak", "by folder.cd.card", "by folder.cd.card.bak",
+                                    "by letter.cd", "by letter.cd.bak", "by letter.cd.card", "by letter.cd.card.bak"}));
 }
 
 }  // namespace

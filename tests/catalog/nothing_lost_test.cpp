@@ -68,7 +68,9 @@ TEST_F(NothingLostTest, OnlyAScanOfTheSameNameReplacesACatalog) {
   catalog::CreateCatalog('N', folder() + "/scanned.cd", "x", "y");
   EXPECT_EQ(ioErrorOf([&] { catalog::CreateCatalog('N', folder() + "/no/such/dir", "x", "y"); }), "3 Invalid filename");
   Files after = filesIn(folder());
-  EXPECT_EQ(after.erase("other.cd") + after.erase("scanned.cd.cd"), 2u);
+  EXPECT_EQ(after.erase("other.cd") + after.erase("scanned.cd.cd") + after.erase("other.cd.card") +
+                after.erase("scanned.cd.cd.card"),
+            4u);
   EXPECT_TRUE(after == before) << "a scan of another name changed a catalog";
 
   // The user's own new scan of the same name is what replaces it.

@@ -414,6 +414,7 @@ void NewCatalogDialogTest::typedNames() {
     QVERIFY(!m_dialog->isVisible());
     QVERIFY2(after.contains(written), qPrintable(QStringList(after.keys()).join(", ")));
     QVERIFY(after.take(written).startsWith("Popis\r\nMajitel\r\n"));
+    QVERIFY(after.take(written + ".card").startsWith("diskarta-card=1\n"));  // and its disc card
     QCOMPARE(after, before);  // nothing else made or changed
   }
 }
@@ -506,7 +507,7 @@ void NewCatalogDialogTest::readsDiscAndKeepsTexts() {
   QCOMPARE(lines.back(), std::string());  // the root's listing is closed
   QCOMPARE(m_errorBoxes, QStringList());
   QCOMPARE(catalogFiles(), QStringList{QFile::decodeName(fileName)});  // and no temporary file
-  QCOMPARE(snapshot(work()).size(), 1);
+  QCOMPARE(snapshot(work()).size(), 2);  // the catalog and its disc card
 
   // Opened again, the dialog shows what was used last, in its input look.
   m_dialog->show();
