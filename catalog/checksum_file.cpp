@@ -1,8 +1,8 @@
 #include "catalog/checksum_file.h"
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
-#include <unordered_set>
 #include <utility>
 
 #include "catalog/catalog_files.h"
@@ -74,6 +74,23 @@ std::string numbersLine(std::string_view mark, std::initializer_list<std::uint64
 }
 
 std::uint64_t asNumber(std::time_t t) { return static_cast<std::uint64_t>(t < 0 ? 0 : t); }
+
+// Throws for the first line, in the file's order, whose path an earlier line has: the files
+// sorted by path, each run of one path names its second line. No copy of a path is made.
+void checkNoPathTwice(const std::vector<FileChecksum> &files, const std::vector<std::size_t> &lines) {
+  std::vector<std::size_t> order(files.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    const int c = files[a].path.compare(files[b].path);
+    return c != 0 ? c < 0 : a < b;
+  });
+  std::size_t first = files.size();
+  for (std::size_t i = 1; i < order.size(); ++i)
+    if (files[order[i]].path == files[order[i - 1]].path &&
+        (i < 2 || files[order[i - 2]].path != files[order[i]].path) && (first == files.size() || order[i] < first))
+      first = order[i];
+  if (first != files.size()) damaged(lines[first], "soubor „" + displayUtf8(files[first].path) + "“ je uveden podruhé");
+}
 
 }  // namespace
 
@@ -161,10 +178,9 @@ void forEachChecksum(std::string_view text, const std::function<void(const Check
 
 std::vector<FileChecksum> parseChecksumFile(std::string_view text) {
   std::vector<FileChecksum> files;
-  std::unordered_set<std::string> seen;
+  std::vector<std::size_t> lines;  // of each file, to name the line of a path given twice
   forEachChecksum(text, [&](const ChecksumEntry &e) {
-    if (!seen.emplace(e.path).second)
-      damaged(e.line, "soubor „" + displayUtf8(std::string(e.path)) + "“ je uveden podruhé");
+    lines.push_back(e.line);
     FileChecksum f;
     f.path = std::string(e.path);
     f.size = e.size;
@@ -176,6 +192,7 @@ std::vector<FileChecksum> parseChecksumFile(std::string_view text) {
     f.errorOffset = e.errorOffset;
     files.push_back(std::move(f));
   });
+  checkNoPathTwice(files, lines);
   return files;
 }
 
@@ -187,6 +204,7 @@ bool takeLineNumbers(std::string_view &text, std::uint64_t *numbers, std::size_t
 
 std::string sideFileText(const std::string &path) {
   std::string text;
+  text.reserve(platform::fileSizeOrZero(path));
   platform::ByteSource source(path);
   // Thousands of side files are read by a duplicates search: none grows its text by copies.
   text.reserve(platform::fileSizeOrZero(path));

@@ -26,8 +26,9 @@ std::string joined(std::string_view directory, std::string_view name, char separ
 }  // namespace
 
 void DiscFileCollector::beginListing(std::string_view directory) {
-  m_relative.push_back(m_relative.empty() ? std::string() : joined(m_relative.back(), m_lastDirectory, '/'));
-  m_native.emplace_back(directory);
+  std::string relative = m_open.empty() ? std::string() : joined(m_folders[m_open.back()].relative, m_lastDirectory, '/');
+  m_open.push_back(static_cast<std::uint32_t>(m_folders.size()));
+  m_folders.push_back({std::move(relative), std::string(directory)});
 }
 
 void DiscFileCollector::entry(const platform::DirEntry &entry) {
@@ -35,15 +36,27 @@ void DiscFileCollector::entry(const platform::DirEntry &entry) {
     m_lastDirectory = entry.name;
     return;
   }
-  if (m_native.empty()) return;
-  m_files.push_back({joined(m_relative.back(), entry.name, '/'), {joined(m_native.back(), entry.name, '/'), entry.ino},
-                     entry.fullSize, entry.mtime});
+  if (m_open.empty()) return;
+  m_seen.push_back({m_names.size(), static_cast<std::uint32_t>(entry.name.size()), m_open.back(), entry.ino,
+                    entry.fullSize, entry.mtime});
+  m_names.append(entry.name);
 }
 
 void DiscFileCollector::endListing() {
-  if (m_native.empty()) return;  // a root that was never walked
-  m_relative.pop_back();
-  m_native.pop_back();
+  if (!m_open.empty()) m_open.pop_back();  // none for a root that was never walked
+}
+
+std::vector<DiscFile> &DiscFileCollector::files() {
+  if (m_made) return m_files;
+  m_made = true;
+  m_files.reserve(m_seen.size());
+  for (const Seen &file : m_seen) {
+    const Folder &folder = m_folders[file.folder];
+    const std::string_view name = std::string_view(m_names).substr(file.nameStart, file.nameSize);
+    m_files.push_back({joined(folder.relative, name, '/'), {joined(folder.native, name, '/'), file.ino}, file.size,
+                       file.mtime});
+  }
+  return m_files;
 }
 
 std::vector<FileChecksum> hashDiscFiles(const std::vector<DiscFile> &files, unsigned threads, HashObserver *observer,

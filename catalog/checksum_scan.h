@@ -22,20 +22,34 @@ struct DiscFile {
   std::time_t mtime = 0;
 };
 
-// Gathers the files of a walk.
+// Gathers the files of a walk. The walk keeps only each file's name and folder; the paths are
+// joined when the files are first asked for, which an update that changed nothing never does.
 class DiscFileCollector : public platform::TreeReceiver {
  public:
   void beginListing(std::string_view directory) override;
   void entry(const platform::DirEntry &entry) override;
   void endListing() override;
 
-  std::vector<DiscFile> &files() { return m_files; }
+  std::vector<DiscFile> &files();
 
  private:
-  std::vector<DiscFile> m_files;
-  std::vector<std::string> m_relative;  // the open listings' relative paths
-  std::vector<std::string> m_native;    // and native paths
-  std::string m_lastDirectory;          // the name of the directory entry whose listing comes next
+  struct Folder {
+    std::string relative, native;
+  };
+  struct Seen {
+    std::size_t nameStart;  // in m_names
+    std::uint32_t nameSize;
+    std::uint32_t folder;  // in m_folders
+    std::uint64_t ino, size;
+    std::time_t mtime;
+  };
+  std::vector<Folder> m_folders;      // every listing walked
+  std::vector<std::uint32_t> m_open;  // the open listings, innermost last
+  std::vector<Seen> m_seen;
+  std::string m_names;                // the files' names one after another
+  std::vector<DiscFile> m_files;      // made from m_seen when first asked for
+  bool m_made = false;
+  std::string m_lastDirectory;        // the name of the directory entry whose listing comes next
 };
 
 // Hashes the files; each finished, plain one gets its checksum (or its read failure) in the

@@ -282,6 +282,8 @@ TEST(ChecksumFile, DamagedSideFilesNameTheLine) {
       {head + stamp + "\\" + kAbc + "  a\\\n", "řádek 3: chybná úniková sekvence v názvu"},
       {head + stamp + kAbc + "  a\n" + stamp + kAbc + "  a\n", "řádek 5: soubor „a“ je uveden podruhé"},
       {head + stamp + kAbc + "  a\n" + "#! 1 2 3 0  a\n", "řádek 4: soubor „a“ je uveden podruhé"},
+      {head + stamp + kAbc + "  b\n" + stamp + kAbc + "  a\n" + stamp + kAbc + "  b\n" + stamp + kAbc + "  a\n",
+       "řádek 7: soubor „b“ je uveden podruhé"},
       {head + stamp + kAbc + "  a", "řádek 3: soubor je useknutý"},
       {head + stamp, "řádek 2: soubor je useknutý"},
       {head + kAbc + "  a\n", "řádek 2: řádek bez velikosti a data souboru"},
