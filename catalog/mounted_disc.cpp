@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "catalog/disc_card_shelf.h"
+#include "platform/mount_watch.h"
 #include "platform/volume_facts.h"
 
 namespace catalog {
@@ -25,6 +26,13 @@ MountedDisc mountedDiscAt(const std::string &mountPoint) {
   const std::vector<std::string> names = catalogsOfVolume({facts.uuid, facts.label, facts.capacity});
   if (!names.empty()) disc.catalog = names.front();
   return disc;
+}
+
+std::vector<MountedDisc> mountedDiscs() {
+  std::vector<MountedDisc> discs;
+  for (const platform::MountInfo &mount : platform::currentMounts())
+    if (platform::isDiscMount(mount)) discs.push_back(mountedDiscAt(mount.target));
+  return discs;
 }
 
 }  // namespace catalog

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace catalog {
 
@@ -16,5 +17,9 @@ struct MountedDisc {
 // The disc at `mountPoint`, against the cards of the working directory's catalogs (by UUID, else
 // label and capacity); the first catalog in shelf order when several know it.
 MountedDisc mountedDiscAt(const std::string &mountPoint);
+
+// Every disc mounted now (platform::isDiscMount), in the mount table's order. Throws
+// platform::IoError when the table cannot be read.
+std::vector<MountedDisc> mountedDiscs();
 
 }  // namespace catalog

@@ -174,6 +174,13 @@ std::vector<CommandDefinition> makeDefinitions() {
          "Only files of one of the groups the windows' pictures tell apart by the extension, named in\nEnglish or in "
          "Czech as\n.B info\nprints them (pictures or obrázky); may be given more than once, for any of them.",
          groupChoices(), Completion::kChoices},
+        {"mounted", 0, false, nullptr,
+         "jen katalogy disků, které jsou právě připojené; nález jako skutečná cesta\n"
+         "(PŘÍPOJNÝ_BOD/CESTA/JMÉNO)",
+         nullptr,
+         "Only the catalogs whose disc is mounted now, known by its card (its UUID, else its label and\n"
+         "capacity); the text form prints each hit as its real path on the mount,\n"
+         ".IB MOUNTPOINT / PATH / NAME ,\nthat can be opened as it is printed."},
         {"files", 0, false, nullptr, "jen soubory", nullptr, "Only files."},
         {"dirs", 0, false, nullptr, "jen adresáře (s --files obojí)", nullptr,
          "Only directories; with\n.B \\-\\-files\neither kind."},

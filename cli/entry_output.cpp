@@ -77,9 +77,14 @@ void EntryPrinter::printText(const EntryFields &entry, const std::string &catalo
     if (m_colored && !text.empty()) line.append(color).append(text).append("\x1b[0m");
     else line.append(text);
   };
-  colored("\x1b[35m", stored ? std::string(entry.catalog) : catalogText);
-  line.push_back(':');
-  colored("\x1b[34m", shownFolders.empty() ? shownFolders : shownFolders + "/");
+  if (entry.mountPoint) {
+    const std::string mountPoint = stored ? std::string(*entry.mountPoint) : catalog::displayUtf8(*entry.mountPoint);
+    colored("\x1b[34m", mountPoint + (mountPoint.ends_with('/') ? "" : "/") + shownFolders + (shownFolders.empty() ? "" : "/"));
+  } else {
+    colored("\x1b[35m", stored ? std::string(entry.catalog) : catalogText);
+    line.push_back(':');
+    colored("\x1b[34m", shownFolders.empty() ? shownFolders : shownFolders + "/");
+  }
   line.append(stored ? std::string(entry.name) : name);
   line.push_back(m_end);
   std::fwrite(line.data(), 1, line.size(), m_out);

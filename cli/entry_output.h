@@ -22,6 +22,9 @@ struct EntryFields {
   std::string_view attr;
   // The location on the disc card of the entry's catalog, UTF-8; json gives it where it is set.
   std::optional<std::string_view> location = std::nullopt;
+  // Where the entry's disc is mounted now (bytes); the text form then prints the entry's real
+  // path there, MOUNTPOINT/PATH/NAME, in place of CATALOG:PATH/NAME.
+  std::optional<std::string_view> mountPoint = std::nullopt;
 };
 
 // A name as the record table keeps it (a directory's in brackets) as the catalog stores it.

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "catalog/disc_card_shelf.h"
+#include "catalog/mounted_disc.h"
 #include "catalog/name_encoding.h"
 #include "catalog/shelf_order.h"
 #include "cli/command_definitions.h"
@@ -16,6 +17,7 @@
 #include "cli/find_search.h"
 #include "cli/find_sort.h"
 #include "cli/options.h"
+#include "platform/io_error.h"
 
 namespace cli {
 
@@ -64,6 +66,20 @@ bool matchersOf(const std::vector<std::string> &typed, catalog::MatchRules rules
   return true;
 }
 
+// Keeps of `names` the catalogs whose disc is mounted, and gives `mountPoints` the mount point of
+// each one kept. Throws platform::IoError.
+void keepMounted(std::vector<std::string> &names, std::vector<std::string> &mountPoints) {
+  const std::vector<catalog::MountedDisc> discs = catalog::mountedDiscs();
+  std::vector<std::string> kept;
+  for (const std::string &name : names) {
+    const auto disc = std::find_if(discs.begin(), discs.end(), [&](const catalog::MountedDisc &d) { return d.catalog == name; });
+    if (disc == discs.end()) continue;
+    kept.push_back(name);
+    mountPoints.push_back(disc->mountPoint);
+  }
+  names = std::move(kept);
+}
+
 }  // namespace
 
 int runFind(const std::vector<std::string> &arguments, Streams &streams) {
@@ -96,7 +112,16 @@ int runFind(const std::vector<std::string> &arguments, Streams &streams) {
   const bool countOnly = options->has("count");
   if (*limit == 0) return kFound;  // as locate -l 0: nothing asked, nothing printed
 
-  const std::vector<std::string> names = catalogsToSearch(*options);
+  std::vector<std::string> names = catalogsToSearch(*options);
+  // --mounted: only the catalogs whose disc is mounted now, each hit at its real path there.
+  std::vector<std::string> mountPoints;
+  if (options->has("mounted")) {
+    try {
+      keepMounted(names, mountPoints);
+    } catch (const platform::IoError &e) {
+      return fail(streams, std::string("tabulku připojení nelze číst: ") + e.what());
+    }
+  }
   // Where each catalog's disc is kept, from its card: a key of every JSON hit.
   std::vector<std::string> locations;
   if (*format == OutputFormat::kJson)
@@ -117,7 +142,8 @@ int runFind(const std::vector<std::string> &arguments, Streams &streams) {
                                 !options->has("no-archives")};
   const auto print = [&](std::size_t catalog, const FindHit &hit) {
     printer.print({names[catalog], hit.trackedPath, hit.name, hit.size.view(), hit.date.view(), hit.attr.view(),
-                   locations.empty() ? std::nullopt : std::optional<std::string_view>(locations[catalog])});
+                   locations.empty() ? std::nullopt : std::optional<std::string_view>(locations[catalog]),
+                   mountPoints.empty() ? std::nullopt : std::optional<std::string_view>(mountPoints[catalog])});
   };
   // Sorted hits are all found first, and printed once sorted.
   const bool sorted = sortKey && !countOnly;

@@ -88,6 +88,8 @@ bool isDiscMount(const MountInfo &mount) {
   return mount.root == "/" && mount.target != "/" && holdsUserData(mount.entry());
 }
 
+std::vector<MountInfo> currentMounts() { return MountWatch().mounted(); }
+
 MountWatch::MountWatch(Probe ready) : m_ready(std::move(ready)) {
   m_fd.reset(::open("/proc/self/mountinfo", O_RDONLY | O_CLOEXEC));
   if (!m_fd.valid()) throw IoError::fromOpen("/proc/self/mountinfo", errno);

@@ -36,6 +36,9 @@ bool isReadableMount(const MountInfo &mount);
 // that holds user data, as the drive letters count them, and not the root.
 bool isDiscMount(const MountInfo &mount);
 
+// The mounts of this process's namespace now, in the table's order. Throws IoError.
+std::vector<MountInfo> currentMounts();
+
 struct MountChanges {
   std::vector<MountInfo> appeared;     // mounted and readable since the last look
   std::vector<MountInfo> disappeared;  // gone since the last look (each had appeared or was there at the start)

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# diskarta-cli watch against real mounts of ext4 images, in a private mount namespace:
-#   cli_watch_test.sh BINARY
+# diskarta-cli watch and find --mounted against real mounts of ext4 images, in a private mount
+# namespace:  cli_watch_test.sh BINARY
 # The ways a shell loop over /media fails: a mount point made long before its mount, a mount onto
-# a folder that holds files, two discs of one label, the last disc unmounted; then SIGTERM.
+# a folder that holds files, two discs of one label, the last disc unmounted; then SIGTERM. Then
+# the hits of the one disc that is mounted, at their real paths.
 set -uo pipefail
 cli=$1
 
@@ -28,15 +29,15 @@ cleanup() {
 trap cleanup EXIT
 
 # Three discs: two labelled FOTKY (another UUID each), one ZALOHA.
-image() {  # image NAME LABEL FILE
+image() {  # image NAME LABEL FILE UUID
   mkdir -p "$work/src-$1/složka"
   echo "$1" >"$work/src-$1/složka/$3"
   truncate -s 8M "$work/$1.img"
-  mkfs.ext4 -q -L "$2" -d "$work/src-$1" "$work/$1.img" || { echo "SKIP: mkfs.ext4 -d failed"; exit 77; }
+  mkfs.ext4 -q -L "$2" -U "$4" -d "$work/src-$1" "$work/$1.img" || { echo "SKIP: mkfs.ext4 -d failed"; exit 77; }
 }
-image one FOTKY první.jpg
-image two FOTKY druhý.jpg
-image three ZALOHA záloha.txt
+image one FOTKY první.jpg 11111111-2222-4333-8444-555555555555
+image two FOTKY druhý.jpg 66666666-7777-4888-8999-aaaaaaaaaaaa
+image three ZALOHA záloha.txt bbbbbbbb-cccc-4ddd-8eee-ffffffffffff
 
 # The namespace's own /mnt, where the mount points wait long before anything is mounted on them;
 # the discs are named by their labels, not by the folders they are mounted on.
@@ -96,6 +97,25 @@ expected
 $expected"
 [ "$("$cli" -C "$work/shelf" list | cut -f 1,3)" = "$(printf 'FOTKY\tJana\nFOTKY (2)\tJana\nZALOHA\tJana')" ] ||
   fail "list: $("$cli" -C "$work/shelf" list)"
+
+# find --mounted: a shelf whose cards know two of the discs (by UUID, as a person may write
+# them); one is mounted, on a folder that is not named after it.
+mkdir -p "$work/known"
+for name in Jedna Dva; do
+  "$cli" -C "$work/known" scan "$name" "$work/src-one" 2>>"$work/err.txt" || fail "scan $name"
+done
+printf 'diskarta-card=1\nuuid=11111111-2222-4333-8444-555555555555\n' >"$work/known/Jedna.cd.card"
+printf 'diskarta-card=1\nuuid=66666666-7777-4888-8999-aaaaaaaaaaaa\n' >"$work/known/Dva.cd.card"
+mkdir -p /mnt/jinde
+mount_loop one /mnt/jinde
+found=$("$cli" -C "$work/known" find --mounted 'první')
+[ "$found" = "/mnt/jinde/složka/první.jpg" ] || fail "find --mounted: $found"
+[ -f "$found" ] || fail "find --mounted printed no real path: $found"
+[ "$("$cli" -C "$work/known" find 'první' | wc -l)" -eq 2 ] || fail "find without --mounted: both catalogs"
+umount /mnt/jinde
+"$cli" -C "$work/known" find --mounted 'první' >"$work/none.txt"
+status=$?
+[ "$status" -eq 1 ] && [ ! -s "$work/none.txt" ] || fail "find --mounted with no disc mounted: exit $status, $(cat "$work/none.txt")"
 
 [ "$failures" -eq 0 ] && echo "ok"
 exit $((failures > 0))
