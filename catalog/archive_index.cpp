@@ -19,8 +19,9 @@ void ArchiveIndex::clear() {
   m_sideFile.clear();
   m_archives.clear();
   m_byPath.clear();
-  std::string().swap(m_text);
-  std::vector<std::size_t>().swap(m_memberStart);
+  // The buffers keep their room for the next catalog, as the record table's names do.
+  m_text.clear();
+  m_memberStart.clear();
 }
 
 void ArchiveIndex::load(const std::string &sideFile) {
@@ -38,8 +39,10 @@ void ArchiveIndex::readSideFile() {
   if (!platform::nameIsTaken(sideFile)) return;
   try {
     ArchiveContentsReader reader(sideFile);
-    // Room for every member's line at once: the text is most of the file.
-    m_text.reserve(platform::fileSizeOrZero(sideFile));
+    // Room for every member's line at once: the text is most of the file, some 100 bytes a line.
+    const std::uint64_t bytes = platform::fileSizeOrZero(sideFile);
+    m_text.reserve(bytes);
+    m_memberStart.reserve(bytes / 64);
     std::string_view text;
     m_memberStart.push_back(0);
     bool taking = false;  // the lines follow an archive whose members are known
