@@ -1,6 +1,7 @@
 #include "packaging/screenshot_verify.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QPushButton>
 
 #include <cstdio>
@@ -30,6 +31,9 @@ int takeVerify(const QString &folder, const std::string &name, const QString &di
   waitUntil([&] { return exposed(window) && window->frameGeometry() != window->geometry(); });
   bool saved = saveScreenOf(window, folder + "/verify_start.png");
   window->ButtonVerifyClick();
+  // The progress line while the contents are read, when the disc is large enough to catch it.
+  waitUntil([&] { return !window->verifying() || window->LabelProgress->text().startsWith("Kontrolní součty: "); });
+  if (window->verifying()) saved = saveScreenOf(window, folder + "/verify_progress.png") && saved;
   // A disc takes as long as it takes: five seconds at a time.
   while (window->verifying()) waitUntil([&] { return !window->verifying(); });
   pause(200);
