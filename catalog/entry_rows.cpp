@@ -105,6 +105,7 @@ void writeEntryRow(RowWriter &writer, const EntryRow &row) {
   if (row.withCatalog) writer.text("catalog", row.catalog, row.catalogShown);
   if (row.location && writer.form() == RowForm::kJson) writer.text("location", *row.location);
   writer.text("path", row.path, row.pathShown);
+  if (!row.archive.empty() && writer.form() == RowForm::kJson) writer.text("archive", row.archive, row.archiveShown);
   writer.text("name", row.name, row.nameShown);
   writer.number("size", row.size);
   writer.date("date", row.date);

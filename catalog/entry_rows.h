@@ -70,6 +70,9 @@ struct EntryRow {
   bool withCatalog = true;
   std::string_view catalog, catalogShown;
   std::string_view path, pathShown;  // the folders from the root, joined by "/"; "" at the root
+  // A member of an archive: the archive's place from the root, joined by "/"; a JSON key after
+  // the path. "" for the catalog's own entries.
+  std::string_view archive, archiveShown;
   std::string_view name, nameShown;  // a directory's without brackets
   std::string_view size;             // digits; "" for none (a directory)
   std::string_view date;             // as stored

@@ -52,6 +52,7 @@ class HitSink : public TreeSink {
     m_candidate.size = entry.directory ? std::string_view("<DIR>") : entry.sizeLine;
     m_candidate.date = entry.date;
     m_candidate.attr = entry.attr;
+    m_candidate.archiveLength = m_archiveLength;
     m_pending = true;
     if (m_lastExamined) countPending();
   }
@@ -59,6 +60,8 @@ class HitSink : public TreeSink {
 
   std::size_t found() const { return m_found; }
   bool full() const { return m_found >= m_limit; }
+  // The entries that follow are the members of the archive whose catalog path is this long.
+  void inArchive(std::size_t pathLength) { m_archiveLength = pathLength; }
 
  private:
   void countPending() {
@@ -73,6 +76,7 @@ class HitSink : public TreeSink {
   const HitNames m_names;
   const bool m_lastExamined;
   std::vector<FileHit> &m_hits;
+  std::size_t m_archiveLength = 0;
   std::string m_tableName;
   FileHit m_candidate;
   bool m_pending = false;
@@ -119,7 +123,9 @@ void searchArchiveMembers(const std::string &catalogFile, const RecordTest &test
       continue;
     }
     taking = line->state != ArchiveState::Unreadable;
-    form.beginArchive(line->path);
+    const std::string place = catalogPathOf(line->path);
+    form.beginArchiveAt(place);
+    sink.inArchive(place.size());
   }
   sink.endListing();  // the last member's hit counts under the table's rule too
 }

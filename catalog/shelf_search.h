@@ -50,6 +50,9 @@ struct FileHit {
   FixedText<11> size;       // "<DIR>" for a directory, as the table keeps it
   FixedText<19> date;
   FixedText<5> attr;
+  // A member of an archive: the length of its archive's catalog path ("SW\pack.zip") at the
+  // front of trackedPath; 0 for the catalog's own entries.
+  std::size_t archiveLength = 0;
 };
 
 enum class FileSearchEnd {

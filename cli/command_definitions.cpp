@@ -126,7 +126,8 @@ std::vector<CommandDefinition> makeDefinitions() {
                       {"json", "JSON Lines, jeden objekt na nález",
                        "JSON Lines, one object a hit with the keys\n.B catalog\n(the catalog's name),\n.B location\n(where "
                        "its disc is kept, from its card; empty when not known),\n.B path\n(the "
-                       "folders from the catalog's root to the hit, joined by \\(lq/\\(rq, empty at the root),\n.B name\n"
+                       "folders from the catalog's root to the hit, joined by \\(lq/\\(rq, empty at the root),\n.B archive\n"
+                       "(a member's only: its archive's place from the root, joined the same way),\n.B name\n"
                        "(the name as the catalog stores it; a directory without the brackets the windows give it),\neach "
                        "of the three as UTF-8 text; when the stored bytes are not UTF-8, the key with\n.B _bytes\nafter "
                        "it\n.RB ( catalog_bytes \", \" path_bytes \", \" name_bytes )\nholds them in base64 beside the "

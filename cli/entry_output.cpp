@@ -60,6 +60,14 @@ void EntryPrinter::print(const EntryFields &entry) {
   row.date = date;
   row.attributes = attr;
   row.location = entry.location;
+  std::string archiveBytes, archiveShown;
+  if (!entry.archive.empty()) {
+    const std::string step = std::string(entry.archive) + '\\';
+    archiveBytes = catalog::joinedPathBytes(step);
+    archiveShown = catalog::displayJoinedPath(step);
+    row.archive = archiveBytes;
+    row.archiveShown = archiveShown;
+  }
   m_rows.startRow();
   catalog::writeEntryRow(m_rows, row);
   m_line = m_rows.line();

@@ -25,6 +25,8 @@ struct EntryFields {
   // Where the entry's disc is mounted now (bytes); the text form then prints the entry's real
   // path there, MOUNTPOINT/PATH/NAME, in place of CATALOG:PATH/NAME.
   std::optional<std::string_view> mountPoint = std::nullopt;
+  // A member of an archive: the archive's catalog path ("SW\pack.zip"); json gives it. "" else.
+  std::string_view archive = {};
 };
 
 // A name as the record table keeps it (a directory's in brackets) as the catalog stores it.
@@ -39,7 +41,7 @@ enum class NameBytes { kShown, kStored };
 //  - tsv: the six fields catalog, path, name, size, date, attributes, decoded;
 //  - csv: the same after a header line (RFC 4180, CR LF), with date_text after date;
 //  - json: one object a line with the keys v, catalog, (location, where the entry has it,) path,
-//    name, size, date, date_text, attributes; a
+//    (archive, for a member of one,) name, size, date, date_text, attributes; a
 //    catalog, path or name that is not UTF-8 has its bytes in base64 beside it (catalog_bytes,
 //    path_bytes, name_bytes), as ripgrep's JSON printer gives them.
 // The path joins the folders from the root by "/"; size is the size line as an unsigned 32-bit

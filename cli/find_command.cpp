@@ -143,7 +143,8 @@ int runFind(const std::vector<std::string> &arguments, Streams &streams) {
   const auto print = [&](std::size_t catalog, const FindHit &hit) {
     printer.print({names[catalog], hit.trackedPath, hit.name, hit.size.view(), hit.date.view(), hit.attr.view(),
                    locations.empty() ? std::nullopt : std::optional<std::string_view>(locations[catalog]),
-                   mountPoints.empty() ? std::nullopt : std::optional<std::string_view>(mountPoints[catalog])});
+                   mountPoints.empty() ? std::nullopt : std::optional<std::string_view>(mountPoints[catalog]),
+                   std::string_view(hit.trackedPath).substr(0, hit.archiveLength)});
   };
   // Sorted hits are all found first, and printed once sorted.
   const bool sorted = sortKey && !countOnly;

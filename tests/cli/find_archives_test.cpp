@@ -3,6 +3,7 @@
 // info counts the archives and their members.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "catalog/scanner.h"
@@ -12,15 +13,21 @@
 
 namespace {
 
+// dir/shelf/K.cd of dir/disc, which holds SW/fotky.zip of the archive tree (and what `more`
+// adds to the tree or the disc first).
+void scanDiscWithZip(const std::string &dir, const std::function<void()> &more) {
+  fixture::makeArchiveTree(dir);
+  fixture::makeDir(dir + "/disc");
+  fixture::makeDir(dir + "/disc/SW");
+  more();
+  fixture::runIn(dir + "/tree", "zip -r -q ../disc/SW/fotky.zip 'Fotky 2009'");
+  fixture::makeDir(dir + "/shelf");
+  ASSERT_TRUE(catalog::CreateFolderCatalog(dir + "/disc", dir + "/shelf/K", "d", "o"));
+}
+
 TEST(FindArchives, MembersAreHitsUnderTheirArchive) {
   fixture::TempDir dir;
-  fixture::makeArchiveTree(dir.path());
-  fixture::makeDir(dir.path() + "/disc");
-  fixture::makeDir(dir.path() + "/disc/SW");
-  testsupport::writeFile(dir.path() + "/tree/Fotky 2009/jenvarchivu.txt", "x");
-  fixture::runIn(dir.path() + "/tree", "zip -r -q ../disc/SW/fotky.zip 'Fotky 2009'");
-  fixture::makeDir(dir.path() + "/shelf");
-  ASSERT_TRUE(catalog::CreateFolderCatalog(dir.path() + "/disc", dir.path() + "/shelf/K", "d", "o"));
+  scanDiscWithZip(dir.path(), [&] { testsupport::writeFile(dir.path() + "/tree/Fotky 2009/jenvarchivu.txt", "x"); });
   const std::string shelf = dir.path() + "/shelf";
 
   // These names are in no record of K.cd, only in its archive's list.
@@ -36,6 +43,36 @@ TEST(FindArchives, MembersAreHitsUnderTheirArchive) {
             "K:SW/fotky.zip!/Fotky 2009/čtení.txt\n");
   // Two folders and three files, zip's own entries for the folders included.
   EXPECT_NE(testsupport::runCli({"-C", shelf, "info", "K"}).out.find("\nArchivy:     1 s 5 položkami\n"), std::string::npos);
+}
+
+// A member's JSON hit names its archive; an entry of the catalog itself has no such key, though
+// its folder's name ends in "!" as an archive's step does.
+TEST(FindArchives, JsonNamesTheArchiveOfAMember) {
+  fixture::TempDir dir;
+  scanDiscWithZip(dir.path(), [&] {
+    fixture::makeDir(dir.path() + "/disc/SW/fotky.zip!");
+    testsupport::writeFile(dir.path() + "/disc/SW/fotky.zip!/pláž.txt", "x");
+  });
+  const testsupport::CliResult found =
+      testsupport::runCli({"-C", dir.path() + "/shelf", "find", "--format=json", "pláž*"});
+  ASSERT_EQ(found.status, cli::kFound);
+  const std::size_t member = found.out.find("\"path\":\"SW/fotky.zip!/Fotky 2009/léto\",\"archive\":\"SW/fotky.zip\",");
+  const std::size_t own = found.out.find("\"path\":\"SW/fotky.zip!\",\"name\":\"pláž.txt\"");
+  EXPECT_NE(member, std::string::npos) << found.out;
+  EXPECT_NE(own, std::string::npos) << found.out;
+  // The catalog's own entry comes first, and its line has no archive.
+  EXPECT_LT(own, member);
+  EXPECT_EQ(found.out.substr(0, member).find("\"archive\""), std::string::npos) << found.out;
+}
+
+// The scan names an archive it cannot read as the catalog shows its name: a line break in it is
+// the "?" the catalog stores, not a break in the message.
+TEST(FindArchives, ScanNamesAnUnreadableArchiveAsStored) {
+  fixture::TempDir dir;
+  fixture::makeDir(dir.path() + "/disc");
+  testsupport::writeFile(dir.path() + "/disc/zlom\nřádku.zip", "PK no archive");
+  const testsupport::CliResult scanned = testsupport::runCli({"-C", dir.path(), "scan", "K", dir.path() + "/disc"});
+  EXPECT_NE(scanned.err.find("archiv „zlom?řádku.zip“ nelze přečíst"), std::string::npos) << scanned.err;
 }
 
 }  // namespace
