@@ -49,6 +49,7 @@ void readKnownDisc(const platform::MountInfo &mount, const std::string &name, co
   if (!actions.update) return say(streams, shown + " (bez --update se nečte)");
   say(streams, shown + ": aktualizace");
   runUpdate({"--", name, mount.target}, streams);
+  std::fflush(streams.out);  // the report reaches a journal now, not at the end of the watch
 }
 
 void onMounted(const platform::MountInfo &mount, const WatchActions &actions, Streams &streams) {

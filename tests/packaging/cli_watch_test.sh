@@ -78,6 +78,12 @@ kill -0 "$watcher" 2>/dev/null || fail "watch ended when the last disc was unmou
 mount_loop three /mnt/ZALOHA
 await "zapsán" 3
 umount /mnt/ZALOHA
+await "odpojen /mnt/ZALOHA" 1
+# The first disc again: its card knows it, and without --update it is read no more.
+mount_loop one /mnt/cdrom
+await "je katalog „FOTKY“" 1
+umount /mnt/cdrom
+await "odpojen /mnt/cdrom" 3
 
 kill -TERM "$watcher"
 wait "$watcher"
@@ -97,6 +103,24 @@ expected
 $expected"
 [ "$("$cli" -C "$work/shelf" list | cut -f 1,3)" = "$(printf 'FOTKY\tJana\nFOTKY (2)\tJana\nZALOHA\tJana')" ] ||
   fail "list: $("$cli" -C "$work/shelf" list)"
+
+# watch --update: a known disc that changed is read into its own catalog again; no new one.
+mount_loop one /mnt/cdrom
+echo nová >"/mnt/cdrom/složka/nová.txt"
+umount /mnt/cdrom
+: >"$work/out.txt"
+"$cli" -C "$work/shelf" watch --update >"$work/out.txt" 2>"$work/err.txt" &
+watcher=$!
+await "sleduji" 1
+mount_loop one /mnt/cdrom
+await "aktualizace" 1
+await "nová.txt" 1
+umount /mnt/cdrom
+kill -TERM "$watcher"
+wait "$watcher" || fail "watch --update: exit $?"
+watcher=
+"$cli" -C "$work/shelf" find --catalog FOTKY nová.txt >/dev/null || fail "the update did not read nová.txt"
+[ "$("$cli" -C "$work/shelf" list | wc -l)" -eq 3 ] || fail "watch --update made a catalog: $("$cli" -C "$work/shelf" list)"
 
 # find --mounted: a shelf whose cards know two of the discs (by UUID, as a person may write
 # them); one is mounted, on a folder that is not named after it.
