@@ -98,6 +98,8 @@ class CatalogCommandsTest : public QObject {
       if (whileScanning) whileScanning();
     });
     Form1->Aktualizovat1->trigger();
+    // The dialog opens without holding the main window's handler; the update ends it.
+    QTRY_VERIFY_WITH_TIMEOUT(!FormCD->isVisible(), 30000);
     // The dialog is back in its new-catalog look, with the texts of its last new catalog.
     QVERIFY(!FormCD->Edit1->isReadOnly() && FormCD->Edit1->isEnabled());
     QCOMPARE(FormCD->Edit1->text(), QString("Nazev CD"));

@@ -23,6 +23,7 @@ void createWindows() {
   Form7 = new TForm7(Form1);
   FormDupes = new TFormDupes(Form1);
   FormChanges = new TFormChanges(Form1);
+  QObject::connect(FormCD, &TFormCD::updateClosed, Form1, &TForm1::updateClosed);
 }
 
 void destroyWindows() {

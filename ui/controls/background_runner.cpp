@@ -1,5 +1,6 @@
 #include "ui/controls/background_runner.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <utility>
@@ -10,6 +11,13 @@ BackgroundRunner::BackgroundRunner(QObject *parent, std::chrono::milliseconds pr
     : QObject(parent), m_interval(progressInterval), m_deferred(new QTimer(this)) {
   m_deferred->setSingleShot(true);
   connect(m_deferred, &QTimer::timeout, this, &BackgroundRunner::emitProgress);
+  // The program's end stops the work and waits for it: nothing runs past the event loop, and a
+  // question still open is answered "no".
+  if (QCoreApplication *app = QCoreApplication::instance())
+    connect(app, &QCoreApplication::aboutToQuit, this, [this] {
+      stop();
+      finish();
+    });
 }
 
 BackgroundRunner::~BackgroundRunner() {

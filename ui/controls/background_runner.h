@@ -37,7 +37,8 @@ class JobControl {
 
 // Runs one piece of work at a time on a thread of its own. Every signal is emitted on the thread
 // the runner lives on, so handlers may touch widgets. Destroying a runner stops its work and
-// waits for it; no signal follows then.
+// waits for it; no signal follows then. The program's end (aboutToQuit) stops the work and ends
+// it as finish() does.
 class BackgroundRunner : public QObject, private JobControl {
   Q_OBJECT
 

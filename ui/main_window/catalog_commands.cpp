@@ -50,9 +50,10 @@ void TForm1::updateCatalog(const std::string &caption, const QString &source) {
     FormCD->setDriveText(source);
     QTimer::singleShot(0, FormCD, [] { FormCD->Button1Click(); });
   }
-  FormCD->exec();
-  FormCD->setNewLook();
-  std::optional<catalog::UpdateOutcome> report = FormCD->takeUpdateReport();
+  FormCD->open();
+}
+
+void TForm1::updateClosed(const std::string &caption, const std::shared_ptr<catalog::UpdateOutcome> &report) {
   if (!report) {
     NactiSoubory();
     selectShelfCatalog(caption);

@@ -3,6 +3,7 @@
 
 #include <QMainWindow>
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +19,10 @@ class QToolButton;
 class QAction;
 class QButtonGroup;
 class TFormVerify;
+
+namespace catalog {
+struct UpdateOutcome;
+}
 
 namespace ui {
 class FontDialog;
@@ -134,15 +139,19 @@ class TForm1 : public QMainWindow {
   void ListView2KeyPress(int key);
   void ListView2Resize();
   void Odstranit1Click();
-  // "Aktualizovat ...": the selected catalog read anew in the new-catalog dialog's update look,
-  // then its change report.
+  // "Aktualizovat ...": opens the new-catalog dialog's update look over the selected catalog;
+  // updateClosed follows when it closes.
   void Aktualizovat1Click();
+  // The update look has closed: the shelf shows the catalog as it is now, and the change report
+  // the changes of the update that ended it, if one did.
+  void updateClosed(const std::string &caption, const std::shared_ptr<catalog::UpdateOutcome> &outcome);
   // "Přejmenovat": asks for the new name and renames the catalog, never over another one.
   void Pejmenovat1Click();
   // "Vlastnosti ...": the facts of the selected catalog.
   void Vlastnosti1Click();
   // The catalog `name` read anew from `source` (a mount point or a folder) at once, in the
-  // new-catalog dialog's update look, then its change report; an empty source is chosen in the dialog.
+  // new-catalog dialog's update look, which opens without waiting; updateClosed follows. An empty
+  // source is chosen in the dialog.
   void updateCatalog(const std::string &name, const QString &source);
 
   // Discs mounted while the window runs, offered in the status bar (VolumeOffer).

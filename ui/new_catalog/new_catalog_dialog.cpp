@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
 
@@ -16,6 +17,7 @@
 #include "catalog/hash_progress.h"
 #include "catalog/scanner.h"
 #include "ui/new_catalog/scan_progress.h"
+#include "ui/new_catalog/update_job.h"
 #include "ui/controls/design_font.h"
 #include "ui/controls/drive_field.h"
 #include "ui/controls/error_box.h"
@@ -188,18 +190,11 @@ void TFormCD::createScanningControls() {
   connect(Button2, &QPushButton::clicked, this, &TFormCD::Button2Click);
 
   connect(m_runner.get(), &ui::BackgroundRunner::progressed, this, &TFormCD::showProgress);
-  connect(m_runner.get(), &ui::BackgroundRunner::question, this, &TFormCD::confirmEmptyScan);
-  connect(m_runner.get(), &ui::BackgroundRunner::finished, this, [this](const std::any &result) {
-    if (!m_updating) {
-      scanEnded(std::any_cast<bool>(result), nullptr);
-      return;
-    }
-    const auto outcome = std::any_cast<std::shared_ptr<catalog::UpdateOutcome>>(result);
-    if (outcome) m_updateReport = std::move(*outcome);
-    scanEnded(outcome != nullptr, nullptr);
-  });
+  connect(m_runner.get(), &ui::BackgroundRunner::finished, this,
+          [this](const std::any &result) { scanEnded(std::any_cast<bool>(result), nullptr); });
   connect(m_runner.get(), &ui::BackgroundRunner::failed, this,
           [this](const std::exception_ptr &error) { scanEnded(false, error); });
+  createUpdateJob();
 }
 
 void TFormCD::keepDriveLetterInSight() { ui::keepDriveLetterInSight(ComboBox1); }
@@ -254,10 +249,10 @@ void TFormCD::Button1Click() {
   m_scanName = name;
   m_closeRequested = false;
   const std::string description = ui::encodeTyped(Edit2->text()), owner = ui::encodeTyped(Edit3->text());
-  m_progress = std::make_shared<ui::ScanProgress>();
   if (m_updating) {
-    m_runner->start(updateWork(ui::driveRootOf(ComboBox1->currentText()), description, owner));
+    m_update->start(m_updateName, description, owner, ui::driveRootOf(ComboBox1->currentText()));
   } else {
+    m_progress = std::make_shared<ui::ScanProgress>();
     m_runner->start([progress = m_progress,
                      scan = catalogScanOf(ComboBox1->currentText(), name, description, owner, CheckBox1->isChecked(),
                                           CheckBox2->isChecked())](ui::JobControl &control) {
@@ -267,7 +262,12 @@ void TFormCD::Button1Click() {
   showProgress();
 }
 
-void TFormCD::Button2Click() { m_runner->stop(); }
+bool TFormCD::scanning() const { return m_runner->running() || m_update->running(); }
+
+void TFormCD::Button2Click() {
+  m_runner->stop();
+  m_update->stop();
+}
 
 void TFormCD::reject() {
   if (!scanning()) {
@@ -276,11 +276,12 @@ void TFormCD::reject() {
   }
   m_closeRequested = true;
   m_runner->stop();
+  m_update->stop();
 }
 
 void TFormCD::showProgress() {
   if (!scanning()) return;
-  const ui::ScanProgress::Snapshot progress = m_progress->snapshot();
+  const ui::ScanProgress::Snapshot progress = m_updating ? m_update->progress() : m_progress->snapshot();
   if (progress.hashing) {
     const QString text = QString::fromStdString(
         catalog::hashProgressText(progress.bytesRead, progress.bytesTotal, progress.hashingSeconds));
@@ -299,6 +300,8 @@ void TFormCD::showProgress() {
 }
 
 void TFormCD::scanEnded(bool complete, const std::exception_ptr &error) {
+  // A question the scan can no longer wait for goes with it.
+  if (m_question) m_question->close();
   // An error is shown over the scanning look; then the inputs come back with what the user
   // typed, so that the name or the drive can be mended and the disc read again.
   const bool noError = ui::runGuarded(this, [&] {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <QString>
 
 #include <any>
@@ -18,11 +19,13 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QMessageBox;
 class QPushButton;
 class QShowEvent;
 
 namespace ui {
 class ScanProgress;
+class UpdateJob;
 }
 
 class TFormCD : public QDialog {
@@ -53,20 +56,18 @@ class TFormCD : public QDialog {
   // The window's close box (and Escape): during a scan, cancels it and closes once it has stopped.
   void reject() override;
 
-  bool scanning() const { return m_runner->running(); }
+  bool scanning() const;
   // Puts a drive's letter or a folder's path into the drive field, as though typed.
   void setDriveText(const QString &text);
 
   // The update look: the name is the catalog's and cannot be edited, the description and the
-  // owner start as its header has them. "Proveď" then reads the drive into a temporary file,
+  // owner start as its header has them. "Proveď" then runs the update job: it reads the drive,
   // compares it with the catalog and replaces it, keeping the previous version (an empty scan
-  // over a catalog with entries asks first, "Ne" by default). setNewLook() brings back the
-  // new-catalog look with the texts it had before.
+  // over a catalog with entries asks first, "Ne" by default). When the dialog closes, it takes the
+  // new-catalog look again, with the texts it had before, and tells `updateClosed`.
   void setUpdateLook(const std::string &name, const std::string &description, const std::string &owner);
   void setNewLook();
   bool updating() const { return m_updating; }
-  // The changes of the last update that replaced its catalog, once; nullopt otherwise.
-  std::optional<catalog::UpdateOutcome> takeUpdateReport() { return std::exchange(m_updateReport, std::nullopt); }
   // The name (as bytes) of the catalog that the last successful scan wrote.
   const std::string &readCatalogName() const { return m_readCatalog; }
 
@@ -86,6 +87,11 @@ class TFormCD : public QDialog {
   QLabel *Label6 = nullptr;        // the progress line below it, while scanning
   QPushButton *Button2 = nullptr;  // "Zrušit", while scanning
 
+ signals:
+  // The update look has closed: the changes of the update that ended it, nullptr when none did
+  // (cancelled, refused, or closed before "Proveď").
+  void updateClosed(const std::string &catalogName, const std::shared_ptr<catalog::UpdateOutcome> &outcome);
+
  protected:
   void showEvent(QShowEvent *event) override;
 
@@ -100,18 +106,18 @@ class TFormCD : public QDialog {
   // Once the scan has ended: `error` when it failed, else `complete` when it wrote the catalog.
   void scanEnded(bool complete, const std::exception_ptr &error);
 
-  // The update's work: the scan, the comparison and the replacement, reading `root` (a native
-  // path; empty for a drive with no root).
-  ui::BackgroundRunner::Work updateWork(const std::string &root, const std::string &description,
-                                        const std::string &owner);
-  // Asked while the update waits for the answer: replace a catalog with an empty scan?
+  void createUpdateJob();
+  void updateEnded(const std::shared_ptr<catalog::UpdateOutcome> &outcome);
+  // Opens the question over the dialog; its answer goes to the update, which waits for it.
   void confirmEmptyScan();
 
   std::shared_ptr<ui::ScanProgress> m_progress;  // of the scan in progress, or the last one
   bool m_updating = false;
   std::string m_updateName;                            // the catalog being updated, as bytes
   QString m_newLookTexts[3];                           // the name, description and owner of the new-catalog look
-  std::optional<catalog::UpdateOutcome> m_updateReport;  // written by the update's thread before it ends
+  std::shared_ptr<catalog::UpdateOutcome> m_updateOutcome;  // of the update that ended the update look
+  ui::UpdateJob *m_update = nullptr;
+  QPointer<QMessageBox> m_question;  // the empty scan's, while open
   std::string m_scanName;                              // the name it writes
   std::string m_readCatalog;
   QString m_driveText;            // the drive field's text before "Jiná složka ..." was picked

@@ -1,13 +1,29 @@
-// The new-catalog dialog in its update look: reading a drive anew into an existing catalog.
+// The new-catalog dialog in its update look: the update job reads a drive anew into an existing
+// catalog while the dialog shows its progress and asks its question.
 #include <QLineEdit>
+#include <QMessageBox>
 
-#include "catalog/catalog_update.h"
-#include "catalog/checksum_scan.h"
-#include "catalog/scanner.h"
-#include "ui/new_catalog/new_catalog_dialog.h"
-#include "ui/new_catalog/scan_progress.h"
 #include "ui/controls/question_box.h"
 #include "ui/controls/text_codec.h"
+#include "ui/new_catalog/new_catalog_dialog.h"
+#include "ui/new_catalog/update_job.h"
+
+void TFormCD::createUpdateJob() {
+  m_update = new ui::UpdateJob(this);
+  connect(m_update, &ui::UpdateJob::progressed, this, &TFormCD::showProgress);
+  connect(m_update, &ui::UpdateJob::emptyScanQuestion, this, &TFormCD::confirmEmptyScan);
+  connect(m_update, &ui::UpdateJob::ended, this, &TFormCD::updateEnded);
+  connect(m_update, &ui::UpdateJob::failed, this, [this](const std::exception_ptr &error) { scanEnded(false, error); });
+  // However the update look closes, the dialog takes its new-catalog look, and the window that
+  // opened it hears how it ended.
+  connect(this, &QDialog::finished, this, [this] {
+    if (!m_updating) return;
+    const std::string name = m_updateName;
+    const std::shared_ptr<catalog::UpdateOutcome> outcome = std::exchange(m_updateOutcome, nullptr);
+    setNewLook();
+    emit updateClosed(name, outcome);
+  });
+}
 
 void TFormCD::setUpdateLook(const std::string &name, const std::string &description, const std::string &owner) {
   if (!m_updating) {
@@ -16,7 +32,7 @@ void TFormCD::setUpdateLook(const std::string &name, const std::string &descript
     m_newLookTexts[2] = Edit3->text();
   }
   m_updating = true;
-  m_updateReport.reset();
+  m_updateOutcome.reset();
   setWindowTitle(QStringLiteral("Aktualizace CD"));
   Edit1->setText(ui::decodeForDisplay(name));
   Edit1->setReadOnly(true);
@@ -37,36 +53,15 @@ void TFormCD::setNewLook() {
   Edit3->setText(m_newLookTexts[2]);
 }
 
-namespace {
-
-constexpr int kEmptyScanQuestion = 1;
-
-}  // namespace
-
-ui::BackgroundRunner::Work TFormCD::updateWork(const std::string &root, const std::string &description,
-                                               const std::string &owner) {
-  // The catalog's own name, byte for byte, not the name as the field shows it decoded.
-  return [progress = m_progress, name = m_updateName, root, description, owner](ui::JobControl &control) {
-    std::shared_ptr<catalog::UpdateOutcome> outcome;
-    progress->run(
-        [&](platform::WalkObserver *walk, catalog::HashObserver *hash) {
-          // A catalog with checksums keeps them: the new and changed files are read for theirs.
-          catalog::ChecksumUpdate wanted;
-          wanted.threads = catalog::defaultHashThreads();
-          bool hashingCancelled = false;
-          std::optional<catalog::UpdateOutcome> updated = catalog::updateCatalogWithChecksums(
-              name, description, owner, root, wanted, walk, hash,
-              [&control] { return control.askUser(kEmptyScanQuestion); }, hashingCancelled);
-          if (updated) outcome = std::make_shared<catalog::UpdateOutcome>(std::move(*updated));
-          return outcome != nullptr;
-        },
-        control);
-    return std::any(outcome);
-  };
+void TFormCD::updateEnded(const std::shared_ptr<catalog::UpdateOutcome> &outcome) {
+  m_updateOutcome = outcome;
+  scanEnded(outcome != nullptr, nullptr);
 }
 
 void TFormCD::confirmEmptyScan() {
-  m_runner->answer(ui::askReplace(this, "EmptyScanQuestion",
-                                  QStringLiteral("Jednotka je prázdná, katalog „%1“ má položky. Nahradit jej prázdným?")
-                                      .arg(ui::decodeForDisplay(m_updateName))));
+  m_question = ui::openReplaceQuestion(
+      this, "EmptyScanQuestion",
+      QStringLiteral("Jednotka je prázdná, katalog „%1“ má položky. Nahradit jej prázdným?")
+          .arg(ui::decodeForDisplay(m_updateName)),
+      [update = m_update](bool replace) { update->answerEmptyScan(replace); });
 }
