@@ -111,6 +111,7 @@ class VolumeOfferTest : public QObject {
     QCOMPARE(shownText(offer()), QString("Disk Disk je připojen: Aktualizovat · Ověřit · Otevřít"));
     // One click: the dialog reads at once and closes, and the change report shows what changed.
     offer()->follow("update");
+    QTRY_VERIFY_WITH_TIMEOUT(!FormCD->isVisible(), 30000);  // the update look opens without waiting
     const std::string catalog = testsupport::readFile("Disk.cd");
     QVERIFY(catalog.find("new.txt") != std::string::npos);
     QVERIFY(catalog.find("old.txt") == std::string::npos);
