@@ -49,6 +49,29 @@ class NeededTexts {
   std::vector<FoldedText> m_texts;
 };
 
+// Where each text of a star pattern first occurs in `shown`, letters compared by `letterCase`:
+// the name is folded character by character, so that each folded byte knows its character.
+std::vector<TextSpan> starSpans(const StarPattern &stars, LetterCase letterCase, std::string_view shown) {
+  if (stars.everything) return {};
+  CaseFolder folder(letterCase);
+  std::string folded;
+  std::vector<TextSpan> from;  // the shown character of each folded byte
+  for (std::size_t at = 0; at < shown.size();) {
+    std::size_t end = at + 1;
+    while (end < shown.size() && (static_cast<unsigned char>(shown[end]) & 0xC0) == 0x80) ++end;
+    const std::string piece = folder.foldTyped(shown.substr(at, end - at));
+    folded += piece;
+    from.insert(from.end(), piece.size(), TextSpan{at, end});
+    at = end;
+  }
+  std::vector<TextSpan> spans;
+  for (const std::string_view text : {stars.left, stars.twoParts ? stars.right : std::string_view()}) {
+    const std::size_t at = text.empty() ? std::string::npos : folded.find(text);
+    if (at != std::string::npos) spans.push_back({from[at].begin, from[at + text.size() - 1].end});
+  }
+  return spans;
+}
+
 // The window's rule, exactly: catalog::SearchPattern.
 class AsciiStars final : public NameMatcher {
  public:
@@ -60,6 +83,10 @@ class AsciiStars final : public NameMatcher {
   bool matches(std::string_view tableName, std::string_view) override { return m_pattern.matches(tableName); }
   bool mayMatchIn(std::string_view bytes) const override { return m_pattern.mayMatchIn(bytes); }
   bool matchesNothing() const override { return m_nothing; }
+  std::vector<TextSpan> matchedSpans(std::string_view shown) override {
+    const std::string folded = CaseFolder(LetterCase::kAscii).foldTyped(m_typed);
+    return starSpans(ParseStarPattern(folded), LetterCase::kAscii, shown);
+  }
 
  private:
   std::string m_typed;
@@ -89,6 +116,9 @@ class FoldedStars final : public NameMatcher {
     return m_stars.everything || (!m_stars.left.empty() && m_needed.allIn(bytes));
   }
   bool matchesNothing() const override { return !m_stars.everything && m_stars.left.empty(); }
+  std::vector<TextSpan> matchedSpans(std::string_view shown) override {
+    return starSpans(m_stars, m_folder.letterCase(), shown);
+  }
 
  private:
   std::string m_typed;
@@ -170,6 +200,28 @@ class Regex final : public NameMatcher {
     return m_matcher->find(0, status) && U_SUCCESS(status);
   }
   bool mayMatchIn(std::string_view) const override { return true; }
+  std::vector<TextSpan> matchedSpans(std::string_view shown) override {
+    // a to z folded keep every length, so the folded text's places are the shown text's.
+    const std::string_view folded = m_folder.fold(shown);
+    m_name = icu::UnicodeString::fromUTF8(icu::StringPiece(folded.data(), int32_t(folded.size())));
+    std::vector<std::size_t> utf8At(std::size_t(m_name.length()) + 1, 0);  // by UTF-16 index
+    for (int32_t i = 0, bytes = 0; i < m_name.length(); ++i) {
+      utf8At[std::size_t(i)] = std::size_t(bytes);
+      const UChar c = m_name.charAt(i);
+      if (U16_IS_TRAIL(c)) continue;  // the pair's bytes counted at its lead
+      bytes += c < 0x80 ? 1 : c < 0x800 ? 2 : U16_IS_LEAD(c) ? 4 : 3;
+      utf8At[std::size_t(m_name.length())] = std::size_t(bytes);
+    }
+    std::vector<TextSpan> spans;
+    m_matcher->reset(m_name);
+    UErrorCode status = U_ZERO_ERROR;
+    while (m_matcher->find(status) && U_SUCCESS(status)) {
+      const int32_t begin = m_matcher->start(status), end = m_matcher->end(status);
+      if (U_FAILURE(status)) break;
+      if (end > begin) spans.push_back({utf8At[std::size_t(begin)], utf8At[std::size_t(end)]});
+    }
+    return spans;
+  }
 
  private:
   std::string m_typed;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "catalog/letter_case.h"
 
@@ -16,6 +17,11 @@ enum class PatternSyntax {
   kStars,  // the search dialog's star pattern (a text the name contains, a star splits it)
   kGlob,   // a whole-name glob (see GlobPattern)
   kRegex,  // an ICU regular expression found anywhere in the name
+};
+
+// Bytes [begin, end) of a text.
+struct TextSpan {
+  std::size_t begin, end;
 };
 
 struct MatchRules {
@@ -41,6 +47,13 @@ class NameMatcher {
 
   // True when the pattern matches no name at all (a star pattern of stars only, or empty).
   virtual bool matchesNothing() const { return false; }
+
+  // What the pattern matched in a name as shown (UTF-8), for colouring it: the first place of each
+  // text of a star pattern, every match of an expression, the whole name for a glob; nothing for
+  // "*.*", which matches every name by no text of it.
+  virtual std::vector<TextSpan> matchedSpans(std::string_view shownUtf8) {
+    return {{0, shownUtf8.size()}};
+  }
 };
 
 }  // namespace catalog

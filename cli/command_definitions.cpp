@@ -146,8 +146,11 @@ std::vector<CommandDefinition> makeDefinitions() {
           {"size", "největší první (jako ls -S)", "the largest first, as ls \\-S"},
           {"date", "nejnovější první (jako ls -t)", "the newest first, as ls \\-t"}},
          Completion::kChoices},
-        {"color", 0, true, "KDY", "barvy textového výstupu (katalog, cesta):", "WHEN",
-         "Colour the catalog's name and the path of the text form, as fd and rg colour theirs.",
+        {"color", 0, true, "KDY", "barvy textového výstupu (katalog, cesta, nalezený text; GREP_COLORS):", "WHEN",
+         "Colour the catalog's name, the path and the text the patterns matched in the name, as fd and rg\n"
+         "colour theirs (a glob's match is the whole name;\n.B \\-p\ncolours no match). The colours are "
+         "grep's: magenta, blue and bold red, or those the\nenvironment variable\n.B GREP_COLORS\nsets with its keys "
+         "\\fBms\\fR or \\fBmt\\fR (the match) and \\fBfn\\fR (the catalog's name).",
          {{"auto", "v terminálu, není-li nastaveno NO_COLOR (výchozí)",
            "at a terminal, unless the environment variable NO_COLOR is set (the default)"},
           {"always", "vždy, i do roury", "also into a pipe or a file"},

@@ -1,5 +1,7 @@
 #include "cli/entry_output.h"
 
+#include <algorithm>
+
 #include "catalog/catalog_facts.h"
 #include "catalog/entry_rows.h"
 #include "catalog/name_encoding.h"
@@ -74,6 +76,29 @@ void EntryPrinter::print(const EntryFields &entry) {
   endRecord();
 }
 
+// The name, its matched places coloured when it is the text they were found in.
+void EntryPrinter::appendName(const std::string &name, bool shown) {
+  if (!m_colored || !m_matched || !shown) {
+    m_line.append(name);
+    return;
+  }
+  std::vector<catalog::TextSpan> spans = m_matched(name);
+  std::sort(spans.begin(), spans.end(), [](const auto &a, const auto &b) { return a.begin < b.begin; });
+  // Places that overlap or touch are coloured as one.
+  std::vector<catalog::TextSpan> merged;
+  for (const catalog::TextSpan &span : spans) {
+    if (!merged.empty() && span.begin <= merged.back().end) merged.back().end = std::max(merged.back().end, span.end);
+    else merged.push_back(span);
+  }
+  std::size_t at = 0;
+  for (const catalog::TextSpan &span : merged) {
+    m_line.append(name, at, span.begin - at).append(TextColors::start(m_colors.match));
+    m_line.append(name, span.begin, span.end - span.begin).append(TextColors::kEnd);
+    at = span.end;
+  }
+  m_line.append(name, at);
+}
+
 // CATALOG:PATH/NAME, decoded or as the stored bytes, the catalog and path coloured when asked.
 void EntryPrinter::printText(const EntryFields &entry, const std::string &catalogText, const std::string &folders,
                              const std::string &name) {
@@ -81,19 +106,19 @@ void EntryPrinter::printText(const EntryFields &entry, const std::string &catalo
   line.clear();
   const bool stored = m_names == NameBytes::kStored;
   const std::string shownFolders = stored ? catalog::joinedPathBytes(entry.trackedPath) : folders;
-  const auto colored = [&](const char *color, std::string_view text) {
-    if (m_colored && !text.empty()) line.append(color).append(text).append("\x1b[0m");
+  const auto colored = [&](const std::string &color, std::string_view text) {
+    if (m_colored && !text.empty()) line.append(TextColors::start(color)).append(text).append(TextColors::kEnd);
     else line.append(text);
   };
   if (entry.mountPoint) {
     const std::string mountPoint = stored ? std::string(*entry.mountPoint) : catalog::displayUtf8(*entry.mountPoint);
-    colored("\x1b[34m", mountPoint + (mountPoint.ends_with('/') ? "" : "/") + shownFolders + (shownFolders.empty() ? "" : "/"));
+    colored(m_colors.path, mountPoint + (mountPoint.ends_with('/') ? "" : "/") + shownFolders + (shownFolders.empty() ? "" : "/"));
   } else {
-    colored("\x1b[35m", stored ? std::string(entry.catalog) : catalogText);
+    colored(m_colors.catalog, stored ? std::string(entry.catalog) : catalogText);
     line.push_back(':');
-    colored("\x1b[34m", shownFolders.empty() ? shownFolders : shownFolders + "/");
+    colored(m_colors.path, shownFolders.empty() ? shownFolders : shownFolders + "/");
   }
-  line.append(stored ? std::string(entry.name) : name);
+  appendName(stored ? std::string(entry.name) : name, !stored || catalog::IsValidUtf8(entry.name));
   line.push_back(m_end);
   std::fwrite(line.data(), 1, line.size(), m_out);
 }

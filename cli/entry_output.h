@@ -3,12 +3,16 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
+#include <vector>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "catalog/entry_rows.h"
+#include "catalog/name_matcher.h"
 #include "cli/output_format.h"
+#include "cli/text_colors.h"
 
 namespace cli {
 
@@ -54,6 +58,13 @@ class EntryPrinter {
   EntryPrinter(std::FILE *out, OutputFormat format, bool nullTerminated = false, NameBytes names = NameBytes::kShown);
   // The text form with the catalog's name in magenta and the path in blue (ANSI colours).
   void setColored(bool colored) { m_colored = colored; }
+  // The same in these colours, and the places of a name that `matched` gives (none when it is
+  // empty) in the match's colour.
+  void setColors(TextColors colors, std::function<std::vector<catalog::TextSpan>(std::string_view name)> matched = {}) {
+    m_colored = true;
+    m_colors = std::move(colors);
+    m_matched = std::move(matched);
+  }
   // The csv header line; nothing for the other formats.
   void begin();
   void print(const EntryFields &entry);
@@ -62,12 +73,15 @@ class EntryPrinter {
   void printText(const EntryFields &entry, const std::string &catalogText, const std::string &folders,
                  const std::string &name);
   void endRecord();
+  void appendName(const std::string &name, bool shown);
 
   std::FILE *m_out;
   OutputFormat m_format;
   char m_end;
   NameBytes m_names;
   bool m_colored = false;
+  TextColors m_colors;
+  std::function<std::vector<catalog::TextSpan>(std::string_view name)> m_matched;
   catalog::RowWriter m_rows;
   std::string m_line;  // reused for every record
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
+#include <memory>
 #include <utility>
 
 #include "catalog/disc_card_shelf.h"
@@ -130,8 +131,20 @@ int runFind(const std::vector<std::string> &arguments, Streams &streams) {
   const bool nul = options->has("null");
   EntryPrinter printer(streams.out, *format, nul,
                        nul || !streams.outToTerminal ? NameBytes::kStored : NameBytes::kShown);
-  printer.setColored(*color == "always" || (*color == "auto" && streams.outToTerminal &&
-                                             std::getenv("NO_COLOR") == nullptr));
+  if (*color == "always" || (*color == "auto" && streams.outToTerminal && std::getenv("NO_COLOR") == nullptr)) {
+    // The patterns' own matchers go to the search; these find the places to colour. A match
+    // against the whole CATALOG:PATH/NAME colours no part of the name alone.
+    auto spotters = std::make_shared<Matchers>();
+    if (!options->has("path")) matchersOf(options->operands, rules, *spotters, error);
+    printer.setColors(textColorsFrom(std::getenv("GREP_COLORS")), [spotters](std::string_view name) {
+      std::vector<catalog::TextSpan> spans;
+      for (const std::unique_ptr<catalog::NameMatcher> &spotter : *spotters) {
+        const std::vector<catalog::TextSpan> found = spotter->matchedSpans(name);
+        spans.insert(spans.end(), found.begin(), found.end());
+      }
+      return spans;
+    });
+  }
   if (!countOnly) printer.begin();
   std::size_t found = 0;
   bool failed = false;

@@ -256,3 +256,39 @@ TEST(NameMatcher, AsciiFoldedFromBeyondAscii) {
 }
 
 }  // namespace
+
+namespace {
+
+// The places a pattern colours in a shown name, as [begin, end) byte ranges marked in the text.
+std::string marked(const std::string &typed, MatchRules rules, const std::string &name) {
+  std::string text = name;
+  std::vector<catalog::TextSpan> spans = matcher(typed, rules)->matchedSpans(name);
+  std::sort(spans.begin(), spans.end(), [](const auto &a, const auto &b) { return a.begin > b.begin; });
+  for (const catalog::TextSpan &span : spans) text.insert(span.end, "]").insert(span.begin, "[");
+  return text;
+}
+
+TEST(NameMatcherSpans, EachSyntaxMarksWhatItMatched) {
+  const MatchRules unicode{}, ascii{PatternSyntax::kStars, LetterCase::kAscii},
+      exact{PatternSyntax::kStars, LetterCase::kExact}, glob{PatternSyntax::kGlob, LetterCase::kUnicode},
+      regex{PatternSyntax::kRegex, LetterCase::kUnicode};
+  const struct {
+    const char *typed;
+    MatchRules rules;
+    const char *name, *out;
+  } cases[] = {
+      {"červen", unicode, "Píseň o ČERVENÉ.mp3", "Píseň o [ČERVEN]É.mp3"},
+      {"píseň*mp3", unicode, "Píseň o ČERVENÉ.mp3", "[Píseň] o ČERVENÉ.[mp3]"},
+      {"strasse", unicode, "Große Straße.txt", "Große [Straße].txt"},  // ß folds to ss
+      {"IO", ascii, "io.sys", "[io].sys"},
+      {"Č", ascii, "č.txt", "č.txt"},  // the window's rule: only a to z fold
+      {"o", exact, "Oko", "Ok[o]"},
+      {"*.*", unicode, "a.txt", "a.txt"},
+      {"*.mp3", glob, "song.mp3", "[song.mp3]"},
+      {"e.", regex, "Píseň ČERVENÉ", "Pís[eň] Č[ER]V[EN]É"},
+      {"n$", regex, "ňn", "ň[n]"},
+  };
+  for (const auto &c : cases) EXPECT_EQ(marked(c.typed, c.rules, c.name), c.out) << c.typed << " in " << c.name;
+}
+
+}  // namespace

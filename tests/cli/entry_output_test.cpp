@@ -97,6 +97,21 @@ TEST(EntryOutput, ColoredTextForm) {
   EXPECT_EQ(printed(cli::OutputFormat::kText, entry), "cd:A/B/x.txt\n");
 }
 
+// The matched places in the match's colour, the colours GREP_COLORS sets for the keys grep shares.
+TEST(EntryOutput, MatchedTextColored) {
+  std::FILE *out = std::tmpfile();
+  cli::EntryPrinter printer(out, cli::OutputFormat::kText);
+  printer.setColors(cli::textColorsFrom("ms=04;32:fn=33:sl=1:mt=7:ln=x;y"), [](std::string_view) {
+    return std::vector<catalog::TextSpan>{{4, 6}, {0, 2}, {1, 3}};
+  });
+  printer.print({"cd", "", "abcdefg", "1", "", " -a--"});
+  EXPECT_EQ(testsupport::contentOf(out), "\x1b[33mcd\x1b[0m:\x1b[04;32mabc\x1b[0md\x1b[04;32mef\x1b[0mg\n");
+  const cli::TextColors defaults = cli::textColorsFrom(nullptr);
+  EXPECT_EQ(defaults.match, "01;31");
+  EXPECT_EQ(cli::textColorsFrom("mt=7").match, "7");
+  EXPECT_EQ(cli::textColorsFrom("mt=1m\x1b[2J").match, "01;31");  // no escape smuggled in
+}
+
 TEST(EntryOutput, Base64) {
   const struct {
     const char *bytes, *encoded;

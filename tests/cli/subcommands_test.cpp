@@ -137,7 +137,7 @@ TEST_F(Subcommands, OutputStatusAndErrors) {
       {{"find", "-p", "-r", "^Česká:[^/]*$", "--files"}, cli::kFailure, "Česká:Žluťoučký kůň.txt\n", kLocked},
       {{"find", "-l", "1", "kůň"}, cli::kFound, "Česká:Žluťoučký kůň.txt\n", ""},
       {{"find", "--limit=0", "kůň"}, cli::kFound, "", ""},  // as locate -l 0
-      {{"find", "--color=always", "--catalog", "Česká", "jpg"}, cli::kFound, "\x1b[35mČeská\x1b[0m:\x1b[34mFotky/\x1b[0mléto.jpg\n", ""},
+      {{"find", "--color=always", "--catalog", "Česká", "jpg"}, cli::kFound, "\x1b[35mČeská\x1b[0m:\x1b[34mFotky/\x1b[0mléto.\x1b[01;31mjpg\x1b[0m\n", ""},
       {{"find", "--color=auto", "--catalog", "Česká", "jpg"}, cli::kFound, "Česká:Fotky/léto.jpg\n", ""},
       {{"find", "--color=sometimes", "jpg"}, cli::kFailure, "", "~neznámá hodnota --color „sometimes“"},
       {{"find", "-l", "0", "-c", "kůň"}, cli::kFound, "", ""},

@@ -38,8 +38,8 @@ check() {
 # colour unless NO_COLOR is set.
 if command -v script >/dev/null; then
   "$cli" -C "$work/shelf" scan TTY "$work/tree" 2>/dev/null
-  shown=$(script -qc "'$cli' -C '$work/shelf' find --catalog TTY kůň" /dev/null | tr -d '\r')
-  [ "$shown" = $'\e[35mTTY\e[0m:\e[34mděti/\e[0mkůň.txt' ] || fail "terminal: $(printf %q "$shown")"
+  shown=$(script -qc "env -u GREP_COLORS '$cli' -C '$work/shelf' find --catalog TTY kůň" /dev/null | tr -d '\r')
+  [ "$shown" = $'\e[35mTTY\e[0m:\e[34mděti/\e[0m\e[01;31mkůň\e[0m.txt' ] || fail "terminal: $(printf %q "$shown")"
   plain=$(NO_COLOR=1 script -qc "'$cli' -C '$work/shelf' find --catalog TTY kůň" /dev/null | tr -d '\r')
   [ "$plain" = "TTY:děti/kůň.txt" ] || fail "terminal with NO_COLOR: $(printf %q "$plain")"
   rm -f "$work/shelf/TTY.cd"
