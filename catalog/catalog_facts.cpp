@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
+#include "catalog/checksum_file.h"
+#include "catalog/content_index.h"
 #include "catalog/images.h"
 #include "catalog/catalog_replay.h"
 #include "catalog/shelf.h"
@@ -22,11 +24,11 @@ std::size_t groupOf(std::string_view attr, std::string_view name) {
 
 // The largest files so far, kept sorted largest first; a file enters only when it is larger
 // than the smallest kept, so equal sizes keep the order of the file.
-void keepIfLarge(std::vector<LargeFile> &largest, std::string_view path, std::string_view name, std::uint32_t size,
+void keepIfLarge(std::vector<LargeFile> &largest, std::string_view path, std::string_view name, std::uint64_t size,
                  std::string_view date) {
   if (largest.size() == kLargestKept && size <= largest.back().size) return;
   const auto at = std::upper_bound(largest.begin(), largest.end(), size,
-                                   [](std::uint32_t s, const LargeFile &file) { return s > file.size; });
+                                   [](std::uint64_t s, const LargeFile &file) { return s > file.size; });
   largest.insert(at, {std::string(path), std::string(name), size, std::string(date)});
   if (largest.size() > kLargestKept) largest.pop_back();
 }
@@ -67,12 +69,15 @@ void FactsCollector::entry(const TreeEntry &entry) {
   noteDate(m_facts, m_dates, entry.date);
   if (entry.directory) {
     ++m_facts.directories;
+    if (m_sizes != nullptr) m_sizes->enter(entry.name);
     return;
   }
   ++m_facts.files;
+  const ContentSum *full = m_sizes != nullptr ? m_sizes->find(entry.name) : nullptr;
   const std::optional<std::uint32_t> size = sizeOfLine(entry.sizeLine);
-  if (!size) ++m_facts.unreadableSizes;
-  const std::uint32_t bytes = size.value_or(0);
+  if (full == nullptr) ++m_facts.filesWithoutFullSize;
+  if (full == nullptr && !size) ++m_facts.unreadableSizes;
+  const std::uint64_t bytes = full != nullptr ? full->size : size.value_or(0);
   m_facts.totalBytes += bytes;
   GroupFacts &group = m_facts.groups[groupOf(entry.attr, entry.name)];
   ++group.files;
@@ -80,8 +85,21 @@ void FactsCollector::entry(const TreeEntry &entry) {
   keepIfLarge(m_facts.largest, entry.parentPath, entry.name, bytes, entry.date);
 }
 
+void FactsCollector::endListing() {
+  if (m_sizes != nullptr) m_sizes->leave();
+}
+
 CatalogFacts describeCatalog(const std::string &fileName, const platform::DateParser &dates) {
   FactsCollector facts(dates);
+  // Full sizes where the checksums beside the catalog hold them; without readable ones, the
+  // size lines alone.
+  ContentIndex sizes;
+  try {
+    sizes.readFile(fileName + std::string(kChecksumEnding));
+    facts.useFullSizes(&sizes);
+  } catch (const platform::IoError &) {
+  } catch (const ChecksumFileError &) {
+  }
   ReplayOptions options;
   options.headerKept = kHeaderLineKept;
   const bool whole = replayCatalog(fileName, facts, options) == ReplayEnd::kWhole;

@@ -16,6 +16,8 @@
 
 namespace catalog {
 
+class ContentIndex;
+
 // A size line as a number: the low 32 bits of the entry's size, which the catalog writes as a
 // signed number (so 3 GiB reads -1073741824). Nothing when the line is no decimal number in
 // the signed or unsigned 32-bit range.
@@ -24,7 +26,7 @@ std::optional<std::uint32_t> sizeOfLine(std::string_view sizeLine);
 struct LargeFile {
   std::string path;  // the catalog path of its listing: "" or "A\B\" (bytes)
   std::string name;  // as stored (bytes)
-  std::uint32_t size = 0;
+  std::uint64_t size = 0;
   std::string date;  // the date text as stored
 };
 
@@ -43,11 +45,13 @@ struct CatalogFacts {
   std::string description, owner;
   std::uint64_t files = 0;
   std::uint64_t directories = 0;
-  std::uint64_t totalBytes = 0;       // the sum of the files' sizes, each read as unsigned 32-bit
+  // The sum of the files' sizes: the full size where the checksums beside the catalog hold it,
+  // else the size line read as unsigned 32-bit.
+  std::uint64_t totalBytes = 0;
   std::uint64_t unreadableSizes = 0;  // files whose size line is no number (counted as 0)
-  // Sizes of 4 GiB and more cannot be told from the file: it keeps their low 32 bits only, so
-  // the total is a floor whenever a disc held such a file. Always true; shown once.
-  static constexpr bool kSizesKeepLow32Bits = true;
+  // Files whose full size no side file holds. A catalog keeps the low 32 bits of a size only,
+  // so sizes of 4 GiB and more cannot be told for them: shown once, when there are any.
+  std::uint64_t filesWithoutFullSize = 0;
   std::vector<LargeFile> largest;  // at most kLargestKept, largest first; equal sizes in file order
   // By pictureGroups() order, then the files of no group.
   std::array<GroupFacts, 8> groups{};
@@ -66,11 +70,14 @@ class FactsCollector : public TreeSink {
   explicit FactsCollector(const platform::DateParser &dates);
   void begin(const TreeHeader &header) override;
   void entry(const TreeEntry &entry) override;
-  void endListing() override {}
+  void endListing() override;
   CatalogFacts take() { return std::move(m_facts); }
+  // The full sizes of the files, from the checksums beside a catalog read again.
+  void useFullSizes(ContentIndex *sizes) { m_sizes = sizes; }
 
  private:
   const platform::DateParser &m_dates;
+  ContentIndex *m_sizes = nullptr;
   CatalogFacts m_facts;
 };
 

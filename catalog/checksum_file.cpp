@@ -204,13 +204,16 @@ bool takeLineNumbers(std::string_view &text, std::uint64_t *numbers, std::size_t
 
 std::string sideFileText(const std::string &path) {
   std::string text;
-  text.reserve(platform::fileSizeOrZero(path));
+  readSideFileInto(path, text);
+  return text;
+}
+
+void readSideFileInto(const std::string &path, std::string &text) {
+  text.clear();
   platform::ByteSource source(path);
-  // Thousands of side files are read by a duplicates search: none grows its text by copies.
   text.reserve(platform::fileSizeOrZero(path));
   char block[1 << 16];
   while (const std::size_t got = source.read(block, sizeof block)) text.append(block, got);
-  return text;
 }
 
 std::string unescapedLineText(std::string_view text, std::size_t lineNumber) { return unescaped(text, lineNumber); }
@@ -231,7 +234,10 @@ void writeChecksumsInto(platform::FileReplacement &file, const std::vector<FileC
 
 // Hands the side file's text to `read`; a damaged file's message names the file too.
 static void readAsChecksumFile(const std::string &path, const std::function<void(std::string_view)> &read) {
-  const std::string text = sideFileText(path);
+  // Thousands of side files are read by one duplicates search: each thread keeps its text's
+  // room from file to file rather than take and fault in fresh pages for each.
+  thread_local std::string text;
+  readSideFileInto(path, text);
   try {
     read(text);
   } catch (const ChecksumFileError &e) {

@@ -85,6 +85,8 @@ bool takeLineNumbers(std::string_view &text, std::uint64_t *numbers, std::size_t
 
 // A side file's whole text. Throws platform::IoError.
 std::string sideFileText(const std::string &path);
+// The same into `text`, whose room is kept.
+void readSideFileInto(const std::string &path, std::string &text);
 
 // The side file of the catalog `name` (NAME.cd.sha256).
 std::string checksumFileFor(std::string_view name);

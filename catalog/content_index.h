@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -15,13 +16,17 @@ namespace catalog {
 struct ContentSum {
   Sha256Digest digest{};
   std::uint64_t size = 0;
+  bool readable = true;  // false: the file could not be read, and only its size is known
 };
 
 class ContentIndex {
  public:
-  // The readable files of the side file of the catalog `name`. Throws platform::IoError ("File
-  // not found" when it has none) or ChecksumFileError.
-  static ContentIndex ofCatalog(std::string_view name);
+  // The files of the side file of the catalog `name`, in place of those read before
+  // (whose room is kept). Throws platform::IoError ("File not found" when it has none) or
+  // ChecksumFileError; the index is then empty.
+  void read(std::string_view name);
+  // The same of the side file `path`.
+  void readFile(const std::string &path);
 
   // The walk of the catalog: a directory's listing begins, or the listing read ends.
   void enter(std::string_view storedName);
@@ -33,7 +38,6 @@ class ContentIndex {
   static std::string_view storedForm(std::string_view name, std::string &buffer);
 
  private:
-  ContentIndex() = default;
   void add(std::string_view path, const ContentSum &sum, std::string &buffer);
   void build();
 
@@ -45,6 +49,9 @@ class ContentIndex {
     ContentSum sum;
   };
   std::vector<Slot> m_slots;  // open addressing, at most half full, a power of two long
+  std::vector<Slot> m_read;   // the files as read, before they are placed
+  std::string m_lastFolder;   // the folder of the file read last, "A/B/", and its hash
+  std::uint64_t m_lastFolderHash = kRoot;
   std::vector<std::uint64_t> m_folders{kRoot};  // the hashes of the listings open, the root's first
   static constexpr std::uint64_t kRoot = 0x243f6a8885a308d3ULL;
 };

@@ -103,7 +103,7 @@ bool forEachFile(RecordReader &reader, const std::string &fileName, SearchPatter
       const std::uint64_t size = sum != nullptr ? sum->size : sizeFromLine(record.size.view()).value_or(0);
       if (size < m_minSize) return;
       if (m_pattern != nullptr && !m_pattern->matches(record.name)) return;
-      m_file({record, size, sum});
+      m_file({record, size, sum != nullptr && sum->readable ? sum : nullptr});
     }
     void endListing() override {
       if (m_content != nullptr) m_content->leave();
@@ -374,15 +374,18 @@ class DuplicateRun {
   }
 
   // The checksums of catalog c, or nullopt with the reason in `coverage`.
-  std::optional<ContentIndex> checksumsOf(std::size_t c, CatalogCoverage &coverage) const {
+  // The index is the worker's own, kept from catalog to catalog.
+  ContentIndex *checksumsOf(std::size_t c, CatalogCoverage &coverage) const {
+    thread_local ContentIndex index;
     try {
-      return ContentIndex::ofCatalog(m_names[c]);
+      index.read(m_names[c]);
+      return &index;
     } catch (const ChecksumFileError &e) {
       coverage.notCompared = e.what();
     } catch (const platform::IoError &e) {
       coverage.notCompared = notComparedBecause(e);
     }
-    return std::nullopt;
+    return nullptr;
   }
 
   static std::string notComparedBecause(const platform::IoError &e) {
@@ -480,13 +483,13 @@ class DuplicateRun {
     KeyMaker keys(m_query);
     std::optional<SearchPattern> names = pattern();
     const bool listed = c == m_query.listOnlyHereOf;
-    std::optional<ContentIndex> content;
+    ContentIndex *content = nullptr;
     try {
       if (keys.usesContent() && !(content = checksumsOf(c, m_first[c].coverage))) throw std::runtime_error("");
       FolderTree folders(pass.folders, pass.folderNames);
       pass.read = forEachFile(
           reader, catalogFileName(m_names[c]), names ? &*names : nullptr, m_query.minSize,
-          content ? &*content : nullptr, stopFlag(),
+          content, stopFlag(),
           [&](const CatalogRecord *directory) {
             if (directory != nullptr)
               folders.enter(directory->name);

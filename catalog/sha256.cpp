@@ -22,12 +22,16 @@ void start(void *p) {
   if (EVP_DigestInit_ex(context(p), sha256Method(), nullptr) != 1) throw std::runtime_error("SHA-256 init");
 }
 
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
+// Each byte's value as a hex digit, -1 for none: a duplicates search reads millions of digests.
+constexpr std::array<std::int8_t, 256> kHexDigits = [] {
+  std::array<std::int8_t, 256> digits{};
+  digits.fill(-1);
+  for (int c = 0; c < 10; ++c) digits['0' + c] = std::int8_t(c);
+  for (int c = 0; c < 6; ++c) digits['a' + c] = digits['A' + c] = std::int8_t(10 + c);
+  return digits;
+}();
+
+int hexDigit(char c) { return kHexDigits[static_cast<unsigned char>(c)]; }
 
 }  // namespace
 

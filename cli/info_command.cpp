@@ -90,7 +90,9 @@ void printText(std::FILE *out, const std::string &name, const catalog::CatalogFa
   std::fprintf(out, "Archivy:     %" PRIu64 " s %" PRIu64 " položkami", archives.archives, archives.members);
   if (archives.unreadable > 0) std::fprintf(out, ", %" PRIu64 " nečitelné", archives.unreadable);
   std::fputc('\n', out);
-  std::fprintf(out, "Velikost:    %" PRIu64 " B\n             %s\n", facts.totalBytes, kLow32BitsNote);
+  std::fprintf(out, "Velikost:    %" PRIu64 " B\n", facts.totalBytes);
+  // Without the checksums' full sizes the catalog knows a size's low 32 bits only.
+  if (facts.filesWithoutFullSize > 0) std::fprintf(out, "             %s\n", kLow32BitsNote);
   if (facts.unreadableSizes > 0)
     std::fprintf(out, "             %" PRIu64 " souborů bez čitelné velikosti\n", facts.unreadableSizes);
   std::fprintf(out, "Nejstarší:   %s\n", dateText(facts.oldest).c_str());
@@ -105,7 +107,7 @@ void printText(std::FILE *out, const std::string &name, const catalog::CatalogFa
                  facts.groups[g].files, facts.groups[g].bytes);
   std::fputs("\nNejvětší soubory:\n", out);
   for (const catalog::LargeFile &file : facts.largest)
-    std::fprintf(out, "  %12" PRIu32 " B  %s  %s\n", file.size, padded(catalog::displayUtf8(file.date), 19).c_str(),
+    std::fprintf(out, "  %12" PRIu64 " B  %s  %s\n", file.size, padded(catalog::displayUtf8(file.date), 19).c_str(),
                  shownPath(file).c_str());
 }
 

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "catalog/checksum_file.h"
 #include "catalog/records.h"
 #include "tests/support/catalog_lines.h"
 #include "tests/support/tree_fixture.h"
@@ -125,6 +126,50 @@ TEST(CatalogFacts, ReadsPastTheRecordTable) {
 
 TEST(CatalogFacts, MissingFileThrows) {
   EXPECT_THROW(catalog::describeCatalog("/nonexistent/x.cd", kDates), platform::IoError);
+}
+
+}  // namespace
+
+namespace {
+
+// Where the checksums beside the catalog hold a file's full size, the facts use it; a file they
+// do not hold keeps its size line, and the note on 4 GiB then still stands.
+TEST(CatalogFacts, FullSizesFromTheChecksums) {
+  const auto sum = [](const char *path, std::uint64_t size, bool readable = true) {
+    catalog::FileChecksum f;
+    f.path = path;
+    f.size = size;
+    f.readable = readable;
+    return f;
+  };
+  const Lines tree = concat({{"p", "m"},
+                             fileEntry("film.mkv", "1073741824"),  // 5 GiB: the low 32 bits
+                             dirEntry("Záloha"),
+                             fileEntry("obraz.iso", "0"),  // 4 GiB
+                             fileEntry("vadný.bin", "-1"),
+                             {""},
+                             {""}});
+  fixture::TempDir dir;
+  catalog::writeChecksumFile(dir / "x.cd.sha256", {sum("film.mkv", 5ull << 30), sum("Záloha/obraz.iso", 4ull << 30),
+                                                   sum("Záloha/vadný.bin", 6ull << 30, false)});
+  catalog::CatalogFacts facts = factsOf(dir, tree);
+  EXPECT_EQ(facts.totalBytes, 15ull << 30);
+  EXPECT_EQ(facts.filesWithoutFullSize, 0u);
+  ASSERT_EQ(facts.largest.size(), 3u);
+  EXPECT_EQ(facts.largest[0].name, "vadný.bin");
+  EXPECT_EQ(facts.largest[0].size, 6ull << 30);
+  EXPECT_EQ(facts.largest[2].name, "obraz.iso");
+
+  catalog::writeChecksumFile(dir / "x.cd.sha256", {sum("film.mkv", 5ull << 30)});
+  facts = factsOf(dir, tree);
+  EXPECT_EQ(facts.totalBytes, (5ull << 30) + 0 + 0xFFFFFFFFull);
+  EXPECT_EQ(facts.filesWithoutFullSize, 2u);
+
+  // A damaged side file gives no sizes; the catalog's facts are read all the same.
+  testsupport::writeFile(dir / "x.cd.sha256", "# diskarta sha256 1\n#= 1 2\n");
+  facts = factsOf(dir, tree);
+  EXPECT_EQ(facts.totalBytes, 1073741824ull + 0xFFFFFFFFull);
+  EXPECT_EQ(facts.filesWithoutFullSize, 3u);
 }
 
 }  // namespace

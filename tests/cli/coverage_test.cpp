@@ -1,5 +1,6 @@
 // diskarta-cli coverage and dupes --key=content over a small shelf with checksums: what only one
-// disc holds, the totals, the catalogs that cannot be compared, the exit statuses.
+// disc holds, the totals, the catalogs that cannot be compared, the exit statuses; and info's
+// full sizes.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -94,6 +95,16 @@ TEST_F(CoverageCommandTest, ListsWhatOnlyOneCatalogHolds) {
     EXPECT_EQ(result.out, c.out);
     EXPECT_EQ(result.err, c.err);
   }
+}
+
+// info sums the full sizes of the checksums, and leaves out the note on 4 GiB where every file
+// has one.
+TEST_F(CoverageCommandTest, InfoTakesTheFullSizes) {
+  const testsupport::CliResult alfa = run({"info", "Alfa"});
+  EXPECT_NE(alfa.out.find("Velikost:    5368711130 B\nNejstarší:"), std::string::npos) << alfa.out;
+  EXPECT_NE(alfa.out.find("  5368709120 B  1.1.2000"), std::string::npos) << alfa.out;
+  const testsupport::CliResult gama = run({"info", "Gama"});
+  EXPECT_NE(gama.out.find("Velikost:    10 B\n             (soubory od 4 GiB"), std::string::npos) << gama.out;
 }
 
 }  // namespace

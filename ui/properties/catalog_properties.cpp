@@ -83,12 +83,16 @@ TFormProperties::TFormProperties(QWidget *parent) : QDialog(parent) {
 void TFormProperties::showFacts(const std::string &catalogName, const catalog::CatalogFacts &facts) {
   setWindowTitle(QStringLiteral("Vlastnosti katalogu %1").arg(ui::decodeForDisplay(catalogName)));
   const QLocale czech(QLocale::Czech);
+  // Without the checksums' full sizes the catalog knows a size's low 32 bits only.
+  const QString sizesNote = facts.filesWithoutFullSize > 0
+                                ? QStringLiteral("\nVelikosti 4 GiB a více katalog neodliší: zná jen zbytek po dělení 4 GiB.")
+                                : QString();
   LabelFacts->setText(QStringLiteral("Popis: %1\nMajitel: %2\nSouborů: %3\nSložek: %4\nCelková velikost: %5\n"
-                                     "Nejstarší datum: %6\nNejnovější datum: %7\n"
-                                     "Velikosti 4 GiB a více katalog neodliší: zná jen zbytek po dělení 4 GiB.")
+                                     "Nejstarší datum: %6\nNejnovější datum: %7")
                           .arg(ui::decodeForDisplay(facts.description), ui::decodeForDisplay(facts.owner),
                                czech.toString(qulonglong(facts.files)), czech.toString(qulonglong(facts.directories)),
-                               bytesText(facts.totalBytes), dateText(facts.oldest), dateText(facts.newest)));
+                               bytesText(facts.totalBytes), dateText(facts.oldest), dateText(facts.newest)) +
+                      sizesNote);
   ListGroups->setRowCount(int(facts.groups.size()));
   for (int row = 0; row < int(facts.groups.size()); ++row) {
     const catalog::GroupFacts &group = facts.groups[std::size_t(row)];
