@@ -42,6 +42,10 @@ class ArchiveIndex {
   // another version leaves the index empty, as a catalog without archives.
   void load(const std::string &sideFile);
   void clear();
+  // The catalog was renamed: a side file not yet read is read under its new name.
+  void follow(const std::string &sideFile) {
+    if (!m_sideFile.empty()) m_sideFile = sideFile;
+  }
 
   std::size_t archiveCount() { return read().m_archives.size(); }
   std::size_t memberCount() { return read().m_memberStart.empty() ? 0 : m_memberStart.size() - 1; }

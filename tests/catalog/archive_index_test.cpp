@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -161,6 +162,26 @@ TEST(ArchiveIndex, SearchFindsMembersBelowThePathWithTheFilter) {
   int calls = 0;
   index.search(all, "", [&](const catalog::MemberHit &) { return ++calls < 1; });
   EXPECT_EQ(calls, 1);
+}
+
+// The side file is read when an archive is first asked for; a catalog renamed before that is
+// read under its new name.
+TEST(ArchiveIndex, IsReadWhenFirstAskedUnderTheCatalogsNameThen) {
+  fixture::TempDir dir;
+  const std::string before = writeSideFile(dir);
+  const std::string after = dir.path() + "/M.cd.archives";
+  ArchiveIndex index;
+  index.load(before);
+  ASSERT_EQ(std::rename(before.c_str(), after.c_str()), 0);
+  EXPECT_FALSE(index.opens("SW\\readme.txt"));  // no archive's ending: nothing read yet
+  index.follow(after);
+  EXPECT_TRUE(index.opens("SW\\pack.zip"));
+  // Once read, the index stays as it was read.
+  const std::string other = dir.path() + "/N.cd.archives";
+  testsupport::writeFile(other, "diskarta-archives 1\r\na\tz.zip\t1\t\tlisted\r\n");
+  index.follow(other);
+  EXPECT_TRUE(index.opens("fotky.zip"));
+  EXPECT_FALSE(index.opens("z.zip"));
 }
 
 TEST(ArchiveIndex, AMissingOrForeignSideFileLeavesItEmpty) {

@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include "catalog/archive_index.h"
 #include "catalog/catalog_facts.h"
 #include "catalog/catalog_files.h"
 #include "catalog/catalog_update.h"
@@ -103,6 +104,7 @@ void TForm1::Pejmenovat1Click() {
   if (openCatalogName() == caption) {
     m_panel0.setBytes(name);
     setTitleFor(name);
+    catalog::OpenArchives().follow(catalog::CatalogFiles(name).member(catalog::kArchiveContentsEnding));
   }
 }
 
