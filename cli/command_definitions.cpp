@@ -399,13 +399,15 @@ std::vector<CommandDefinition> makeDefinitions() {
        "",
        "",
        "Písmena jednotek, která berou scan a update, jako je nabízí okno „Načti nové CD“:\n"
-       "písmeno s dvojtečkou, přípojný bod a druh jednotky oddělené tabulátorem.\n",
+       "písmeno s dvojtečkou, přípojný bod, druh jednotky, jmenovka a UUID svazku oddělené\n"
+       "tabulátorem (neznámé prázdné).\n",
        "Návratový kód: 0 vypsáno, 2 chyba.\n",
        {formatOption({{"text", "řádek na jednotku (výchozí)", "The default."},
-                      {"json", "JSON Lines s klíči letter, mount_point, type",
+                      {"json", "JSON Lines s klíči letter, mount_point, type, label, uuid",
                        "JSON Lines: one object a drive with the keys\n.BR letter \", \" mount_point \" (with\n"
-                       ".B mount_point_bytes\nwhen the path is not UTF-8) and\n.B type\n"
-                       "(removable, fixed, remote, cdrom or ramdisk)."}}),
+                       ".B mount_point_bytes\nwhen the path is not UTF-8),\n.B type\n"
+                       "(removable, fixed, remote, cdrom or ramdisk),\n.B label\n(with\n.B label_bytes\n"
+                       "when it is not UTF-8) and\n.BR uuid ,\nthe volume's, empty where the system does not tell them."}}),
         kHelpOption},
        {}},
       {"watch",

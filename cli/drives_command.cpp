@@ -6,6 +6,7 @@
 #include "cli/command_help.h"
 #include "cli/options.h"
 #include "platform/drives.h"
+#include "platform/volume_facts.h"
 
 namespace cli {
 
@@ -25,10 +26,16 @@ const char *typeWord(int type) {
 
 std::string driveLine(bool json, char letter, const std::string &root, int type) {
   const std::string shown = catalog::displayUtf8(root);
-  if (!json) return std::string(1, letter) + ":\t" + catalog::tsvField(shown) + '\t' + typeWord(type) + '\n';
+  const platform::VolumeFacts facts = platform::volumeFactsOf(root);
+  const std::string label = catalog::displayUtf8(facts.label);
+  if (!json)
+    return std::string(1, letter) + ":\t" + catalog::tsvField(shown) + '\t' + typeWord(type) + '\t' +
+           catalog::tsvField(label) + '\t' + catalog::tsvField(facts.uuid) + '\n';
   std::string line = catalog::kJsonObjectStart + std::string("\"letter\":\"") + letter + "\",";
   catalog::appendJsonBytes(line, "mount_point", root, shown);
-  return line + ",\"type\":\"" + typeWord(type) + "\"}\n";
+  line += ",\"type\":\"" + std::string(typeWord(type)) + "\",";
+  catalog::appendJsonBytes(line, "label", facts.label, label);
+  return line + ",\"uuid\":" + catalog::jsonString(facts.uuid) + "}\n";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/drives.h"
+#include "platform/volume_facts.h"
 #include "tests/support/cli_run.h"
 
 namespace {
@@ -22,22 +23,26 @@ class Drives : public ::testing::Test {
 };
 
 TEST_F(Drives, TextAndJsonListTheLettersInOrder) {
+  // The fixture's mount points are none of this machine's: their volumes tell nothing. The root's
+  // is the machine's own.
+  const platform::VolumeFacts root = platform::volumeFactsOf("/");
+  const std::string rootVolume = root.label + "\t" + root.uuid;
   const testsupport::CliResult text = testsupport::runCli({"drives"});
   EXPECT_EQ(text.status, 0);
   EXPECT_EQ(text.err, "");
   EXPECT_EQ(text.out,
-            "C:\t/\tfixed\n"
-            "D:\t/media/jana/MY DISC\tcdrom\n"
-            "E:\t/media/jana/Žluť\tremovable\n"
-            "F:\t/srv/nfs\tremote\n");
+            "C:\t/\tfixed\t" + rootVolume + "\n"
+            "D:\t/media/jana/MY DISC\tcdrom\t\t\n"
+            "E:\t/media/jana/Žluť\tremovable\t\t\n"
+            "F:\t/srv/nfs\tremote\t\t\n");
   const testsupport::CliResult json = testsupport::runCli({"drives", "--format=json"});
   EXPECT_EQ(json.status, 0);
-  EXPECT_EQ(json.out,
-            "{\"v\":1,\"letter\":\"C\",\"mount_point\":\"/\",\"type\":\"fixed\"}\n"
-            "{\"v\":1,\"letter\":\"D\",\"mount_point\":\"/media/jana/MY DISC\",\"type\":\"cdrom\"}\n"
-            "{\"v\":1,\"letter\":\"E\",\"mount_point\":\"/media/jana/Žluť\",\"mount_point_bytes\":\"" +
-                std::string("L21lZGlhL2phbmEvjmx1nQ==") + "\",\"type\":\"removable\"}\n"
-            "{\"v\":1,\"letter\":\"F\",\"mount_point\":\"/srv/nfs\",\"type\":\"remote\"}\n");
+  const std::string none = ",\"label\":\"\",\"uuid\":\"\"}\n";
+  EXPECT_EQ(json.out.substr(json.out.find('\n') + 1),
+            "{\"v\":1,\"letter\":\"D\",\"mount_point\":\"/media/jana/MY DISC\",\"type\":\"cdrom\"" + none +
+                "{\"v\":1,\"letter\":\"E\",\"mount_point\":\"/media/jana/Žluť\",\"mount_point_bytes\":\"" +
+                "L21lZGlhL2phbmEvjmx1nQ==\",\"type\":\"removable\"" + none +
+                "{\"v\":1,\"letter\":\"F\",\"mount_point\":\"/srv/nfs\",\"type\":\"remote\"" + none);
 }
 
 TEST_F(Drives, AWrongCommandLineIsRefused) {

@@ -132,6 +132,9 @@ printf 'diskarta-card=1\nuuid=11111111-2222-4333-8444-555555555555\n' >"$work/kn
 printf 'diskarta-card=1\nuuid=66666666-7777-4888-8999-aaaaaaaaaaaa\n' >"$work/known/Dva.cd.card"
 mkdir -p /mnt/jinde
 mount_loop one /mnt/jinde
+# drives names the mounted disc's label and UUID beside its letter.
+"$cli" drives | grep -qP '^[D-Z]:\t/mnt/jinde\tfixed\tFOTKY\t11111111-2222-4333-8444-555555555555$' ||
+  fail "drives: $("$cli" drives)"
 found=$("$cli" -C "$work/known" find --mounted 'první')
 [ "$found" = "/mnt/jinde/složka/první.jpg" ] || fail "find --mounted: $found"
 [ -f "$found" ] || fail "find --mounted printed no real path: $found"
