@@ -1,5 +1,7 @@
 #include "catalog/catalog_writer.h"
 
+#include <array>
+
 #include "catalog/catalog_files.h"
 #include "catalog/catalog_name.h"
 #include "platform/file_ops.h"
@@ -41,7 +43,19 @@ void CatalogWriter::entry(const TreeEntry &entry) {
 
 void CatalogWriter::endListing() { m_out.writeLine(""); }
 
-bool nameIsStoredAsIs(std::string_view name) { return name.find_first_of(kNameBreakingBytes) == std::string::npos; }
+// Asked of every name a scan writes and every path a duplicates search reads: a table, not a
+// search of the set for each byte.
+constexpr std::array<bool, 256> kBreaksName = [] {
+  std::array<bool, 256> breaks{};
+  for (const char c : kNameBreakingBytes) breaks[static_cast<unsigned char>(c)] = true;
+  return breaks;
+}();
+
+bool nameIsStoredAsIs(std::string_view name) {
+  for (const char c : name)
+    if (kBreaksName[static_cast<unsigned char>(c)]) return false;
+  return true;
+}
 
 std::string storedEntryName(std::string_view name) { return replacedBy(name, kNameBreakingBytes); }
 
