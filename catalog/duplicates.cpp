@@ -8,7 +8,6 @@
 #include <numeric>
 #include <optional>
 #include <span>
-#include <thread>
 #include <tuple>
 
 #include "catalog/bit_mix.h"
@@ -20,6 +19,7 @@
 #include "catalog/shelf.h"
 #include "catalog/size_line.h"
 #include "platform/memory.h"
+#include "platform/worker_pool.h"
 
 namespace catalog {
 
@@ -159,19 +159,6 @@ class FolderTree {
   std::string &m_names;
   std::vector<Open> m_open;  // the folders entered and not left, the root's listing not among them
 };
-
-// Runs `job` for every index below `count` on worker threads; each index once.
-void forEachIndexInParallel(std::size_t count, unsigned workers, const std::function<void(std::size_t)> &job) {
-  if (workers == 0) workers = std::max(1u, std::thread::hardware_concurrency());
-  workers = unsigned(std::min<std::size_t>(workers, count));
-  std::atomic<std::size_t> next{0};
-  std::vector<std::thread> threads;
-  for (unsigned i = 0; i < workers; ++i)
-    threads.emplace_back([&] {
-      for (std::size_t index; (index = next++) < count;) job(index);
-    });
-  for (std::thread &thread : threads) thread.join();
-}
 
 struct FirstPass {
   std::vector<std::uint64_t> hashes;  // sorted, one per file
@@ -351,11 +338,11 @@ class DuplicateRun {
         m_second(names.size()) {}
 
   DuplicateResult run() {
-    forEachIndexInParallel(m_names.size(), m_workers, [this](std::size_t c) { count(c); });
+    platform::forEachIndex(m_names.size(), m_workers, [this](std::size_t c) { count(c); });
     findRepeatedHashes();
     // The first pass's hashes, freed on many threads, go back before the second pass takes its own.
     platform::returnFreeMemory();
-    forEachIndexInParallel(m_names.size(), m_workers, [this](std::size_t c) { collect(c); });
+    platform::forEachIndex(m_names.size(), m_workers, [this](std::size_t c) { collect(c); });
     return group();
   }
 
@@ -450,7 +437,7 @@ class DuplicateRun {
     constexpr int kPartBits = 8;
     constexpr std::size_t kParts = std::size_t(1) << kPartBits;
     std::vector<std::vector<std::uint64_t>> repeatedByPart(kParts);
-    forEachIndexInParallel(kParts, m_workers, [&](std::size_t part) {
+    platform::forEachIndex(kParts, m_workers, [&](std::size_t part) {
       const std::uint64_t low = std::uint64_t(part) << (64 - kPartBits);
       std::vector<std::uint64_t> all;
       for (const FirstPass &pass : m_first) {
@@ -547,7 +534,7 @@ class DuplicateRun {
     const std::vector<std::size_t> cuts = partCuts(order);
     std::vector<RunGrouper> parts;
     for (std::size_t p = 0; p + 1 < cuts.size(); ++p) parts.emplace_back(m_query, m_second);
-    forEachIndexInParallel(parts.size(), m_workers, [&](std::size_t p) {
+    platform::forEachIndex(parts.size(), m_workers, [&](std::size_t p) {
       for (std::size_t from = cuts[p]; from < cuts[p + 1];) {
         std::size_t to = from + 1;
         while (to < cuts[p + 1] && order[to].hash == order[from].hash) ++to;

@@ -165,29 +165,18 @@ ShelfSearch::ShelfSearch(std::vector<std::string> catalogNames, std::unique_ptr<
       m_found(new std::atomic<std::size_t>[m_names.size()]()),
       m_hitsBefore(new std::size_t[m_names.size() + 1]()),
       m_slots(m_names.size()) {
-  unsigned workers = options.workers;
-  if (workers == 0) workers = std::max(1u, std::thread::hardware_concurrency());
-  workers = unsigned(std::min<std::size_t>(workers, m_names.size()));
+  const unsigned workers = platform::workerCount(options.workers, m_names.size());
   m_running = workers;
   if (m_limit == 0 || m_names.empty()) m_complete = true;
   startWorkers(workers);
 }
 
 void ShelfSearch::startWorkers(unsigned workers) {
-  // A process short of memory may start fewer threads: the search runs on those it has.
-  unsigned started = 0;
-  try {
-    m_workers.reserve(workers);
-    for (; started < workers; ++started) m_workers.emplace_back([this] { work(); });
-  } catch (...) {
-    if (started == 0) throw;
-    std::lock_guard lock(m_mutex);
-    m_running -= workers - started;
-    if (m_running == 0) {
-      m_workersEnded.notify_all();
-      m_changed.notify_all();
-    }
-  }
+  if (workers == 0) return;
+  // A process short of memory may start fewer threads: a worker's task waiting for a thread
+  // then finds every catalog taken and ends at once.
+  m_workers.emplace(workers);
+  for (unsigned i = 0; i < workers; ++i) m_workers->run([this] { work(); });
 }
 
 ShelfSearch::ShelfSearch(std::vector<std::string> catalogNames, std::string pattern, std::size_t limit,
@@ -197,7 +186,7 @@ ShelfSearch::ShelfSearch(std::vector<std::string> catalogNames, std::string patt
 
 ShelfSearch::~ShelfSearch() {
   stop();
-  for (std::thread &worker : m_workers) worker.join();
+  m_workers.reset();
 }
 
 void ShelfSearch::stop() {

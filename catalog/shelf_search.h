@@ -10,7 +10,6 @@
 #include <mutex>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "catalog/record_reader.h"
@@ -18,6 +17,7 @@
 #include "catalog/records.h"
 #include "catalog/search_filter.h"
 #include "platform/io_error.h"
+#include "platform/worker_pool.h"
 
 namespace catalog {
 
@@ -225,7 +225,7 @@ class ShelfSearch {
   std::vector<std::size_t> m_partly;
   unsigned m_running = 0;
 
-  std::vector<std::thread> m_workers;  // last: started once everything above is in place
+  std::optional<platform::WorkerPool> m_workers;  // last: started once everything above is in place
 };
 
 }  // namespace catalog

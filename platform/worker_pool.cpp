@@ -1,13 +1,18 @@
 #include "platform/worker_pool.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace platform {
 
 WorkerPool::WorkerPool(unsigned threads) {
   threads = std::max(threads, 1u);
-  m_threads.reserve(threads);
-  for (unsigned i = 0; i < threads; ++i) m_threads.emplace_back([this] { work(); });
+  try {
+    m_threads.reserve(threads);
+    for (unsigned i = 0; i < threads; ++i) m_threads.emplace_back([this] { work(); });
+  } catch (...) {
+    if (m_threads.empty()) throw;
+  }
 }
 
 WorkerPool::~WorkerPool() {
@@ -39,6 +44,23 @@ void WorkerPool::work() {
     }
     task();
   }
+}
+
+unsigned workerCount(unsigned wanted, std::size_t tasks) {
+  if (wanted == 0) wanted = std::max(1u, std::thread::hardware_concurrency());
+  return unsigned(std::min<std::size_t>(wanted, tasks));
+}
+
+void forEachIndex(std::size_t count, unsigned workers, const std::function<void(std::size_t index)> &job) {
+  const unsigned threads = workerCount(workers, count);
+  if (threads == 0) return;
+  std::atomic<std::size_t> next{0};
+  // Each task takes the next index until none is left; the pool's end waits for them all.
+  WorkerPool pool(threads);
+  for (unsigned i = 0; i < threads; ++i)
+    pool.run([&] {
+      for (std::size_t index; (index = next++) < count;) job(index);
+    });
 }
 
 }  // namespace platform
