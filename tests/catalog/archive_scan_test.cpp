@@ -3,6 +3,8 @@
 // catalog and never shows on the shelf.
 #include "catalog/archive_scan.h"
 
+#include <archive.h>
+#include <archive_entry.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <utime.h>
@@ -136,6 +138,51 @@ TEST_F(ArchiveScan, ListingOnWorkersKeepsTheWalksOrder) {
   ASSERT_TRUE(catalog::CreateFolderCatalog(disc(), catalog(), "d", "o", nullptr, options));
   EXPECT_EQ(testsupport::readFile(sideFile()), alone);
   EXPECT_EQ(sideFileArchives(sideFile()).size(), 152u);
+}
+
+// A tar of `members` empty files in folders of a thousand, named "složka N/soubor č. M.txt",
+// written through libarchive.
+void writeTar(const std::string &path, int members) {
+  struct archive *a = archive_write_new();
+  archive_write_set_format_ustar(a);
+  ASSERT_EQ(archive_write_open_filename(a, path.c_str()), ARCHIVE_OK);
+  struct archive_entry *entry = archive_entry_new();
+  for (int i = 0; i < members; ++i) {
+    archive_entry_clear(entry);
+    const std::string name = "složka " + std::to_string(i / 1000) + "/soubor č. " + std::to_string(i) + ".txt";
+    archive_entry_set_pathname(entry, name.c_str());  // the bytes as they are
+    archive_entry_set_filetype(entry, AE_IFREG);
+    archive_entry_set_perm(entry, 0644);
+    archive_entry_set_size(entry, 0);
+    archive_entry_set_mtime(entry, 1262304000 + i, 0);
+    ASSERT_EQ(archive_write_header(a, entry), ARCHIVE_OK);
+  }
+  archive_entry_free(entry);
+  ASSERT_EQ(archive_write_free(a), ARCHIVE_OK);
+}
+
+// A tar of a hundred thousand members is listed whole, each member once; a cap just below that
+// keeps the first ones and says so.
+TEST_F(ArchiveScan, ATarOfAHundredThousandMembers) {
+  constexpr int kMembers = 100'000;
+  writeTar(disc() + "/velký.tar", kMembers);
+  catalog::ArchiveScanSummary summary;
+  ASSERT_TRUE(scan(ArchiveReading::Whole, &summary));
+  EXPECT_EQ(summary.members, kMembers + 3u);  // and those of fotky.zip and zaloha.tgz
+  const catalog::ArchiveContentsCounts counts = catalog::countArchiveContents(sideFile());
+  EXPECT_EQ(counts.members, kMembers + 3u);
+  std::size_t last = 0;
+  catalog::ArchiveContentsReader reader(sideFile());
+  for (ArchiveContentsLine line; reader.next(line);)
+    if (line.path == "složka 99/soubor č. 99999.txt") ++last;
+  EXPECT_EQ(last, 1u);
+
+  catalog::ArchiveScanOptions options;
+  options.deepest = ArchiveReading::Whole;
+  options.maxMembersPerArchive = kMembers - 1;
+  ASSERT_TRUE(catalog::CreateFolderCatalog(disc(), catalog(), "d", "o", nullptr, options, &summary));
+  EXPECT_EQ(summary.capped, std::vector<std::string>{"velký.tar"});
+  EXPECT_EQ(summary.members, kMembers - 1 + 3u);
 }
 
 // An update lists only what changed: an archive whose place, size and date are unchanged keeps
