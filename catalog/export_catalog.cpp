@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "catalog/catalog_files.h"
+#include "catalog/export_archives.h"
 #include "catalog/export_csv.h"
 #include "catalog/export_efu.h"
 #include "catalog/export_ncdu.h"
@@ -32,6 +34,10 @@ std::unique_ptr<ExportWriter> writerFor(ExportFormat format, platform::ByteSink 
 }
 
 }  // namespace
+
+bool exportFormatTakesArchives(ExportFormat format) {
+  return format == ExportFormat::kNcdu || format == ExportFormat::kCsv;
+}
 
 std::uint32_t windowsAttributes(std::string_view letters) {
   constexpr std::uint32_t kBits[] = {16, 1, 32, 2, 4};  // d r a h s, in the letters' order
@@ -91,7 +97,12 @@ void exportCatalog(const std::string &catalogName, ExportFormat format, platform
   platform::ByteSink &sink = packed ? static_cast<platform::ByteSink &>(*packed) : out;
   const std::unique_ptr<ExportWriter> writer = writerFor(format, sink, options);
   writer->setCatalogName(displayUtf8(catalogName));
-  replayCatalog(catalogFileName(catalogName), *writer);
+  if (options.archives && exportFormatTakesArchives(format)) {
+    ArchiveMembersInExport withMembers(*writer, CatalogFiles(catalogName).member(kArchiveContentsEnding));
+    replayCatalog(catalogFileName(catalogName), withMembers);
+  } else {
+    replayCatalog(catalogFileName(catalogName), *writer);
+  }
   sink.finish();  // a GzipSink finishes `out` too
 }
 

@@ -68,7 +68,14 @@ class ExportWriter : public TreeSink {
 
 struct ExportOptions {
   std::time_t now = 0;  // the export's time, where a format records one (0: the clock's)
+  // The members of the catalog's archives as folders after each archive (ArchiveMembersInExport),
+  // for the formats that take them (exportFormatTakesArchives).
+  bool archives = false;
 };
+
+// Whether an export in `format` can hold the members of archives as folders: ncdu and CSV, whose
+// readers take any tree; not Everything's file list nor QDirStat's cache, which name real files.
+bool exportFormatTakesArchives(ExportFormat format);
 
 // Reads the catalog file of `catalogName` whole and writes it in `format` into `out`, then
 // finishes `out`. A compressed format is gzip into every sink. Throws platform::IoError.

@@ -376,6 +376,10 @@ std::vector<CommandDefinition> makeDefinitions() {
          "catalog's file in the shelf's folder, nor a read-only file.",
          {},
          Completion::kFile},
+        {"archives", 0, false, nullptr, "i obsah archivů: za každým archivem složka ARCHIV.zip! s jeho položkami (ncdu, csv)",
+         nullptr,
+         "Also the members of the catalog's archives: after each archive, a folder named as the archive\nwith "
+         "\\(lq!\\(rq after it that holds them (ncdu and csv only)."},
         kHelpOption},
        {Completion::kCatalog}},
       {"import",

@@ -44,15 +44,19 @@ int runExport(const std::vector<std::string> &arguments, Streams &streams) {
   if (!formatName) return fail(streams, error);
   const catalog::ExportFormat format = *catalog::exportFormatNamed(*formatName);
   const std::string name = shelfCatalogNamed(options->operands.front());
+  catalog::ExportOptions how;
+  how.archives = options->has("archives");
+  if (how.archives && !catalog::exportFormatTakesArchives(format))
+    return fail(streams, "--archives jen pro formáty ncdu a csv");
   // gzip's rule: compressed bytes are for a file or a pipe, never for a terminal to show.
   if (catalog::exportFormatInfo(format).compressed && !options->has("output") && streams.outToTerminal)
     return fail(streams, "komprimovaná data se do terminálu nevypisují: přesměrujte výstup nebo zadejte -o SOUBOR");
   try {
     if (const std::optional<std::string> target = options->last("output")) {
-      catalog::exportCatalogToFile(name, format, *target);
+      catalog::exportCatalogToFile(name, format, *target, how);
     } else {
       StreamSink out(streams.out);
-      catalog::exportCatalog(name, format, out);
+      catalog::exportCatalog(name, format, out, how);
     }
   } catch (const catalog::OutputIsCatalogFile &e) {
     return fail(streams, "výstup „" + e.target() + "“ je soubor katalogu poličky: export ho nepřepíše (zvolte jiné jméno)");
