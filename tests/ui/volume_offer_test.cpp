@@ -91,14 +91,17 @@ class VolumeOfferTest : public QObject {
   void theNewCatalogTakesTheLabelAndTheMountPoint() {
     emit m_events->mounted(m_mountPoint);
     QString name, drive;
+    int cursor = -1;
     whenModal("FormCD", [&](QWidget *) {
       name = FormCD->Edit1->text();
       drive = FormCD->ComboBox1->currentText();
+      cursor = FormCD->ComboBox1->lineEdit()->cursorPosition();  // the start of the path in sight
       FormCD->Button1Click();  // "Proveď": the user starts the reading
     });
     offer()->follow("new");
     QCOMPARE(name, QString("FOTKY 2020"));
     QCOMPARE(drive, QFile::decodeName(m_mountPoint));
+    QCOMPARE(cursor, 0);
     QVERIFY(QFile::exists("FOTKY 2020.cd"));
     QVERIFY(testsupport::readFile("FOTKY 2020.cd").find("new.txt") != std::string::npos);
     QVERIFY(!offer()->isVisible());

@@ -204,6 +204,7 @@ void TFormCD::FormCreate() { ui::fillDriveList(ComboBox1); }
 void TFormCD::setDriveText(const QString &text) {
   ComboBox1->setCurrentIndex(-1);
   ComboBox1->setEditText(text);
+  ComboBox1->lineEdit()->setCursorPosition(0);  // the start in sight, as for a picked item
 }
 
 void TFormCD::ComboBox1Change(const QString &text) {
