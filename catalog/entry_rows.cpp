@@ -41,20 +41,20 @@ void RowWriter::raw(std::string_view key, std::string_view json) {
   if (column(key)) m_line.append(json);
 }
 
-const std::string &RowWriter::line() {
+std::string &RowWriter::line() {
   if (!m_header && m_form == RowForm::kJson) m_line.push_back('}');
   return m_line;
 }
 
-bool RowWriter::column(std::string_view key) {
+bool RowWriter::column(std::string_view key, std::string_view keyEnd) {
   if (m_form == RowForm::kJson) {
     if (m_header) return false;
     if (m_line.back() != '{') m_line.push_back(',');
-    m_line.append("\"").append(key).append("\":");
+    m_line.append("\"").append(key).append(keyEnd).append("\":");
     return true;
   }
   if (m_columns++ != 0) m_line.push_back(m_form == RowForm::kCsv ? ',' : '\t');
-  if (m_header) m_line.append(key);
+  if (m_header) m_line.append(key).append(keyEnd);
   return !m_header;
 }
 
@@ -88,8 +88,9 @@ void RowWriter::date(std::string_view key, std::string_view stored) {
     else if (iso.empty()) m_line.append("null");
     else m_line.append("\"").append(iso).append("\"");
   }
-  const std::string textKey = std::string(key) + "_text";
-  if (column(textKey)) m_line.append(m_form == RowForm::kCsv ? csvField(stored) : jsonString(stored));
+  if (!column(key, "_text")) return;
+  if (m_form == RowForm::kCsv) m_line.append(csvField(stored));
+  else appendJsonString(m_line, stored);
 }
 
 void RowWriter::absent(std::string_view key) {

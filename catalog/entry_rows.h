@@ -48,12 +48,12 @@ class RowWriter {
   void absent(std::string_view key);
   // A JSON value as it stands (an object, an array, true); JSON only.
   void raw(std::string_view key, std::string_view json);
-  // The row or header so far, without its line end.
-  const std::string &line();
+  // The row or header, without its line end (a caller may append one: the next start clears it).
+  std::string &line();
 
  private:
   // Begins a column: its separator, and in JSON its key; false in a JSON header (no columns).
-  bool column(std::string_view key);
+  bool column(std::string_view key, std::string_view keyEnd = {});
 
   RowForm m_form;
   bool m_header = false;

@@ -30,14 +30,14 @@ EntryPrinter::EntryPrinter(std::FILE *out, OutputFormat format, bool nullTermina
 void EntryPrinter::begin() {
   if (m_format != OutputFormat::kCsv) return;
   m_line = catalog::entryRowHeader(m_rows, {});
-  endRecord();
+  endRecord(m_line);
 }
 
 // A record's end: the form's line end, or the NUL asked for.
-void EntryPrinter::endRecord() {
-  if (m_end == '\n') m_line.append(m_rows.lineEnd());
-  else m_line.push_back(m_end);
-  std::fwrite(m_line.data(), 1, m_line.size(), m_out);
+void EntryPrinter::endRecord(std::string &line) {
+  if (m_end == '\n') line.append(m_rows.lineEnd());
+  else line.push_back(m_end);
+  std::fwrite(line.data(), 1, line.size(), m_out);
 }
 
 void EntryPrinter::print(const EntryFields &entry) {
@@ -72,13 +72,13 @@ void EntryPrinter::print(const EntryFields &entry) {
   }
   m_rows.startRow();
   catalog::writeEntryRow(m_rows, row);
-  m_line = m_rows.line();
-  endRecord();
+  endRecord(m_rows.line());
 }
 
 // The name, its matched places coloured when it is the text they were found in.
-void EntryPrinter::appendName(const std::string &name, bool shown) {
-  if (!m_colored || !m_matched || !shown) {
+void EntryPrinter::appendName(std::string_view name, bool storedBytes) {
+  // Stored bytes that are not UTF-8 are not the text the places were found in.
+  if (!m_colored || !m_matched || (storedBytes && !catalog::IsValidUtf8(name))) {
     m_line.append(name);
     return;
   }
@@ -118,7 +118,7 @@ void EntryPrinter::printText(const EntryFields &entry, const std::string &catalo
     line.push_back(':');
     colored(m_colors.path, shownFolders.empty() ? shownFolders : shownFolders + "/");
   }
-  appendName(stored ? std::string(entry.name) : name, !stored || catalog::IsValidUtf8(entry.name));
+  appendName(stored ? entry.name : std::string_view(name), stored);
   line.push_back(m_end);
   std::fwrite(line.data(), 1, line.size(), m_out);
 }

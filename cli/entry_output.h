@@ -72,8 +72,8 @@ class EntryPrinter {
  private:
   void printText(const EntryFields &entry, const std::string &catalogText, const std::string &folders,
                  const std::string &name);
-  void endRecord();
-  void appendName(const std::string &name, bool shown);
+  void endRecord(std::string &line);
+  void appendName(std::string_view name, bool storedBytes);
 
   std::FILE *m_out;
   OutputFormat m_format;
