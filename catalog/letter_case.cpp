@@ -66,8 +66,6 @@ const std::array<FoldedChar, 256> &windows1250Folds() {
   return table;
 }
 
-void append(std::string &out, const FoldedChar &c) { out.append(c.bytes, c.size); }
-
 }  // namespace
 
 std::string_view CaseFolder::fold(std::string_view nameBytes) {
