@@ -32,6 +32,12 @@ constexpr int kArchives = 10000;
 constexpr int kMembersPerArchive = 50;  // 500000 in all
 const char kRarePattern[] = "zzqx";
 
+// A folder two steps deep, its names the next two of the seed's, in that order.
+std::string twoSteps(std::uint32_t &seed) {
+  std::string path = bench::realisticName(seed++);
+  return path.append("/").append(bench::realisticName(seed++));
+}
+
 // The catalog K.cd and its side file K.cd.archives, in a working directory of the whole run.
 struct ArchiveShelf {
   ScratchWorkingDirectory dir{"diskarta-archive-members-bench"};
@@ -43,13 +49,13 @@ struct ArchiveShelf {
     catalog::ArchiveContentsWriter writer(out);
     std::uint32_t seed = 1;
     for (int a = 0; a < kArchives; ++a) {
-      const std::string folder = bench::realisticName(seed++) + "/" + bench::realisticName(seed++);
+      const std::string folder = twoSteps(seed);
       writer.write({catalog::ArchiveContentsLine::Archive, folder + "/archiv " + std::to_string(a) + ".zip", 123456,
                     std::time_t(1600000000 + a), catalog::ArchiveState::Listed});
       std::string inside = bench::realisticName(seed++);
       writer.write({catalog::ArchiveContentsLine::Member, inside, 0, std::time_t(1600000000), catalog::ArchiveState::Listed, true});
       for (int m = 1; m < kMembersPerArchive; ++m) {
-        if (m % 10 == 0) inside = bench::realisticName(seed++) + "/" + bench::realisticName(seed++);
+        if (m % 10 == 0) inside = twoSteps(seed);
         std::string name = bench::realisticName(seed++) + ".jpg";
         if (m % 20 == 0) name = bench::toWindows1250(name);
         writer.write({catalog::ArchiveContentsLine::Member, inside + "/" + name, std::uint64_t(m) * 4096,
