@@ -136,9 +136,9 @@ const std::vector<UserCardField> &cardFactFields() {
   static const std::vector<UserCardField> kFields = {
       {key::kLabel, "Jmenovka"},         {key::kUuid, "UUID"},
       {key::kFsType, "Systém souborů"},  {key::kModel, "Model"},
-      {key::kSerial, "Sériové číslo"},   {key::kCapacity, "Kapacita (B)"},
-      {key::kFree, "Volné místo (B)"},   {key::kScanned, "Načteno (UTC)"},
-      {key::kScanSeconds, "Délka čtení (s)"}, {key::kSource, "Načtená složka"},
+      {key::kSerial, "Sériové číslo"},   {key::kCapacity, "Kapacita"},
+      {key::kFree, "Volné místo"},   {key::kScanned, "Načteno"},
+      {key::kScanSeconds, "Délka čtení"}, {key::kSource, "Načtená složka"},
       {key::kProgram, "Verze programu"},
   };
   return kFields;

@@ -73,7 +73,12 @@ std::string textOf(const catalog::DiscCard &card) {
   const auto line = [&](std::string_view caption, const std::string &value) {
     out += std::string(caption) + ": " + catalog::displayUtf8(value) + '\n';
   };
-  for (const auto &f : catalog::cardFactFields()) line(f.caption, card.value(f.key));
+  // The units after the numbers; the time of the scan is ISO 8601 in UTC ("Z").
+  for (const auto &f : catalog::cardFactFields()) {
+    const std::string value = card.value(f.key);
+    const char *unit = value.empty() ? "" : f.key == key::kScanSeconds ? " s" : isNumberKey(f.key) ? " B" : "";
+    line(f.caption, value + unit);
+  }
   for (const auto &f : catalog::userCardFields()) line(f.caption, card.value(f.key));
   for (const auto &l : card.lines())
     if (!l.key.empty() && !isKnown(l.key)) line(l.key, l.text);

@@ -26,6 +26,7 @@
 #include "tests/support/catalog_lines.h"
 #include "tests/ui/window_test_scope.h"
 #include "ui/main_window/main_window.h"
+#include "ui/properties/card_section.h"
 #include "ui/properties/catalog_properties.h"
 #include "ui/new_catalog/new_catalog_dialog.h"
 #include "ui/change_report/change_report.h"
@@ -295,6 +296,47 @@ class CatalogCommandsTest : public QObject {
     QVERIFY2(facts.contains("Souborů: 2") && facts.contains("Složek: 1") && facts.contains("Majitel: Jana"),
              qPrintable(facts));
     QCOMPARE(largest, 2);
+  }
+
+  void propertiesShowAndSaveTheDiscCard() {
+    writeOldCatalog();
+    testsupport::writeFile("Disk.cd.card", "diskarta-card=1\nlabel=ZALOHA\ncapacity=2048\nbarva=modrá\nlocation=Krabice 3\n");
+    start();
+    select(Form1->ListView2, "Disk");
+    QString facts, location, problems;
+    whenModal("FormProperties", [&](QWidget *w) {
+      auto *properties = static_cast<TFormProperties *>(w);
+      facts = properties->Card->LabelCardFacts->text();
+      problems = properties->Card->LabelCardProblems->text();
+      location = properties->findChild<QLineEdit *>("EditCard_location")->text();
+      properties->findChild<QLineEdit *>("EditCard_lent-to")->setText("Petr Novák");
+      QTest::mouseClick(properties->findChild<QPushButton *>("ButtonSaveCard"), Qt::LeftButton);
+      properties->reject();
+    });
+    Form1->Vlastnosti1->trigger();
+    QVERIFY2(facts.contains("ZALOHA") && facts.contains(QString::fromUtf8("2\u00a0048 B (2,00 KiB)")), qPrintable(facts));
+    QCOMPARE(problems, QString());
+    QCOMPARE(location, QString("Krabice 3"));
+    QCOMPARE(readFile("Disk.cd.card"),
+             std::string("diskarta-card=1\nlabel=ZALOHA\ncapacity=2048\nbarva=modrá\nlocation=Krabice 3\n"
+                         "lent-to=Petr Novák\nlent-since=\nnote=\ntags=\n"));
+  }
+
+  void propertiesTellADamagedCard() {
+    writeOldCatalog();
+    testsupport::writeFile("Disk.cd.card", "diskarta-card=1\nbez rovnítka\n");
+    start();
+    select(Form1->ListView2, "Disk");
+    QString problems, facts;
+    whenModal("FormProperties", [&](QWidget *w) {
+      auto *properties = static_cast<TFormProperties *>(w);
+      problems = properties->Card->LabelCardProblems->text();
+      facts = properties->LabelFacts->text();
+      properties->reject();
+    });
+    Form1->Vlastnosti1->trigger();
+    QVERIFY2(problems.contains("řádek 2: chybí „=“"), qPrintable(problems));
+    QVERIFY2(facts.contains("Souborů: 2"), qPrintable(facts));  // the catalog's facts as ever
   }
 
   void renameNeverReplacesAndTheTitleFollows() {

@@ -6,6 +6,7 @@
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 
@@ -60,6 +61,10 @@ ListInSight properties(QTableWidget *TFormProperties::*table) {
   auto window = std::make_unique<TFormProperties>(Form1);
   window->showFacts("Disk", manyLargeFiles());
   QTableWidget *view = window.get()->*table;
+  // The page that holds the list is the one the user opened.
+  auto *pages = window->findChild<QTabWidget *>("PropertiesPages");
+  for (int i = 0; i < pages->count(); ++i)
+    if (pages->widget(i) == view || pages->widget(i)->isAncestorOf(view)) pages->setCurrentIndex(i);
   view->setColumnWidth(0, 2000);
   window->show();
   return {std::move(window), view};

@@ -9,13 +9,14 @@ namespace ui {
 
 namespace {
 
-// The box with its buttons; the "Ano" button through `yes`.
+// The box with its buttons; the "Ano" (or `goOn`) button through `yes`.
 QMessageBox *makeReplaceQuestion(QWidget *parent, const QString &objectName, const QString &question,
-                                 QPushButton *&yes) {
+                                 QPushButton *&yes, const QString &goOn = QStringLiteral("Ano"),
+                                 const QString &stop = QStringLiteral("Ne")) {
   auto *box = new QMessageBox(QMessageBox::Question, QStringLiteral("Diskarta"), question, QMessageBox::NoButton, parent);
   box->setObjectName(objectName);
-  yes = box->addButton(QStringLiteral("Ano"), QMessageBox::YesRole);
-  QPushButton *no = box->addButton(QStringLiteral("Ne"), QMessageBox::NoRole);
+  yes = box->addButton(goOn, QMessageBox::YesRole);
+  QPushButton *no = box->addButton(stop, QMessageBox::NoRole);
   box->setDefaultButton(no);
   box->setEscapeButton(no);
   return box;
@@ -39,6 +40,14 @@ QMessageBox *openReplaceQuestion(QWidget *parent, const QString &objectName, con
                    [box, yes, answered = std::move(answered)] { answered(box->clickedButton() == yes); });
   box->open();
   return box;
+}
+
+bool askToGoOn(QWidget *parent, const QString &objectName, const QString &question, const QString &goOn,
+               const QString &stop) {
+  QPushButton *yes = nullptr;
+  const std::unique_ptr<QMessageBox> box(makeReplaceQuestion(parent, objectName, question, yes, goOn, stop));
+  box->exec();
+  return box->clickedButton() == yes;
 }
 
 }  // namespace ui

@@ -13,6 +13,9 @@ namespace ui {
 
 // Shows the question modally over `parent`, its box named `objectName`; true for "Ano".
 bool askReplace(QWidget *parent, const QString &objectName, const QString &question);
+// The same with the buttons `goOn` and `stop` (the default and the Escape answer); true for `goOn`.
+bool askToGoOn(QWidget *parent, const QString &objectName, const QString &question, const QString &goOn,
+               const QString &stop);
 
 // The same question, opened over `parent` without waiting: `answered` gets true for "Ano" when
 // the box closes, by a button, Escape or its close box. The box deletes itself then; closing it

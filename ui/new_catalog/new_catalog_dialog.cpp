@@ -241,6 +241,8 @@ void TFormCD::Button1Click() {
   // A name that is no file name of the working directory is refused before anything is
   // touched, in the input look, so that the user can mend it.
   catalog::checkCatalogName(name);
+  bool otherDisc = false;
+  if (m_updating && !mayUpdateFrom(ui::driveRootOf(ComboBox1->currentText()), otherDisc)) return;
 
   setScanningLook(true);
   Label6->clear();
@@ -251,7 +253,8 @@ void TFormCD::Button1Click() {
   m_closeRequested = false;
   const std::string description = ui::encodeTyped(Edit2->text()), owner = ui::encodeTyped(Edit3->text());
   if (m_updating) {
-    m_update->start(m_updateName, description, owner, ui::driveRootOf(ComboBox1->currentText()));
+    m_update->start(m_updateName, description, owner, ui::driveRootOf(ComboBox1->currentText()),
+                    otherDisc);
   } else {
     m_progress = std::make_shared<ui::ScanProgress>();
     m_runner->start([progress = m_progress,

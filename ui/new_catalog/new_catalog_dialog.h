@@ -106,6 +106,9 @@ class TFormCD : public QDialog {
   // Once the scan has ended: `error` when it failed, else `complete` when it wrote the catalog.
   void scanEnded(bool complete, const std::exception_ptr &error);
 
+  // Whether the update may read `root`: its volume is the one the catalog's card knows, or the
+  // user says to read the other disc all the same (`otherDisc` then true).
+  bool mayUpdateFrom(const std::string &root, bool &otherDisc);
   void createUpdateJob();
   void updateEnded(const std::shared_ptr<catalog::UpdateOutcome> &outcome);
   // Opens the question over the dialog; its answer goes to the update, which waits for it.

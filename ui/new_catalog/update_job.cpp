@@ -29,15 +29,16 @@ UpdateJob::UpdateJob(QObject *parent)
 UpdateJob::~UpdateJob() = default;
 
 void UpdateJob::start(const std::string &name, const std::string &description, const std::string &owner,
-                      const std::string &root) {
+                      const std::string &root, bool otherDisc) {
   m_progress = std::make_shared<ScanProgress>();
-  m_runner->start([progress = m_progress, name, description, owner, root](JobControl &control) {
+  m_runner->start([progress = m_progress, name, description, owner, root, otherDisc](JobControl &control) {
     std::shared_ptr<catalog::UpdateOutcome> outcome;
     progress->run(
         [&](platform::WalkObserver *walk, catalog::HashObserver *hash) {
           // A catalog with checksums keeps them: the new and changed files are read for theirs.
           catalog::ChecksumUpdate wanted;
           wanted.threads = catalog::defaultHashThreads();
+          wanted.otherDisc = otherDisc;
           bool hashingCancelled = false;
           std::optional<catalog::UpdateOutcome> updated = catalog::updateCatalogWithChecksums(
               name, description, owner, root, wanted, walk, hash,

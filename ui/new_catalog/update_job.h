@@ -23,9 +23,10 @@ class UpdateJob : public QObject {
   ~UpdateJob() override;  // stops an update and waits for it: the catalog stays as it was
 
   // Reads `root` (a native path; empty for a drive with no root) into the catalog `name` (bytes),
-  // with the new header texts; none may be running.
+  // with the new header texts; none may be running. `otherDisc` reads it also when its volume is
+  // not the one the catalog's card knows.
   void start(const std::string &name, const std::string &description, const std::string &owner,
-             const std::string &root);
+             const std::string &root, bool otherDisc = false);
   // Asks the update to stop; the catalog stays as it was. `ended` follows.
   void stop();
   bool running() const;

@@ -3,6 +3,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 
+#include "catalog/disc_card_scan.h"
 #include "ui/controls/question_box.h"
 #include "ui/controls/text_codec.h"
 #include "ui/new_catalog/new_catalog_dialog.h"
@@ -51,6 +52,20 @@ void TFormCD::setNewLook() {
   Edit1->setText(m_newLookTexts[0]);
   Edit2->setText(m_newLookTexts[1]);
   Edit3->setText(m_newLookTexts[2]);
+}
+
+bool TFormCD::mayUpdateFrom(const std::string &root, bool &otherDisc) {
+  try {
+    catalog::ScanCard(m_updateName, root).refuseOtherDisc();
+    return true;
+  } catch (const catalog::OtherDiscError &e) {
+    QString text = QString::fromUtf8(e.what());
+    text[0] = text[0].toUpper();
+    otherDisc = ui::askToGoOn(this, "OtherDiscQuestion",
+                              text + QStringLiteral(".\nJe to jiný disk. Načíst ho přesto do tohoto katalogu?"),
+                              QStringLiteral("Načíst přesto"), QStringLiteral("Zrušit"));
+    return otherDisc;
+  }
 }
 
 void TFormCD::updateEnded(const std::shared_ptr<catalog::UpdateOutcome> &outcome) {

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -12,6 +13,7 @@
 #include "ui/controls/image_list.h"
 #include "ui/controls/row_keys.h"
 #include "ui/controls/text_codec.h"
+#include "ui/properties/card_section.h"
 
 namespace {
 
@@ -61,27 +63,36 @@ QString groupName(int image) {
 
 TFormProperties::TFormProperties(QWidget *parent) : QDialog(parent) {
   setObjectName("FormProperties");
-  resize(560, 560);
+  resize(600, 640);
   LabelFacts = new QLabel(this);
   LabelFacts->setObjectName("LabelFacts");
   LabelFacts->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  Card = new CardSection(this);
   ListGroups =
       makeTable(this, "ListGroups", {QStringLiteral("Druh"), QStringLiteral("Souborů"), QStringLiteral("Velikost")});
   ListLargest = makeTable(this, "ListLargest", {QStringLiteral("Velikost"), QStringLiteral("Soubor")});
   auto *buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
   buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("Zavřít"));
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  // The disc card and what the catalog holds, each a page: the window fits a small screen.
+  auto *pages = new QTabWidget(this);
+  pages->setObjectName("PropertiesPages");
+  auto *groups = new QWidget(pages);
+  auto *groupsLayout = new QVBoxLayout(groups);
+  groupsLayout->addWidget(ListGroups);
+  groupsLayout->addStretch(1);
+  pages->addTab(Card, QStringLiteral("Karta disku"));
+  pages->addTab(groups, QStringLiteral("Podle druhu"));
+  pages->addTab(ListLargest, QStringLiteral("Největší soubory"));
   auto *layout = new QVBoxLayout(this);
   layout->addWidget(LabelFacts);
-  layout->addWidget(new QLabel(QStringLiteral("Podle druhu:"), this));
-  layout->addWidget(ListGroups);
-  layout->addWidget(new QLabel(QStringLiteral("Největší soubory:"), this));
-  layout->addWidget(ListLargest, 1);
+  layout->addWidget(pages, 1);
   layout->addWidget(buttons);
 }
 
 void TFormProperties::showFacts(const std::string &catalogName, const catalog::CatalogFacts &facts) {
   setWindowTitle(QStringLiteral("Vlastnosti katalogu %1").arg(ui::decodeForDisplay(catalogName)));
+  Card->showCard(catalogName);
   const QLocale czech(QLocale::Czech);
   // Without the checksums' full sizes the catalog knows a size's low 32 bits only.
   const QString sizesNote = facts.filesWithoutFullSize > 0
