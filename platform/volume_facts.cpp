@@ -45,6 +45,13 @@ std::string realPath(const std::string &path) {
   return ::realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : std::string();
 }
 
+// Where a symbolic link points; "" when it is none or cannot be read.
+std::string linkText(const std::string &path) {
+  char target[PATH_MAX];
+  const ssize_t got = ::readlink(path.c_str(), target, sizeof target);
+  return got > 0 ? std::string(target, std::size_t(got)) : std::string();
+}
+
 std::vector<std::string> namesIn(const std::string &folder) {
   std::vector<std::string> names;
   DIR *dir = ::opendir(folder.c_str());
@@ -108,8 +115,11 @@ bool namesPath(const std::string &arg, const std::string &cwd, const std::string
 // The image a FUSE program such as fuseiso mounted at `target`: the argument before the mount
 // point on its command line, found among the files the program holds open.
 std::string fuseImageOf(const std::string &target, const std::string &proc) {
+  // A program of another mount namespace mounted elsewhere, whatever its mount point's name.
+  const std::string ownNamespace = linkText(proc + "/self/ns/mnt");
   for (const std::string &pid : namesIn(proc)) {
     if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (linkText(proc + "/" + pid + "/ns/mnt") != ownNamespace) continue;
     const std::string cmdline = fileText(proc + "/" + pid + "/cmdline");
     std::vector<std::string> args;
     for (std::size_t at = 0; at < cmdline.size();) {

@@ -157,6 +157,19 @@ TEST_F(VolumeFactsFixture, AFuseProgramOfAnotherMountPointIsPassedOver) {
   EXPECT_EQ(f.label, "");
 }
 
+TEST_F(VolumeFactsFixture, AFuseProgramOfAnotherMountNamespaceIsPassedOver) {
+  fuseMount(std::string("fuseiso\0disc.iso\0disc\0", 22));
+  fixture::makeDir(m_dir / "proc/self");
+  fixture::makeDir(m_dir / "proc/self/ns");
+  fixture::makeDir(m_dir / "proc/4242/ns");
+  link("mnt:[4026531841]", m_dir / "proc/self/ns/mnt");
+  link("mnt:[4026532999]", m_dir / "proc/4242/ns/mnt");
+  EXPECT_EQ(platform::volumeFactsOf(m_dir / "disc", m_roots).label, "");
+  ASSERT_EQ(::unlink((m_dir / "proc/4242/ns/mnt").c_str()), 0);
+  link("mnt:[4026531841]", m_dir / "proc/4242/ns/mnt");
+  EXPECT_EQ(platform::volumeFactsOf(m_dir / "disc", m_roots).label, "MUJ_DISK");
+}
+
 TEST_F(VolumeFactsFixture, AFolderOnNoKnownMountHasOnlyItsRoom) {
   testsupport::writeFile(m_dir / "mountinfo", "garbage\n");
   const VolumeFacts f = platform::volumeFactsOf(m_dir / "disc", m_roots);
