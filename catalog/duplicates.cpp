@@ -18,6 +18,7 @@
 #include "catalog/search_pattern.h"
 #include "catalog/shelf.h"
 #include "catalog/size_line.h"
+#include "platform/file_ops.h"
 #include "platform/memory.h"
 #include "platform/worker_pool.h"
 
@@ -400,7 +401,11 @@ class DuplicateRun {
       pass.coverage.notCompared = e.what();
     } catch (const platform::IoError &e) {
       pass = {};
-      pass.coverage.notCompared = notComparedBecause(e);
+      // No checksums and no catalog either: the catalog cannot be read, as under any key.
+      if (e.code() == platform::kFileNotFound && !platform::nameIsTaken(catalogFileName(m_names[c])))
+        pass.coverage.unreadable = true;
+      else
+        pass.coverage.notCompared = notComparedBecause(e);
     }
   }
 

@@ -149,6 +149,15 @@ TEST_F(ContentDuplicatesTest, TellsExactlyWhatOnlyOneDiscHolds) {
   EXPECT_EQ(result.safestToLoseFirst(), (std::vector<std::size_t>{1, 0, 2, 3}));
 }
 
+// A catalog that is not there is unreadable, whatever the key: not one without checksums.
+TEST_F(ContentDuplicatesTest, AMissingCatalogIsUnreadable) {
+  catalog::DuplicateQuery query;
+  query.key = Key::kContent;
+  const catalog::DuplicateResult result = catalog::findDuplicates({"A", "gone"}, query, nullptr, 2);
+  EXPECT_EQ(result.unreadableCatalogs(), std::vector<std::size_t>{1});
+  EXPECT_TRUE(result.catalogsNotCompared().empty());
+}
+
 TEST_F(ContentDuplicatesTest, TheMinimumSizeIsTheFullSize) {
   catalog::DuplicateQuery query;
   query.key = Key::kContent;
