@@ -8,11 +8,6 @@ namespace catalog {
 
 namespace {
 
-void appendNumber(std::string &out, std::uint64_t value) {
-  char digits[24];
-  out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
-}
-
 void appendSignedNumber(std::string &out, std::int64_t value) {
   char digits[24];
   out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
@@ -41,10 +36,10 @@ class NcduWriter : public ExportWriter {
     appendJsonString(m_line, e.nameUtf8);
     // ncdu leaves out what is zero.
     if (e.size != 0) {
-      m_line += ",\"asize\":";
-      appendNumber(m_line, e.size);
-      m_line += ",\"dsize\":";
-      appendNumber(m_line, e.size);
+      // asize and dsize are the same number: its digits are made once.
+      char digits[16];
+      const std::string_view size(digits, std::to_chars(digits, digits + sizeof digits, e.size).ptr - digits);
+      m_line.append(",\"asize\":").append(size).append(",\"dsize\":").append(size);
     }
     // ncdu reads mtime unsigned and stops at a date before 1970: such a date is left out.
     if (e.mtime && *e.mtime >= 0) {
@@ -52,13 +47,10 @@ class NcduWriter : public ExportWriter {
       appendSignedNumber(m_line, *e.mtime);
     }
     m_line += '}';
-    flush();
+    flushFull();
   }
 
-  void endDirectory() override {
-    m_line += ']';
-    flush();
-  }
+  void endDirectory() override { m_line += ']'; }
 
   void finishExport() override {
     m_line += "]]\n";
@@ -66,6 +58,11 @@ class NcduWriter : public ExportWriter {
   }
 
  private:
+  // Lines are handed to the sink in blocks: one call and one copy per block, not per entry.
+  static constexpr std::size_t kBlock = 64 * 1024;
+  void flushFull() {
+    if (m_line.size() >= kBlock) flush();
+  }
   void flush() {
     m_out.write(m_line);
     m_line.clear();
