@@ -2,10 +2,28 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "catalog/name_encoding.h"
 
 namespace catalog {
+
+namespace {
+
+constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+
+// Whether any of eight bytes is zero (exact for the word as a whole).
+constexpr std::uint64_t anyZeroByte(std::uint64_t word) { return (word - kOnes) & ~word & kHighBits; }
+
+// Whether any of eight bytes needs a JSON escape: a control byte, '"', '\\' or DEL.
+bool anyJsonEscape(std::uint64_t word) {
+  const std::uint64_t control = (word - 0x20 * kOnes) & ~word & kHighBits;
+  return (control | anyZeroByte(word ^ ('"' * kOnes)) | anyZeroByte(word ^ ('\\' * kOnes)) |
+          anyZeroByte(word ^ (0x7F * kOnes))) != 0;
+}
+
+}  // namespace
 
 std::string jsonString(std::string_view utf8) {
   std::string text;
@@ -17,6 +35,10 @@ void appendJsonString(std::string &text, std::string_view utf8) {
   text += '"';
   std::size_t run = 0;  // start of the bytes that need no escape, appended at once
   for (std::size_t i = 0; i < utf8.size(); ++i) {
+    // Names seldom hold a byte to escape: eight bytes are passed over at once.
+    std::uint64_t word;
+    while (utf8.size() - i >= 8 && (std::memcpy(&word, utf8.data() + i, 8), !anyJsonEscape(word))) i += 8;
+    if (i == utf8.size()) break;
     const char c = utf8[i];
     // DEL too: valid JSON either way, but ncdu refuses it unescaped.
     const unsigned char byte = static_cast<unsigned char>(c);

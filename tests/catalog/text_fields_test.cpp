@@ -35,6 +35,19 @@ TEST(JsonString, EscapesQuotesBackslashesAndControlBytes) {
   for (const JsonCase &c : cases) EXPECT_EQ(catalog::jsonString(c.text), c.literal) << c.literal;
 }
 
+// Long names are passed over eight bytes at a time: a byte to escape is found at any place.
+TEST(JsonString, EscapesAByteAtEveryPlaceOfALongName) {
+  const JsonCase escapes[] = {{"\"", "\\\""}, {"\\", "\\\\"}, {"\n", "\\n"},
+                              {std::string(1, '\0'), "\\u0000"}, {"\x1F", "\\u001f"}, {"\x7F", "\\u007f"}};
+  const std::string name = "Žluťoučký kůň úpěl ďábelské ódy.jpg";
+  for (const JsonCase &e : escapes) {
+    for (std::size_t at = 0; at <= name.size(); ++at) {
+      const std::string text = name.substr(0, at) + e.text + name.substr(at);
+      EXPECT_EQ(catalog::jsonString(text), '"' + name.substr(0, at) + e.literal + name.substr(at) + '"') << at;
+    }
+  }
+}
+
 TEST(JsonString, ReadsBackAsTheTextForEveryByte) {
   std::string every;
   for (int byte = 0; byte < 0x80; ++byte) every += static_cast<char>(byte);
