@@ -59,6 +59,11 @@ bool IsValidUtf8(std::string_view bytes) {
       ++p;
       continue;
     }
+    // Two-byte characters (Czech letters among them) are the most common: checked at once.
+    if (*p >= 0xC2 && *p < 0xE0 && end - p >= 2 && isUtf8Continuation(static_cast<char>(p[1]))) {
+      p += 2;
+      continue;
+    }
     const LeadRule rule = leadRule(*p);
     if (rule.continuations < 0 || end - p <= rule.continuations) return false;
     if (p[1] < rule.lo || p[1] > rule.hi) return false;

@@ -105,6 +105,10 @@ TEST(IsValidUtf8, WellFormedOnly) {
       {"\x80", false},  // a lone continuation byte
       {"\xE2\x82", false},
       {"\xE2\x82(", false},
+      {"Dlouh\xC3\xA9 jm\xC3\xA9no \xC5\xBElu\xC5\xA5ou\xC4\x8Dk\xC3", false},  // cut after a long name
+      {"Dlouh\xC3\xA9 jm\xC3\xA9no \xDF\xBF \xC2\x80 \xC2(", false},      // the last lead lacks its follower
+      {"Dlouh\xC3\xA9 jm\xC3\xA9no \xDF\xBF \xC2\x80 \xC2\xC2", false},
+      {"Dlouh\xC3\xA9 jm\xC3\xA9no \xDF\xBF \xC2\x80 \xC1\xBF", false},  // overlong after valid pairs
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.bytes);
