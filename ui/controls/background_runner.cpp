@@ -40,7 +40,9 @@ void BackgroundRunner::start(Work work, std::function<void()> onStop) {
   m_result.reset();
   m_error = nullptr;
   m_running = true;
-  m_lastProgress = {};
+  // The first news comes an interval after the start, as every later one: the window shows its
+  // starting state meanwhile, and a fast start is not shown for nothing.
+  m_lastProgress = std::chrono::steady_clock::now();
   m_thread = std::thread([this, work = std::move(work), generation = ++m_generation] { run(work, generation); });
 }
 

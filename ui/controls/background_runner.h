@@ -24,8 +24,9 @@ class JobControl {
  public:
   // The user asked to stop: the work ends at its next convenient point.
   virtual bool stopRequested() const = 0;
-  // There is news to show: `progressed` follows on the runner's thread, at most once an interval,
-  // and never lost (the last news of a quiet spell comes at the interval's end).
+  // There is news to show: `progressed` follows on the runner's thread, at most once an interval
+  // (the first an interval after the start), and never lost (the last news of a quiet spell comes
+  // at the interval's end).
   virtual void reportProgress() = 0;
   // Asks the user through `question(kind)` and waits for answer(); false when the runner was
   // stopped or is being destroyed meanwhile.
