@@ -34,7 +34,8 @@ void RowWriter::startRow() {
 void RowWriter::startObject() {
   m_header = false;
   m_columns = 0;
-  m_line.assign("{");
+  m_line.clear();
+  m_line.push_back('{');  // (assign("{") draws a false overlap warning from g++ 12)
 }
 
 void RowWriter::raw(std::string_view key, std::string_view json) {
