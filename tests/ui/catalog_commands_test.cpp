@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QToolTip>
+#include <QHelpEvent>
 
 #include <functional>
 #include <memory>
@@ -320,6 +322,25 @@ class CatalogCommandsTest : public QObject {
     QCOMPARE(readFile("Disk.cd.card"),
              std::string("diskarta-card=1\nlabel=ZALOHA\ncapacity=2048\nbarva=modrá\nlocation=Krabice 3\n"
                          "lent-to=Petr Novák\nlent-since=\nnote=\ntags=\n"));
+  }
+
+  void shelfRowToolTipTellsWhereTheDiscIsAndWhoHasIt() {
+    writeOldCatalog();
+    testsupport::writeFile("Disk.cd.card", "diskarta-card=1\nlocation=Krabice 3\nlent-to=Petr\nlent-since=2027-01-02\n");
+    testsupport::writeFile("Doma.cd", "doma\r\n\r\n\r\n");
+    testsupport::writeFile("Doma.cd.card", "diskarta-card=1\nlocation=Police\n");
+    start();
+    QStringList tips;
+    for (int row = 0; row < Form1->ListView2->rowCount(); ++row) tips << Form1->ListView2->rowToolTip(row);
+    QCOMPARE(tips, QStringList({"Popis: Popis disku\nUmístění: Krabice 3\nPůjčeno: Petr od 2027-01-02\nDisk je půjčen.",
+                                "Popis: doma\nUmístění: Police"}));
+    // The pointer resting on the first row shows it.
+    QAbstractItemView *view = Form1->ListView2->currentView();
+    view->show();
+    const QPoint at = view->visualRect(view->model()->index(0, 0)).center();
+    QHelpEvent help(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(view->viewport(), &help);
+    QCOMPARE(QToolTip::text(), tips[0]);
   }
 
   void propertiesTellADamagedCard() {

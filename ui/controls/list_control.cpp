@@ -1,5 +1,8 @@
 #include "ui/controls/list_control.h"
 
+#include <QHelpEvent>
+#include <QToolTip>
+
 #include "ui/controls/icon_cell_delegate.h"
 #include "ui/controls/image_list.h"
 #include "ui/controls/list_model.h"
@@ -419,6 +422,17 @@ bool ListControl::eventFilter(QObject *watched, QEvent *event) {
     const QString text = key->text();
     if (!text.isEmpty() && isPrintable(text.front())) emit keyPressed(text.front().unicode());
     return false;
+  }
+  if (onViewport && event->type() == QEvent::ToolTip && m_rowToolTip) {
+    const auto *help = static_cast<QHelpEvent *>(event);
+    auto *view = static_cast<QAbstractItemView *>(watched->parent());
+    const QModelIndex index = view->indexAt(help->pos());
+    const QString tip = index.isValid() ? m_rowToolTip(index.row()) : QString();
+    if (tip.isEmpty())
+      QToolTip::hideText();
+    else
+      QToolTip::showText(help->globalPos(), tip, view->viewport());
+    return true;
   }
   if (onViewport && event->type() == QEvent::MouseButtonDblClick) {
     const auto *mouse = static_cast<QMouseEvent *>(event);

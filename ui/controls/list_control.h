@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <array>
+#include <functional>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -123,6 +124,11 @@ class ListControl : public QWidget {
   void setListTextColor(const QColor &color);  // the colour a font selection brings along
   QColor listTextColor() const;
 
+  // The tooltip of a row (in the displayed order), asked for when the pointer rests on it; an
+  // empty text shows none.
+  void setRowToolTip(std::function<QString(int row)> tip) { m_rowToolTip = std::move(tip); }
+  QString rowToolTip(int row) const { return m_rowToolTip ? m_rowToolTip(row) : QString(); }
+
   // The view that shows the rows now (for focus and tests).
   QAbstractItemView *currentView() const;
 
@@ -157,6 +163,7 @@ class ListControl : public QWidget {
   std::vector<int> m_minWidths;
   std::vector<int> m_widths;      // as last set by the program or by dragging a divider
   bool m_applyingWidths = false;  // the header is being resized by the control itself
+  std::function<QString(int row)> m_rowToolTip;
 };
 
 }  // namespace ui

@@ -211,6 +211,7 @@ void TForm1::buildLists() {
   ListView2->setObjectName("ListView2");
   ListView2->setColumns(
       {{"CD", 100, 0, Qt::AlignLeft}, {"Popis", 30, 0, Qt::AlignLeft}, {"Majitel", 30, 0, Qt::AlignLeft}});
+  ListView2->setRowToolTip([this](int row) { return shelfToolTip(row); });
 
   ListView1 = new ui::ListControl(Splitter1);
   ListView1->setObjectName("ListView1");

@@ -62,6 +62,9 @@ class TForm1 : public QMainWindow {
 
   // The caption bytes of the shelf's selected row; false when no row is selected.
   bool selectedCatalog(std::string &caption) const;
+  // The tooltip of a shelf row: the description, and from the disc card where the disc is kept
+  // and to whom it is lent; a lent disc's tooltip ends with "Disk je půjčen."
+  QString shelfToolTip(int row) const;
   // Lists the working directory's catalogs; returns the first one that could not be read, if
   // any. An error of the listing itself is thrown.
   std::optional<UnreadableCatalog> fillShelf();

@@ -3,6 +3,8 @@
 
 #include <optional>
 
+#include "catalog/catalog_files.h"
+#include "catalog/disc_card.h"
 #include "catalog/images.h"
 #include "catalog/records.h"
 #include "catalog/shelf.h"
@@ -36,6 +38,27 @@ std::optional<UnreadableCatalog> TForm1::fillShelf() {
   if (rows.empty()) rows.push_back({"", {}, catalog::kImageCatalog, 0});
   ListView2->setRows(std::move(rows));
   return firstUnreadable;
+}
+
+QString TForm1::shelfToolTip(int row) const {
+  const ui::ListRow shelfRow = ListView2->row(row);
+  if (shelfRow.caption.empty()) return {};
+  // Read when asked: a card edited since the shelf was filled shows as it is now.
+  const catalog::DiscCard card =
+      catalog::readDiscCard(catalog::CatalogFiles(shelfRow.caption).member(catalog::kDiscCardEnding)).card;
+  const auto value = [&](std::string_view key) { return QString::fromStdString(card.value(key)); };
+  QStringList lines;
+  const QString description = shelfRow.subItems.empty() ? QString() : ui::decodeForDisplay(shelfRow.subItems[0]);
+  if (!description.isEmpty()) lines << QStringLiteral("Popis: ") + description;
+  if (!value(catalog::card_key::kLocation).isEmpty())
+    lines << QStringLiteral("Umístění: ") + value(catalog::card_key::kLocation);
+  const QString lentTo = value(catalog::card_key::kLentTo);
+  if (!lentTo.isEmpty()) {
+    const QString since = value(catalog::card_key::kLentSince);
+    lines << QStringLiteral("Půjčeno: ") + lentTo + (since.isEmpty() ? QString() : QStringLiteral(" od ") + since);
+    lines << QStringLiteral("Disk je půjčen.");
+  }
+  return lines.join('\n');
 }
 
 void TForm1::reportUnreadable(const UnreadableCatalog &catalog) {
