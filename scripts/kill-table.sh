@@ -5,8 +5,8 @@
 # versions, never a new catalog beside an old side file; the version before is kept whole (as the
 # backup, or under its pending names for the next writer); the next update completes, its backup
 # is the version before it with its side files, and nothing else is left. Each tree holds a zip,
-# so every version has its side file of archive contents; OPTION... goes to the killed command
-# (--checksums gives each version its checksums too).
+# so every version has its side file of archive contents, and its card; OPTION... goes to the
+# killed command (--checksums gives each version its checksums too).
 #   scripts/kill-table.sh [path/to/diskarta-cli] [update|scan] [OPTION...]
 set -u
 CLI=$(realpath "${1:-build/cli/diskarta-cli}")
@@ -15,7 +15,7 @@ shift 2 2>/dev/null
 OPTIONS=("$@")
 command -v strace >/dev/null || { echo "strace is needed" >&2; exit 2; }
 command -v zip >/dev/null || { echo "zip is needed" >&2; exit 2; }
-SIDES=".archives .sha256"
+SIDES=".archives .sha256 .card"
 top=$(mktemp -d)
 trap 'rm -rf "$top"' EXIT
 cd "$top"
@@ -41,12 +41,14 @@ place() {
   cp "$1" "$2/K.cd"
   for e in $SIDES; do if [ -e "$1$e" ]; then cp "$1$e" "$2/K.cd$e"; fi; done
 }
-# Whether FILE is REF: both missing, or alike (checksums without the time they were made).
+# Whether FILE is REF: both missing, or alike (checksums without the time they were made, cards
+# without the time, the free room and the path given of the scan).
 same() {
   [ -e "$1" ] || { [ ! -e "$2" ]; return; }
   [ -e "$2" ] || return 1
   case $2 in
     *.sha256) cmp -s <(grep -v '^#=' "$1") <(grep -v '^#=' "$2") ;;
+    *.card) cmp -s <(grep -vE '^(scanned|scan-seconds|free|source)=' "$1") <(grep -vE '^(scanned|scan-seconds|free|source)=' "$2") ;;
     *) cmp -s "$1" "$2" ;;
   esac
 }
@@ -64,7 +66,7 @@ kept() {
 }
 
 "$CLI" scan "${OPTIONS[@]}" K t0 >/dev/null && keep V0
-"$CLI" scan --no-archives --description staré K t2 >/dev/null && keep VB
+"$CLI" scan --no-archives --description staré K t2 >/dev/null && keep VB && rm -f VB.*
 place V0 . && "$CLI" "$COMMAND" "${OPTIONS[@]}" K t1 >/dev/null; keep V1
 place V1 . && "$CLI" update K t2 >/dev/null; keep V2
 work=$top/w
@@ -102,7 +104,7 @@ for entry in $(awk '/^ *[0-9]/ && $NF != "total" {print $NF ":" $4}' calls.txt);
     (cd "$work" && "$CLI" update K ../t2 >/dev/null 2>&1) || [ $? -eq 1 ] || fault="$fault; the next update failed"
     cmp -s "$work/K.cd" V2 || fault="$fault; the next update is not in place"
     kept "$work" "$version" ".bak" ".bak" || fault="$fault; the backup is not the version before with its side files"
-    left=$(ls -A "$work" | grep -vxE 'K\.cd(\.archives|\.sha256)?(\.bak)?' | tr '\n' ' ')
+    left=$(ls -A "$work" | grep -vxE 'K\.cd(\.archives|\.sha256|\.card)?(\.bak)?' | tr '\n' ' ')
     [ -n "$left" ] && fault="$fault; left: $left"
     if [ -n "$fault" ]; then bad=$((bad + 1)); echo "$call #$n: $fault"; fi
   done
