@@ -45,31 +45,30 @@ void appendUtf8(std::string &out, char32_t c) {
 
 }  // namespace
 
-bool IsValidUtf8(std::string_view bytes) {
+std::size_t utf8LongCharLength(std::string_view bytes) {
   const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
-  const auto *end = p + bytes.size();
-  while (p < end) {
+  const std::size_t size = bytes.size();
+  if (size == 0) return 0;
+  const LeadRule rule = leadRule(*p);
+  if (rule.continuations < 0 || size <= static_cast<std::size_t>(rule.continuations)) return 0;
+  if (p[1] < rule.lo || p[1] > rule.hi) return 0;
+  for (int i = 2; i <= rule.continuations; ++i)
+    if (!isUtf8Continuation(static_cast<char>(p[i]))) return 0;
+  return 1 + static_cast<std::size_t>(rule.continuations);
+}
+
+bool IsValidUtf8(std::string_view bytes) {
+  std::size_t at = 0;
+  while (at < bytes.size()) {
     // Most names are mostly ASCII: eight such bytes are passed over at once.
     std::uint64_t word;
-    if (end - p >= 8 && (std::memcpy(&word, p, 8), (word & 0x8080808080808080ULL) == 0)) {
-      p += 8;
+    if (bytes.size() - at >= 8 && (std::memcpy(&word, bytes.data() + at, 8), (word & 0x8080808080808080ULL) == 0)) {
+      at += 8;
       continue;
     }
-    if (*p < 0x80) {
-      ++p;
-      continue;
-    }
-    // Two-byte characters (Czech letters among them) are the most common: checked at once.
-    if (*p >= 0xC2 && *p < 0xE0 && end - p >= 2 && isUtf8Continuation(static_cast<char>(p[1]))) {
-      p += 2;
-      continue;
-    }
-    const LeadRule rule = leadRule(*p);
-    if (rule.continuations < 0 || end - p <= rule.continuations) return false;
-    if (p[1] < rule.lo || p[1] > rule.hi) return false;
-    for (int i = 2; i <= rule.continuations; ++i)
-      if (!isUtf8Continuation(static_cast<char>(p[i]))) return false;
-    p += 1 + rule.continuations;
+    const std::size_t length = utf8CharLength(bytes.substr(at));
+    if (length == 0) return false;
+    at += length;
   }
   return true;
 }

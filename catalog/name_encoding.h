@@ -18,6 +18,18 @@ NameEncoding encodingOf(std::string_view bytes);
 // Whether bytes are well-formed UTF-8 (no overlong forms, no surrogates, nothing above U+10FFFF).
 bool IsValidUtf8(std::string_view bytes);
 
+// The length (1 to 4) of the well-formed UTF-8 character that `bytes` begins with; 0 when they
+// begin with none (a malformed or cut sequence, or nothing). Inline for the common one and two
+// bytes (Czech letters among them), as it is asked of every byte of a name.
+std::size_t utf8LongCharLength(std::string_view bytes);
+inline std::size_t utf8CharLength(std::string_view bytes) {
+  if (bytes.empty()) return 0;
+  const auto lead = static_cast<unsigned char>(bytes[0]);
+  if (lead < 0x80) return 1;
+  if (lead >= 0xC2 && lead < 0xE0) return bytes.size() >= 2 && (static_cast<unsigned char>(bytes[1]) & 0xC0) == 0x80 ? 2 : 0;
+  return utf8LongCharLength(bytes);
+}
+
 // Whether a byte continues a UTF-8 sequence, so that a text may not be cut before it.
 inline bool isUtf8Continuation(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) == 0x80; }
 
