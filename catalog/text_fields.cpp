@@ -17,10 +17,86 @@ constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
 constexpr std::uint64_t anyZeroByte(std::uint64_t word) { return (word - kOnes) & ~word & kHighBits; }
 
 // Whether any of eight bytes needs a JSON escape: a control byte, '"', '\\' or DEL.
-bool anyJsonEscape(std::uint64_t word) {
+inline bool anyJsonEscape(std::uint64_t word) {
   const std::uint64_t control = (word - 0x20 * kOnes) & ~word & kHighBits;
   return (control | anyZeroByte(word ^ ('"' * kOnes)) | anyZeroByte(word ^ ('\\' * kOnes)) |
           anyZeroByte(word ^ (0x7F * kOnes))) != 0;
+}
+
+void appendJsonEscape(std::string &text, char c) {
+  switch (c) {
+    case '"':
+      text += "\\\"";
+      break;
+    case '\\':
+      text += "\\\\";
+      break;
+    case '\n':
+      text += "\\n";
+      break;
+    case '\r':
+      text += "\\r";
+      break;
+    case '\t':
+      text += "\\t";
+      break;
+    default: {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
+      text += escaped;
+    }
+  }
+}
+
+bool cancel(std::string &text, std::size_t start) {
+  text.resize(start);
+  return false;
+}
+
+// The string literal of `bytes` appended to `text`; with kCheckUtf8, false (and `text` as it
+// was) when they are not well-formed UTF-8, found in the same pass.
+template <bool kCheckUtf8>
+bool appendJson(std::string &text, std::string_view bytes) {
+  const std::size_t start = text.size();
+  text += '"';
+  std::size_t run = 0;  // start of the bytes that need no escape, appended at once
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    // Names seldom hold a byte to escape: eight bytes are passed over at once.
+    std::uint64_t word;
+    if (bytes.size() - i >= 8 && (std::memcpy(&word, bytes.data() + i, 8), !anyJsonEscape(word))) {
+      if (!kCheckUtf8 || (word & kHighBits) == 0) {
+        i += 8;
+        continue;
+      }
+      // The characters that begin in these bytes, the last of them perhaps ending beyond.
+      for (const std::size_t end = i + 8; i < end;) {
+        const std::size_t length = utf8CharLength(bytes.substr(i));
+        if (length == 0) return cancel(text, start);
+        i += length;
+      }
+      continue;
+    }
+    const char c = bytes[i];
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (kCheckUtf8 && byte >= 0x80) {
+      const std::size_t length = utf8CharLength(bytes.substr(i));
+      if (length == 0) return cancel(text, start);
+      i += length;
+      continue;
+    }
+    // DEL too: valid JSON either way, but ncdu refuses it unescaped.
+    if (c != '"' && c != '\\' && byte >= 0x20 && byte != 0x7F) {
+      ++i;
+      continue;
+    }
+    text.append(bytes, run, i - run);
+    appendJsonEscape(text, c);
+    run = ++i;
+  }
+  text.append(bytes, run, bytes.size() - run);
+  text += '"';
+  return true;
 }
 
 }  // namespace
@@ -31,46 +107,9 @@ std::string jsonString(std::string_view utf8) {
   return text;
 }
 
-void appendJsonString(std::string &text, std::string_view utf8) {
-  text += '"';
-  std::size_t run = 0;  // start of the bytes that need no escape, appended at once
-  for (std::size_t i = 0; i < utf8.size(); ++i) {
-    // Names seldom hold a byte to escape: eight bytes are passed over at once.
-    std::uint64_t word;
-    while (utf8.size() - i >= 8 && (std::memcpy(&word, utf8.data() + i, 8), !anyJsonEscape(word))) i += 8;
-    if (i == utf8.size()) break;
-    const char c = utf8[i];
-    // DEL too: valid JSON either way, but ncdu refuses it unescaped.
-    const unsigned char byte = static_cast<unsigned char>(c);
-    if (c != '"' && c != '\\' && byte >= 0x20 && byte != 0x7F) continue;
-    text.append(utf8, run, i - run);
-    run = i + 1;
-    switch (c) {
-      case '"':
-        text += "\\\"";
-        break;
-      case '\\':
-        text += "\\\\";
-        break;
-      case '\n':
-        text += "\\n";
-        break;
-      case '\r':
-        text += "\\r";
-        break;
-      case '\t':
-        text += "\\t";
-        break;
-      default: {
-        char escaped[8];
-        std::snprintf(escaped, sizeof escaped, "\\u%04x", static_cast<unsigned>(static_cast<unsigned char>(c)));
-        text += escaped;
-      }
-    }
-  }
-  text.append(utf8, run, utf8.size() - run);
-  text += '"';
-}
+void appendJsonString(std::string &text, std::string_view utf8) { appendJson<false>(text, utf8); }
+
+bool appendJsonStringIfUtf8(std::string &text, std::string_view bytes) { return appendJson<true>(text, bytes); }
 
 void appendJsonBytes(std::string &out, std::string_view key, std::string_view bytes, std::string_view shown) {
   out.append("\"").append(key).append("\":");

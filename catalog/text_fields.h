@@ -16,6 +16,9 @@ inline constexpr const char *kJsonObjectStart = "{\"v\":1,";
 std::string jsonString(std::string_view utf8);
 // The same appended to `out`.
 void appendJsonString(std::string &out, std::string_view utf8);
+// The same of bytes that may not be UTF-8, checked in the same pass: false, and `out` as it was,
+// when they are not well-formed UTF-8.
+bool appendJsonStringIfUtf8(std::string &out, std::string_view bytes);
 
 // A name's bytes as JSON keys, as ripgrep's JSON printer gives them: `"KEY":TEXT`, the text as
 // shown (`shown`, UTF-8); when the bytes are not UTF-8, `,"KEY_bytes":"BASE64"` follows with the

@@ -48,6 +48,30 @@ TEST(JsonString, EscapesAByteAtEveryPlaceOfALongName) {
   }
 }
 
+// Bytes that may not be UTF-8: the same literal as of UTF-8 text, or nothing at all when any
+// character anywhere is malformed, short or long, among escapes or not.
+TEST(JsonString, OfBytesOnlyWhenTheyAreUtf8) {
+  const std::string czech = "Žluťoučký kůň úpěl ďábelské ódy € 📷.jpg";
+  const std::string malformed[] = {"\x8E", "\xC3", "\xC3(", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80",
+                                   "\xE2\x82"};
+  for (const std::string &text : {std::string(), czech, czech + "\"\\\n\x7F" + czech, std::string("a\0b", 3)}) {
+    std::string out = "[";
+    EXPECT_TRUE(catalog::appendJsonStringIfUtf8(out, text)) << text;
+    EXPECT_EQ(out, "[" + catalog::jsonString(text)) << text;
+  }
+  for (const std::string &bad : malformed) {
+    for (std::size_t at = 0; at <= czech.size(); ++at) {
+      if (at < czech.size() && (static_cast<unsigned char>(czech[at]) & 0xC0) == 0x80) continue;  // inside a letter
+      for (const std::string &text : {czech.substr(0, at) + bad + czech.substr(at), czech.substr(0, at) + bad,
+                                      czech.substr(0, at) + "\"" + bad + "\\" + czech.substr(at)}) {
+        std::string out = "[";
+        EXPECT_FALSE(catalog::appendJsonStringIfUtf8(out, text)) << at;
+        EXPECT_EQ(out, "[");
+      }
+    }
+  }
+}
+
 TEST(JsonString, ReadsBackAsTheTextForEveryByte) {
   std::string every;
   for (int byte = 0; byte < 0x80; ++byte) every += static_cast<char>(byte);
