@@ -48,7 +48,8 @@ std::uint32_t windowsAttributes(std::string_view letters) {
   return bits;
 }
 
-ExportWriter::ExportWriter() : m_dates(std::make_unique<platform::DateReader>(platform::LocaleFormats::fromLocale())) {}
+ExportWriter::ExportWriter(unsigned fields)
+    : m_fields(fields), m_dates(std::make_unique<platform::DateReader>(platform::LocaleFormats::fromLocale())) {}
 ExportWriter::~ExportWriter() = default;
 
 void ExportWriter::begin(const TreeHeader &) { beginExport(m_catalogName); }
@@ -56,8 +57,11 @@ void ExportWriter::begin(const TreeHeader &) { beginExport(m_catalogName); }
 void ExportWriter::entry(const TreeEntry &e) {
   ExportEntry &entry = m_entry;
   entry.name = e.name;
+  const bool shown = (m_fields & kShownNames) != 0;
   // Most names are UTF-8 already and are shown as stored.
-  if (IsValidUtf8(e.name)) {
+  if (!shown) {
+    entry.nameUtf8 = {};
+  } else if (IsValidUtf8(e.name)) {
     entry.nameUtf8 = e.name;
   } else {
     m_decodedName = displayUtf8(e.name);
@@ -68,12 +72,12 @@ void ExportWriter::entry(const TreeEntry &e) {
   entry.dateText = e.date;
   entry.mtime = m_dates->parse(entry.dateText);
   entry.attr = e.attr;
-  entry.attrBits = windowsAttributes(entry.attr);
+  entry.attrBits = (m_fields & kAttributeBits) != 0 ? windowsAttributes(entry.attr) : 0;
   entry.parentPath = m_parentPath;
   writeEntry(entry);
   if (e.directory) {
     m_parentLengths.push_back(m_parentPath.size());
-    m_parentPath.append(entry.nameUtf8).append("\\");
+    if (shown) m_parentPath.append(entry.nameUtf8).append("\\");
   }
 }
 

@@ -36,12 +36,17 @@ struct ExportEntry {
   std::string_view parentPath;
 };
 
+// What a format reads of an entry beyond its stored texts, size and time, so that an export
+// works out nothing a format leaves unread: without kShownNames, nameUtf8 and parentPath stay
+// empty; without kAttributeBits, attrBits stays 0.
+enum ExportFields : unsigned { kShownNames = 1, kAttributeBits = 2, kAllExportFields = 3 };
+
 // An export as a tree sink: each entry given in the exports' form (ExportEntry), a directory's
 // listing ended by endDirectory() (never the root's), and the listings a cut catalog leaves open
 // ended before finishExport(), so that every export is whole.
 class ExportWriter : public TreeSink {
  public:
-  ExportWriter();
+  explicit ExportWriter(unsigned fields = kAllExportFields);
   ~ExportWriter() override;
   // The catalog's name as shown, for the formats that record it: before the tree begins.
   void setCatalogName(std::string nameUtf8) { m_catalogName = std::move(nameUtf8); }
@@ -58,6 +63,7 @@ class ExportWriter : public TreeSink {
   virtual void finishExport() = 0;
 
  private:
+  unsigned m_fields;
   std::string m_catalogName;
   std::unique_ptr<platform::DateReader> m_dates;
   std::string m_parentPath;                  // "DIR\SUB\" of the open listings, as shown

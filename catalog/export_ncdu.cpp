@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "catalog/name_encoding.h"
 #include "catalog/text_fields.h"
 
 namespace catalog {
@@ -16,7 +17,8 @@ void appendSignedNumber(std::string &out, std::int64_t value) {
 // Items stand one a line, as ncdu writes them: each after a comma and a line feed.
 class NcduWriter : public ExportWriter {
  public:
-  NcduWriter(platform::ByteSink &out, const ExportOptions &options) : m_out(out), m_options(options) {}
+  // ncdu's JSON holds no paths and no attributes; a name's UTF-8 check is the escape's pass.
+  NcduWriter(platform::ByteSink &out, const ExportOptions &options) : ExportWriter(0), m_out(out), m_options(options) {}
 
   void beginExport(std::string_view catalogName) override {
     m_line = "[1,2,{\"progname\":\"diskarta\",\"timestamp\":";
@@ -33,7 +35,7 @@ class NcduWriter : public ExportWriter {
     m_line += ",\n";
     if (e.directory) m_line += '[';
     m_line += "{\"name\":";
-    appendJsonString(m_line, e.nameUtf8);
+    if (!appendJsonStringIfUtf8(m_line, e.name)) appendJsonString(m_line, displayUtf8(e.name));
     // ncdu leaves out what is zero.
     if (e.size != 0) {
       // asize and dsize are the same number: its digits are made once.
