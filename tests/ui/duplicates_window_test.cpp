@@ -120,6 +120,22 @@ class DuplicatesWindowTest : public QObject {
     QVERIFY(FormDupes->ButtonSave->isEnabled());
   }
 
+  void eachCopyTellsWhereItsDiscIsKept() {
+    Form1->ToolButton_Dupes->click();
+    runAndWait();
+    // No card tells a location: the column is not shown.
+    QVERIFY(FormDupes->TreeGroups->isColumnHidden(TFormDupes::kLocationColumn));
+    testsupport::writeFile("beta.cd.card", "diskarta-card=1\nlocation=Skříň 2\n");
+    runAndWait();
+    QVERIFY(!FormDupes->TreeGroups->isColumnHidden(TFormDupes::kLocationColumn));
+    QTreeWidgetItem *foto = groupNamed("foto.jpg");
+    QVERIFY(foto != nullptr);
+    QCOMPARE(foto->child(0)->text(TFormDupes::kLocationColumn), QString());
+    QCOMPARE(foto->child(1)->text(TFormDupes::kLocationColumn), QString::fromUtf8("Skříň 2"));
+    QCOMPARE(FormDupes->TreeGroups->headerItem()->text(TFormDupes::kLocationColumn), QString::fromUtf8("Umístění"));
+    ::unlink("beta.cd.card");
+  }
+
   void aDoubleClickShowsTheCopyInItsCatalog() {
     Form1->ToolButton_Dupes->click();
     runAndWait();

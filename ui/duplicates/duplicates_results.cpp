@@ -10,6 +10,9 @@
 #include <QTableWidget>
 #include <QTreeWidget>
 
+#include <algorithm>
+
+#include "catalog/disc_card_shelf.h"
 #include "catalog/duplicates_report.h"
 #include "catalog/output_file.h"
 #include "catalog/images.h"
@@ -54,6 +57,11 @@ void TFormDupes::showResult() {
 
 void TFormDupes::fillGroups() {
   TreeGroups->clear();
+  // Where each catalog's disc is kept, from its card: a column of its own, shown when any has one.
+  QStringList locations;
+  for (const std::string &name : m_scope) locations << QString::fromStdString(catalog::cardLocationOf(name));
+  TreeGroups->setColumnHidden(kLocationColumn, std::all_of(locations.begin(), locations.end(),
+                                                           [](const QString &l) { return l.isEmpty(); }));
   QList<QTreeWidgetItem *> items;
   const std::size_t shown = std::min(m_result->groups.size(), kMaxGroupsShown);
   for (std::size_t g = 0; g < shown; ++g) {
@@ -79,6 +87,7 @@ void TFormDupes::fillGroups() {
       row->setTextAlignment(3, Qt::AlignRight | Qt::AlignVCenter);
       row->setText(4, ui::decodeForDisplay(copy.date.view()));
       row->setText(5, ui::decodeForDisplay(copy.attr.view()));
+      row->setText(kLocationColumn, locations[qsizetype(copy.catalog)]);
       row->setData(0, Qt::UserRole, int(c));
     }
     items << header;

@@ -55,7 +55,7 @@ void TFormDupes::createControls() {
   TreeGroups->setObjectName("TreeGroups");
   TreeGroups->setHeaderLabels({QString::fromUtf8("Soubor"), QString::fromUtf8("CD"), QString::fromUtf8("Cesta"),
                                QString::fromUtf8("Velikost"), QString::fromUtf8("Datum"),
-                               QString::fromUtf8("Atributy")});
+                               QString::fromUtf8("Atributy"), QString::fromUtf8("Umístění")});
   TreeGroups->setRootIsDecorated(true);
   TreeGroups->setUniformRowHeights(true);
   TreeGroups->setAlternatingRowColors(true);

@@ -57,6 +57,8 @@ class TFormDupes : public QDialog {
   QPushButton *ButtonSave = nullptr;
   QLabel *LabelProgress = nullptr;
   QTreeWidget *TreeGroups = nullptr;
+  // The column of TreeGroups with where each copy's disc is kept (hidden when no disc says).
+  static constexpr int kLocationColumn = 6;
   QTableWidget *TableCatalogs = nullptr;
   QLabel *LabelStatus = nullptr;
 
