@@ -8,6 +8,7 @@
 #include "ui/change_report/change_report.h"
 #include "ui/duplicates/duplicates_window.h"
 #include "ui/controls/design_font.h"
+#include "ui/controls/error_box.h"
 #include "ui/controls/screen_fit.h"
 
 namespace ui {
@@ -23,7 +24,14 @@ void createWindows() {
   Form7 = new TForm7(Form1);
   FormDupes = new TFormDupes(Form1);
   FormChanges = new TFormChanges(Form1);
+  // The update look and the change report tell the main window what it must show; they do not
+  // call into it.
   QObject::connect(FormCD, &TFormCD::updateClosed, Form1, &TForm1::updateClosed);
+  QObject::connect(FormChanges, &TFormChanges::catalogRestored, Form1, &TForm1::catalogFileReplaced);
+  ui::connectGuarded(FormChanges, &TFormChanges::entryWanted, FormChanges,
+                     [](const std::string &directory, const std::string &name, const std::string &catalogName) {
+                       Form1->showHit(directory, name, &catalogName);
+                     });
 }
 
 void destroyWindows() {

@@ -22,7 +22,6 @@
 #include "platform/io_error.h"
 #include "platform/locale_formats.h"
 #include "platform/text_file.h"
-#include "ui/main_window/main_window.h"
 #include "ui/controls/error_box.h"
 #include "ui/controls/report_table.h"
 #include "ui/controls/row_keys.h"
@@ -251,12 +250,12 @@ void TFormChanges::ButtonRestoreClick() {
   catalog::restorePreviousVersion(m_catalogName, &m_diff.before);
   ButtonRestore->setEnabled(false);
   ButtonRestore->setText(QStringLiteral("Předchozí verze vrácena"));
-  if (Form1) Form1->catalogFileReplaced(m_catalogName);
+  emit catalogRestored(m_catalogName);
 }
 
 void TFormChanges::openChange(int proxyRow) {
   const QModelIndex index = m_proxy->index(proxyRow, kKind);
-  if (!index.isValid() || Form1 == nullptr) return;
+  if (!index.isValid()) return;
   const catalog::Change &c = m_diff.changes[std::size_t(m_proxy->data(index, kChangeRole).toInt())];
   // The report's path joins the names by "/"; the catalog's folders end each with a backslash.
   const std::string &path = c.path();
@@ -266,5 +265,5 @@ void TFormChanges::openChange(int proxyRow) {
     if (ch == '/') ch = '\\';
   const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
   const bool isDirectory = c.kind == catalog::ChangeKind::kRemoved ? c.before.directory : c.after.directory;
-  Form1->showHit(directory, isDirectory ? "[" + name + "]" : name, &m_catalogName);
+  emit entryWanted(directory, isDirectory ? "[" + name + "]" : name, m_catalogName);
 }

@@ -54,6 +54,14 @@ class TFormChanges : public QDialog {
 
   QSortFilterProxyModel *proxy() const { return m_proxy; }
 
+ signals:
+  // The previous version is the catalog again: whoever shows the catalog shows it anew.
+  void catalogRestored(const std::string &catalogName);
+  // A change was opened: its entry `name` (a directory's in brackets) in `directory` ("A\B\")
+  // of the catalog, to be shown where catalogs are browsed. A catalog gone meanwhile is an
+  // input/output error of the handler, told in the box over the report.
+  void entryWanted(const std::string &directory, const std::string &name, const std::string &catalogName);
+
  private:
   void fillList();
   void showRestoreState();
