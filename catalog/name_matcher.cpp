@@ -178,7 +178,12 @@ class Regex final : public NameMatcher {
       : m_typed(std::move(typed)),
         m_case(letterCase),
         m_folder(letterCase == LetterCase::kAscii ? LetterCase::kAscii : LetterCase::kExact),
-        m_matcher(std::move(matcher)) {}
+        m_matcher(std::move(matcher)) {
+    // An expression of plain text matches only where that text stands, as a pattern does.
+    if (m_typed.find_first_of("\\^$.|?*+()[]{}") == std::string::npos)
+      m_needed.addRuns(CaseFolder(letterCase).foldTyped(m_typed), letterCase);
+    m_needed.seal();
+  }
 
   static std::unique_ptr<icu::RegexMatcher> compile(std::string_view typed, LetterCase letterCase, UErrorCode &status) {
     const std::string expression = letterCase == LetterCase::kAscii ? lowerOutsideEscapes(typed) : std::string(typed);
@@ -192,14 +197,14 @@ class Regex final : public NameMatcher {
     return std::make_unique<Regex>(m_typed, m_case, compile(m_typed, m_case, status));
   }
   bool matches(std::string_view, std::string_view storedName) override {
-    if (storedName.empty()) return false;
+    if (storedName.empty() || !m_needed.allIn(storedName)) return false;
     const std::string_view shown = m_folder.fold(storedName);
     m_name = icu::UnicodeString::fromUTF8(icu::StringPiece(shown.data(), int32_t(shown.size())));
     m_matcher->reset(m_name);
     UErrorCode status = U_ZERO_ERROR;
     return m_matcher->find(0, status) && U_SUCCESS(status);
   }
-  bool mayMatchIn(std::string_view) const override { return true; }
+  bool mayMatchIn(std::string_view bytes) const override { return m_needed.allIn(bytes); }
   std::vector<TextSpan> matchedSpans(std::string_view shown) override {
     // a to z folded keep every length, so the folded text's places are the shown text's.
     const std::string_view folded = m_folder.fold(shown);
@@ -229,6 +234,7 @@ class Regex final : public NameMatcher {
   CaseFolder m_folder;  // decodes the name, and folds a to z for the window's rule
   std::unique_ptr<icu::RegexMatcher> m_matcher;
   icu::UnicodeString m_name;
+  NeededTexts m_needed;  // none unless the expression is plain text
 };
 
 }  // namespace

@@ -214,6 +214,8 @@ TEST(NameMatcher, LookingThroughAFileMissesNoMatch) {
       {"*sum*", "\u017Fum.txt", PatternSyntax::kGlob},      {"profile", "pro\uFB01le", PatternSyntax::kStars},
       {"červený", "ČERVENÝ", PatternSyntax::kStars},        {"*ČERVENÝ*", "červený", PatternSyntax::kGlob},
       {"readme", "README", PatternSyntax::kStars},          {"read*.t?t", "ReadMe.TXT", PatternSyntax::kGlob},
+      {"kelvin", "\u212Aelvin.txt", PatternSyntax::kRegex}, {"strasse", "Straße", PatternSyntax::kRegex},
+      {"profile", "pro\uFB01le", PatternSyntax::kRegex},     {"ČERVENÝ", "červený", PatternSyntax::kRegex},
   };
   for (const auto &c : cases) {
     for (const bool windows : {false, true}) {
@@ -228,8 +230,9 @@ TEST(NameMatcher, LookingThroughAFileMissesNoMatch) {
       EXPECT_FALSE(m->mayMatchIn("popis\r\n\r\n0.bin\r\n7\r\n1.1.2000\r\n -a--\r\n\r\n"));
     }
   }
-  auto regex = matcher("x", {PatternSyntax::kRegex, LetterCase::kUnicode});
-  EXPECT_TRUE(regex->mayMatchIn("nothing"));  // an expression is never looked for in a file
+  // An expression of more than plain text is never looked for in a file.
+  EXPECT_TRUE(matcher("x+", {PatternSyntax::kRegex, LetterCase::kUnicode})->mayMatchIn("nothing"));
+  EXPECT_TRUE(matcher("a|x", {PatternSyntax::kRegex, LetterCase::kUnicode})->mayMatchIn("nothing"));
 }
 
 // The characters that fold to ASCII from beyond it are exactly those the look through a file

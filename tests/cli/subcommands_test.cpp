@@ -129,6 +129,10 @@ TEST_F(Subcommands, OutputStatusAndErrors) {
       {{"find", "-g", "*.JPG"}, cli::kFailure, "Česká:Fotky/léto.jpg\n", kLocked},
       {{"find", "-g", "jpg"}, cli::kFailure, "", kLocked},
       {{"find", "-r", "^ž.*ň\\.txt$"}, cli::kFailure, "Česká:Žluťoučký kůň.txt\n" + cesko1250 + ":" + kun1250 + "\n", kLocked},
+      // an expression of plain text: catalogs without it are passed over, a name in another case
+      // or encoding is still found
+      {{"find", "-r", "OUČKÝ KŮ"}, cli::kFailure, "Česká:Žluťoučký kůň.txt\n" + cesko1250 + ":" + kun1250 + "\n", kLocked},
+      {{"find", "-r", "--catalog", "Česko 1250", "PŘIHL"}, cli::kFound, cesko1250 + ":Dokumenty/p\xF8ihl\xE1\x9Aka.doc\n", ""},
       {{"find", "-p", "česká:fotky/"}, cli::kFailure, "Česká:Fotky/léto.jpg\n", kLocked},
       {{"find", "-pg", "česko 1250:dokumenty/*"},
        cli::kFailure,
