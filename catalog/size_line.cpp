@@ -37,6 +37,16 @@ std::optional<int> unitPower(std::string_view unit) {
 }  // namespace
 
 std::optional<std::uint32_t> sizeFromLine(std::string_view line) {
+  // Most lines are nine digits at most, a number that always fits: read without from_chars.
+  if (!line.empty() && line.size() <= 9) {
+    std::uint32_t digits = 0;
+    bool plain = true;
+    for (const char c : line) {
+      plain = plain && isDigit(c);
+      digits = digits * 10 + static_cast<std::uint32_t>(c - '0');
+    }
+    if (plain) return digits;
+  }
   std::int64_t value = 0;
   const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), value);
   if (error != std::errc() || end != line.data() + line.size() || line.empty()) return std::nullopt;
