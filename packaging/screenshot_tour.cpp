@@ -16,10 +16,12 @@
 
 #include "catalog/catalog_facts.h"
 #include "catalog/catalog_update.h"
+#include "catalog/disc_card.h"
 #include "catalog/records.h"
 #include "catalog/scanner.h"
 #include "catalog/shelf.h"
 #include "packaging/screenshot_steps.h"
+#include "platform/file_ops.h"
 #include "ui/app/startup.h"
 #include "ui/change_report/change_report.h"
 #include "ui/duplicates/duplicates_window.h"
@@ -105,7 +107,32 @@ bool tourNewCatalog(const QString &file) {
   return photograph(FormCD, file);
 }
 
+// The card a DVD of holiday photos would have after its scan, kept in a box and lent out.
+void writeSampleCard(const std::string &name) {
+  catalog::DiscCard card = catalog::readDiscCard(catalog::discCardFileFor(name)).card;
+  catalog::DiscFacts facts = card.facts();
+  facts.label = "DOVOLENA_2024";
+  facts.uuid = "2024-09-02-18-20-00-00";
+  facts.fsType = "iso9660";
+  facts.model = "HL-DT-ST DVDRAM GP57EB40";
+  facts.capacity = 4'700'372'992;
+  facts.freeBytes = 0;
+  facts.scanMilliseconds = 48'210;
+  facts.scanned = 1725294000;  // 2024-09-02 18:20 in Prague
+  facts.programVersion = QCoreApplication::applicationVersion().toStdString();
+  facts.source = "/media/jana/DOVOLENA_2024";
+  card.setFacts(facts);
+  card.set(catalog::card_key::kLocation, "Krabice 3, polička v pracovně");
+  card.set(catalog::card_key::kLentTo, "Petr Novák");
+  card.set(catalog::card_key::kLentSince, "2025-01-02");
+  card.set(catalog::card_key::kTags, "fotky, dovolená, Šumava");
+  platform::FileReplacement out(catalog::discCardFileFor(name));
+  catalog::writeDiscCard(out, card);
+  out.commit();
+}
+
 bool tourProperties(const std::string &name, const QString &file) {
+  writeSampleCard(name);
   TFormProperties properties(Form1);
   properties.showFacts(name, catalog::describeCatalog(catalog::catalogFileName(name)));
   return photograph(&properties, file);

@@ -26,7 +26,8 @@ QString factText(const catalog::DiscCard &card, std::string_view k) {
   const QLocale czech(QLocale::Czech);
   if ((k == key::kCapacity || k == key::kFree) && !value.empty()) {
     const qulonglong bytes = QString::fromStdString(value).toULongLong();
-    return czech.toString(bytes) + " B (" + czech.formattedDataSize(qint64(bytes)) + ")";
+    const QString exact = czech.toString(bytes) + " B";
+    return bytes < 1024 ? exact : exact + " (" + czech.formattedDataSize(qint64(bytes)) + ")";
   }
   if (k == key::kScanned) {
     const std::optional<std::time_t> when = card.facts().scanned;
@@ -68,12 +69,12 @@ CardSection::CardSection(QWidget *parent) : QWidget(parent) {
 void CardSection::showCard(const std::string &catalogName) {
   m_catalogName = catalogName;
   const catalog::DiscCardFile file = catalog::readDiscCard(catalog::CatalogFiles(catalogName).member(catalog::kDiscCardEnding));
-  // Three facts a line, so that the card does not make the window tall.
+  // Two facts a line: the card neither makes the window tall nor wider than a small screen.
   QString facts = QStringLiteral("<table>");
   const auto &factFields = catalog::cardFactFields();
-  for (std::size_t i = 0; i < factFields.size(); i += 3) {
+  for (std::size_t i = 0; i < factFields.size(); i += 2) {
     facts += "<tr>";
-    for (std::size_t j = i; j < std::min(i + 3, factFields.size()); ++j)
+    for (std::size_t j = i; j < std::min(i + 2, factFields.size()); ++j)
       facts += "<td>" + utf8(factFields[j].caption).toHtmlEscaped() + ":&nbsp;</td><td><b>" +
                factText(file.card, factFields[j].key).toHtmlEscaped() + "</b>&nbsp;&nbsp;&nbsp;</td>";
     facts += "</tr>";

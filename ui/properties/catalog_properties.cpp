@@ -63,7 +63,7 @@ QString groupName(int image) {
 
 TFormProperties::TFormProperties(QWidget *parent) : QDialog(parent) {
   setObjectName("FormProperties");
-  resize(600, 640);
+  resize(560, 600);
   LabelFacts = new QLabel(this);
   LabelFacts->setObjectName("LabelFacts");
   LabelFacts->setTextInteractionFlags(Qt::TextSelectableByMouse);
