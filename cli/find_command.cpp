@@ -152,7 +152,8 @@ int runFind(const std::vector<std::string> &arguments, Streams &streams) {
   // A count needs nothing of a hit but that it is one.
   const catalog::FileSearch how{catalog::RecordRange::kWholeFile,
                                 countOnly ? catalog::HitNames::kNone : catalog::HitNames::kStored,
-                                !options->has("no-archives")};
+                                // A member has no path of its own on a mounted disc.
+                                !options->has("no-archives") && !options->has("mounted")};
   const auto print = [&](std::size_t catalog, const FindHit &hit) {
     printer.print({names[catalog], hit.trackedPath, hit.name, hit.size.view(), hit.date.view(), hit.attr.view(),
                    locations.empty() ? std::nullopt : std::optional<std::string_view>(locations[catalog]),

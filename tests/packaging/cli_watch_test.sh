@@ -8,7 +8,7 @@ set -uo pipefail
 cli=$1
 
 if [ "${DISKARTA_WATCH_IN_NAMESPACE:-}" != 1 ]; then
-  for tool in unshare mkfs.ext4 mount; do
+  for tool in unshare mkfs.ext4 mount zip; do
     command -v "$tool" >/dev/null || { echo "SKIP: $tool is missing"; exit 77; }
   done
   [ "$(id -u)" = 0 ] || { echo "SKIP: loop mounts need root"; exit 77; }
@@ -125,6 +125,9 @@ watcher=
 # find --mounted: a shelf whose cards know two of the discs (by UUID, as a person may write
 # them); one is mounted, on a folder that is not named after it.
 mkdir -p "$work/known"
+# A zip beside the file, whose member has no path of its own on the disc: not a hit of --mounted.
+(cd "$work/src-one/složka" && printf 'x' >první-v-zipu.txt && zip -q archiv.zip první-v-zipu.txt && rm první-v-zipu.txt) ||
+  fail "zip"
 for name in Jedna Dva; do
   "$cli" -C "$work/known" scan "$name" "$work/src-one" 2>>"$work/err.txt" || fail "scan $name"
 done
@@ -138,7 +141,8 @@ mount_loop one /mnt/jinde
 found=$("$cli" -C "$work/known" find --mounted 'první')
 [ "$found" = "/mnt/jinde/složka/první.jpg" ] || fail "find --mounted: $found"
 [ -f "$found" ] || fail "find --mounted printed no real path: $found"
-[ "$("$cli" -C "$work/known" find 'první' | wc -l)" -eq 2 ] || fail "find without --mounted: both catalogs"
+[ "$("$cli" -C "$work/known" find 'první*.jpg' | wc -l)" -eq 2 ] || fail "find without --mounted: both catalogs"
+[ "$("$cli" -C "$work/known" find 'první-v-zipu' | wc -l)" -eq 2 ] || fail "find without --mounted: the members"
 umount /mnt/jinde
 "$cli" -C "$work/known" find --mounted 'první' >"$work/none.txt"
 status=$?
