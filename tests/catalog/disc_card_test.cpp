@@ -16,6 +16,13 @@ namespace {
 
 namespace key = catalog::card_key;
 
+// A case's words as a test name.
+std::string caseName(const char *what) {
+  std::string name;
+  for (const char c : std::string(what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
+}
+
 catalog::DiscFacts sampleFacts() {
   catalog::DiscFacts f;
   f.label = "ZÁLOHA_2026";
@@ -131,11 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCard{"empty", "", "řádek 1: karta je prázdná", "location", ""},
         DamagedCard{"bytes of no code page", "diskarta-card=1\nnote=\x01\xFF\n", "řádek 2: text není v UTF-8",
                     "diskarta-card", "1"}),
-    [](const auto &info) {
-      std::string name;
-      for (const char c : std::string(info.param.what)) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
-      return name;
-    });
+    [](const auto &info) { return caseName(info.param.what); });
 
 TEST(DiscCardTest, EditorLineEndsAreRead) {
   const auto reading = catalog::DiscCard::parse("diskarta-card=1\r\nlocation=A\r\n");
@@ -199,7 +202,8 @@ INSTANTIATE_TEST_SUITE_P(
                       VolumeCase{"no uuid on the card", "", "X", "10", {"ab", "X", 10}, true},
                       VolumeCase{"label, other capacity", "", "X", "10", {"", "X", 11}, false},
                       VolumeCase{"label, capacity unknown", "", "X", "", {"", "X", 10}, false},
-                      VolumeCase{"no label", "", "", "10", {"", "", 10}, false}));
+                      VolumeCase{"no label", "", "", "10", {"", "", 10}, false}),
+    [](const auto &info) { return caseName(info.param.what); });
 
 TEST(CardMatchTest, OtherVolumeOnlyWhenBothUuidsAreKnownAndDiffer) {
   catalog::DiscCard card;
