@@ -118,9 +118,13 @@ std::optional<VerifyState> readVerifyState(const std::string &name) {
   }
 }
 
+std::string shownVerifyTime(std::time_t t) {
+  return platform::DateFormatter(platform::LocaleFormats::fromLocale()).format(t);
+}
+
 std::string lastVerifyLine(const std::optional<VerifyState> &state) {
   if (!state) return "nikdy";
-  return platform::isoLocalTime(state->saved) + (state->complete ? "" : " (přerušeno)") + ", " +
+  return shownVerifyTime(state->saved) + (state->complete ? "" : " (přerušeno)") + ", " +
          verifyCountsText(state->counts);
 }
 

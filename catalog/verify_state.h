@@ -50,8 +50,12 @@ std::string verifyStateFileFor(std::string_view name);
 std::optional<VerifyState> readVerifyState(const std::string &name);
 
 // The last verify in one line, as the catalog's facts show it: "nikdy" without one, else
-// "2027-01-04T21:33:09 (přerušeno), v pořádku: 7, poškozený: 1, ..." (the local time it ended).
+// "4.1.2027 21:33:09 (přerušeno), v pořádku: 7, poškozený: 1, ..." (the local time it ended, in
+// the form of the catalogs' dates).
 std::string lastVerifyLine(const std::optional<VerifyState> &state);
+
+// A time of a verify as the program shows dates: in the form the catalogs' dates take.
+std::string shownVerifyTime(std::time_t t);
 
 // Puts the state in place whole, under the catalog's lock: a kill at any moment leaves the old
 // state or the new one. Throws platform::IoError (a busy lock too, as the lock's setting says).

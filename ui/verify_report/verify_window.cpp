@@ -13,7 +13,6 @@
 #include "catalog/output_file.h"
 #include "catalog/verify_csv.h"
 #include "catalog/verify_state.h"
-#include "platform/locale_formats.h"
 #include "platform/text_file.h"
 #include "ui/controls/drive_field.h"
 #include "ui/controls/error_box.h"
@@ -149,7 +148,7 @@ void TFormVerify::showResumeOffer() {
   const bool stopped = state && !state->complete;
   if (stopped)
     text = QStringLiteral("Ověřování z %1 bylo přerušeno po %2 souborech. „Pokračovat“ přečte jen zbylé.")
-               .arg(utf8(platform::isoLocalTime(state->saved)))
+               .arg(utf8(catalog::shownVerifyTime(state->saved)))
                .arg(state->checked.size());
   else if (state && m_report.findings.empty())  // a report shown says it better
     text = QStringLiteral("Naposledy ověřeno: %1").arg(utf8(catalog::lastVerifyLine(state)));
