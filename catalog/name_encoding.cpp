@@ -60,9 +60,10 @@ std::size_t utf8LongCharLength(std::string_view bytes) {
 bool IsValidUtf8(std::string_view bytes) {
   std::size_t at = 0;
   while (at < bytes.size()) {
-    // Most names are mostly ASCII: eight such bytes are passed over at once.
+    // Most names are mostly ASCII and Czech letters: eight such bytes are passed over at once.
     std::uint64_t word;
-    if (bytes.size() - at >= 8 && (std::memcpy(&word, bytes.data() + at, 8), (word & 0x8080808080808080ULL) == 0)) {
+    if (bytes.size() - at >= 8 && (std::memcpy(&word, bytes.data() + at, 8),
+                                   (word & 0x8080808080808080ULL) == 0 || wholeShortUtf8Characters(word))) {
       at += 8;
       continue;
     }

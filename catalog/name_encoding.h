@@ -2,6 +2,8 @@
 #pragma once
 
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,12 +23,25 @@ bool IsValidUtf8(std::string_view bytes);
 // The length (1 to 4) of the well-formed UTF-8 character that `bytes` begins with; 0 when they
 // begin with none (a malformed or cut sequence, or nothing). Inline for the common one and two
 // bytes (Czech letters among them), as it is asked of every byte of a name.
+// Whether eight bytes, the first at a character's start, are whole well-formed characters of
+// one or two bytes (Czech text mostly is): its bit tricks read the bytes in little-endian order.
+inline bool wholeShortUtf8Characters(std::uint64_t word) {
+  if constexpr (std::endian::native != std::endian::little) return false;
+  constexpr std::uint64_t kHigh = 0x8080808080808080ULL;
+  const std::uint64_t high = word & kHigh, bit6 = (word << 1) & kHigh, bit5 = (word << 2) & kHigh;
+  const std::uint64_t lead = high & bit6, continuation = high & ~bit6;
+  if ((lead & bit5) != 0 || (lead >> 56) != 0) return false;  // a longer lead, or a character cut
+  const std::uint64_t overlong = (word & 0xFEFEFEFEFEFEFEFEULL) ^ 0xC0C0C0C0C0C0C0C0ULL;  // 0 for C0, C1
+  if (((overlong - 0x0101010101010101ULL) & ~overlong & kHigh) != 0) return false;
+  return continuation == lead << 8;  // each lead followed by one continuation, no other
+}
 std::size_t utf8LongCharLength(std::string_view bytes);
 inline std::size_t utf8CharLength(std::string_view bytes) {
   if (bytes.empty()) return 0;
   const auto lead = static_cast<unsigned char>(bytes[0]);
   if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead < 0xE0) return bytes.size() >= 2 && (static_cast<unsigned char>(bytes[1]) & 0xC0) == 0x80 ? 2 : 0;
+  if (lead >= 0xC2 && lead < 0xE0)
+    return bytes.size() >= 2 && (static_cast<unsigned char>(bytes[1]) & 0xC0) == 0x80 ? 2 : 0;
   return utf8LongCharLength(bytes);
 }
 

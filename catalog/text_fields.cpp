@@ -65,7 +65,7 @@ bool appendJson(std::string &text, std::string_view bytes) {
     // Names seldom hold a byte to escape: eight bytes are passed over at once.
     std::uint64_t word;
     if (bytes.size() - i >= 8 && (std::memcpy(&word, bytes.data() + i, 8), !anyJsonEscape(word))) {
-      if (!kCheckUtf8 || (word & kHighBits) == 0) {
+      if (!kCheckUtf8 || (word & kHighBits) == 0 || wholeShortUtf8Characters(word)) {
         i += 8;
         continue;
       }

@@ -106,13 +106,29 @@ TEST(IsValidUtf8, WellFormedOnly) {
       {"\xE2\x82", false},
       {"\xE2\x82(", false},
       {"Dlouh\xC3\xA9 jm\xC3\xA9no \xC5\xBElu\xC5\xA5ou\xC4\x8Dk\xC3", false},  // cut after a long name
-      {"Dlouh\xC3\xA9 jm\xC3\xA9no \xDF\xBF \xC2\x80 \xC2(", false},      // the last lead lacks its follower
+      {"Dlouh\xC3\xA9 jm\xC3\xA9no \xDF\xBF \xC2\x80 \xC2(", false},            // the last lead lacks its follower
       {"Dlouh\xC3\xA9 jm\xC3\xA9no \xDF\xBF \xC2\x80 \xC2\xC2", false},
       {"Dlouh\xC3\xA9 jm\xC3\xA9no \xDF\xBF \xC2\x80 \xC1\xBF", false},  // overlong after valid pairs
   };
   for (const auto &c : cases) {
     SCOPED_TRACE(c.bytes);
     EXPECT_EQ(IsValidUtf8(c.bytes), c.valid);
+  }
+}
+
+// Long names are checked eight bytes at a time: a malformed character is found at any place.
+TEST(IsValidUtf8, FindsAMalformedCharacterAtEveryPlace) {
+  const std::string czech = "Žluťoučký kůň úpěl ďábelské ódy € 📷 ĚŠČŘŽÝÁÍÉ.jpg";
+  const std::string malformed[] = {"\x8E",     "\xC3",         "\xC3(",        "\xC0\xAF",
+                                   "\xC1\xBF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80",
+                                   "\xE2\x82", "\xF8\x80",     "\xC3\xA9\xA9"};
+  EXPECT_TRUE(IsValidUtf8(czech));
+  for (const std::string &bad : malformed) {
+    for (std::size_t at = 0; at <= czech.size(); ++at) {
+      if (at < czech.size() && isUtf8Continuation(czech[at])) continue;  // inside a letter
+      EXPECT_FALSE(IsValidUtf8(czech.substr(0, at) + bad + czech.substr(at))) << at;
+      EXPECT_FALSE(IsValidUtf8(czech.substr(0, at) + bad)) << at;
+    }
   }
 }
 

@@ -37,8 +37,8 @@ TEST(JsonString, EscapesQuotesBackslashesAndControlBytes) {
 
 // Long names are passed over eight bytes at a time: a byte to escape is found at any place.
 TEST(JsonString, EscapesAByteAtEveryPlaceOfALongName) {
-  const JsonCase escapes[] = {{"\"", "\\\""}, {"\\", "\\\\"}, {"\n", "\\n"},
-                              {std::string(1, '\0'), "\\u0000"}, {"\x1F", "\\u001f"}, {"\x7F", "\\u007f"}};
+  const JsonCase escapes[] = {{"\"", "\\\""},      {"\\", "\\\\"},     {"\n", "\\n"}, {std::string(1, '\0'), "\\u0000"},
+                              {"\x1F", "\\u001f"}, {"\x7F", "\\u007f"}};
   const std::string name = "Žluťoučký kůň úpěl ďábelské ódy.jpg";
   for (const JsonCase &e : escapes) {
     for (std::size_t at = 0; at <= name.size(); ++at) {
@@ -52,8 +52,8 @@ TEST(JsonString, EscapesAByteAtEveryPlaceOfALongName) {
 // character anywhere is malformed, short or long, among escapes or not.
 TEST(JsonString, OfBytesOnlyWhenTheyAreUtf8) {
   const std::string czech = "Žluťoučký kůň úpěl ďábelské ódy € 📷.jpg";
-  const std::string malformed[] = {"\x8E", "\xC3", "\xC3(", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80",
-                                   "\xE2\x82"};
+  const std::string malformed[] = {
+      "\x8E", "\xC3", "\xC3(", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xE2\x82"};
   for (const std::string &text : {std::string(), czech, czech + "\"\\\n\x7F" + czech, std::string("a\0b", 3)}) {
     std::string out = "[";
     EXPECT_TRUE(catalog::appendJsonStringIfUtf8(out, text)) << text;
