@@ -134,7 +134,9 @@ void HitLinesTest::collectorMakesLinesOrRows() {
   QCOMPARE(pictures.rowCount(), std::size_t(1));
   const ui::ListRow row = pictures.rows().row(0);
   QCOMPARE(row.caption, "CD");
-  QCOMPARE(row.subItems, (std::vector<std::string>{"A\\", "[B]", "<DIR>", "1.1.2020", "d----"}));
+  // The record's fields, then the location of the catalog's disc: none without a card.
+  QCOMPARE(row.subItems, (std::vector<std::string>{"A\\", "[B]", "<DIR>", "1.1.2020", "d----", ""}));
+  QVERIFY(!pictures.anyLocation());
 }
 
 QTEST_MAIN(HitLinesTest)

@@ -107,7 +107,8 @@ QStringList resultRows() {
   for (int i = 0; i < list->rowCount(); ++i) {
     const ui::ListRow &row = list->row(i);
     QStringList cells = {QString::fromStdString(row.caption)};
-    for (const std::string &cell : row.subItems) cells << QString::fromStdString(cell);
+    // The record's fields; the disc's location after them is tried on its own.
+    for (std::size_t c = 0; c < std::min<std::size_t>(row.subItems.size(), 5); ++c) cells << QString::fromStdString(row.subItems[c]);
     cells << QString::number(row.image);
     rows << cells.join(u'|');
   }
@@ -285,6 +286,20 @@ class SearchDialogTest : public QObject {
     // All rows carry the same caption, so the sorted list keeps them in record order.
     QTest::newRow("root, every entry") << QByteArray() << "500" << all;
     QTest::newRow("subdirectory, limit 2") << QByteArray("A\\") << "2" << all.mid(2, 2);
+  }
+
+  void pictureModeHitsTellWhereTheDiscIsKept() {
+    // No card tells a location: the column is not shown.
+    search(QByteArray(), "*.TXT", true);
+    QVERIFY(FormFind->ListView1->isColumnHidden(TFormFind::kLocationColumn));
+    testsupport::writeFile("CD1.cd.card", "diskarta-card=1\nlocation=Skříň 2\n");
+    search(QByteArray(), "*.TXT", true);
+    QVERIFY(!FormFind->ListView1->isColumnHidden(TFormFind::kLocationColumn));
+    QVERIFY(FormFind->ListView1->rowCount() > 0);
+    for (int i = 0; i < FormFind->ListView1->rowCount(); ++i)
+      QCOMPARE(FormFind->ListView1->row(i).subItems.at(5), std::string("Skříň 2"));
+    ::unlink("CD1.cd.card");
+    FormFind->CheckBox1->setChecked(false);
   }
 
   void searchInPictureMode() {

@@ -406,6 +406,10 @@ void ListControl::resizeEvent(QResizeEvent *event) {
   emit resized();
 }
 
+void ListControl::setColumnHidden(int column, bool hidden) { m_detailsView->setColumnHidden(column, hidden); }
+
+bool ListControl::isColumnHidden(int column) const { return m_detailsView->isColumnHidden(column); }
+
 bool ListControl::eventFilter(QObject *watched, QEvent *event) {
   const bool onView = watched == m_iconView || watched == m_detailsView;
   const bool onViewport = watched == m_iconView->viewport() || watched == m_detailsView->viewport();

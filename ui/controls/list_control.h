@@ -116,6 +116,9 @@ class ListControl : public QWidget {
   void showSizeGripInCorner();
 
   int columnCount() const;
+  // Hides a column of the details view (or shows it again).
+  void setColumnHidden(int column, bool hidden);
+  bool isColumnHidden(int column) const;
   int columnWidth(int column) const;
   void setColumnWidth(int column, int width);  // applied as given, negative included
 

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "ui/search/hit_lines.h"
@@ -17,7 +18,8 @@ class HitCollector {
  public:
   explicit HitCollector(bool pictures) : m_pictures(pictures) {}
 
-  // One hit: the catalog's name, the path of its listing and the record's fields as stored.
+  // One hit: the catalog's name, the path of its listing and the record's fields as stored. A row
+  // has the location of its catalog's disc (from the card) after them.
   void add(std::string_view catalogName, std::string_view trackedPath, std::string_view name, std::string_view size,
            std::string_view date, std::string_view attr);
 
@@ -25,11 +27,16 @@ class HitCollector {
   std::size_t rowCount() const { return m_rows.size(); }
   std::size_t lineCount() const { return std::size_t(m_lines->lineCount()); }
   ListRows &rows() { return m_rows; }
+  // Whether a row has a location: the column is shown then.
+  bool anyLocation() const { return m_anyLocation; }
   const std::shared_ptr<HitLines> &lines() const { return m_lines; }
 
  private:
   bool m_pictures;
   ListRows m_rows;
+  std::string m_locationOf;  // the catalog whose card was read last, and its location
+  std::string m_location;
+  bool m_anyLocation = false;
   std::shared_ptr<HitLines> m_lines = std::make_shared<HitLines>();
 };
 

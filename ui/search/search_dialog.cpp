@@ -225,7 +225,9 @@ void TFormFind::createResultAreas() {
                          {QStringLiteral("Soubor"), 100, 0, Qt::AlignLeft},
                          {QStringLiteral("Velikost"), 50, 0, Qt::AlignRight},
                          {QStringLiteral("Datum"), 40, 0, Qt::AlignLeft},
-                         {QStringLiteral("Atribut"), 30, 0, Qt::AlignLeft}});
+                         {QStringLiteral("Atribut"), 30, 0, Qt::AlignLeft},
+                         {QString::fromUtf8("Umístění"), 80, 0, Qt::AlignLeft}});
+  ListView1->setColumnHidden(kLocationColumn, true);
   ListView1->setViewStyle(ui::ViewStyle::Report);
   ListView1->setGridLines(true);
   // The window's size grips lie in the result areas' corners between their scroll bars.

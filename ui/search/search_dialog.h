@@ -76,6 +76,8 @@ class TFormFind : public QDialog {
   QLabel *Label1 = nullptr;              // "Vyhledávám ...", seen while both result areas are hidden
   QLineEdit *Edit2 = nullptr;            // the progress
   ui::ListControl *ListView1 = nullptr;  // hits with pictures
+  // ListView1's column of where each hit's disc is kept, shown when a hit's card tells it.
+  static constexpr int kLocationColumn = 6;
   ui::TextLinesView *Memo1 = nullptr;    // hits as text lines
   QCheckBox *CheckBox2 = nullptr;        // "Ve všech CD": every catalog of the shelf
   QAction *UlozitVysledky1 = nullptr;    // the hit list's popup entry "Uložit výsledky ..."

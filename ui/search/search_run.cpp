@@ -97,6 +97,7 @@ void TFormFind::Hledane() {
       return underLimit();
     });
 
+  ListView1->setColumnHidden(kLocationColumn, !hits.anyLocation());
   if (hits.rowCount() > 0) ListView1->setRows(std::move(hits.rows()));
   if (hits.lineCount() > 0) Memo1->setSource(hits.lines());
 }

@@ -189,6 +189,7 @@ void TFormFind::endShelfSearch() {
   const catalog::ShelfSearchProgress progress = collectShelfHits();
   if (m_shelfHits->pictures()) {
     widenCatalogColumn(ListView1, m_shelfHits->rows());
+    ListView1->setColumnHidden(kLocationColumn, !m_shelfHits->anyLocation());
     if (m_shelfHits->rowCount() > 0) ListView1->setRows(std::move(m_shelfHits->rows()));
     ListView1->show();
   }
