@@ -5,6 +5,7 @@
 
 #include "catalog/catalog_files.h"
 #include "catalog/catalog_name.h"
+#include "catalog/disc_card_shelf.h"
 #include "catalog/shelf.h"
 #include "platform/file_lock.h"
 #include "platform/file_ops.h"
@@ -140,7 +141,10 @@ CatalogFacts restorePreviousVersion(std::string_view name, const CatalogTotals *
   if (expected && (facts.files != expected->files || facts.directories != expected->directories))
     throw platform::IoError::withMessage(platform::kFileNotFound,
                                          "Předchozí verze, kterou zpráva ukazuje, už v záloze není");
+  // The user's fields are the disc's, not a version's: where the disc is now stays so.
+  const DiscCardFile card = readDiscCard(files.member(kDiscCardEnding));
   files.restoreBackup(lock);
+  if (card.exists) keepUserCardFields(files, card.card);
   return facts;
 }
 

@@ -24,6 +24,14 @@ std::vector<std::string> setUserCardFields(std::string_view name,
   return card.problems;
 }
 
+void keepUserCardFields(const CatalogFiles &files, const DiscCard &from) {
+  DiscCard card = readDiscCard(files.member(kDiscCardEnding)).card;
+  for (const UserCardField &field : userCardFields()) card.set(field.key, from.value(field.key));
+  platform::FileReplacement file(files.member(kDiscCardEnding));
+  writeDiscCard(file, card);
+  file.commit();
+}
+
 std::vector<std::string> catalogsOfVolume(const VolumeIdentity &volume, const std::string &dir) {
   std::vector<std::string> found;
   for (const std::string &name : shelfCatalogNames(dir)) {

@@ -68,8 +68,11 @@ TEST_F(CardUpdateTest, UsersFieldsStayTheFactsFollowTheDiscAndAnotherDiscIsRefus
     say("kept by update", card("K").value("location") == "Krabice 3" && card("K").value("lent-to") == "Petr");
     say("renamed", catalog::renameCatalog("K", "L"));
     say("kept by rename", card("L").value("location") == "Krabice 3");
+    // A field set after the update stays when the version before comes back.
+    say("set after update", cli({"card", "L", "--set", "note=po aktualizaci"}).status == 0);
     catalog::restorePreviousVersion("L");
-    say("kept by restore", card("L").value("location") == "Krabice 3" && card("L").value("uuid") == kFirstUuid);
+    say("kept by restore", card("L").value("location") == "Krabice 3" && card("L").value("uuid") == kFirstUuid &&
+                               card("L").value("note") == "po aktualizaci");
 
     run("umount '" + mnt + "'");
     mount("b.img");
