@@ -20,9 +20,9 @@ namespace key = card_key;
 constexpr std::string_view kCardVersion = "1";
 
 // The keys of a new card, in their order; a key put onto a card that lacks it follows this order.
-constexpr std::array<std::string_view, 17> kKeyOrder = {
+constexpr std::array<std::string_view, 18> kKeyOrder = {
     key::kVersion, key::kLabel,   key::kUuid,    key::kFsType,   key::kModel,     key::kSerial,
-    key::kCapacity, key::kFree,   key::kScanned, key::kScanSeconds, key::kSource, key::kProgram,
+    key::kCapacity, key::kFree,   key::kScanned, key::kScanSeconds, key::kSource, key::kFolder, key::kProgram,
     key::kLocation, key::kLentTo, key::kLentSince, key::kNote,   key::kTags};
 
 std::ptrdiff_t orderOf(std::string_view k) {
@@ -139,7 +139,7 @@ const std::vector<UserCardField> &cardFactFields() {
       {key::kSerial, "Sériové číslo"},   {key::kCapacity, "Kapacita"},
       {key::kFree, "Volné místo"},   {key::kScanned, "Načteno"},
       {key::kScanSeconds, "Délka čtení"}, {key::kSource, "Načtená složka"},
-      {key::kProgram, "Verze programu"},
+      {key::kFolder, "Složka svazku"},    {key::kProgram, "Verze programu"},
   };
   return kFields;
 }
@@ -204,6 +204,7 @@ void DiscCard::setFacts(const DiscFacts &f) {
   set(key::kScanned, f.scanned ? platform::isoUtcTime(*f.scanned) : std::string());
   set(key::kScanSeconds, secondsText(f.scanMilliseconds));
   set(key::kSource, f.source);
+  set(key::kFolder, f.folder);
   set(key::kProgram, f.programVersion);
 }
 
@@ -219,6 +220,7 @@ DiscFacts DiscCard::facts() const {
   f.scanned = platform::parseIsoUtcTime(value(key::kScanned));
   f.scanMilliseconds = millisecondsOf(value(key::kScanSeconds));
   f.source = value(key::kSource);
+  f.folder = value(key::kFolder);
   f.programVersion = value(key::kProgram);
   return f;
 }
@@ -325,6 +327,7 @@ bool sameUuid(std::string_view a, std::string_view b) {
 }  // namespace
 
 bool cardMatchesVolume(const DiscCard &card, const VolumeIdentity &volume) {
+  if (!card.value(key::kFolder).empty()) return false;  // a folder's catalog does not hold the disc
   const std::string uuid = card.value(key::kUuid);
   if (!uuid.empty() && !volume.uuid.empty()) return sameUuid(uuid, volume.uuid);
   const std::string label = card.value(key::kLabel);

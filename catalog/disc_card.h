@@ -42,6 +42,7 @@ inline constexpr std::string_view kFree = "free";
 inline constexpr std::string_view kScanned = "scanned";
 inline constexpr std::string_view kScanSeconds = "scan-seconds";
 inline constexpr std::string_view kSource = "source";
+inline constexpr std::string_view kFolder = "folder";
 inline constexpr std::string_view kProgram = "program";
 inline constexpr std::string_view kLocation = "location";
 inline constexpr std::string_view kLentTo = "lent-to";
@@ -74,6 +75,7 @@ struct DiscFacts {
   std::optional<std::time_t> scanned;
   std::optional<std::uint64_t> scanMilliseconds;
   std::string source;          // the path read, bytes as they are
+  std::string folder;          // the folder read below the volume's root ("a/b"); "" for the root
   std::string programVersion;
 };
 
@@ -144,7 +146,7 @@ struct VolumeIdentity {
   std::optional<std::uint64_t> capacity;
 };
 // Whether the volume is the card's disc: by the UUID where both have one, else by label and
-// capacity, both known.
+// capacity, both known. A card of a folder below a volume's root is no disc's.
 bool cardMatchesVolume(const DiscCard &card, const VolumeIdentity &volume);
 // Whether the volume is surely another disc than the card's: both have a UUID, and they differ.
 bool cardNamesOtherVolume(const DiscCard &card, std::string_view volumeUuid);

@@ -19,6 +19,7 @@ ScanCard::ScanCard(std::string_view name, const std::string &root)
   m_facts.freeBytes = volume.freeBytes;
   m_facts.scanned = std::time(nullptr);
   m_facts.source = root;
+  m_facts.folder = volume.folderWithin;
   m_facts.programVersion = DISKARTA_VERSION;
 }
 

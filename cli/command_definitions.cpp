@@ -446,7 +446,7 @@ std::vector<CommandDefinition> makeDefinitions() {
        {formatOption({{"text", "„Popisek: hodnota“ na řádek (výchozí)", "The default."},
                       {"json", "jeden objekt JSON",
                        "One JSON object with the keys\n.BR v \", \" name \", \" label \", \" uuid \", \" fstype \", \" model \", \" serial \",\n"
-                       ".BR capacity \", \" free \" (bytes, null when unknown), \" scanned \" (UTC), \" scan_seconds \", \" source \",\n"
+                       ".BR capacity \", \" free \" (bytes, null when unknown), \" scanned \" (UTC), \" scan_seconds \", \" source \", \" folder \",\n"
                        ".BR program \", \" location \", \" lent_to \", \" lent_since \", \" note \", \" tags \"\n"
                        "and\n.B other\n(an object of the keys the program does not know); a text that is not UTF-8 has\n"
                        "a\n.IB KEY _bytes\nkey beside it with its bytes in base64."}}),

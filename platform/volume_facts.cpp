@@ -82,6 +82,14 @@ std::optional<MountInfo> mountOf(const std::string &folder, const std::vector<Mo
   return best != nullptr ? std::optional<MountInfo>(*best) : std::nullopt;
 }
 
+// The path of `path` below the mount point `target` that holds it, without a leading "/".
+std::string folderBelow(const std::string &path, const std::string &target) {
+  if (path.size() <= target.size()) return {};
+  std::string below = path.substr(target == "/" ? 1 : target.size() + 1);
+  while (below.ends_with('/')) below.pop_back();
+  return below;
+}
+
 // The link of a by-uuid/ or by-label/ folder that leads to the device.
 std::string linkTo(const std::string &folder, const std::string &device) {
   for (const std::string &name : namesIn(folder))
@@ -199,6 +207,7 @@ VolumeFacts volumeFactsOf(const std::string &folder, const VolumeFactsRoots &roo
   const auto mount = mountOf(folder, parseMountInfo(fileText(roots.mountInfo)));
   if (mount) {
     facts.mountPoint = mount->target;
+    facts.folderWithin = folderBelow(realPath(folder), mount->target);
     facts.source = mount->source;
     facts.fsType = mount->type;
     if (mount->major != 0 || mount->source.starts_with("/dev/")) {

@@ -11,6 +11,7 @@ namespace platform {
 
 struct VolumeFacts {
   std::string mountPoint;  // the mount the folder lies on
+  std::string folderWithin;  // the folder's path below the mount point ("a/b"); "" for the mount point
   std::string source;      // the mount's source: /dev/sr0, /dev/loop0, an image of a FUSE mount
   std::string fsType;      // "ext4", "iso9660", "squashfs" ... (a FUSE mount's as the image tells it)
   std::string uuid;

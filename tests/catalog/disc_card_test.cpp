@@ -194,6 +194,16 @@ TEST_P(CardMatchTest, KnowsTheVolumeByUuidElseByLabelAndCapacity) {
   EXPECT_EQ(catalog::cardMatchesVolume(card, c.volume), c.matches) << c.what;
 }
 
+// A catalog of a folder below a volume's root is not the catalog of the disc, whatever its UUID.
+TEST(CardMatch, AFolderOfAVolumeIsNotItsDisc) {
+  catalog::DiscCard card;
+  card.set(key::kUuid, "ab-cd");
+  card.set(key::kFolder, "home/jana/Fotky");
+  EXPECT_FALSE(catalog::cardMatchesVolume(card, {"ab-cd", "", std::nullopt}));
+  card.set(key::kFolder, "");
+  EXPECT_TRUE(catalog::cardMatchesVolume(card, {"ab-cd", "", std::nullopt}));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Volumes, CardMatchTest,
     ::testing::Values(VolumeCase{"same uuid", "ab-cd", "X", "10", {"AB-CD", "Y", 99}, true},

@@ -115,6 +115,7 @@ TEST_F(VolumeFactsFixture, UdevsRecordTellsUuidLabelModelAndSerial) {
                                                "E:ID_MODEL=Flash_Disk\nE:ID_SERIAL_SHORT=0123ABC\n");
   const VolumeFacts f = platform::volumeFactsOf(m_dir / "disc/sub", m_roots);
   EXPECT_EQ(f.mountPoint, m_dir / "disc");
+  EXPECT_EQ(f.folderWithin, "sub");
   EXPECT_EQ(f.source, "/dev/sdb1");
   EXPECT_EQ(f.fsType, "vfat");
   EXPECT_EQ(f.uuid, "AB12-CD34");
@@ -135,6 +136,7 @@ TEST_F(VolumeFactsFixture, WithoutUdevTheLinksTheDiskOfAPartitionAndItsOwnBlocks
   testsupport::writeFile(m_dir / "sys/devices/sdb/device/serial", "XYZ\n");
   link(m_dir / "sys/devices/sdb/sdb1", m_dir / "sys/block/8:17");
   const VolumeFacts f = platform::volumeFactsOf(m_dir / "disc", m_roots);
+  EXPECT_EQ(f.folderWithin, "");  // the volume's root itself
   EXPECT_EQ(f.label, "Z K");                                    // the link comes first
   EXPECT_EQ(f.uuid, "3f1c0a2e-9d4b-4c55-8e0f-1a2b3c4d5e6f");  // no link: the superblock
   EXPECT_EQ(f.model, "Flash Disk");
