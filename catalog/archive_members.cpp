@@ -2,8 +2,10 @@
 
 #include <cstdint>
 
+#include "catalog/catalog_files.h"
 #include "catalog/catalog_writer.h"
 #include "platform/dir_enum.h"
+#include "platform/file_ops.h"
 
 namespace catalog {
 
@@ -29,7 +31,8 @@ const TreeEntry &ArchiveMemberForm::entryOf(const ArchiveContentsLine &member) {
   const std::string &path = member.path;
   const std::size_t slash = path.rfind('/');
   m_parent = m_archive;
-  if (slash != std::string::npos) m_parent.append(catalogPathOf(std::string_view(path).substr(0, slash))).push_back('\\');
+  if (slash != std::string::npos)
+    m_parent.append(catalogPathOf(std::string_view(path).substr(0, slash))).push_back('\\');
   m_name = storedEntryName(std::string_view(path).substr(slash == std::string::npos ? 0 : slash + 1));
   m_date = member.mtime ? m_dates.format(*member.mtime) : std::string();
   m_size = std::to_string(static_cast<std::int32_t>(static_cast<std::uint32_t>(member.size)));
@@ -41,6 +44,27 @@ const TreeEntry &ArchiveMemberForm::entryOf(const ArchiveContentsLine &member) {
   m_entry.directory = member.isDirectory;
   m_entry.parentPath = m_parent;
   return m_entry;
+}
+
+void forEachArchiveMember(const std::string &catalogName, const std::function<bool(const TreeEntry &)> &visit) {
+  const std::string sideFile = CatalogFiles(catalogName).member(kArchiveContentsEnding);
+  if (!platform::nameIsTaken(sideFile)) return;
+  try {
+    ArchiveContentsReader reader(sideFile);
+    ArchiveMemberForm form;
+    ArchiveContentsLine line;
+    bool taking = false;  // the lines follow an archive whose members are known
+    while (reader.next(line)) {
+      if (line.kind == ArchiveContentsLine::Archive) {
+        taking = line.state != ArchiveState::Unreadable;
+        form.beginArchive(line.path);
+      } else if (taking && !visit(form.entryOf(line))) {
+        return;
+      }
+    }
+  } catch (const std::runtime_error &) {
+    // Members that cannot be read are as members not known.
+  }
 }
 
 }  // namespace catalog

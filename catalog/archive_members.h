@@ -2,6 +2,7 @@
 // file's lines for every place that shows or searches them (the browser, the searches).
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -42,5 +43,11 @@ class ArchiveMemberForm {
   std::string m_archive, m_parent, m_name, m_date, m_size;
   TreeEntry m_entry;
 };
+
+// Every member of the catalog `catalogName`'s archives whose members are known, as entries, in
+// the side file's order: files and folders alike, as the browser has them. A side file that is
+// missing, cannot be read or is of another version gives what was read of it, nothing at first.
+// `visit` returning false stops.
+void forEachArchiveMember(const std::string &catalogName, const std::function<bool(const TreeEntry &)> &visit);
 
 }  // namespace catalog

@@ -10,10 +10,11 @@
 #include <span>
 #include <tuple>
 
+#include "catalog/archive_members.h"
 #include "catalog/bit_mix.h"
+#include "catalog/catalog_replay.h"
 #include "catalog/content_index.h"
 #include "catalog/name_encoding.h"
-#include "catalog/catalog_replay.h"
 #include "catalog/search.h"
 #include "catalog/search_pattern.h"
 #include "catalog/shelf.h"
@@ -122,6 +123,41 @@ bool forEachFile(RecordReader &reader, const std::string &fileName, SearchPatter
   options.paths = false;
   options.keepGoing = [stop] { return stop == nullptr || !*stop; };
   return replayCatalogInto(reader, fileName, pass, options) != ReplayEnd::kStopped;
+}
+
+// The members of a catalog's archives as forEachFile gives files: each in the folders of its
+// listing ("SW\pack.zip!\docs\"), entered and left as the listings change.
+bool forEachMember(const std::string &catalogName, SearchPattern *pattern, std::uint64_t minSize,
+                   const std::atomic<bool> *stop, const std::function<void(const CatalogRecord *directory)> &folder,
+                   const std::function<void(const FileSeen &)> &file) {
+  std::vector<std::string> open;  // the steps of the listing entered
+  std::vector<std::string_view> steps;
+  CatalogRecord record;
+  forEachArchiveMember(catalogName, [&](const TreeEntry &entry) {
+    if (stop != nullptr && *stop) return false;
+    if (entry.directory) return true;
+    const std::uint64_t size = sizeFromLine(entry.sizeLine).value_or(0);
+    if (size < minSize || (pattern != nullptr && !pattern->matches(entry.name))) return true;
+    steps.clear();
+    for (std::size_t at = 0, end; (end = entry.parentPath.find('\\', at)) != std::string_view::npos; at = end + 1)
+      steps.push_back(entry.parentPath.substr(at, end - at));
+    std::size_t same = 0;
+    while (same < open.size() && same < steps.size() && open[same] == steps[same]) ++same;
+    for (; open.size() > same; open.pop_back()) folder(nullptr);
+    for (; open.size() < steps.size(); open.emplace_back(steps[open.size()])) {
+      record.name = steps[open.size()];
+      folder(&record);
+    }
+    record = CatalogRecord();
+    record.name = entry.name;
+    record.size = entry.sizeLine;
+    record.date = entry.date;
+    record.attr = entry.attr;
+    file({record, size, nullptr});
+    return true;
+  });
+  for (; !open.empty(); open.pop_back()) folder(nullptr);
+  return stop == nullptr || !*stop;
 }
 
 // The folders of one catalog that hold copies, each by its parent and its own name, so that
@@ -416,20 +452,25 @@ class DuplicateRun {
     KeyMaker keys(m_query);
     if (keys.usesContent()) {
       countContent(c);
-    } else try {
-      std::optional<SearchPattern> names = pattern();
-      pass.read = forEachFile(
-          reader, catalogFileName(m_names[c]), names ? &*names : nullptr, m_query.minSize, nullptr, stopFlag(),
-          [](const CatalogRecord *) {},
-          [&](const FileSeen &file) {
-            if (keys.hasKey(file)) pass.hashes.push_back(keys.hash(file));
-            ++pass.coverage.files;
-            pass.coverage.bytes += file.size;
-          });
-    } catch (...) {
-      pass = {};
-      pass.coverage.unreadable = true;
-    }
+    } else
+      try {
+        std::optional<SearchPattern> names = pattern();
+        const std::function<void(const FileSeen &)> countFile = [&](const FileSeen &file) {
+          if (keys.hasKey(file)) pass.hashes.push_back(keys.hash(file));
+          ++pass.coverage.files;
+          pass.coverage.bytes += file.size;
+        };
+        pass.read = forEachFile(
+            reader, catalogFileName(m_names[c]), names ? &*names : nullptr, m_query.minSize, nullptr, stopFlag(),
+            [](const CatalogRecord *) {}, countFile);
+        if (pass.read && m_query.archives)
+          pass.read = forEachMember(
+              m_names[c], names ? &*names : nullptr, m_query.minSize, stopFlag(), [](const CatalogRecord *) {},
+              countFile);
+      } catch (...) {
+        pass = {};
+        pass.coverage.unreadable = true;
+      }
     std::sort(pass.hashes.begin(), pass.hashes.end());
     pass.hashes.shrink_to_fit();
     oneReadDone();
@@ -479,33 +520,35 @@ class DuplicateRun {
     try {
       if (keys.usesContent() && !(content = checksumsOf(c, m_first[c].coverage))) throw std::runtime_error("");
       FolderTree folders(pass.folders, pass.folderNames);
-      pass.read = forEachFile(
-          reader, catalogFileName(m_names[c]), names ? &*names : nullptr, m_query.minSize,
-          content, stopFlag(),
-          [&](const CatalogRecord *directory) {
-            if (directory != nullptr)
-              folders.enter(directory->name);
-            else
-              folders.leave();
-          },
-          [&](const FileSeen &file) {
-            if (content) {
-              ++m_first[c].coverage.files;
-              m_first[c].coverage.bytes += file.size;
-            }
-            // A file whose key no other file has is kept only where its catalog's lone files are
-            // listed, and then without its hash: it takes part in no group.
-            std::uint64_t hash = keys.hasKey(file) ? keys.hash(file) : 0;
-            if (hash != 0 && !repeated(hash)) hash = 0;
-            if (hash == 0 && !listed) return;
-            // Names are kept to 64 KiB by the reader.
-            pass.copies.push_back({std::uint32_t(c), folders.current(), std::uint32_t(pass.names.size()),
-                                   std::uint16_t(std::min<std::size_t>(file.record.name.size(), UINT16_MAX)), file.size,
-                                   file.record.date, file.record.attr});
-            pass.names.append(file.record.name.substr(0, UINT16_MAX));
-            pass.hashes.push_back(hash);
-            if (content) pass.digests.push_back(file.content != nullptr ? file.content->digest : Sha256Digest{});
-          });
+      const std::function<void(const CatalogRecord *)> folder = [&](const CatalogRecord *directory) {
+        if (directory != nullptr)
+          folders.enter(directory->name);
+        else
+          folders.leave();
+      };
+      const std::function<void(const FileSeen &)> collectFile = [&](const FileSeen &file) {
+        if (content) {
+          ++m_first[c].coverage.files;
+          m_first[c].coverage.bytes += file.size;
+        }
+        // A file whose key no other file has is kept only where its catalog's lone files are
+        // listed, and then without its hash: it takes part in no group.
+        std::uint64_t hash = keys.hasKey(file) ? keys.hash(file) : 0;
+        if (hash != 0 && !repeated(hash)) hash = 0;
+        if (hash == 0 && !listed) return;
+        // Names are kept to 64 KiB by the reader.
+        pass.copies.push_back({std::uint32_t(c), folders.current(), std::uint32_t(pass.names.size()),
+                               std::uint16_t(std::min<std::size_t>(file.record.name.size(), UINT16_MAX)), file.size,
+                               file.record.date, file.record.attr});
+        pass.names.append(file.record.name.substr(0, UINT16_MAX));
+        pass.hashes.push_back(hash);
+        if (content) pass.digests.push_back(file.content != nullptr ? file.content->digest : Sha256Digest{});
+      };
+      pass.read = forEachFile(reader, catalogFileName(m_names[c]), names ? &*names : nullptr, m_query.minSize, content,
+                              stopFlag(), folder, collectFile);
+      if (pass.read && m_query.archives && !content)
+        pass.read =
+            forEachMember(m_names[c], names ? &*names : nullptr, m_query.minSize, stopFlag(), folder, collectFile);
     } catch (...) {
       // Checksums gone since the first pass leave the catalog not compared, not unreadable.
       CatalogCoverage &coverage = m_first[c].coverage;
@@ -553,7 +596,7 @@ class DuplicateRun {
     std::uint64_t filesInGroups = 0;
     std::size_t kept = 0;
     for (const RunGrouper &part : parts) kept += part.copiesKept();
-    result.groupCopies.reserve(kept);  // never grows after: the groups point into it
+    result.groupCopies.reserve(kept);              // never grows after: the groups point into it
     std::vector<const DuplicateCopy *> elsewhere;  // of the catalog whose lone files are listed
     for (RunGrouper &part : parts) filesInGroups += part.mergeInto(result, result.groupCopies, elsewhere);
     // What only sorted the copies goes before the groups are ordered.

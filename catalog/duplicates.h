@@ -24,6 +24,9 @@ struct DuplicateQuery {
   std::uint64_t minSize = 1u << 20;
   std::string pattern;               // a typed star pattern the names must match; empty: every name
   bool betweenCatalogsOnly = true;   // a group needs copies in two catalogs at least
+  // The members of the catalogs' archives count as files, in folders "ARCHIV.zip!" below their
+  // archives. Not under the content key: members have no checksums.
+  bool archives = false;
   // The catalog (an index into the searched ones) whose files without a copy on another catalog
   // the result lists in onlyHere; kNoCatalog: none.
   std::uint32_t listOnlyHereOf = kNoCatalog;

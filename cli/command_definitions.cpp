@@ -252,6 +252,9 @@ std::vector<CommandDefinition> makeDefinitions() {
         catalogOption("jen tento katalog (lze opakovat)", "Only this catalog (repeatable)."),
         {"within-catalogs", 0, false, nullptr, "i kopie v rámci jednoho CD", nullptr,
          "Copies within one catalog count too (by default a group needs two catalogs)."},
+        {"archives", 0, false, nullptr, "i položky archivů (KATALOG:CESTA/ARCHIV.zip!/JMÉNO)", nullptr,
+         "The members of the catalogs' archives count as files, named as find names them\n"
+         "(CATALOG:PATH/ARCHIVE.zip!/NAME); not under\n.B \\-\\-key=content\n, as members have no checksums."},
         {"per-catalog", 0, false, nullptr, "tabulka katalogů: co je jinde a co jen na nich", nullptr,
          "Instead of the groups, a table of the catalogs: files, bytes, how many of them have a copy on\nanother "
          "catalog, and how many are only there; the catalogs whose every file has a copy elsewhere\ncome first."},

@@ -107,6 +107,7 @@ int runDupes(const std::vector<std::string> &arguments, Streams &streams) {
   if (minSize) query.minSize = *minSize;
   query.pattern = options->last("pattern").value_or("");
   query.betweenCatalogsOnly = !options->has("within-catalogs");
+  query.archives = options->has("archives");
 
   const std::vector<std::string> scope = scopeOf(options->all("catalog"));
   const catalog::DuplicateResult result = catalog::findDuplicates(scope, query);
