@@ -96,6 +96,8 @@ class DuplicatesWindowTest : public QObject {
     QCOMPARE(FormDupes->windowTitle(), QString::fromUtf8("Duplicity"));
     QCOMPARE(FormDupes->ListCatalogs->count(), 2);
     QVERIFY(FormDupes->CheckBetween->isChecked());
+    QCOMPARE(FormDupes->CheckArchives->text(), QString::fromUtf8("Obsah archivů"));
+    QVERIFY(!FormDupes->CheckArchives->isChecked());
     QCOMPARE(FormDupes->EditMinSize->text(), QStringLiteral("1M"));
   }
 
@@ -195,6 +197,26 @@ class DuplicatesWindowTest : public QObject {
     QVERIFY(!FormDupes->LabelStatus->text().contains(QString::fromUtf8("4 GiB")));
     ::unlink("alfa.cd.sha256");
     ::unlink("beta.cd.sha256");
+  }
+
+  // Alfa's pack.zip holds a third foto.jpg: a copy only with "Obsah archivů", under its archive.
+  void theArchivesBoxComparesMembersAsFiles() {
+    testsupport::writeFile("alfa.cd.archives", "diskarta-archives 1\r\n"
+                                               "a\tpack.zip\t5000\t\tlisted\r\n"
+                                               "m\tdocs/foto.jpg\t1048576\t\tf\r\n");
+    Form1->ToolButton_Dupes->click();
+    runAndWait();
+    QCOMPARE(groupNamed("foto.jpg")->childCount(), 2);
+    FormDupes->CheckArchives->setChecked(true);
+    runAndWait();
+    QCOMPARE(FormDupes->TreeGroups->topLevelItemCount(), 2);
+    QTreeWidgetItem *foto = groupNamed("foto.jpg");
+    QCOMPARE(foto->childCount(), 3);
+    QCOMPARE(foto->child(0)->text(1), QStringLiteral("alfa"));
+    QCOMPARE(foto->child(0)->text(2), QString());
+    QCOMPARE(foto->child(1)->text(1), QStringLiteral("alfa"));
+    QCOMPARE(foto->child(1)->text(2), QStringLiteral("pack.zip!\\docs\\"));
+    ::unlink("alfa.cd.archives");
   }
 
   void onlyTheTickedCatalogsAndABadSizeIsAnError() {

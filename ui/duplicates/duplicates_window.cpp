@@ -140,6 +140,9 @@ QWidget *TFormDupes::createQueryRow() {
   CheckBetween = new QCheckBox(QString::fromUtf8("Jen mezi různými CD"), row);
   CheckBetween->setObjectName("CheckBetween");
   CheckBetween->setChecked(true);
+  CheckArchives = new QCheckBox(QString::fromUtf8("Obsah archivů"), row);
+  CheckArchives->setObjectName("CheckArchives");
+  CheckArchives->setToolTip(QString::fromUtf8("Porovnat i položky archivů (zip, 7z, rar, iso, cab) jako soubory"));
   fields->addWidget(labelFor(ComboKey, "&Klíč:", row), 0, 0);
   fields->addWidget(ComboKey, 0, 1);
   fields->addWidget(labelFor(EditMinSize, "&Nejmenší velikost:", row), 1, 0);
@@ -147,6 +150,7 @@ QWidget *TFormDupes::createQueryRow() {
   fields->addWidget(labelFor(EditPattern, "&Vzor jména:", row), 2, 0);
   fields->addWidget(EditPattern, 2, 1);
   fields->addWidget(CheckBetween, 3, 1);
+  fields->addWidget(CheckArchives, 4, 1);
   grid->addLayout(fields, 3);
 
   auto *run = new QVBoxLayout;
@@ -203,6 +207,7 @@ catalog::DuplicateQuery TFormDupes::query() const {
   query.minSize = *size;
   query.pattern = ui::encodeTyped(EditPattern->text());
   query.betweenCatalogsOnly = CheckBetween->isChecked();
+  query.archives = CheckArchives->isChecked();
   return query;
 }
 

@@ -53,6 +53,7 @@ class TFormDupes : public QDialog {
   QLineEdit *EditMinSize = nullptr;
   QLineEdit *EditPattern = nullptr;
   QCheckBox *CheckBetween = nullptr;  // "Jen mezi různými CD"
+  QCheckBox *CheckArchives = nullptr;  // "Obsah archivů": members count as files
   QPushButton *ButtonFind = nullptr;
   QPushButton *ButtonSave = nullptr;
   QLabel *LabelProgress = nullptr;
