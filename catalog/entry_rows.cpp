@@ -112,6 +112,7 @@ void writeEntryRow(RowWriter &writer, const EntryRow &row) {
   writer.number("size", row.size);
   writer.date("date", row.date);
   writer.text("attributes", row.attributes);
+  if (row.realPath) writer.text("real_path", *row.realPath, row.realPathShown.value_or(*row.realPath));
 }
 
 std::string entryRowHeader(RowWriter &writer, const EntryRow &shape) {

@@ -79,9 +79,11 @@ struct EntryRow {
   std::string_view attributes;
   // Where the catalog's disc is kept (UTF-8), a JSON key after the catalog where it is set.
   std::optional<std::string_view> location = std::nullopt;
+  // The entry's path on its mounted disc (bytes, and as displayed), a last column where set.
+  std::optional<std::string_view> realPath = std::nullopt, realPathShown = std::nullopt;
 };
 
-// The columns [lead,] [catalog,] path, name, size, date, date_text, attributes.
+// The columns [lead,] [catalog,] path, name, size, date, date_text, attributes[, real_path].
 void writeEntryRow(RowWriter &writer, const EntryRow &row);
 // The header line of rows like `shape` (its values are not read).
 std::string entryRowHeader(RowWriter &writer, const EntryRow &shape);

@@ -180,11 +180,12 @@ std::vector<CommandDefinition> makeDefinitions() {
          groupChoices(), Completion::kChoices},
         {"mounted", 0, false, nullptr,
          "jen katalogy disků, které jsou právě připojené; nález jako skutečná cesta\n"
-         "(PŘÍPOJNÝ_BOD/CESTA/JMÉNO), bez položek archivů",
+         "(PŘÍPOJNÝ_BOD/CESTA/JMÉNO; v tsv, csv a json pole real_path), bez položek archivů",
          nullptr,
          "Only the catalogs whose disc is mounted now, known by its card (its UUID, else its label and\n"
          "capacity); the text form prints each hit as its real path on the mount,\n"
-         ".IB MOUNTPOINT / PATH / NAME ,\nthat can be opened as it is printed. Archive members, which have no path of\ntheir own on the disc, are left out."},
+         ".IB MOUNTPOINT / PATH / NAME ,\nthat can be opened as it is printed; tsv, csv and json give it as a last field\n"
+         ".B real_path\n(in json with\n.B real_path_bytes\nbeside it where it is not UTF-8). Archive members, which have no path of\ntheir own on the disc, are left out."},
         {"files", 0, false, nullptr, "jen soubory", nullptr, "Only files."},
         {"dirs", 0, false, nullptr, "jen adresáře (s --files obojí)", nullptr,
          "Only directories; with\n.B \\-\\-files\neither kind."},

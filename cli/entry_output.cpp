@@ -16,6 +16,12 @@ std::string sizeText(std::string_view sizeLine) {
   return size ? std::to_string(*size) : std::string();
 }
 
+// MOUNTPOINT/PATH/: where an entry of `folders` lies on its mounted disc.
+std::string mountedFolder(std::string mountPoint, const std::string &folders) {
+  if (!mountPoint.ends_with('/')) mountPoint.push_back('/');
+  return folders.empty() ? mountPoint : mountPoint + folders + "/";
+}
+
 }  // namespace
 
 std::string_view storedName(std::string_view tableName, std::string_view attr) {
@@ -27,9 +33,11 @@ std::string_view storedName(std::string_view tableName, std::string_view attr) {
 EntryPrinter::EntryPrinter(std::FILE *out, OutputFormat format, bool nullTerminated, NameBytes names)
     : m_out(out), m_format(format), m_end(nullTerminated ? '\0' : '\n'), m_names(names), m_rows(rowFormOf(format)) {}
 
-void EntryPrinter::begin() {
+void EntryPrinter::begin(bool realPaths) {
   if (m_format != OutputFormat::kCsv) return;
-  m_line = catalog::entryRowHeader(m_rows, {});
+  catalog::EntryRow shape;
+  if (realPaths) shape.realPath = "";
+  m_line = catalog::entryRowHeader(m_rows, shape);
   endRecord(m_line);
 }
 
@@ -69,6 +77,13 @@ void EntryPrinter::print(const EntryFields &entry) {
     archiveShown = catalog::displayJoinedPath(step);
     row.archive = archiveBytes;
     row.archiveShown = archiveShown;
+  }
+  std::string realPath, realPathShown;
+  if (entry.mountPoint) {
+    realPath = mountedFolder(std::string(*entry.mountPoint), pathBytes) + std::string(entry.name);
+    realPathShown = mountedFolder(catalog::displayUtf8(*entry.mountPoint), folders) + name;
+    row.realPath = realPath;
+    row.realPathShown = realPathShown;
   }
   m_rows.startRow();
   catalog::writeEntryRow(m_rows, row);
@@ -111,8 +126,8 @@ void EntryPrinter::printText(const EntryFields &entry, const std::string &catalo
     else line.append(text);
   };
   if (entry.mountPoint) {
-    const std::string mountPoint = stored ? std::string(*entry.mountPoint) : catalog::displayUtf8(*entry.mountPoint);
-    colored(m_colors.path, mountPoint + (mountPoint.ends_with('/') ? "" : "/") + shownFolders + (shownFolders.empty() ? "" : "/"));
+    colored(m_colors.path, mountedFolder(stored ? std::string(*entry.mountPoint) : catalog::displayUtf8(*entry.mountPoint),
+                                         shownFolders));
   } else {
     colored(m_colors.catalog, stored ? std::string(entry.catalog) : catalogText);
     line.push_back(':');

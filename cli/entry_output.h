@@ -27,7 +27,8 @@ struct EntryFields {
   // The location on the disc card of the entry's catalog, UTF-8; json gives it where it is set.
   std::optional<std::string_view> location = std::nullopt;
   // Where the entry's disc is mounted now (bytes); the text form then prints the entry's real
-  // path there, MOUNTPOINT/PATH/NAME, in place of CATALOG:PATH/NAME.
+  // path there, MOUNTPOINT/PATH/NAME, in place of CATALOG:PATH/NAME, and the others give it as
+  // a last column real_path (real_path_bytes beside it in json where it is not UTF-8).
   std::optional<std::string_view> mountPoint = std::nullopt;
   // A member of an archive: the archive's catalog path ("SW\pack.zip"); json gives it. "" else.
   std::string_view archive = {};
@@ -65,8 +66,9 @@ class EntryPrinter {
     m_colors = std::move(colors);
     m_matched = std::move(matched);
   }
-  // The csv header line; nothing for the other formats.
-  void begin();
+  // The csv header line, with real_path last for entries that have a mount point; nothing for
+  // the other formats.
+  void begin(bool realPaths = false);
   void print(const EntryFields &entry);
 
  private:

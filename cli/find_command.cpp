@@ -145,7 +145,7 @@ int runFind(const std::vector<std::string> &arguments, Streams &streams) {
       return spans;
     });
   }
-  if (!countOnly) printer.begin();
+  if (!countOnly) printer.begin(options->has("mounted"));
   std::size_t found = 0;
   bool failed = false;
   const MatchTarget target = options->has("path") ? MatchTarget::kPath : MatchTarget::kName;

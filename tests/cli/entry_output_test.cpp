@@ -15,12 +15,18 @@ std::string printed(cli::OutputFormat format, const cli::EntryFields &entry, boo
                     cli::NameBytes names = cli::NameBytes::kShown) {
   std::FILE *out = std::tmpfile();
   cli::EntryPrinter printer(out, format, nul, names);
-  printer.begin();
+  printer.begin(entry.mountPoint.has_value());
   printer.print(entry);
   return testsupport::contentOf(out);
 }
 
 // "Česká" in Windows-1250 inside a UTF-8 path, a comma and a quote in the name.
+// An entry's expected output in one format.
+struct FormCase {
+  cli::OutputFormat format;
+  const char *expected;
+};
+
 const cli::EntryFields kEntry{"Disk 1",
                               "\xC8"
                               "esk\xE1\\fotky\\",
@@ -30,10 +36,7 @@ const cli::EntryFields kEntry{"Disk 1",
                               " -a--"};
 
 TEST(EntryOutput, EveryFormat) {
-  struct Case {
-    cli::OutputFormat format;
-    const char *expected;
-  } cases[] = {
+  const FormCase cases[] = {
       {cli::OutputFormat::kText, "Disk 1:Česká/fotky/a,\"b\".jpg\n"},
       {cli::OutputFormat::kTsv, "Disk 1\tČeská/fotky\ta,\"b\".jpg\t3221225472\t1.1.2000\t -a--\n"},
       {cli::OutputFormat::kCsv,
@@ -42,7 +45,30 @@ TEST(EntryOutput, EveryFormat) {
        "{\"v\":1,\"catalog\":\"Disk 1\",\"path\":\"Česká/fotky\",\"path_bytes\":\"yGVza+EvZm90a3k=\",\"name\":\"a,\\\"b\\\".jpg\",\"size\":3221225472,"
        "\"date\":\"2000-01-01T00:00:00\",\"date_text\":\"1.1.2000\",\"attributes\":\" -a--\"}\n"},
   };
-  for (const Case &c : cases) EXPECT_EQ(printed(c.format, kEntry), c.expected) << int(c.format);
+  for (const FormCase &c : cases) EXPECT_EQ(printed(c.format, kEntry), c.expected) << int(c.format);
+}
+
+// An entry of a mounted disc: its real path there in every form, the last column; in JSON its
+// bytes beside it where a name is not UTF-8.
+TEST(EntryOutput, RealPathOnTheMount) {
+  cli::EntryFields entry = kEntry;
+  entry.mountPoint = "/mnt/jinde";
+  const FormCase cases[] = {
+      {cli::OutputFormat::kText, "/mnt/jinde/Česká/fotky/a,\"b\".jpg\n"},
+      {cli::OutputFormat::kTsv,
+       "Disk 1\tČeská/fotky\ta,\"b\".jpg\t3221225472\t1.1.2000\t -a--\t/mnt/jinde/Česká/fotky/a,\"b\".jpg\n"},
+      {cli::OutputFormat::kCsv,
+       "catalog,path,name,size,date,date_text,attributes,real_path\r\nDisk 1,Česká/fotky,\"a,\"\"b\"\".jpg\",3221225472,"
+       "2000-01-01T00:00:00,1.1.2000, -a--,\"/mnt/jinde/Česká/fotky/a,\"\"b\"\".jpg\"\r\n"},
+      {cli::OutputFormat::kJson,
+       "{\"v\":1,\"catalog\":\"Disk 1\",\"path\":\"Česká/fotky\",\"path_bytes\":\"yGVza+EvZm90a3k=\",\"name\":\"a,\\\"b\\\".jpg\","
+       "\"size\":3221225472,\"date\":\"2000-01-01T00:00:00\",\"date_text\":\"1.1.2000\",\"attributes\":\" -a--\","
+       "\"real_path\":\"/mnt/jinde/Česká/fotky/a,\\\"b\\\".jpg\",\"real_path_bytes\":\"L21udC9qaW5kZS/IZXNr4S9mb3RreS9hLCJiIi5qcGc=\"}\n"},
+  };
+  for (const FormCase &c : cases) EXPECT_EQ(printed(c.format, entry), c.expected) << int(c.format);
+  // An entry at the root of a disc mounted at "/": one slash between.
+  const cli::EntryFields root{"Disk 1", "", "a.txt", "5", "1.1.2000", " -a--", std::nullopt, "/"};
+  EXPECT_EQ(printed(cli::OutputFormat::kTsv, root), "Disk 1\t\ta.txt\t5\t1.1.2000\t -a--\t/a.txt\n");
 }
 
 // A program gets the bytes the disc holds: the text form as stored, JSON with the bytes beside

@@ -141,6 +141,14 @@ mount_loop one /mnt/jinde
 found=$("$cli" -C "$work/known" find --mounted 'první')
 [ "$found" = "/mnt/jinde/složka/první.jpg" ] || fail "find --mounted: $found"
 [ -f "$found" ] || fail "find --mounted printed no real path: $found"
+# The other forms carry the real path as their last field, real_path.
+[ "$("$cli" -C "$work/known" find --mounted --format=tsv 'první' | cut -f 7)" = "$found" ] ||
+  fail "find --mounted --format=tsv: $("$cli" -C "$work/known" find --mounted --format=tsv 'první')"
+[ "$("$cli" -C "$work/known" find --mounted --format=csv 'první' | head -1 | tr -d '\r')" = \
+  "catalog,path,name,size,date,date_text,attributes,real_path" ] || fail "find --mounted --format=csv: no real_path column"
+"$cli" -C "$work/known" find --mounted --format=json 'první' | grep -qF "\"real_path\":\"$found\"" ||
+  fail "find --mounted --format=json: $("$cli" -C "$work/known" find --mounted --format=json 'první')"
+"$cli" -C "$work/known" find --format=json 'první' | grep -qF real_path && fail "real_path without --mounted"
 [ "$("$cli" -C "$work/known" find 'první*.jpg' | wc -l)" -eq 2 ] || fail "find without --mounted: both catalogs"
 [ "$("$cli" -C "$work/known" find 'první-v-zipu' | wc -l)" -eq 2 ] || fail "find without --mounted: the members"
 umount /mnt/jinde
