@@ -201,6 +201,12 @@ class DuplicatesWindowTest : public QObject {
 
   // Alfa's pack.zip holds a third foto.jpg: a copy only with "Obsah archivů", under its archive.
   void theArchivesBoxComparesMembersAsFiles() {
+    writeCatalog("alfa.cd", concat({{"Alfa", "Majitel"},
+                                    fileEntry("film.avi", "2000000", "1.1.2000"),
+                                    fileEntry("foto.jpg", "1048576", "1.1.2000"),
+                                    fileEntry("jen-alfa.txt", "3000000", "1.1.2000"),
+                                    fileEntry("pack.zip", "5000", "1.1.2000"),
+                                    {""}}));
     testsupport::writeFile("alfa.cd.archives", "diskarta-archives 1\r\n"
                                                "a\tpack.zip\t5000\t\tlisted\r\n"
                                                "m\tdocs/foto.jpg\t1048576\t\tf\r\n");
@@ -216,6 +222,14 @@ class DuplicatesWindowTest : public QObject {
     QCOMPARE(foto->child(0)->text(2), QString());
     QCOMPARE(foto->child(1)->text(1), QStringLiteral("alfa"));
     QCOMPARE(foto->child(1)->text(2), QStringLiteral("pack.zip!\\docs\\"));
+    // The member's copy opens its archive at the member.
+    emit FormDupes->TreeGroups->itemDoubleClicked(foto->child(1), 0);
+    QCOMPARE(Form1->openCatalogName(), std::string("alfa"));
+    QCOMPARE(catalog::CurrentPath, std::string("pack.zip!\\docs\\"));
+    const int selected = Form1->ListView1->selectedRow();
+    QVERIFY(selected >= 0);
+    QCOMPARE(Form1->ListView1->row(selected).caption, std::string("foto.jpg"));
+    QVERIFY(m_scope->errors.isEmpty());
     ::unlink("alfa.cd.archives");
   }
 
