@@ -46,19 +46,22 @@ const TreeEntry &ArchiveMemberForm::entryOf(const ArchiveContentsLine &member) {
   return m_entry;
 }
 
-void forEachArchiveMember(const std::string &catalogName, const std::function<bool(const TreeEntry &)> &visit) {
+void forEachArchiveMember(const std::string &catalogName,
+                          const std::function<bool(const TreeEntry &, std::string_view archive)> &visit) {
   const std::string sideFile = CatalogFiles(catalogName).member(kArchiveContentsEnding);
   if (!platform::nameIsTaken(sideFile)) return;
   try {
     ArchiveContentsReader reader(sideFile);
     ArchiveMemberForm form;
     ArchiveContentsLine line;
+    std::string archive;
     bool taking = false;  // the lines follow an archive whose members are known
     while (reader.next(line)) {
       if (line.kind == ArchiveContentsLine::Archive) {
         taking = line.state != ArchiveState::Unreadable;
-        form.beginArchive(line.path);
-      } else if (taking && !visit(form.entryOf(line))) {
+        archive = catalogPathOf(line.path);
+        form.beginArchiveAt(archive);
+      } else if (taking && !visit(form.entryOf(line), archive)) {
         return;
       }
     }

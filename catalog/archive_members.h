@@ -45,9 +45,10 @@ class ArchiveMemberForm {
 };
 
 // Every member of the catalog `catalogName`'s archives whose members are known, as entries, in
-// the side file's order: files and folders alike, as the browser has them. A side file that is
-// missing, cannot be read or is of another version gives what was read of it, nothing at first.
-// `visit` returning false stops.
-void forEachArchiveMember(const std::string &catalogName, const std::function<bool(const TreeEntry &)> &visit);
+// the side file's order: files and folders alike, as the browser has them, each with its
+// archive's catalog path ("SW\\pack.zip"). A side file that is missing, cannot be read or is of
+// another version gives what was read of it, nothing at first. `visit` returning false stops.
+void forEachArchiveMember(const std::string &catalogName,
+                          const std::function<bool(const TreeEntry &, std::string_view archive)> &visit);
 
 }  // namespace catalog

@@ -32,6 +32,7 @@ struct FileSeen {
   const CatalogRecord &record;
   std::uint64_t size;         // the full size where the side file holds it, else the low 32 bits
   const ContentSum *content;  // nullptr: no content key (another key, or no checksum)
+  std::uint16_t archiveSteps = 0;  // see DuplicateCopy
 };
 
 // The parts of a file that the chosen key compares, and their hash.
@@ -133,7 +134,7 @@ bool forEachMember(const std::string &catalogName, SearchPattern *pattern, std::
   std::vector<std::string> open;  // the steps of the listing entered
   std::vector<std::string_view> steps;
   CatalogRecord record;
-  forEachArchiveMember(catalogName, [&](const TreeEntry &entry) {
+  forEachArchiveMember(catalogName, [&](const TreeEntry &entry, std::string_view archive) {
     if (stop != nullptr && *stop) return false;
     if (entry.directory) return true;
     const std::uint64_t size = sizeFromLine(entry.sizeLine).value_or(0);
@@ -153,7 +154,8 @@ bool forEachMember(const std::string &catalogName, SearchPattern *pattern, std::
     record.size = entry.sizeLine;
     record.date = entry.date;
     record.attr = entry.attr;
-    file({record, size, nullptr});
+    const auto archiveSteps = std::uint16_t(std::count(archive.begin(), archive.end(), '\\') + 1);
+    file({record, size, nullptr, archiveSteps});
     return true;
   });
   for (; !open.empty(); open.pop_back()) folder(nullptr);
@@ -539,7 +541,7 @@ class DuplicateRun {
         // Names are kept to 64 KiB by the reader.
         pass.copies.push_back({std::uint32_t(c), folders.current(), std::uint32_t(pass.names.size()),
                                std::uint16_t(std::min<std::size_t>(file.record.name.size(), UINT16_MAX)), file.size,
-                               file.record.date, file.record.attr});
+                               file.record.date, file.record.attr, file.archiveSteps});
         pass.names.append(file.record.name.substr(0, UINT16_MAX));
         pass.hashes.push_back(hash);
         if (content) pass.digests.push_back(file.content != nullptr ? file.content->digest : Sha256Digest{});

@@ -43,6 +43,9 @@ struct DuplicateCopy {
   std::uint64_t size = 0;  // the size line read as an unsigned 32-bit number, or the full size
   FixedText<19> date;
   FixedText<5> attr;
+  // A member of an archive: how many of its folders lead to the archive's own ("SW", "pack.zip!"
+  // make 2). 0 for the catalog's own files.
+  std::uint16_t archiveSteps = 0;
 };
 
 // A folder of a catalog that holds copies: its parent's index in that catalog's folders (0 is

@@ -17,19 +17,28 @@ class FolderTexts {
 
   // What displayJoinedPath(result.folderOf(copy)) gives, into `path`, and the stored bytes of
   // the folders joined by "/" into `bytes`.
-  void pathOf(const DuplicateCopy &copy, std::string &path, std::string &bytes) {
+  // A member's archive the same way into `archive` and `archiveBytes`: its first folders,
+  // without the "!" of the last.
+  void pathOf(const DuplicateCopy &copy, std::string &path, std::string &bytes, std::string &archive,
+              std::string &archiveBytes) {
     const Catalog &texts = catalogOf(copy.catalog);
     const std::vector<DuplicateFolder> &tree = m_result.folders[copy.catalog];
     m_chain.clear();
     for (std::uint32_t f = copy.folder; f != kNoFolder && f != 0; f = tree[f].parent) m_chain.push_back(f);
     path.clear();
     bytes.clear();
+    archive.clear();
+    archiveBytes.clear();
     const std::string &names = m_result.folderNames[copy.catalog];
     for (auto f = m_chain.rbegin(); f != m_chain.rend(); ++f) {
       if (!path.empty()) path.push_back('/');
       path.append(texts.text, texts.at[*f], texts.at[*f + 1] - texts.at[*f]);
       if (!bytes.empty()) bytes.push_back('/');
       bytes.append(names, tree[*f].nameAt, tree[*f].nameLength);
+      if (std::size_t(f - m_chain.rbegin()) + 1 == copy.archiveSteps) {
+        archive.assign(path, 0, path.size() - 1);
+        archiveBytes.assign(bytes, 0, bytes.size() - 1);
+      }
     }
   }
 
@@ -68,7 +77,7 @@ void fillRow(const DuplicateResult &result, const std::vector<std::string> &cata
              DuplicateRow &shown) {
   shown.catalog = catalogTexts[copy.catalog];
   shown.catalogBytes = catalogNames[copy.catalog];
-  folders.pathOf(copy, shown.path, shown.pathBytes);
+  folders.pathOf(copy, shown.path, shown.pathBytes, shown.archive, shown.archiveBytes);
   shown.nameBytes = result.nameOf(copy);
   shown.name = displayUtf8(shown.nameBytes);
   shown.size = std::to_string(copy.size);
@@ -89,6 +98,8 @@ void writeRow(RowWriter &writer, EntryRow &entry, const DuplicateRow &row, const
   entry.catalogShown = row.catalog;
   entry.path = row.pathBytes;
   entry.pathShown = row.path;
+  entry.archive = row.archiveBytes;
+  entry.archiveShown = row.archive;
   entry.name = row.nameBytes;
   entry.nameShown = row.name;
   entry.size = row.size;

@@ -17,6 +17,8 @@ struct DuplicateRow {
   std::string catalog, path, name, size, date, attributes;
   std::string_view catalogBytes, nameBytes;
   std::string pathBytes;
+  // A member's archive from the root, joined by "/" as the path; "" for the catalog's own files.
+  std::string archive, archiveBytes;
 };
 
 // Every copy of every group, in the result's order. `catalogNames` are the searched names.

@@ -54,6 +54,20 @@ TEST(DupesArchives, MembersAreComparedAsFilesOnlyWhenAsked) {
             "readme.txt, 3000 B, kopií: 2\n  A:SW/pack.zip!/docs/readme.txt\n  B:x/readme.txt\n");
 }
 
+// A member's JSON row names its archive as find's hit does; a file of the catalog has no such key.
+TEST(DupesArchives, JsonNamesTheArchiveOfAMember) {
+  fixture::TempDir dir;
+  scanTwoDiscs(dir.path());
+  const testsupport::CliResult json = testsupport::runCli(
+      {"-C", dir.path() + "/shelf", "dupes", "--min-size=1", "--archives", "--pattern=read*", "--format=json"});
+  const std::size_t member = json.out.find("\"path\":\"SW/pack.zip!/docs\",\"archive\":\"SW/pack.zip\",");
+  EXPECT_NE(member, std::string::npos) << json.out;
+  EXPECT_EQ(json.out.find("\"archive\"", member + 40), std::string::npos) << json.out;
+  const testsupport::CliResult deep = testsupport::runCli(
+      {"-C", dir.path() + "/shelf", "dupes", "--min-size=1", "--archives", "--pattern=pozn*", "--format=json"});
+  EXPECT_NE(deep.out.find("\"path\":\"SW/druhý.zip!\",\"archive\":\"SW/druhý.zip\","), std::string::npos) << deep.out;
+}
+
 // The table of catalogs counts members among the files of the scope (the archives themselves
 // left out by the pattern).
 TEST(DupesArchives, PerCatalogCountsMembers) {
