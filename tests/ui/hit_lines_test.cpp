@@ -21,6 +21,7 @@ class HitLinesTest : public QObject {
   void hitsOfOneSearchShareTheirDirectoryText();
   void lengthsAreThoseOfTheLines();
   void collectorMakesLinesOrRows();
+  void locationAfterTheCatalogsName();
 };
 
 namespace {
@@ -118,6 +119,24 @@ void HitLinesTest::lengthsAreThoseOfTheLines() {
     QCOMPARE(lines.lineLength(i), line.size());
     QVERIFY(lines.lineLengthBound(i) >= line.size());
   }
+}
+
+// Where the disc is kept, in brackets after the catalog's name, decoded apart from it: a
+// Windows-1250 name beside a UTF-8 location; a catalog without one has none.
+void HitLinesTest::locationAfterTheCatalogsName() {
+  ui::HitLines lines;
+  lines.add("\x8Akol\xE1", "A\\", "a.txt", "Skříň 2");
+  lines.add("\x8Akol\xE1", "A\\", "b.txt", "Skříň 2");
+  lines.add("\x8Akol\xE1", "B\\", "c.txt", "Skříň 2");
+  lines.add("CD", "", "d.txt");
+  const QStringList expected = {u8("Školá [Skříň 2] \\\\ A\\a.txt"), u8("Školá [Skříň 2] \\\\ A\\b.txt"),
+                                u8("Školá [Skříň 2] \\\\ B\\c.txt"), "CD \\\\ d.txt"};
+  for (int i = 0; i < lines.lineCount(); ++i) {
+    QCOMPARE(lines.line(i), expected.at(i));
+    QCOMPARE(lines.lineLength(i), expected.at(i).size());
+    QVERIFY(lines.lineLengthBound(i) >= expected.at(i).size());
+  }
+  QCOMPARE(lines.lineCount(), int(expected.size()));
 }
 
 void HitLinesTest::collectorMakesLinesOrRows() {

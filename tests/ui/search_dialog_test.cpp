@@ -302,6 +302,16 @@ class SearchDialogTest : public QObject {
     FormFind->CheckBox1->setChecked(false);
   }
 
+  // Text lines have the location after the catalog's name, where the card tells one.
+  void textModeHitsTellWhereTheDiscIsKept() {
+    search(QByteArray(), "README.TXT", false);
+    QCOMPARE(memoLines(), QStringList{"CD1 \\\\ README.TXT"});
+    testsupport::writeFile("CD1.cd.card", "diskarta-card=1\nlocation=Skříň 2\n");
+    search(QByteArray(), "README.TXT", false);
+    QCOMPARE(memoLines(), QStringList{QString::fromUtf8("CD1 [Skříň 2] \\\\ README.TXT")});
+    ::unlink("CD1.cd.card");
+  }
+
   void searchInPictureMode() {
     QFETCH(QByteArray, path);
     QFETCH(QString, limit);

@@ -19,7 +19,8 @@ class HitCollector {
   explicit HitCollector(bool pictures) : m_pictures(pictures) {}
 
   // One hit: the catalog's name, the path of its listing and the record's fields as stored. A row
-  // has the location of its catalog's disc (from the card) after them.
+  // has the location of its catalog's disc (from the card) after them; a line has it after the
+  // catalog's name.
   void add(std::string_view catalogName, std::string_view trackedPath, std::string_view name, std::string_view size,
            std::string_view date, std::string_view attr);
 
@@ -34,6 +35,7 @@ class HitCollector {
  private:
   bool m_pictures;
   ListRows m_rows;
+  bool m_cardRead = false;
   std::string m_locationOf;  // the catalog whose card was read last, and its location
   std::string m_location;
   bool m_anyLocation = false;

@@ -21,12 +21,26 @@ QString hitDisplayText(std::string_view bytes) {
   return text;
 }
 
-void HitLines::add(std::string_view catalogName, std::string_view trackedPath, std::string_view name) {
+void HitLines::add(std::string_view catalogName, std::string_view trackedPath, std::string_view name,
+                   std::string_view location) {
   if (!isLastDirectory(catalogName, trackedPath)) {
     const std::size_t start = m_directoryTexts.size();
     m_directoryTexts.append(catalogName).append(kSeparator).append(trackedPath);
     const std::string_view text = std::string_view(m_directoryTexts).substr(start);
-    m_directories.push_back({start, text.size(), catalogName.size(), shownLengthOf(text), QString(), false});
+    if (location.empty()) {
+      m_directories.push_back({start, text.size(), catalogName.size(), QString(), shownLengthOf(text), QString(), false});
+    } else {
+      // A catalog's hits share one mark (implicitly shared), made once from the card's text.
+      QString mark = !m_directories.empty() && m_directories.back().catalogNameLength == catalogName.size() &&
+                             textOf(m_directories.back()).starts_with(catalogName) &&
+                             !m_directories.back().locationMark.isEmpty()
+                         ? m_directories.back().locationMark
+                         : QStringLiteral(" [") + hitDisplayText(location) + u']';
+      // The catalog's name and the rest are decoded apart, the mark between them.
+      const qsizetype length = decodedPathCutLength(catalogName) + mark.size() +
+                               decodedPathCutLength(text.substr(catalogName.size()));
+      m_directories.push_back({start, text.size(), catalogName.size(), std::move(mark), length, QString(), false});
+    }
   }
   m_hits.push_back(
       {std::uint32_t(m_directories.size() - 1), std::uint32_t(m_names.size()), std::uint32_t(name.size())});
@@ -50,7 +64,11 @@ qsizetype HitLines::shownLengthOf(std::string_view directoryText) {
 
 const QString &HitLines::shownDirectory(const Directory &directory) const {
   if (!directory.made) {
-    directory.shown = hitDisplayText(textOf(directory));
+    const std::string_view text = textOf(directory);
+    directory.shown = directory.locationMark.isEmpty()
+                          ? hitDisplayText(text)
+                          : hitDisplayText(text.substr(0, directory.catalogNameLength)) + directory.locationMark +
+                                hitDisplayText(text.substr(directory.catalogNameLength));
     directory.made = true;
   }
   return directory.shown;

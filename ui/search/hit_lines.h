@@ -13,13 +13,16 @@
 
 namespace ui {
 
-// A line is the catalog's name, the separator " \\ ", the hit's path and its name, each part
+// A line is the catalog's name, where its disc is kept in brackets when its card says
+// ("FOTKY [Skříň 2] \\ ..."), the separator " \\ ", the hit's path and its name, each part
 // decoded and cut as every shown text is. Hits of one directory come one after another and share
 // one text of their catalog and path. Texts are made when a line is first asked for, not when a
 // hit is added. The bytes are copies, so the lines outlive the table they were found in.
 class HitLines final : public TextLineSource {
  public:
-  void add(std::string_view catalogName, std::string_view trackedPath, std::string_view name);
+  // `location` is the catalog's card's (UTF-8; "" for none), the same for all hits of a catalog.
+  void add(std::string_view catalogName, std::string_view trackedPath, std::string_view name,
+           std::string_view location = {});
 
   int lineCount() const override { return int(m_hits.size()); }
   QString line(int index) const override;
@@ -32,6 +35,7 @@ class HitLines final : public TextLineSource {
     std::size_t textStart;
     std::size_t textLength;
     std::size_t catalogNameLength;
+    QString locationMark;   // " [LOCATION]" after the catalog's name, or empty
     qsizetype shownLength;  // of `shown`, told when the directory is added
     mutable QString shown;  // made when the first of its lines is asked for
     mutable bool made = false;
