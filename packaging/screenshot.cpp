@@ -6,7 +6,8 @@
 //   diskarta_screenshot --search FOLDER   the search dialog over a small catalog, as
 //                                         FOLDER/search_*.png: the text-mode hits, the picture
 //                                         mode while it searches and after, a larger window, and
-//                                         the filter row hidden and shown
+//                                         the filter row hidden and shown; last the text-mode
+//                                         hits of a catalog whose card tells a location
 //   diskarta_screenshot --new-catalog FOLDER
 //                                         the new-catalog dialog, as FOLDER/new_catalog_*.png:
 //                                         the error box of a failed scan and the input look after
@@ -236,6 +237,11 @@ int takeSearchDialog(const QString &folder) {
   FormFind->resize(700, 420);
   save("search_pictures_large");
   takeFilterShots(save);
+  // A card that tells where the disc is kept: the text lines have it after the catalog's name.
+  { std::ofstream("CD1.cd.card") << "diskarta-card=1\nlocation=Skříň 2, police 3\n"; }
+  FormFind->resize(FormFind->designedSize());
+  search("*txt*", false);
+  save("search_text_location");
   ui::destroyWindows();
   if (!during) std::fprintf(stderr, "the picture-mode search showed no progress\n");
   return saved && during ? 0 : 1;
