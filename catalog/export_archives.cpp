@@ -72,10 +72,11 @@ void ArchiveMembersInExport::writeMembers(const TreeEntry &archive, const std::v
     line.isDirectory = line.isDirectory || holdsOthers;
   }
   const std::string folderName = std::string(archive.name) + "!";
+  const std::string folderAttr = memberFolderAttr();  // viewed by the entry: it lives as long
   TreeEntry folder = archive;
   folder.name = folderName;
   folder.sizeLine = "0";
-  folder.attr = memberFolderAttr();
+  folder.attr = folderAttr;
   folder.directory = true;
   folder.record = nullptr;
   m_out.entry(folder);
