@@ -1,9 +1,9 @@
 #include "catalog/archive_contents.h"
 
-#include <charconv>
 #include <stdexcept>
 #include <vector>
 
+#include "catalog/plain_numbers.h"
 #include "platform/file_ops.h"
 
 namespace catalog {
@@ -40,21 +40,6 @@ std::vector<std::string_view> fieldsOf(std::string_view line) {
   }
 }
 
-template <typename Number>
-std::optional<Number> numberOf(std::string_view text) {
-  Number value{};
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-  return value;
-}
-
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 std::optional<ArchiveContentsLine> parseLine(std::string_view text) {
   const std::vector<std::string_view> fields = fieldsOf(text);
   if (fields.size() < 5 || fields[0].size() != 1) return std::nullopt;
@@ -66,12 +51,12 @@ std::optional<ArchiveContentsLine> parseLine(std::string_view text) {
   else
     return std::nullopt;
   const auto path = unescapeArchivePath(fields[1]);
-  const auto size = numberOf<std::uint64_t>(fields[2]);
+  const auto size = wholeNumber<std::uint64_t>(fields[2]);
   if (!path || !size) return std::nullopt;
   line.path = *path;
   line.size = *size;
   if (!fields[3].empty()) {
-    const auto mtime = numberOf<std::int64_t>(fields[3]);
+    const auto mtime = wholeNumber<std::int64_t>(fields[3]);
     if (!mtime) return std::nullopt;
     line.mtime = std::time_t(*mtime);
   }
@@ -128,8 +113,8 @@ std::optional<std::string> unescapeArchivePath(std::string_view text) {
       case 'n': bytes += '\n'; break;
       case 'x': {
         if (i + 2 >= text.size()) return std::nullopt;
-        const int high = hexDigit(text[i + 1]);
-        const int low = hexDigit(text[i + 2]);
+        const int high = hexDigitValue(text[i + 1]);
+        const int low = hexDigitValue(text[i + 2]);
         if (high < 0 || low < 0) return std::nullopt;
         bytes += char(high * 16 + low);
         i += 2;

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 
 #include "catalog/catalog_files.h"
 #include "catalog/name_encoding.h"
+#include "catalog/plain_numbers.h"
 #include "platform/fd_io.h"
 #include "platform/file_ops.h"
 #include "platform/io_error.h"
@@ -66,13 +66,6 @@ std::string escaped(std::string_view value) {
   return out;
 }
 
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
 // The bytes of a value as written; an escape the card does not know stays as it stands, since a
 // person may well type a lone backslash.
 std::string unescaped(std::string_view text) {
@@ -86,9 +79,9 @@ std::string unescaped(std::string_view text) {
     if (next == '\\' || next == 'n' || next == 'r') {
       out += next == 'n' ? '\n' : next == 'r' ? '\r' : '\\';
       ++pos;
-    } else if (next == 'x' && pos + 3 < text.size() && hexDigit(text[pos + 2]) >= 0 &&
-               hexDigit(text[pos + 3]) >= 0) {
-      out += static_cast<char>(hexDigit(text[pos + 2]) * 16 + hexDigit(text[pos + 3]));
+    } else if (next == 'x' && pos + 3 < text.size() && hexDigitValue(text[pos + 2]) >= 0 &&
+               hexDigitValue(text[pos + 3]) >= 0) {
+      out += static_cast<char>(hexDigitValue(text[pos + 2]) * 16 + hexDigitValue(text[pos + 3]));
       pos += 3;
     } else {
       out += '\\';
@@ -97,12 +90,6 @@ std::string unescaped(std::string_view text) {
   return out;
 }
 
-std::optional<std::uint64_t> numberOf(std::string_view text) {
-  std::uint64_t n = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
-  return n;
-}
 
 std::string numberText(const std::optional<std::uint64_t> &n) { return n ? std::to_string(*n) : std::string(); }
 
@@ -117,13 +104,13 @@ std::string secondsText(const std::optional<std::uint64_t> &milliseconds) {
 
 std::optional<std::uint64_t> millisecondsOf(std::string_view text) {
   const std::size_t dot = text.find('.');
-  const auto whole = numberOf(text.substr(0, dot));
+  const auto whole = wholeNumber<std::uint64_t>(text.substr(0, dot));
   if (!whole) return std::nullopt;
   if (dot == std::string_view::npos) return *whole * 1000;
   std::string fraction(text.substr(dot + 1));
-  if (fraction.empty() || fraction.size() > 3 || !numberOf(fraction)) return std::nullopt;
+  if (fraction.empty() || fraction.size() > 3 || !wholeNumber<std::uint64_t>(fraction)) return std::nullopt;
   fraction.resize(3, '0');
-  return *whole * 1000 + *numberOf(fraction);
+  return *whole * 1000 + *wholeNumber<std::uint64_t>(fraction);
 }
 
 std::string lineNamed(std::size_t number, std::string_view what) {
@@ -215,8 +202,8 @@ DiscFacts DiscCard::facts() const {
   f.fsType = value(key::kFsType);
   f.model = value(key::kModel);
   f.serial = value(key::kSerial);
-  f.capacity = numberOf(value(key::kCapacity));
-  f.freeBytes = numberOf(value(key::kFree));
+  f.capacity = wholeNumber<std::uint64_t>(value(key::kCapacity));
+  f.freeBytes = wholeNumber<std::uint64_t>(value(key::kFree));
   f.scanned = platform::parseIsoUtcTime(value(key::kScanned));
   f.scanMilliseconds = millisecondsOf(value(key::kScanSeconds));
   f.source = value(key::kSource);
@@ -331,7 +318,7 @@ bool cardMatchesVolume(const DiscCard &card, const VolumeIdentity &volume) {
   const std::string uuid = card.value(key::kUuid);
   if (!uuid.empty() && !volume.uuid.empty()) return sameUuid(uuid, volume.uuid);
   const std::string label = card.value(key::kLabel);
-  const auto capacity = numberOf(card.value(key::kCapacity));
+  const auto capacity = wholeNumber<std::uint64_t>(card.value(key::kCapacity));
   return !label.empty() && label == volume.label && capacity && volume.capacity && *capacity == *volume.capacity;
 }
 

@@ -5,6 +5,8 @@
 #include <new>
 #include <stdexcept>
 
+#include "catalog/plain_numbers.h"
+
 namespace catalog {
 
 namespace {
@@ -22,16 +24,6 @@ void start(void *p) {
   if (EVP_DigestInit_ex(context(p), sha256Method(), nullptr) != 1) throw std::runtime_error("SHA-256 init");
 }
 
-// Each byte's value as a hex digit, -1 for none: a duplicates search reads millions of digests.
-constexpr std::array<std::int8_t, 256> kHexDigits = [] {
-  std::array<std::int8_t, 256> digits{};
-  digits.fill(-1);
-  for (int c = 0; c < 10; ++c) digits['0' + c] = std::int8_t(c);
-  for (int c = 0; c < 6; ++c) digits['a' + c] = digits['A' + c] = std::int8_t(10 + c);
-  return digits;
-}();
-
-int hexDigit(char c) { return kHexDigits[static_cast<unsigned char>(c)]; }
 
 }  // namespace
 
@@ -69,7 +61,7 @@ std::string hexOf(const Sha256Digest &digest) {
 bool parseHex(std::string_view hex, Sha256Digest &digest) {
   if (hex.size() != 64) return false;
   for (std::size_t i = 0; i < 32; ++i) {
-    const int high = hexDigit(hex[2 * i]), low = hexDigit(hex[2 * i + 1]);
+    const int high = hexDigitValue(hex[2 * i]), low = hexDigitValue(hex[2 * i + 1]);
     if (high < 0 || low < 0) return false;
     digest[i] = static_cast<std::uint8_t>(high * 16 + low);
   }
