@@ -21,6 +21,11 @@ constexpr std::uint64_t kCap = 1000;
 
 }  // namespace
 
+// libarchive asks malloc for sizes an archive's header claims (terabytes in a damaged 7z) and
+// takes a null as its answer, as it gets one from glibc in the program: here too, instead of the
+// sanitizer's abort on any allocation beyond its range.
+extern "C" const char *__asan_default_options() { return "allocator_may_return_null=1"; }
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size) {
   if (size == 0) return 0;
   static fuzz::InputFile input;
